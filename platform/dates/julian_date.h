@@ -1,0 +1,44 @@
+// Julian dates as the chart control and the market data files keep them: days as
+// a double in the astronomical convention (x.0 is noon, x.5 the next midnight).
+// Every conversion in the system goes through here.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// A Julian date split into calendar parts.
+class DateParts {
+public:
+  DateParts() = default;
+  DateParts(int month, int day, int year, int hour, int minute, int second)
+      : m_day(day), m_month(month), m_year(year), m_hour(hour), m_minute(minute),
+        m_second(second) {}
+  virtual ~DateParts() = default;
+
+  bool IsValid() const;
+
+  int m_day = 0;
+  int m_month = 0;
+  int m_year = 0;
+  int m_hour = 0;
+  int m_minute = 0;
+  int m_second = 0;
+};
+
+// The calendar date and time as a Julian date. The sign term of the formula makes
+// the result slightly early (about 2 seconds around 2010); no argument is checked.
+double ToJulianDate(int year, int month, int day, int hour, int minute, int second);
+
+// Splits a Julian date, adding 3 seconds before the time is cut to whole seconds,
+// so a time converted and split again can come back one second later.
+DateParts JulianToDateParts(double julianDate);
+
+// English month names: the initial for a length code of 1 or less, "" for 2, the
+// short name for 3 and the long name for 4 or more; "" outside 1 to 12.
+std::string MonthText(int month, int lengthCode);
+
+// The calendar day of a Julian date (its midnight, as a Julian date of that day).
+double JulianCalendarDay(double julianDate);
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// File helpers shared by the program's readers and writers: the read-only
+// attribute (the owner's write permission), whole-file reads and atomic writes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+bool fileExists(const std::filesystem::path& path);
+bool folderExists(const std::filesystem::path& path);
+
+// The read-only attribute is the owner's write permission bit: read-only when the
+// bit is clear.
+bool isReadOnly(const std::filesystem::path& path);
+void setReadOnly(const std::filesystem::path& path, bool readOnly);
+
+// The whole file as bytes; nothing when it cannot be read.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+
+// Replaces the file's content atomically: the bytes go to a temporary file in the
+// same folder, which is then renamed over the old one. Throws std::runtime_error
+// when the file cannot be written.
+void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/text/locale_text.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+TextLocale& localeStore() {
+  static TextLocale locale;
+  return locale;
+}
+
+std::string twoDigits(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d", value);
+  return buffer;
+}
+
+// Expands a pattern; `hasTime` parts beyond the date are ignored by date patterns.
+std::string expand(const std::string& pattern, const DateParts& p) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    std::size_t run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+    switch (c) {
+      case 'd': out += run >= 2 ? twoDigits(p.m_day) : std::to_string(p.m_day); break;
+      case 'M': out += run >= 2 ? twoDigits(p.m_month) : std::to_string(p.m_month); break;
+      case 'y':
+        out += run >= 4 ? std::to_string(p.m_year) : twoDigits(p.m_year % 100);
+        break;
+      case 'h': {
+        const int h12 = p.m_hour % 12 == 0 ? 12 : p.m_hour % 12;
+        out += run >= 2 ? twoDigits(h12) : std::to_string(h12);
+        break;
+      }
+      case 'H': out += run >= 2 ? twoDigits(p.m_hour) : std::to_string(p.m_hour); break;
+      case 'm': out += run >= 2 ? twoDigits(p.m_minute) : std::to_string(p.m_minute); break;
+      case 's': out += run >= 2 ? twoDigits(p.m_second) : std::to_string(p.m_second); break;
+      case 'A':
+        if (i + 1 < pattern.size() && (pattern[i + 1] == 'P' || pattern[i + 1] == 'p')) {
+          out += p.m_hour < 12 ? "AM" : "PM";
+          run = 2;
+        } else {
+          out.append(run, c);
+        }
+        break;
+      case 'a':
+        if (i + 1 < pattern.size() && (pattern[i + 1] == 'p' || pattern[i + 1] == 'P')) {
+          out += p.m_hour < 12 ? "am" : "pm";
+          run = 2;
+        } else {
+          out.append(run, c);
+        }
+        break;
+      default: out.append(run, c); break;
+    }
+    i += run;
+  }
+  return out;
+}
+
+}  // namespace
+
+const TextLocale& currentTextLocale() { return localeStore(); }
+void setCurrentTextLocale(const TextLocale& locale) { localeStore() = locale; }
+
+std::string formatGeneralNumber(double value, const TextLocale& locale) {
+  if (value == 0.0 || std::isnan(value)) return "0";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  std::string text = buffer;
+  // Exponents as "E+16" and "E-05": at least two digits, as %G already gives.
+  if (locale.decimalSeparator != '.') {
+    for (char& c : text) {
+      if (c == '.') c = locale.decimalSeparator;
+    }
+  }
+  return text;
+}
+
+std::string formatShortDate(const CalendarDate& date, const TextLocale& locale) {
+  return expand(locale.shortDatePattern, DateParts(date.month, date.day, date.year, 0, 0, 0));
+}
+
+std::string formatTime(int hour, int minute, int second, const TextLocale& locale) {
+  return expand(locale.timePattern, DateParts(1, 1, 2000, hour, minute, second));
+}
+
+std::string formatGeneralDate(const DateParts& parts, const TextLocale& locale) {
+  std::string text = expand(locale.shortDatePattern, parts);
+  if (parts.m_hour != 0 || parts.m_minute != 0 || parts.m_second != 0) {
+    text += ' ';
+    text += expand(locale.timePattern, parts);
+  }
+  return text;
+}
+
+std::optional<CalendarDate> parseShortDate(std::string_view text, const TextLocale& locale) {
+  CalendarDate date;
+  const std::string& pattern = locale.shortDatePattern;
+  std::size_t ti = 0;
+  std::size_t pi = 0;
+  while (pi < pattern.size()) {
+    const char c = pattern[pi];
+    std::size_t run = 1;
+    while (pi + run < pattern.size() && pattern[pi + run] == c) ++run;
+    if (c == 'd' || c == 'M' || c == 'y') {
+      std::size_t digits = 0;
+      int value = 0;
+      while (ti < text.size() && std::isdigit(static_cast<unsigned char>(text[ti])) && digits < 4) {
+        value = value * 10 + (text[ti] - '0');
+        ++ti;
+        ++digits;
+      }
+      if (digits == 0) return std::nullopt;
+      if (c == 'd') date.day = value;
+      if (c == 'M') date.month = value;
+      if (c == 'y') date.year = (run < 4 && digits <= 2) ? 2000 + value - (value >= 30 ? 100 : 0) : value;
+    } else {
+      for (std::size_t k = 0; k < run; ++k) {
+        if (ti >= text.size() || text[ti] != c) return std::nullopt;
+        ++ti;
+      }
+    }
+    pi += run;
+  }
+  if (ti != text.size()) return std::nullopt;
+  if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return std::nullopt;
+  return date;
+}
+
+std::string FormatJulianDate(double julianDate, const TextLocale& locale) {
+  DateParts parts = JulianToDateParts(julianDate);
+  // The year is kept to 16 bits, as the system's date structure holds it.
+  parts.m_year = static_cast<std::uint16_t>(parts.m_year);
+  if (!parts.IsValid() || parts.m_year < 1601 || parts.m_year > 30827) return "No Date Time";
+  return expand(locale.shortDatePattern, parts) + " " + expand(locale.timePattern, parts);
+}
+
+}  // namespace platform

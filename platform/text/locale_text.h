@@ -1,0 +1,50 @@
+// Number and date text in the user's locale: the one formatter and parser pair of
+// the system. The locale is program-wide; the program takes it from the system at
+// start-up and tests pin it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dates/julian_date.h"
+
+namespace platform {
+
+struct TextLocale {
+  char decimalSeparator = '.';
+  // Patterns of d, dd, M, MM, yy, yyyy, h, hh, H, HH, m, mm, s, ss and AP (AM/PM).
+  std::string shortDatePattern = "M/d/yyyy";
+  std::string timePattern = "h:mm:ss AP";
+
+  static TextLocale englishUnitedStates() { return {}; }
+};
+
+const TextLocale& currentTextLocale();
+void setCurrentTextLocale(const TextLocale& locale);
+
+// The general number form: at most 15 significant digits, no grouping, no trailing
+// zeros, a minus sign only for negatives (a zero is always "0").
+std::string formatGeneralNumber(double value, const TextLocale& locale = currentTextLocale());
+
+struct CalendarDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+std::string formatShortDate(const CalendarDate& date, const TextLocale& locale = currentTextLocale());
+std::string formatTime(int hour, int minute, int second,
+                       const TextLocale& locale = currentTextLocale());
+// The general date: the short date, then " " and the time unless it is midnight.
+std::string formatGeneralDate(const DateParts& parts, const TextLocale& locale = currentTextLocale());
+// Reads a short date back; nothing when the text does not follow the pattern.
+std::optional<CalendarDate> parseShortDate(std::string_view text,
+                                           const TextLocale& locale = currentTextLocale());
+
+// The chart control's text of a Julian date: date, " ", time; "No Date Time" when
+// the date cannot be shown.
+std::string FormatJulianDate(double julianDate, const TextLocale& locale = currentTextLocale());
+
+}  // namespace platform

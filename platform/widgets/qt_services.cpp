@@ -1,0 +1,85 @@
+#include "platform/widgets/qt_services.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <chrono>
+#include <cstdlib>
+
+namespace platform {
+
+QtServices::QtServices() {
+  m_clock.start();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  m_randomState = static_cast<std::uint32_t>(now) & 0xFFFFFFu;
+}
+
+int QtServices::messageBox(const std::string& text, int style, const std::string& title) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Tarvento") : title));
+  box.setText(QString::fromStdString(text));
+  switch (style & kMbIconMask) {
+    case kMbCritical: box.setIcon(QMessageBox::Critical); break;
+    case kMbQuestion: box.setIcon(QMessageBox::Question); break;
+    case kMbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case kMbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  struct Choice {
+    QMessageBox::StandardButton button;
+    int answer;
+  };
+  std::vector<Choice> choices;
+  switch (style & kMbButtonMask) {
+    case kMbOkCancel:
+      choices = {{QMessageBox::Ok, kAnswerOk}, {QMessageBox::Cancel, kAnswerCancel}};
+      break;
+    case kMbAbortRetryIgnore:
+      choices = {{QMessageBox::Abort, kAnswerAbort},
+                 {QMessageBox::Retry, kAnswerRetry},
+                 {QMessageBox::Ignore, kAnswerIgnore}};
+      break;
+    case kMbYesNoCancel:
+      choices = {{QMessageBox::Yes, kAnswerYes},
+                 {QMessageBox::No, kAnswerNo},
+                 {QMessageBox::Cancel, kAnswerCancel}};
+      break;
+    case kMbYesNo: choices = {{QMessageBox::Yes, kAnswerYes}, {QMessageBox::No, kAnswerNo}}; break;
+    case kMbRetryCancel:
+      choices = {{QMessageBox::Retry, kAnswerRetry}, {QMessageBox::Cancel, kAnswerCancel}};
+      break;
+    default: choices = {{QMessageBox::Ok, kAnswerOk}}; break;
+  }
+  QMessageBox::StandardButtons buttons;
+  for (const Choice& c : choices) buttons |= c.button;
+  box.setStandardButtons(buttons);
+  std::size_t defaultIndex = 0;
+  if (style & kMbDefaultButton2) defaultIndex = 1;
+  if (style & kMbDefaultButton3) defaultIndex = 2;
+  if (defaultIndex < choices.size()) box.setDefaultButton(choices[defaultIndex].button);
+  box.exec();
+  const QAbstractButton* clicked = box.clickedButton();
+  for (const Choice& c : choices) {
+    if (clicked == box.button(c.button)) return c.answer;
+  }
+  // Closed with Escape or the title bar: the cancelling answer where there is one.
+  for (const Choice& c : choices) {
+    if (c.answer == kAnswerCancel || c.answer == kAnswerNo) return c.answer;
+  }
+  return choices.front().answer;
+}
+
+void QtServices::endProgram(int exitCode) { std::exit(exitCode); }
+
+std::filesystem::path QtServices::programFolder() const {
+  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+}
+
+void QtServices::sleepMs(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+void QtServices::processEvents() { QCoreApplication::processEvents(); }
+
+double QtServices::random() { return nextRandom(m_randomState); }
+
+}  // namespace platform

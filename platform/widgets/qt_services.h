@@ -1,0 +1,27 @@
+// The services seam on Qt: real message boxes, the real clock and event loop.
+#pragma once
+
+#include <QElapsedTimer>
+
+#include "platform/services/services.h"
+
+namespace platform {
+
+class QtServices : public Services {
+public:
+  QtServices();
+
+  int messageBox(const std::string& text, int style, const std::string& title) override;
+  [[noreturn]] void endProgram(int exitCode) override;
+  std::filesystem::path programFolder() const override;
+  std::int64_t monotonicMs() override { return m_clock.elapsed(); }
+  void sleepMs(int milliseconds) override;
+  void processEvents() override;
+  double random() override;
+
+private:
+  QElapsedTimer m_clock;
+  std::uint32_t m_randomState;
+};
+
+}  // namespace platform

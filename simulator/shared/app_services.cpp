@@ -1,0 +1,18 @@
+#include "simulator/shared/app_services.h"
+
+#include <cassert>
+
+namespace kesto {
+
+namespace {
+platform::Services* g_services = nullptr;
+}
+
+platform::Services& appServices() {
+  assert(g_services != nullptr && "services are installed before first use");
+  return *g_services;
+}
+
+void setAppServices(platform::Services* services) { g_services = services; }
+
+}  // namespace kesto

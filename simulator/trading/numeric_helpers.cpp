@@ -1,0 +1,64 @@
+#include "simulator/trading/numeric_helpers.h"
+
+#include <cmath>
+#include <limits>
+
+#include "simulator/shared/app_services.h"
+
+namespace kesto {
+
+namespace {
+
+constexpr double kInt32Min = static_cast<double>(std::numeric_limits<std::int32_t>::min());
+constexpr double kInt32Max = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+
+std::int32_t overflow(const char* title) {
+  appServices().messageBox("Overflow", platform::kMbOkOnly | platform::kMbInformation, title);
+  return 0;
+}
+
+// Amounts are scaled to whole steps (cents, or hundredths of a cent) before they
+// are rounded. Binary doubles put 1.10 at 110.00000000000001 cents, which must
+// not round up to 111; so a scaled value that lies within a millionth of a step
+// (plus a few units in the last place of large amounts) of a whole step is taken
+// as that whole step. A real part of a step is never that small.
+double tolerance(double scaled) { return 1e-6 + std::fabs(scaled) * 1e-15; }
+
+// Adding 0.0 turns a -0 result into 0.
+double ceilToStep(double x, double stepsPerUnit) {
+  const double scaled = x * stepsPerUnit;
+  return std::ceil(scaled - tolerance(scaled)) / stepsPerUnit + 0.0;
+}
+
+double floorToStep(double x, double stepsPerUnit) {
+  const double scaled = x * stepsPerUnit;
+  return std::floor(scaled + tolerance(scaled)) / stepsPerUnit + 0.0;
+}
+
+}  // namespace
+
+std::int32_t RoundDown(double x) {
+  if (!(x >= kInt32Min && x < kInt32Max + 1.0)) return overflow("Round Down");
+  return static_cast<std::int32_t>(std::floor(x));
+}
+
+std::int32_t RoundUp(double x) {
+  if (!(x > kInt32Min - 1.0 && x <= kInt32Max)) return overflow("Round Up");
+  return static_cast<std::int32_t>(std::ceil(x));
+}
+
+double BiggerOfTwoDbl(double a, double b) { return a > b ? a : b; }
+double SmallerOfTwo(double a, double b) { return a < b ? a : b; }
+
+double TradeCommission(std::int32_t contracts, double commissionPerContract,
+                       double commissionPerTrade) {
+  return contracts * commissionPerContract + commissionPerTrade;
+}
+
+double RoundUpToCents(double x) { return ceilToStep(x, 100.0); }
+double AmountToCents(double x) { return RoundUpToCents(x); }
+double AmountFromDisplay(double x) { return x; }
+double RoundDown4Decimals(double x) { return floorToStep(x, 10000.0); }
+double TruncateTo2Decimals(double x) { return floorToStep(x, 100.0); }
+
+}  // namespace kesto

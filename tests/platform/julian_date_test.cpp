@@ -1,0 +1,79 @@
+#include "platform/dates/julian_date.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+struct Split {
+  int year, month, day, hour, minute, second;
+};
+
+void expectParts(const DateParts& p, const Split& s) {
+  EXPECT_EQ(p.m_year, s.year);
+  EXPECT_EQ(p.m_month, s.month);
+  EXPECT_EQ(p.m_day, s.day);
+  EXPECT_EQ(p.m_hour, s.hour);
+  EXPECT_EQ(p.m_minute, s.minute);
+  EXPECT_EQ(p.m_second, s.second);
+}
+
+TEST(JulianDate, ConvertsSlightlyEarly) {
+  EXPECT_DOUBLE_EQ(ToJulianDate(2000, 1, 1, 12, 0, 0), 2451544.999974995);
+  EXPECT_DOUBLE_EQ(ToJulianDate(2013, 3, 5, 10, 0, 0), 2456356.9166445425);
+}
+
+TEST(JulianDate, SplitsBackWithThreeSecondsAdded) {
+  struct Case {
+    Split in;
+    Split out;
+  };
+  const Case cases[] = {
+      {{2000, 1, 1, 12, 0, 0}, {2000, 1, 1, 12, 0, 0}},
+      {{2013, 3, 5, 10, 0, 0}, {2013, 3, 5, 10, 0, 1}},
+      {{2013, 3, 5, 23, 59, 58}, {2013, 3, 5, 23, 59, 59}},
+      // The raw split is 1999-12-31 23:59:57; the carry makes it the next day.
+      {{2000, 1, 1, 0, 0, 0}, {2000, 1, 1, 0, 0, 0}},
+      {{2012, 12, 31, 0, 0, 0}, {2012, 12, 31, 0, 0, 0}},
+      {{2013, 1, 1, 0, 0, 0}, {2013, 1, 1, 0, 0, 0}},
+      {{2012, 2, 29, 16, 30, 0}, {2012, 2, 29, 16, 30, 1}},
+      // Before the first Gregorian day the split uses the Julian calendar.
+      {{1582, 10, 15, 0, 0, 0}, {1582, 10, 3, 0, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.in.year << "-" << c.in.month << "-" << c.in.day << " "
+                                      << c.in.hour << ":" << c.in.minute << ":" << c.in.second);
+    const double jd = ToJulianDate(c.in.year, c.in.month, c.in.day, c.in.hour, c.in.minute, c.in.second);
+    expectParts(JulianToDateParts(jd), c.out);
+  }
+}
+
+TEST(JulianDate, HalfDayIsMidnightOfTheNextDay) {
+  expectParts(JulianToDateParts(2451544.5), {2000, 1, 1, 0, 0, 3});
+}
+
+TEST(JulianDate, CalendarDayDropsTheTime) {
+  const double afternoon = ToJulianDate(2012, 3, 7, 16, 30, 0);
+  EXPECT_DOUBLE_EQ(JulianCalendarDay(afternoon), ToJulianDate(2012, 3, 7, 0, 0, 0));
+  const double midnight = ToJulianDate(2012, 3, 8, 0, 0, 0);
+  EXPECT_DOUBLE_EQ(JulianCalendarDay(midnight), midnight);
+}
+
+TEST(JulianDate, MonthText) {
+  EXPECT_EQ(MonthText(5, 3), "May");
+  EXPECT_EQ(MonthText(5, 4), "May");
+  EXPECT_EQ(MonthText(9, 10), "September");
+  EXPECT_EQ(MonthText(12, 1), "D");
+  EXPECT_EQ(MonthText(1, 2), "");
+  EXPECT_EQ(MonthText(13, 3), "");
+  EXPECT_EQ(MonthText(0, 3), "");
+}
+
+TEST(JulianDate, DatePartsValidity) {
+  EXPECT_FALSE(DateParts().IsValid());
+  EXPECT_TRUE(DateParts(1, 1, 1900, 0, 0, 0).IsValid());
+  EXPECT_FALSE(DateParts(1, 1, 1900, -1, 0, 0).IsValid());
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/text/locale_text.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+const TextLocale kUs = TextLocale::englishUnitedStates();
+
+TEST(LocaleText, GeneralNumber) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0.0, "0"},           {-0.0, "0"},          {1234.5, "1234.5"},
+               {-1234.5, "-1234.5"}, {0.1 + 0.2, "0.3"},   {2.35, "2.35"},
+               {1e15, "1E+15"},      {123456789012345.0, "123456789012345"},
+               {1.0 / 3.0, "0.333333333333333"}, {50, "50"}};
+  for (const auto& c : cases) EXPECT_EQ(formatGeneralNumber(c.value, kUs), c.text) << c.value;
+
+  TextLocale comma = kUs;
+  comma.decimalSeparator = ',';
+  EXPECT_EQ(formatGeneralNumber(-2.5, comma), "-2,5");
+}
+
+TEST(LocaleText, DatesAndTimes) {
+  EXPECT_EQ(formatShortDate({2012, 3, 7}, kUs), "3/7/2012");
+  EXPECT_EQ(formatTime(0, 5, 9, kUs), "12:05:09 AM");
+  EXPECT_EQ(formatTime(16, 30, 0, kUs), "4:30:00 PM");
+  EXPECT_EQ(formatGeneralDate(DateParts(3, 7, 2012, 0, 0, 0), kUs), "3/7/2012");
+  EXPECT_EQ(formatGeneralDate(DateParts(3, 7, 2012, 9, 31, 0), kUs), "3/7/2012 9:31:00 AM");
+
+  TextLocale german;
+  german.shortDatePattern = "dd.MM.yyyy";
+  german.timePattern = "HH:mm:ss";
+  EXPECT_EQ(formatGeneralDate(DateParts(3, 7, 2012, 9, 31, 0), german), "07.03.2012 09:31:00");
+  EXPECT_EQ(parseShortDate("07.03.2012", german), (CalendarDate{2012, 3, 7}));
+}
+
+TEST(LocaleText, ShortDateReadsBack) {
+  EXPECT_EQ(parseShortDate("3/7/2012", kUs), (CalendarDate{2012, 3, 7}));
+  EXPECT_EQ(parseShortDate("12/31/1999", kUs), (CalendarDate{1999, 12, 31}));
+  EXPECT_FALSE(parseShortDate("13/7/2012", kUs));
+  EXPECT_FALSE(parseShortDate("3/7", kUs));
+  EXPECT_FALSE(parseShortDate("3/7/2012x", kUs));
+}
+
+TEST(LocaleText, JulianDateText) {
+  EXPECT_EQ(FormatJulianDate(ToJulianDate(2013, 3, 5, 10, 0, 0), kUs), "3/5/2013 10:00:01 AM");
+  // Day 0 lies in 4713 BC; its year is shown without the sign.
+  EXPECT_EQ(FormatJulianDate(0.0, kUs), "1/1/4713 12:00:03 PM");
+  EXPECT_EQ(FormatJulianDate(ToJulianDate(1500, 6, 1, 0, 0, 0), kUs), "No Date Time");
+}
+
+}  // namespace
+}  // namespace platform

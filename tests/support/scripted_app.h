@@ -1,0 +1,29 @@
+// A test fixture base that installs scripted services as the program's services
+// and gives each test its own empty program folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/services/scripted_services.h"
+
+namespace kesto::testing {
+
+class ScriptedAppTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  const std::filesystem::path& folder() const { return m_folder; }
+
+  platform::ScriptedServices m_services;
+
+private:
+  std::filesystem::path m_folder;
+};
+
+// A fresh empty folder under the system's temporary folder, removed by the caller.
+std::filesystem::path makeTemporaryFolder(const std::string& prefix);
+
+}  // namespace kesto::testing

@@ -1,0 +1,96 @@
+#include "simulator/trading/numeric_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/support/scripted_app.h"
+
+namespace kesto {
+namespace {
+
+using NumericHelpersTest = testing::ScriptedAppTest;
+
+TEST_F(NumericHelpersTest, RoundDownAndUpAreFloorAndCeiling) {
+  struct Case {
+    double x;
+    int down;
+    int up;
+  };
+  const Case cases[] = {{3.0, 3, 3},   {-0.1, -1, 0},  {3.5, 3, 4},     {2.5, 2, 3},
+                        {-2.5, -3, -2}, {0.0, 0, 0},   {2147483647.0, 2147483647, 2147483647},
+                        {-2147483648.0, -2147483648, -2147483648}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoundDown(c.x), c.down) << c.x;
+    EXPECT_EQ(RoundUp(c.x), c.up) << c.x;
+  }
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(NumericHelpersTest, OverflowShowsItsBoxAndGivesZero) {
+  EXPECT_EQ(RoundDown(3e9), 0);
+  EXPECT_EQ(RoundUp(-3e9), 0);
+  EXPECT_EQ(RoundUp(2147483647.5), 0);
+  ASSERT_EQ(m_services.messages().size(), 3u);
+  EXPECT_EQ(m_services.messages()[0].title, "Round Down");
+  EXPECT_EQ(m_services.messages()[1].title, "Round Up");
+  EXPECT_EQ(m_services.messages()[0].style, platform::kMbInformation);
+}
+
+TEST(NumericHelpers, PickOneOfTwoReturnsTheSecondOnEquality) {
+  const double a = 0.0;
+  const double b = -0.0;
+  EXPECT_TRUE(std::signbit(BiggerOfTwoDbl(a, b)));
+  EXPECT_TRUE(std::signbit(SmallerOfTwo(a, b)));
+  EXPECT_EQ(BiggerOfTwoDbl(-1, -2), -1);
+  EXPECT_EQ(SmallerOfTwo(-1, -2), -2);
+}
+
+struct MoneyCase {
+  const char* helper;
+  double (*apply)(double);
+  double x;
+  double expected;
+};
+
+class MoneyHelpers : public ::testing::TestWithParam<MoneyCase> {};
+
+TEST_P(MoneyHelpers, RoundToTheirStepWithoutDrift) {
+  const MoneyCase& c = GetParam();
+  const double result = c.apply(c.x);
+  EXPECT_DOUBLE_EQ(result, c.expected) << c.helper << "(" << c.x << ")";
+  EXPECT_FALSE(std::signbit(result) && result == 0.0) << c.helper << " gave -0";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoneyHelpers,
+    ::testing::Values(
+        // Rounding up to cents towards positive infinity.
+        MoneyCase{"RoundUpToCents", RoundUpToCents, 2.341, 2.35},
+        MoneyCase{"RoundUpToCents", RoundUpToCents, 1.231, 1.24},
+        MoneyCase{"RoundUpToCents", RoundUpToCents, -1.231, -1.23},
+        MoneyCase{"RoundUpToCents", RoundUpToCents, 0.001, 0.01},
+        MoneyCase{"RoundUpToCents", RoundUpToCents, -0.001, 0.0},
+        MoneyCase{"RoundUpToCents", RoundUpToCents, 2.5, 2.5},
+        // Whole cents that binary doubles hold a hair above or below.
+        MoneyCase{"RoundUpToCents", RoundUpToCents, 1.10, 1.10},
+        MoneyCase{"AmountToCents", AmountToCents, -2.34, -2.34},
+        MoneyCase{"AmountToCents", AmountToCents, 0.1 + 0.2, 0.30},
+        MoneyCase{"AmountToCents", AmountToCents, 123456789.07, 123456789.07},
+        MoneyCase{"AmountToCents", AmountToCents, 123456789.071, 123456789.08},
+        MoneyCase{"TruncateTo2Decimals", TruncateTo2Decimals, 0.29, 0.29},
+        MoneyCase{"TruncateTo2Decimals", TruncateTo2Decimals, 12.349, 12.34},
+        MoneyCase{"TruncateTo2Decimals", TruncateTo2Decimals, -1.234, -1.24},
+        MoneyCase{"TruncateTo2Decimals", TruncateTo2Decimals, -0.005, -0.01},
+        MoneyCase{"TruncateTo2Decimals", TruncateTo2Decimals, -0.0, 0.0},
+        MoneyCase{"RoundDown4Decimals", RoundDown4Decimals, 0.57, 0.57},
+        MoneyCase{"RoundDown4Decimals", RoundDown4Decimals, 1.01999, 1.0199},
+        MoneyCase{"RoundDown4Decimals", RoundDown4Decimals, 3e9, 3e9}));
+
+TEST(NumericHelpers, TradeCommissionIsPerContractPlusPerTrade) {
+  EXPECT_DOUBLE_EQ(TradeCommission(3, 2.5, 1.25), 8.75);
+  EXPECT_DOUBLE_EQ(TradeCommission(1, 0, 0), 0.0);
+}
+
+}  // namespace
+}  // namespace kesto
