@@ -1,0 +1,37 @@
+// The run-time language table: nearly every text the program shows is a numbered
+// text of LANGUAGE.DAT in the language chosen with "/L=" on the command line.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace kesto {
+
+// The daily trade log's base name, the same in every language and valid before the
+// table is loaded.
+inline constexpr const char* LogFileName = "LogFile";
+
+// Texts this program adds to the numbered texts of the language file.
+inline constexpr int kTextDataFileRefused = 1400;   // the market data file cannot be used
+inline constexpr int kTextSetupFileRebuilt = 1402;  // a damaged setup file was rebuilt
+
+// The command line as the program received it: its arguments joined by single
+// blanks. The language is chosen from it when the table loads.
+void SetLanguageCommandLine(const std::string& commandLine);
+
+// Text number `number` in the chosen language (UTF-8). The first call loads the
+// table; -1 loads it again and returns "". A number outside the table gives
+// "Invalid Index"; one that no line set gives "".
+std::string Lexo_RTString(int number);
+
+// One key of the "Lexo" header. Returns true when it was found, with its text
+// and the value of its leading number. A required key that is missing is fatal.
+bool ReadLanguageKey(const std::string& key, bool required, std::string& text, int& value);
+
+// Tells that the language file lacks critical information and ends the program.
+[[noreturn]] void LanguageFileFatal(const std::filesystem::path& path);
+
+// Forgets the loaded table, so that the next text request loads it again.
+void UnloadLanguageTable();
+
+}  // namespace kesto
