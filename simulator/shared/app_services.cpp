@@ -1,6 +1,7 @@
 #include "simulator/shared/app_services.h"
 
 #include <cassert>
+#include <cstdlib>
 
 namespace kesto {
 
@@ -14,5 +15,10 @@ platform::Services& appServices() {
 }
 
 void setAppServices(platform::Services* services) { g_services = services; }
+
+void EndProgram(int exitCode) {
+  appServices().endProgram(exitCode);
+  std::abort();  // the services never return from an end
+}
 
 }  // namespace kesto

@@ -9,4 +9,7 @@ namespace kesto {
 platform::Services& appServices();
 void setAppServices(platform::Services* services);
 
+// Ends the program through the installed services ("End").
+[[noreturn]] void EndProgram(int exitCode = 0);
+
 }  // namespace kesto
