@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "tests/support/scripted_app.h"
 
@@ -52,6 +53,8 @@ struct MoneyCase {
   double x;
   double expected;
 };
+
+void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.helper << "(" << c.x << ")"; }
 
 class MoneyHelpers : public ::testing::TestWithParam<MoneyCase> {};
 
