@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "platform/text/system_locale.h"
 #include "platform/widgets/qt_services.h"
 #include "simulator/shared/app_services.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   platform::QtServices services;
   kesto::setAppServices(&services);
+  platform::setCurrentTextLocale(platform::textLocaleFromSystem());
 
   QMainWindow mainWindow;
   mainWindow.setWindowTitle("Tarvento");
