@@ -13,9 +13,9 @@ namespace plotvane::typelib {
 // The automation types that cross the interface. Colours, handles, pixel
 // positions and enumerations travel as 32-bit integers.
 enum class VarType : std::uint8_t {
-  Empty,    // no value (a method without a result)
-  Short,    // 16-bit integer
-  Long,     // 32-bit integer
+  Empty,  // no value (a method without a result)
+  Short,  // 16-bit integer
+  Long,   // 32-bit integer
   Double,
   String,
   Bool,     // the automation boolean: true is -1
@@ -35,6 +35,10 @@ enum class MemberKind : std::uint8_t {
   IndexedProperty,          // get and put take index parameters first
   ReadOnlyIndexedProperty,  // put is refused
 };
+
+constexpr bool IsReadOnly(MemberKind kind) {
+  return kind == MemberKind::ReadOnlyProperty || kind == MemberKind::ReadOnlyIndexedProperty;
+}
 
 struct ParamInfo {
   std::string_view name;
@@ -83,10 +87,12 @@ const MemberInfo* FindMemberByName(std::string_view name);
 
 // The 32 events in the order the library declares them (`Click`, -600, 21st).
 std::span<const EventInfo> Events();
+// The event with that identifier, or nullptr.
 const EventInfo* FindEvent(std::int32_t dispid);
 
 // The twelve enumerations in library order.
 std::span<const EnumInfo> Enumerations();
+// The enumeration with that name, compared without regard to case, or nullptr.
 const EnumInfo* FindEnumeration(std::string_view name);
 
 // Member identifiers, for hosts that call by identifier.
@@ -303,8 +309,220 @@ inline constexpr std::int32_t CustomIndicatorNeedData = 30;
 inline constexpr std::int32_t TrendLinePenetration = 31;
 }  // namespace eventid
 
-// The enumerations' constants, as hosts name them.
-inline constexpr std::int32_t dtNullValue = -987654321;
-// (The remaining enumeration constants are added here as their members are bound.)
+// The enumerations' constants, as hosts name them. Each list below is the one
+// place an enumeration's constants are written: it declares them here and
+// builds the library's constant tables, so the two cannot drift apart. Names
+// are unique across all enumerations; values are not (`otTrendLineObject` and
+// `otLineStudyObject` are both 604, `stAlignLeft` equals `stLinearScale`), so
+// they are plain integers rather than C++ enumerations. `dtNullValue` is what
+// value queries answer when they find nothing.
+#define PLOTVANE_PRICE_STYLE_CONSTANTS(X) \
+  X(psStandard, 0)                        \
+  X(psPointAndFigure, 1)                  \
+  X(psRenko, 2)                           \
+  X(psKagi, 3)                            \
+  X(psThreeLineBreak, 4)                  \
+  X(psEquiVolume, 5)                      \
+  X(psEquiVolumeShadow, 6)                \
+  X(psCandleVolume, 7)
+
+#define PLOTVANE_DATA_TYPE_CONSTANTS(X) \
+  X(dtNullValue, -987654321)            \
+  X(dtPoints, 1)                        \
+  X(dtPercent, 2)
+
+#define PLOTVANE_Z_ORDER_CONSTANTS(X) \
+  X(zOrderFront, 1)                   \
+  X(zOrderBack, -1)
+
+#define PLOTVANE_FILL_STYLE_CONSTANTS(X) \
+  X(fsTransparent, 0)                    \
+  X(fsOpaque, 1)
+
+#define PLOTVANE_MOUSE_POINTER_CONSTANTS(X) \
+  X(mpNormal, 0)                            \
+  X(mpHourGlass, 1)                         \
+  X(mpIndicator, 2)
+
+#define PLOTVANE_SERIES_TYPE_CONSTANTS(X) \
+  X(stLineChart, 502)                     \
+  X(stVolumeChart, 503)                   \
+  X(stStockBarChart, 500)                 \
+  X(stStockBarChartHLC, 506)              \
+  X(stCandleChart, 501)
+
+#define PLOTVANE_OBJECT_TYPE_CONSTANTS(X) \
+  X(otTextObject, 504)                    \
+  X(otStaticTextObject, 510)              \
+  X(otSymbolObject, 505)                  \
+  X(otTrendLineObject, 604)               \
+  X(otLineStudyObject, 604)               \
+  X(otLineObject, 601)                    \
+  X(otBuySymbolObject, 1)                 \
+  X(otSellSymbolObject, 2)                \
+  X(otExitSymbolObject, 3)                \
+  X(otExitLongSymbolObject, 5)            \
+  X(otExitShortSymbolObject, 6)           \
+  X(otSignalSymbolObject, 7)              \
+  X(otLineChart, 502)                     \
+  X(otVolumeChart, 503)                   \
+  X(otStockBarChart, 500)                 \
+  X(otStockBarChartHLC, 506)              \
+  X(otCandleChart, 501)                   \
+  X(otIndicator, 497)
+
+#define PLOTVANE_SYMBOL_TYPE_CONSTANTS(X) \
+  X(soBuySymbolObject, 1)                 \
+  X(soSellSymbolObject, 2)                \
+  X(soExitSymbolObject, 3)                \
+  X(soExitLongSymbolObject, 5)            \
+  X(soExitShortSymbolObject, 6)           \
+  X(soSignalSymbolObject, 7)
+
+#define PLOTVANE_SCALE_TYPE_CONSTANTS(X) \
+  X(stLinearScale, 1)                    \
+  X(stSemiLogScale, 2)                   \
+  X(stAlignLeft, 1)                      \
+  X(stAlignRight, 2)
+
+#define PLOTVANE_STUDY_TYPE_CONSTANTS(X) \
+  X(lsEllipse, 0)                        \
+  X(lsRectangle, 1)                      \
+  X(lsTrendLine, 2)                      \
+  X(lsSpeedLines, 3)                     \
+  X(lsGannFan, 4)                        \
+  X(lsFibonacciArcs, 5)                  \
+  X(lsFibonacciFan, 6)                   \
+  X(lsFibonacciRetracements, 7)          \
+  X(lsFibonacciRetracements2pt, 8)       \
+  X(lsFibonacciTimeZones, 9)             \
+  X(lsTironeLevels, 10)                  \
+  X(lsQuadrantLines, 11)                 \
+  X(lsRaffRegression, 12)                \
+  X(lsErrorChannel, 13)
+
+#define PLOTVANE_INDICATOR_CONSTANTS(X)     \
+  X(indSimpleMovingAverage, 0)              \
+  X(indExponentialMovingAverage, 1)         \
+  X(indTimeSeriesMovingAverage, 2)          \
+  X(indTriangularMovingAverage, 3)          \
+  X(indVariableMovingAverage, 4)            \
+  X(indVIDYA, 5)                            \
+  X(indWellesWilderSmoothing, 6)            \
+  X(indWeightedMovingAverage, 7)            \
+  X(indWilliamsPctR, 8)                     \
+  X(indWilliamsAccumulationDistribution, 9) \
+  X(indVolumeOscillator, 10)                \
+  X(indVerticalHorizontalFilter, 11)        \
+  X(indUltimateOscillator, 12)              \
+  X(indTrueRange, 13)                       \
+  X(indTRIX, 14)                            \
+  X(indRainbowOscillator, 15)               \
+  X(indPriceOscillator, 16)                 \
+  X(indParabolicSAR, 17)                    \
+  X(indMomentumOscillator, 18)              \
+  X(indMACD, 19)                            \
+  X(indEaseOfMovement, 20)                  \
+  X(indDirectionalMovementSystem, 21)       \
+  X(indDetrendedPriceOscillator, 22)        \
+  X(indChandeMomentumOscillator, 23)        \
+  X(indChaikinVolatility, 24)               \
+  X(indAroon, 25)                           \
+  X(indAroonOscillator, 26)                 \
+  X(indLinearRegressionRSquared, 27)        \
+  X(indLinearRegressionForecast, 28)        \
+  X(indLinearRegressionSlope, 29)           \
+  X(indLinearRegressionIntercept, 30)       \
+  X(indPriceVolumeTrend, 31)                \
+  X(indPerformanceIndex, 32)                \
+  X(indCommodityChannelIndex, 33)           \
+  X(indChaikinMoneyFlow, 34)                \
+  X(indWeightedClose, 35)                   \
+  X(indVolumeROC, 36)                       \
+  X(indTypicalPrice, 37)                    \
+  X(indStandardDeviation, 38)               \
+  X(indPriceROC, 39)                        \
+  X(indMedian, 40)                          \
+  X(indHighMinusLow, 41)                    \
+  X(indBollingerBands, 42)                  \
+  X(indFractalChaosBands, 43)               \
+  X(indHighLowBands, 44)                    \
+  X(indMovingAverageEnvelope, 45)           \
+  X(indSwingIndex, 46)                      \
+  X(indAccumulativeSwingIndex, 47)          \
+  X(indComparativeRelativeStrength, 48)     \
+  X(indMassIndex, 49)                       \
+  X(indMoneyFlowIndex, 50)                  \
+  X(indNegativeVolumeIndex, 51)             \
+  X(indOnBalanceVolume, 52)                 \
+  X(indPositiveVolumeIndex, 53)             \
+  X(indRelativeStrengthIndex, 54)           \
+  X(indTradeVolumeIndex, 55)                \
+  X(indStochasticOscillator, 56)            \
+  X(indStochasticMomentumIndex, 57)         \
+  X(indFractalChaosOscillator, 58)          \
+  X(indPrimeNumberOscillator, 59)           \
+  X(indPrimeNumberBands, 60)                \
+  X(indHistoricalVolatility, 61)            \
+  X(indMACDHistogram, 62)                   \
+  X(indCustomIndicator, 63)                 \
+  X(LastIndicator, 64)
+
+#define PLOTVANE_PARAM_TYPE_CONSTANTS(X) \
+  X(ptMAType, 0)                         \
+  X(ptPctDMAType, 1)                     \
+  X(ptSymbol, 2)                         \
+  X(ptSource, 3)                         \
+  X(ptSource1, 4)                        \
+  X(ptSource2, 5)                        \
+  X(ptSource3, 6)                        \
+  X(ptVolume, 7)                         \
+  X(ptPointsOrPercent, 8)                \
+  X(ptPeriods, 9)                        \
+  X(ptCycle1, 10)                        \
+  X(ptCycle2, 11)                        \
+  X(ptCycle3, 12)                        \
+  X(ptShortTerm, 13)                     \
+  X(ptLongTerm, 14)                      \
+  X(ptRateOfChange, 15)                  \
+  X(ptPctKPeriods, 16)                   \
+  X(ptPctKSlowing, 17)                   \
+  X(ptPctDSmooth, 18)                    \
+  X(ptPctKSmooth, 19)                    \
+  X(ptPctDDblSmooth, 20)                 \
+  X(ptPctDPeriods, 21)                   \
+  X(ptPctKDblSmooth, 22)                 \
+  X(ptShortCycle, 23)                    \
+  X(ptLongCycle, 24)                     \
+  X(ptStandardDeviations, 25)            \
+  X(ptR2Scale, 26)                       \
+  X(ptMinAF, 27)                         \
+  X(ptMaxAF, 28)                         \
+  X(ptShift, 29)                         \
+  X(ptFactor, 30)                        \
+  X(ptSignalPeriods, 31)                 \
+  X(ptLimitMoveValue, 32)                \
+  X(ptMinTickVal, 33)                    \
+  X(ptLevels, 34)
+
+#define PLOTVANE_ENUMERATIONS(X)                    \
+  X(PriceStyle, PLOTVANE_PRICE_STYLE_CONSTANTS)     \
+  X(DataType, PLOTVANE_DATA_TYPE_CONSTANTS)         \
+  X(ZOrder, PLOTVANE_Z_ORDER_CONSTANTS)             \
+  X(FillStyle, PLOTVANE_FILL_STYLE_CONSTANTS)       \
+  X(MousePointer, PLOTVANE_MOUSE_POINTER_CONSTANTS) \
+  X(SeriesType, PLOTVANE_SERIES_TYPE_CONSTANTS)     \
+  X(ObjectType, PLOTVANE_OBJECT_TYPE_CONSTANTS)     \
+  X(SymbolType, PLOTVANE_SYMBOL_TYPE_CONSTANTS)     \
+  X(ScaleType, PLOTVANE_SCALE_TYPE_CONSTANTS)       \
+  X(StudyType, PLOTVANE_STUDY_TYPE_CONSTANTS)       \
+  X(Indicator, PLOTVANE_INDICATOR_CONSTANTS)        \
+  X(ParamType, PLOTVANE_PARAM_TYPE_CONSTANTS)
+
+#define PLOTVANE_DECLARE_CONSTANT(name, value) inline constexpr std::int32_t name = value;
+#define PLOTVANE_DECLARE_CONSTANTS(enumName, constants) constants(PLOTVANE_DECLARE_CONSTANT)
+PLOTVANE_ENUMERATIONS(PLOTVANE_DECLARE_CONSTANTS)
+#undef PLOTVANE_DECLARE_CONSTANTS
+#undef PLOTVANE_DECLARE_CONSTANT
 
 }  // namespace plotvane::typelib

@@ -32,6 +32,7 @@ void setReadOnly(const fs::path& path, bool readOnly) {
 }
 
 std::optional<std::string> readFileBytes(const fs::path& path) {
+  if (!fileExists(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

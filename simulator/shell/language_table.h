@@ -16,7 +16,8 @@ inline constexpr int kTextDataFileRefused = 1400;   // the market data file cann
 inline constexpr int kTextSetupFileRebuilt = 1402;  // a damaged setup file was rebuilt
 
 // The command line as the program received it: its arguments joined by single
-// blanks. The language is chosen from it when the table loads.
+// blanks. The language is chosen from it when the table loads: "/L=" followed by a
+// language's name (without regard to case) and then a blank or the end of the line.
 void SetLanguageCommandLine(const std::string& commandLine);
 
 // Text number `number` in the chosen language (UTF-8). The first call loads the
@@ -24,12 +25,17 @@ void SetLanguageCommandLine(const std::string& commandLine);
 // "Invalid Index"; one that no line set gives "".
 std::string Lexo_RTString(int number);
 
-// One key of the "Lexo" header. Returns true when it was found, with its text
-// and the value of its leading number. A required key that is missing is fatal.
+// One key of the "Lexo" header of LANGUAGE.DAT in the program folder. Returns true
+// when it was found, with its text (UTF-8) and the value of its leading number
+// rounded to a whole number. A required key that is missing is fatal.
 bool ReadLanguageKey(const std::string& key, bool required, std::string& text, int& value);
 
 // Tells that the language file lacks critical information and ends the program.
 [[noreturn]] void LanguageFileFatal(const std::filesystem::path& path);
+
+// The number of the language in use (1 for the first in the file); 0 until the
+// table is loaded.
+int SelectedLanguage();
 
 // Forgets the loaded table, so that the next text request loads it again.
 void UnloadLanguageTable();

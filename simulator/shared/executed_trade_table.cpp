@@ -1,0 +1,28 @@
+#include "simulator/shared/executed_trade_table.h"
+
+#include <stdexcept>
+
+namespace kesto {
+
+namespace {
+
+[[noreturn]] void throwBeyondTable(std::int32_t tradeNumber) {
+  throw std::out_of_range("Trade number " + std::to_string(tradeNumber) +
+                          " is outside the trade table (rows 1 to 501)");
+}
+
+}  // namespace
+
+ExecutedTrade& ExecutedTradeTable::row(std::int32_t tradeNumber) {
+  if (!hasRow(tradeNumber)) throwBeyondTable(tradeNumber);
+  return m_rows[static_cast<std::size_t>(tradeNumber - kFirstRow)];
+}
+
+const ExecutedTrade& ExecutedTradeTable::row(std::int32_t tradeNumber) const {
+  if (!hasRow(tradeNumber)) throwBeyondTable(tradeNumber);
+  return m_rows[static_cast<std::size_t>(tradeNumber - kFirstRow)];
+}
+
+void ExecutedTradeTable::clear() { m_rows.fill(ExecutedTrade{}); }
+
+}  // namespace kesto

@@ -1,0 +1,29 @@
+#include "simulator/shell/error_report.h"
+
+#include "simulator/shared/app_services.h"
+#include "simulator/shell/language_table.h"
+
+namespace kesto {
+
+namespace {
+constexpr int kTextErrorInModule = 334;
+constexpr int kTextPleaseReport = 336;
+constexpr int kTextSupportSuffix = 1388;
+}  // namespace
+
+std::string ErrorLocationText(std::string_view location) {
+  std::string text = Lexo_RTString(kTextErrorInModule);
+  text += location;
+  text += Lexo_RTString(kTextPleaseReport);
+  text += Lexo_RTString(kTextSupportSuffix);
+  return text;
+}
+
+void ReportUnexpectedError(const std::string& description, std::string_view location) {
+  platform::Services& services = appServices();
+  services.messageBox(description, platform::kMbOkOnly, "");
+  services.messageBox(ErrorLocationText(location), platform::kMbOkOnly, "");
+  EndProgram(1);
+}
+
+}  // namespace kesto
