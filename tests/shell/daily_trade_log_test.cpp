@@ -42,13 +42,7 @@ class DailyTradeLogTest : public testing::ScriptedAppTest {
 protected:
   void SetUp() override {
     ScriptedAppTest::SetUp();
-    platform::setCurrentTextLocale(platform::TextLocale::englishUnitedStates());
-    // The program's language file, so that the texts of the summary and of the
-    // error messages load from this test's program folder.
-    std::error_code ignored;
-    fs::copy_file(fs::path(TARVENTO_SOURCE_DIR) / "data" / "LANGUAGE.DAT",
-                  folder() / "LANGUAGE.DAT", ignored);
-    UnloadLanguageTable();
+    useBundledLanguageFile();
   }
 
   fs::path logPath() const { return folder() / "LogFile.txt"; }

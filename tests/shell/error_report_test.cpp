@@ -14,10 +14,7 @@ class ErrorReportTest : public testing::ScriptedAppTest {
 protected:
   void SetUp() override {
     ScriptedAppTest::SetUp();
-    std::error_code ignored;
-    std::filesystem::copy_file(std::filesystem::path(TARVENTO_SOURCE_DIR) / "data" / "LANGUAGE.DAT",
-                               folder() / "LANGUAGE.DAT", ignored);
-    UnloadLanguageTable();
+    useBundledLanguageFile();
   }
 };
 

@@ -18,16 +18,7 @@ class InstrumentTableTest : public testing::ScriptedAppTest {
 protected:
   void SetUp() override {
     ScriptedAppTest::SetUp();
-    std::error_code ignored;
-    std::filesystem::copy_file(std::filesystem::path(TARVENTO_SOURCE_DIR) / "data" / "LANGUAGE.DAT",
-                               folder() / "LANGUAGE.DAT", ignored);
-    UnloadLanguageTable();
-    platform::setCurrentTextLocale(platform::TextLocale::englishUnitedStates());
-  }
-  void TearDown() override {
-    platform::setCurrentTextLocale(platform::TextLocale::englishUnitedStates());
-    UnloadLanguageTable();
-    ScriptedAppTest::TearDown();
+    useBundledLanguageFile();
   }
 
   InstrumentSpec identify(const std::string& fileTitle, const InstrumentSettings& settings = {}) {

@@ -33,16 +33,8 @@ class MarketDataFileTest : public testing::ScriptedAppTest {
 protected:
   void SetUp() override {
     ScriptedAppTest::SetUp();
-    std::error_code ignored;
-    fs::copy_file(fs::path(TARVENTO_SOURCE_DIR) / "data" / "LANGUAGE.DAT",
-                  folder() / "LANGUAGE.DAT", ignored);
-    UnloadLanguageTable();
+    useBundledLanguageFile();
   }
-  void TearDown() override {
-    UnloadLanguageTable();
-    ScriptedAppTest::TearDown();
-  }
-
   fs::path writeBytes(const std::string& name, const std::string& bytes) {
     const fs::path path = folder() / name;
     std::ofstream(path, std::ios::binary)

@@ -240,12 +240,7 @@ class SetupFileTest : public testing::ScriptedAppTest {
 protected:
   void SetUp() override {
     ScriptedAppTest::SetUp();
-    // The language file beside the program, when one is built, so texts load.
-    const fs::path language = fs::path(TARVENTO_PROGRAM_DIR) / "LANGUAGE.DAT";
-    std::error_code ignored;
-    if (fs::file_size(language, ignored) > 0) {
-      fs::copy_file(language, folder() / "LANGUAGE.DAT", ignored);
-    }
+    useBundledLanguageFile();
     SetStartupDefaults(m_startup);
   }
 

@@ -2,7 +2,9 @@
 
 #include <random>
 
+#include "platform/text/locale_text.h"
 #include "simulator/shared/app_services.h"
+#include "simulator/shell/language_table.h"
 
 namespace kesto::testing {
 
@@ -19,9 +21,19 @@ void ScriptedAppTest::SetUp() {
   m_folder = makeTemporaryFolder("tarvento-test");
   m_services.setProgramFolder(m_folder);
   setAppServices(&m_services);
+  platform::setCurrentTextLocale(platform::TextLocale::englishUnitedStates());
+  UnloadLanguageTable();
+}
+
+void ScriptedAppTest::useBundledLanguageFile() {
+  std::filesystem::copy_file(std::filesystem::path(TARVENTO_SOURCE_DIR) / "data" / "LANGUAGE.DAT",
+                             m_folder / "LANGUAGE.DAT",
+                             std::filesystem::copy_options::overwrite_existing);
+  UnloadLanguageTable();
 }
 
 void ScriptedAppTest::TearDown() {
+  UnloadLanguageTable();
   setAppServices(nullptr);
   std::error_code ignored;
   std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all,

@@ -1,5 +1,6 @@
-// A test fixture base that installs scripted services as the program's services
-// and gives each test its own empty program folder.
+// A test fixture base that installs scripted services as the program's services,
+// gives each test its own empty program folder, pins the number and date text
+// to English (United States) and starts with no language table loaded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ protected:
   void TearDown() override;
 
   const std::filesystem::path& folder() const { return m_folder; }
+  // Puts the program's own LANGUAGE.DAT into the program folder, so texts load.
+  void useBundledLanguageFile();
 
   platform::ScriptedServices m_services;
 

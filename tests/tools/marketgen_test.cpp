@@ -305,14 +305,7 @@ class BundledSamples : public kesto::testing::ScriptedAppTest {
 protected:
   void SetUp() override {
     ScriptedAppTest::SetUp();
-    std::error_code ignored;
-    std::filesystem::copy_file(std::filesystem::path(TARVENTO_SOURCE_DIR) / "data" / "LANGUAGE.DAT",
-                               folder() / "LANGUAGE.DAT", ignored);
-    kesto::UnloadLanguageTable();
-  }
-  void TearDown() override {
-    kesto::UnloadLanguageTable();
-    ScriptedAppTest::TearDown();
+    useBundledLanguageFile();
   }
 };
 
