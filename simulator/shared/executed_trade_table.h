@@ -1,11 +1,14 @@
-// The session's fills: one row per trade number, and the running number that
-// numbers orders and trades alike. The order engine writes them; the valuation,
-// the trade lists, the rewind and the daily trade log read them.
+// The session's order book and trade record: the resting orders and the fills,
+// one row per number, the running number that numbers orders and trades alike,
+// the executions due on the next tick, the account figures and the two list
+// texts. The order engine writes them; the valuation, the trade lists, the
+// rewind and the daily trade log read them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kesto {
 
@@ -43,11 +46,89 @@ private:
   std::array<ExecutedTrade, kLastRow> m_rows{};
 };
 
-// The trade record of a session: the fills and `OrderCounter`, the last number
-// handed out to an order, market request or day-end close (0 before the first).
+// One resting order. A row is live while `Contracts` is above 0; a filled,
+// cancelled or deleted order keeps only its `OrderNumber`.
+struct PendingOrder {
+  std::int32_t Contracts = 0;
+  std::string Side;  // "Buy" or "Sell"
+  std::int32_t OrderNumber = 0;
+  // A type without a limit or a stop holds a placeholder (0 or 999999) that
+  // always passes the engine's test.
+  double LimitPrice = 0.0;
+  double StopPrice = 0.0;
+  std::string OcoMark;  // "OCO" on the first order of a one-cancels-other pair
+  bool Triggered = false;
+  std::string OrderType;          // "Lmt", "Stop", "StopLmt" or "MIT"
+  std::int32_t PlacedAtTick = 0;  // the tick count when the order was placed
+  // The first tick on which a fast forward may examine the order: the one the
+  // live replay would have examined it on first.
+  std::int32_t FirstExaminedTick = 0;
+
+  bool isLive() const { return Contracts > 0; }
+};
+
+// Rows 1 to 201, indexed by order number; every row starts never written.
+class PendingOrderTable {
+public:
+  static constexpr std::int32_t kFirstRow = 1;
+  static constexpr std::int32_t kLastRow = 201;
+
+  static bool hasRow(std::int32_t orderNumber) {
+    return orderNumber >= kFirstRow && orderNumber <= kLastRow;
+  }
+
+  // Row `orderNumber`; throws std::out_of_range for a number outside 1 to 201.
+  PendingOrder& row(std::int32_t orderNumber);
+  const PendingOrder& row(std::int32_t orderNumber) const;
+
+  void clear();
+
+private:
+  std::array<PendingOrder, kLastRow> m_rows{};
+};
+
+// One market execution due on the next replayed tick: a matched resting order
+// (under its own number), a market request or the day-end close.
+struct PendingFill {
+  std::int32_t Contracts = 0;
+  std::string Side;  // "Buy" or "Sell"
+  std::int32_t OrderNumber = 0;
+};
+
+// The account as the last valuation found it.
+struct AccountFigures {
+  std::int32_t NetPosition = 0;  // negative while long
+  double CommissionTotal = 0.0;
+  double ProfitLoss = 0.0;
+  double TradeValue = 0.0;
+  double MarginRequired = 0.0;
+  double ProfitTicks = 0.0;
+};
+
+// The trade record of a session.
 struct TradeBook {
+  // Orders and market requests take numbers 1 to 200; the day-end close may
+  // take one more, so that it is never refused.
+  static constexpr std::int32_t kLastOrderNumber = 200;
+
   ExecutedTradeTable executedTrades;
+  // The last number handed out to an order, market request or day-end close
+  // (0 before the first).
   std::int32_t OrderCounter = 0;
+  PendingOrderTable pendingOrders;
+  // Executions due on the next tick, carried out in ascending order number.
+  std::vector<PendingFill> PendingFills;
+  AccountFigures Account;
+
+  // The texts of the trading activity window's pending and executed lists.
+  std::string PendingListText;
+  std::string ExecutedListText;
+
+  // The last fill, and the key of the last BUY/SELL marker on chart 1 (kept from
+  // one session to the next).
+  double LastFillPrice = 0.0;
+  std::int32_t LastFillDirection = 0;
+  std::string LastMarkerKey;
 };
 
 }  // namespace kesto

@@ -1,12 +1,18 @@
-// The replay session's program-wide values: its flags, its clock and its quote.
-// The control panel's buttons and the replay loop write them; every window that
-// must refuse an action while a session plays reads them.
+// The replay session's program-wide values: its flags, its clock and counters,
+// its quote, its pace and the end-of-day answers. The control panel's buttons and
+// the replay loop write them; every window that must refuse an action while a
+// session plays reads them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace kesto {
+
+// A colour in blue-green-red order, as the windows take it.
+constexpr std::int32_t BgrColor(int red, int green, int blue) {
+  return red | (green << 8) | (blue << 16);
+}
 
 struct SessionState {
   // Flags.
@@ -16,13 +22,31 @@ struct SessionState {
   bool RewindRequested = false;
   bool BarStepMode = false;
   bool RealTimeMode = false;
+  // True while a replay loop runs, its waits and its dialogs included. Play,
+  // Continue, the green bar button and File > Open are refused meanwhile, so that
+  // no loop ever runs inside another.
+  bool LoopActive = false;
 
   // Clock.
   double CurrentTickTime = 0.0;  // Julian date of the minute being replayed
   std::int32_t CurrentMinuteIndex = 0;
-  std::int32_t TickCounter = 0;
+  std::int32_t TickCounter = 0;  // ticks counted from the session's first minute
   std::int32_t SessionFirstIndex = 0;
   std::int32_t SessionLastIndex = 0;
+  // Processed ticks modulo 271; a wait falls where it is a multiple of SpeedStep.
+  std::int32_t PaceCounter = 0;
+  // Where a paused or bar-stepped loop resumes: the first tick it processes in
+  // full. In RT mode a minute's ten ticks are replayed in six passes that count
+  // once, so the resume point also names the place among the minute's sixty
+  // ticks: (pass - 1) * 10 + tick number.
+  std::int32_t ResumeTick = 0;
+  std::int32_t ResumePassTick = 0;
+  // Ticks up to this count are replayed in a fast forward: no waits, no display.
+  std::int32_t FastForwardTarget = 0;
+  // The minute being replayed had no trading (high = low outside intraday mode):
+  // it is neither drawn nor paced.
+  bool FlatMinute = false;
+  bool FastForwardProgressShown = false;
 
   // Quote.
   double CurrentBid = 0.0;
@@ -35,6 +59,16 @@ struct SessionState {
 
   // Minute records before `SessionLastIndex` in which no order is accepted.
   std::int32_t TradingReserve = 2;
+
+  // The answers of the end-of-day questions.
+  bool EodRewind = false;
+  bool EodSaveChartConfig = false;
+  bool EodSaveTrades = false;
+  bool EodCloseTrades = false;
+
+  // Back colours of the account boxes at a gain and at a loss.
+  std::int32_t GainColor = 0;
+  std::int32_t LossColor = 0;
 
   // The hint that the main window's message line blinks while the replay plays.
   std::string BlinkText;

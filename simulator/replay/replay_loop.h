@@ -1,0 +1,89 @@
+// The replay loop: walks the session's minute records, turns each into ten
+// ticks, and for every tick derives the quote, feeds charts 1 to 3, runs the
+// order engine, refreshes the displays and paces itself against the clock. It
+// runs inside the click handler that started it and lets input run only while
+// it waits between ticks; the buttons speak to it through the session flags.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/services/services.h"
+#include "simulator/replay/chart_calls.h"
+#include "simulator/replay/replay_hooks.h"
+#include "simulator/replay/tick_synthesis.h"
+#include "simulator/shared/program.h"
+#include "simulator/trading/order_engine.h"
+
+namespace kesto {
+
+inline constexpr int kTextFastForwardCaption = 1358;
+
+class ReplayEngine {
+public:
+  // `services` gives the loop its random numbers, monotonic clock, sleep and
+  // event pump; `charts` are the controls of chart windows 1 to 4.
+  ReplayEngine(Program& program, platform::Services& services, ChartSet charts,
+               ReplayHooks hooks = {});
+
+  // Replays from `SessionFirstIndex`, passing over the ticks before the resume
+  // point. Returns when paused, at the end of a bar step, or at the end of the
+  // session (`IsPlaying` then False). Returns at once, doing nothing, while
+  // another call is still running.
+  void RunPlayLoop();
+
+  // Waits `PaceDelaySeconds`, letting pending input run every 10 ms.
+  void PaceDelay();
+  // True once a minute of real time has passed since the last signal (at once on
+  // the first check).
+  bool RealTimeMinuteCheck();
+  // Blinks the requested hint on the main window's message line once, for about
+  // a second.
+  void BlinkMessage();
+  // Asks the end-of-day questions after the session's last minute or a Stop;
+  // returns the minute index from which the loop goes on.
+  std::int32_t CheckEndOfDay(std::int32_t minuteIndex);
+  void ShowFastForwardProgress();
+  void ResetIntradayZoom();
+  void FitIntradayScales();
+  void UpdateIntradayCharts();
+
+  // The chart windows are made anew at every Play: their controls replace the
+  // last session's.
+  void setCharts(ChartSet charts);
+
+  OrderEngine& orders() { return m_orders; }
+  ReplayHooks& hooks() { return m_hooks; }
+
+private:
+  enum class TickEnd { Next, EndPass, Leave };
+
+  void runLoop();
+  TickEnd runTick(const MinuteTicks& ticks, int tickNumber, int pass, double& previousPrice);
+  void updateAccountDisplays();
+  [[noreturn]] void loopFailed(const char* description);
+
+  bool inFastForward() const;
+  bool isDisplayTick(int tickNumber) const;
+  bool beforeResumePoint(int passTick) const;
+  // The minute that ends the bar step: the first record of the chart-1 bar
+  // after the one holding the last tick fed before this call.
+  std::int32_t barStepTarget() const;
+
+  Program& m_program;
+  platform::Services& m_services;
+  ChartSet m_charts;
+  ReplayHooks m_hooks;
+  OrderEngine m_orders;
+  TickFeed m_feed;
+
+  std::optional<std::int64_t> m_realTimeMinuteStart;
+  std::optional<std::int64_t> m_blinkLastToggle;
+  bool m_blinkToggleDue = false;
+  bool m_blinkShown = false;
+  int m_blinkCount = 0;
+  std::int32_t m_fastForwardProgressStep = 0;
+  std::int32_t m_fastForwardProgressValue = 0;
+};
+
+}  // namespace kesto

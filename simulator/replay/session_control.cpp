@@ -1,0 +1,69 @@
+#include "simulator/replay/session_control.h"
+
+#include <exception>
+
+#include "simulator/shell/language_table.h"
+#include "simulator/trading/error_guard.h"
+
+namespace kesto {
+
+namespace {
+
+// A step of the pause that fails is passed over.
+template <class Step>
+void passOverErrors(Step&& step) {
+  try {
+    step();
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+void ResetSession(Program& program, const ReplayHooks& hooks) {
+  WithErrorLocation("182", [&] {
+    SessionState& session = program.Session;
+    if (hooks.resetWindowState) hooks.resetWindowState();
+    session.BarStepMode = false;
+    session.FastForwardProgressShown = false;
+    session.BlinkRequest = false;
+    session.RewindRequested = false;
+    session.LossColor = BgrColor(255, 224, 192);
+    session.GainColor = BgrColor(192, 255, 192);
+    session.FastForwardTarget = 0;
+    program.ClosingAllowed = false;
+    session.ResumeTick = 0;
+    session.ResumePassTick = 0;
+    session.PaceDelaySeconds = 0.4;
+
+    TradeBook& book = program.Trades;
+    book.Account.NetPosition = 0;
+    book.Account.CommissionTotal = 0.0;
+    book.Account.ProfitLoss = 0.0;
+    book.pendingOrders.clear();
+    book.executedTrades.clear();
+    // An execution still waiting from the last session (a request made while
+    // paused before a Stop) must not fill in the new one.
+    book.PendingFills.clear();
+  });
+}
+
+void PauseSession(Program& program, const ReplayHooks& hooks) {
+  if (hooks.showPausedButtons) passOverErrors(hooks.showPausedButtons);
+  if (hooks.setMessageLine) passOverErrors([&] { hooks.setMessageLine(kPausedMessage, true); });
+  program.Session.IsPaused = true;
+}
+
+bool RequirePause(Program& program) {
+  SessionState& session = program.Session;
+  if (session.IsPaused) return true;
+  session.BlinkText = Lexo_RTString(kTextPressPauseHint);
+  session.BlinkRequest = true;
+  return false;
+}
+
+bool CanStartReplay(const SessionState& session) { return !session.LoopActive; }
+
+}  // namespace kesto

@@ -1,0 +1,112 @@
+#include "simulator/replay/tick_synthesis.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "simulator/trading/error_guard.h"
+
+namespace kesto {
+
+namespace {
+
+constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// One unit in the last place of a single-precision value, relative to the value.
+constexpr double kSingleRelativeStep = 1.0 / (1 << 23);
+
+[[noreturn]] void throwOverflow() { throw std::overflow_error("Overflow"); }
+
+// The grid step just below x, or x's own step when x lies on it.
+double gridIndex(double x) {
+  if (!std::isfinite(x) || x < kInt32Min || x > kInt32Max) throwOverflow();
+  const double nearest = std::nearbyint(x);
+  const double tolerance = std::fabs(x) * kSingleRelativeStep + 1e-9;
+  return std::fabs(x - nearest) <= tolerance ? nearest : std::floor(x);
+}
+
+// A random draw as the program's single-precision random number.
+float singleDraw(platform::Services& random) { return static_cast<float>(random.random()); }
+
+constexpr std::array<double, 10> kDownMinuteShares = {0, 0.8, 0.1, 0.6, 0, 0.7, 0.2, 1, 0.4, 0};
+constexpr std::array<double, 10> kUpMinuteShares = {0, 0.2, 0.9, 0.4, 1, 0.3, 0.8, 0, 0.6, 0};
+constexpr std::array<double, 10> kVolumeShares = {0.10, 0.15, 0.10, 0.05, 0.05,
+                                                  0.10, 0.05, 0.15, 0.10, 0.15};
+
+}  // namespace
+
+double RoundToTick(double price, std::int32_t tickNumerator, std::int32_t tickDenominator) {
+  return WithErrorLocation("9243", [&] {
+    const double x = static_cast<double>(tickDenominator) * price / tickNumerator;
+    const double product = gridIndex(x) * tickNumerator;
+    if (product < kInt32Min || product > kInt32Max) throwOverflow();
+    return product / tickDenominator;
+  });
+}
+
+MinuteTicks SynthesizeMinuteTicks(const MinuteRecord& minute, std::int32_t tickNumerator,
+                                  std::int32_t tickDenominator) {
+  return WithErrorLocation("925", [&] {
+    const double open = minute.Open;
+    const double high = minute.High;
+    const double low = minute.Low;
+    const double close = minute.Close;
+    const double range = high - low;
+    const bool up = minute.Open < minute.Close;
+    const auto& shares = up ? kUpMinuteShares : kDownMinuteShares;
+
+    MinuteTicks ticks{};
+    for (std::size_t i = 0; i < ticks.size(); ++i) ticks[i].Price = range * shares[i] + low;
+    ticks[0].Price = open;
+    ticks[4].Price = up ? high : low;
+    ticks[7].Price = up ? low : high;
+    ticks[9].Price = close;
+    for (TickRow& tick : ticks)
+      tick.Price = RoundToTick(tick.Price, tickNumerator, tickDenominator);
+
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      ticks[i].Volume = std::nearbyint(minute.Volume * kVolumeShares[i]);
+    }
+    return ticks;
+  });
+}
+
+void UpdateQuote(SessionState& quote, double previousPrice, double currentPrice,
+                 double firstTickPrice, double tickSize, bool smoothLastPrice, double random) {
+  const float k = std::floor(static_cast<float>(random) * 5.0f + 1.0f);
+  const double spread = (k == 2.0f ? 2.0 : 1.0) * tickSize;
+  if (previousPrice < currentPrice) {
+    quote.CurrentAsk = currentPrice;
+    quote.CurrentBid = currentPrice - spread;
+    if (quote.CurrentAsk - quote.CurrentBid < tickSize)
+      quote.CurrentAsk = quote.CurrentBid + tickSize;
+  } else if (previousPrice > currentPrice) {
+    quote.CurrentBid = currentPrice;
+    quote.CurrentAsk = currentPrice + spread;
+    if (quote.CurrentAsk - quote.CurrentBid < tickSize)
+      quote.CurrentBid = quote.CurrentAsk - tickSize;
+  } else {
+    quote.CurrentBid = previousPrice;
+    quote.CurrentAsk = previousPrice + tickSize;
+  }
+  quote.CurrentLast = smoothLastPrice ? firstTickPrice : currentPrice;
+}
+
+void FeedChartsTick(const TickFeed& feed, double tickTime, double price, double volume,
+                    bool flatMinute, bool withVolume, platform::Services& random) {
+  const float priceDraw = std::floor(singleDraw(random) * 49.0f + 51.0f);
+  const float volumeDraw = std::floor(singleDraw(random) * 10.0f + 1.0f);
+  if (flatMinute) return;
+  // Jittered copies go to the charts; the minute's ticks stay as synthesised.
+  const double jitteredPrice = price + static_cast<double>(priceDraw) / 100000000.0 * price;
+  const double jitteredVolume = volume + static_cast<double>(volumeDraw);
+  const bool appendVolume = withVolume && feed.hasVolume;
+  for (int chart = 1; chart <= 3; ++chart) {
+    ChartCalls& calls = feed.charts.chart(chart);
+    calls.AppendValueAsTick(feed.closeSeries, tickTime, jitteredPrice);
+    if (appendVolume) calls.AppendValueAsTick(feed.volumeSeries, tickTime, jitteredVolume);
+  }
+}
+
+}  // namespace kesto

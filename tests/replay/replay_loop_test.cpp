@@ -1,0 +1,471 @@
+#include "simulator/replay/replay_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "simulator/replay/session_control.h"
+#include "simulator/shared/app_services.h"
+#include "simulator/trading/order_book.h"
+#include "tests/support/recording_chart_calls.h"
+#include "tests/support/scripted_app.h"
+
+namespace kesto {
+namespace {
+
+using testing::ChartCall;
+using testing::RecordingCharts;
+
+constexpr double kFirstMinuteDate = 2455995.0;
+
+// Scripted services whose random source can be held at one value and whose
+// sleeps can be watched.
+class ReplayServices : public platform::ScriptedServices {
+public:
+  void fixRandom(double value) { m_fixed = value; }
+  void onSleep(std::function<void()> action) { m_sleepAction = std::move(action); }
+
+  double random() override { return m_fixed ? *m_fixed : ScriptedServices::random(); }
+  void sleepMs(int milliseconds) override {
+    if (m_sleepAction) m_sleepAction();
+    ScriptedServices::sleepMs(milliseconds);
+  }
+
+private:
+  std::optional<double> m_fixed;
+  std::function<void()> m_sleepAction;
+};
+
+MinuteRecord bar(std::int32_t number, float open, float high, float low, float close) {
+  MinuteRecord record;
+  record.Date = kFirstMinuteDate + number / 1440.0;
+  record.Open = open;
+  record.High = high;
+  record.Low = low;
+  record.Close = close;
+  record.Volume = 20;
+  return record;
+}
+
+// Minutes that move up and down around 100, none flat.
+std::vector<MinuteRecord> movingMinutes(std::int32_t count) {
+  std::vector<MinuteRecord> minutes;
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const float base = 100.0f + static_cast<float>(n % 5) * 0.5f;
+    const float close = n % 2 == 0 ? base + 0.5f : base - 0.5f;
+    minutes.push_back(bar(n, base, base + 1.0f, base - 1.0f, close));
+  }
+  return minutes;
+}
+
+class ReplayLoopTest : public testing::ScriptedAppTest {
+protected:
+  void SetUp() override {
+    ScriptedAppTest::SetUp();
+    useBundledLanguageFile();
+    m_replayServices.setProgramFolder(folder());
+    setAppServices(&m_replayServices);
+    m_replayServices.fixRandom(0.0);
+
+    InstrumentSpec& instrument = m_program.Instrument;
+    instrument.Symbol = "ES";
+    instrument.UnitName = "contracts";
+    instrument.TickNumerator = 1;
+    instrument.TickDenominator = 4;
+    instrument.TickSize = 0.25;
+    instrument.HasVolume = true;
+    m_program.Setup.ChartBarInterval = {3, 5, 15, 200};
+    SessionState& session = m_program.Session;
+    session.IsPlaying = true;
+    session.SpeedStep = 1;
+    session.PaceDelaySeconds = 0.01;
+    setMinutes(movingMinutes(10), 1, 10);
+  }
+
+  void setMinutes(std::vector<MinuteRecord> minutes, std::int32_t first, std::int32_t last) {
+    m_program.Market.MinuteRecords = std::move(minutes);
+    m_program.Market.MinuteCount = static_cast<std::int32_t>(m_program.Market.MinuteRecords.size());
+    m_program.Session.SessionFirstIndex = first;
+    m_program.Session.SessionLastIndex = last;
+  }
+
+  ReplayEngine& engine() {
+    if (!m_engine)
+      m_engine = std::make_unique<ReplayEngine>(m_program, m_replayServices, m_charts.set());
+    return *m_engine;
+  }
+
+  SessionState& session() { return m_program.Session; }
+
+  // The ticks a replay of the same session without any interruption appends.
+  std::vector<ChartCall> uninterruptedAppends() {
+    Program fresh = m_program;
+    fresh.Session.IsPaused = false;
+    fresh.Session.ResumeTick = 0;
+    fresh.Session.ResumePassTick = 0;
+    RecordingCharts charts;
+    ReplayServices services;
+    services.fixRandom(0.0);
+    ReplayEngine reference(fresh, services, charts.set());
+    reference.RunPlayLoop();
+    return charts.callsTo("AppendValueAsTick");
+  }
+
+  void continueReplay() {
+    session().IsPaused = false;
+    engine().RunPlayLoop();
+  }
+
+  // The green bar button: one chart-1 bar without waits, then paused again.
+  void barStep() {
+    session().BarStepMode = true;
+    session().IsPaused = false;
+    engine().RunPlayLoop();
+    session().BarStepMode = false;
+    PauseSession(m_program, engine().hooks());
+  }
+
+  // Pauses in the first wait after tick `tick`.
+  void pauseAfterTick(std::int32_t tick) {
+    m_replayServices.onProcessEvents([this, tick](int) {
+      if (session().TickCounter == tick && !session().IsPaused) PauseSession(m_program, {});
+    });
+  }
+
+  ReplayServices m_replayServices;
+  Program m_program;
+  RecordingCharts m_charts;
+  std::unique_ptr<ReplayEngine> m_engine;
+};
+
+TEST_F(ReplayLoopTest, WaitsFallEverySpeedStepProcessedTicksAndOnceMoreAfter270) {
+  struct Case {
+    std::int32_t speedStep;
+    std::vector<std::int32_t> waitTicks;
+  };
+  std::vector<std::int32_t> everyTick;
+  for (std::int32_t t = 1; t <= 300; ++t) everyTick.push_back(t);
+  std::vector<std::int32_t> everyTenth;
+  for (std::int32_t t = 10; t <= 270; t += 10) everyTenth.push_back(t);
+  everyTenth.insert(everyTenth.end(), {271, 281, 291});
+  const Case cases[] = {
+      {1, everyTick}, {10, everyTenth}, {90, {90, 180, 270, 271}}, {270, {270, 271}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speedStep);
+    m_program.Session = SessionState{};
+    session().IsPlaying = true;
+    session().SpeedStep = c.speedStep;
+    session().PaceDelaySeconds = 0.01;
+    setMinutes(movingMinutes(30), 1, 30);
+    std::vector<std::int32_t> waits;
+    m_replayServices.onSleep([&] { waits.push_back(session().TickCounter); });
+    engine().RunPlayLoop();
+    EXPECT_EQ(waits, c.waitTicks);
+    EXPECT_FALSE(session().IsPlaying);
+  }
+}
+
+TEST_F(ReplayLoopTest, NoWaitsInFlatMinutesBarStepsOrFastForwards) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    bool waits;
+  };
+  std::vector<MinuteRecord> flat;
+  for (std::int32_t n = 1; n <= 10; ++n) flat.push_back(bar(n, 100, 100, 100, 100));
+  const Case cases[] = {
+      {"flat minutes", [&] { setMinutes(flat, 1, 10); }, false},
+      {"flat minutes of an intraday session",
+       [&] {
+         setMinutes(flat, 1, 10);
+         engine().hooks().IntradayMode = [] { return true; };
+       },
+       true},
+      {"a bar step",
+       [&] {
+         m_program.Setup.ChartBarInterval[0] = 100;
+         session().BarStepMode = true;
+         session().ResumeTick = 11;
+       },
+       false},
+      {"a fast forward", [&] { session().FastForwardTarget = 100; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_engine.reset();
+    m_charts.clear();
+    setMinutes(movingMinutes(10), 1, 10);
+    session().BarStepMode = false;
+    session().ResumeTick = 0;
+    session().FastForwardTarget = 0;
+    c.arrange();
+    int sleeps = 0;
+    m_replayServices.onSleep([&] { ++sleeps; });
+    engine().RunPlayLoop();
+    EXPECT_EQ(sleeps > 0, c.waits);
+  }
+  // A flat minute is counted and quoted, but not drawn.
+  m_engine.reset();
+  m_charts.clear();
+  session().FastForwardTarget = 0;
+  setMinutes(flat, 1, 10);
+  engine().RunPlayLoop();
+  EXPECT_EQ(session().TickCounter, 100);
+  EXPECT_EQ(session().CurrentBid, 100);
+  EXPECT_TRUE(m_charts.callsTo("AppendValueAsTick").empty());
+}
+
+TEST_F(ReplayLoopTest, PaceDelayPumpsAndSleepsUntilTheDelayHasPassed) {
+  for (std::int64_t start : {std::int64_t{0}, std::int64_t{86'399'990}}) {
+    SCOPED_TRACE(start);
+    platform::ScriptedServices services;
+    services.setClock(start);
+    ReplayEngine replay(m_program, services, m_charts.set());
+    session().PaceDelaySeconds = 0.4;
+    replay.PaceDelay();
+    EXPECT_EQ(services.pumpCount(), 40);
+    EXPECT_EQ(services.sleptMs(), 400);
+  }
+}
+
+TEST_F(ReplayLoopTest, PauseThenContinueFeedsEveryTickOnce) {
+  session().PaceDelaySeconds = 0.4;
+  setMinutes(movingMinutes(3), 1, 3);
+  const std::vector<ChartCall> reference = uninterruptedAppends();
+  pauseAfterTick(6);
+  engine().RunPlayLoop();
+  EXPECT_EQ(session().ResumeTick, 7);
+  EXPECT_TRUE(session().IsPlaying);
+  EXPECT_EQ(m_charts.callsTo("AppendValueAsTick").size(), 6u * 6u);
+
+  m_replayServices.onProcessEvents(nullptr);
+  continueReplay();
+  EXPECT_FALSE(session().IsPlaying);
+  EXPECT_EQ(m_charts.callsTo("AppendValueAsTick"), reference);
+}
+
+TEST_F(ReplayLoopTest, EachBarStepReplaysOneChart1Bar) {
+  struct Case {
+    std::int32_t interval;
+    std::int32_t pausedAfterTick;  // 0: Play started paused
+    std::vector<std::int32_t> barEnds;
+  };
+  constexpr std::int32_t F = 5;
+  const Case cases[] = {
+      {3, 14, {F + 3, F + 6, F + 9}}, {1, 14, {F + 2, F + 3, F + 4}}, {3, 0, {F, F + 3, F + 6}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "interval " << c.interval << ", paused after tick " << c.pausedAfterTick);
+    m_engine.reset();
+    m_charts.clear();
+    m_program.Session = SessionState{};
+    session().IsPlaying = true;
+    session().PaceDelaySeconds = 0.01;
+    m_program.Setup.ChartBarInterval[0] = c.interval;
+    setMinutes(movingMinutes(20), F, 20);
+    const std::vector<ChartCall> reference = uninterruptedAppends();
+
+    if (c.pausedAfterTick == 0) {
+      session().IsPaused = true;
+    } else {
+      pauseAfterTick(c.pausedAfterTick);
+    }
+    engine().RunPlayLoop();
+    m_replayServices.onProcessEvents(nullptr);
+    EXPECT_EQ(session().ResumeTick, c.pausedAfterTick + 1);
+
+    std::vector<std::int32_t> ends;
+    for (int press = 0; press < 3; ++press) {
+      barStep();
+      ends.push_back(session().CurrentMinuteIndex);
+      EXPECT_EQ(session().ResumeTick, (session().CurrentMinuteIndex - F + 1) * 10 + 1);
+      EXPECT_TRUE(session().IsPaused);
+    }
+    EXPECT_EQ(ends, c.barEnds);
+    const std::vector<ChartCall> fed = m_charts.callsTo("AppendValueAsTick");
+    ASSERT_EQ(fed.size(), static_cast<std::size_t>(c.barEnds.back() - F + 1) * 60);
+    EXPECT_TRUE(std::equal(fed.begin(), fed.end(), reference.begin()));
+  }
+}
+
+TEST_F(ReplayLoopTest, AFastForwardFillsRestingOrdersAtThePricesReplayed) {
+  std::vector<MinuteRecord> minutes;
+  for (std::int32_t n = 1; n <= 10; ++n) {
+    if (n == 4) {
+      minutes.push_back(bar(n, 100, 103, 100, 102.5));
+    } else if (n <= 6) {
+      minutes.push_back(bar(n, 100, 100.5, 99.5, 100));
+    } else {
+      minutes.push_back(bar(n, 101, 101.5, 100.5, 101));
+    }
+  }
+  setMinutes(minutes, 1, 10);
+  TradeBook& book = m_program.Trades;
+  const auto place = [&](const char* type, double limit, double stop, std::int32_t placedAt) {
+    PendingOrder order;
+    order.Contracts = 1;
+    order.Side = "Buy";
+    order.OrderNumber = ++book.OrderCounter;
+    order.LimitPrice = limit;
+    order.StopPrice = stop;
+    order.OrderType = type;
+    order.PlacedAtTick = placedAt;
+    order.FirstExaminedTick = placedAt + 1;
+    StorePendingOrder(book, order, "ES");
+  };
+  place("Stop", 999999, 102, 5);  // crossed by minute 4 only
+  place("Lmt", 99.75, 0, 75);     // met in minutes 1 to 6, placed in minute 8
+  session().FastForwardTarget = 60;
+  int progressShown = 0;
+  int progressClosed = 0;
+  engine().hooks().showProgressWindow = [&](const std::string&) { ++progressShown; };
+  engine().hooks().closeProgressWindow = [&] { ++progressClosed; };
+
+  engine().RunPlayLoop();
+
+  const ExecutedTrade& stop = book.executedTrades.row(1);
+  ASSERT_TRUE(stop.isLive());
+  EXPECT_EQ(stop.FillPrice, 102.5);  // the ask of minute 4's third tick
+  EXPECT_EQ(stop.FillTime, minutes[3].Date);
+  EXPECT_FALSE(book.executedTrades.row(2).isLive());
+  EXPECT_TRUE(book.pendingOrders.row(2).isLive());
+  EXPECT_EQ(progressShown, 1);
+  EXPECT_EQ(progressClosed, 1);
+}
+
+TEST_F(ReplayLoopTest, RealTimeModeFeedsEachPassOnceAndItsVolumeOnce) {
+  session().RealTimeMode = true;
+  setMinutes(movingMinutes(3), 1, 3);
+  const std::vector<ChartCall> reference = uninterruptedAppends();
+  int sleeps = 0;
+  m_replayServices.onSleep([&] {
+    // The wait after tick 5 of the third pass of minute 2.
+    if (++sleeps == 60 + 25) PauseSession(m_program, {});
+  });
+  engine().RunPlayLoop();
+  EXPECT_EQ(session().ResumeTick, 20);
+  EXPECT_EQ(session().ResumePassTick, 26);
+  m_replayServices.onSleep(nullptr);
+  continueReplay();
+
+  const std::vector<ChartCall> fed = m_charts.callsTo("AppendValueAsTick");
+  EXPECT_EQ(fed, reference);
+  std::size_t volumes = 0;
+  for (const ChartCall& call : fed) volumes += call.name == "ES.volume" ? 1 : 0;
+  EXPECT_EQ(volumes, 3u * 10u * 3u);
+  EXPECT_EQ(fed.size() - volumes, 3u * 60u * 3u);
+  EXPECT_EQ(session().TickCounter, 30);
+}
+
+TEST_F(ReplayLoopTest, ARewindRestartReplaysUpToTheNewLastMinute) {
+  setMinutes(movingMinutes(10), 1, 5);
+  bool rewound = false;
+  m_replayServices.onProcessEvents([&](int) {
+    if (rewound || session().TickCounter != 12) return;
+    rewound = true;
+    session().SessionLastIndex = 8;  // the rebuilt history ends later
+    session().FastForwardTarget = 20;
+    session().ResumeTick = 0;
+    session().RewindRequested = true;
+  });
+  engine().RunPlayLoop();
+  std::vector<ChartCall> closes;
+  for (const ChartCall& call : m_charts.callsTo("AppendValueAsTick")) {
+    if (call.chart == 1 && call.name == "ES.close") closes.push_back(call);
+  }
+  ASSERT_EQ(closes.size(), 12u + 80u);
+  EXPECT_EQ(closes.back().date, m_program.Market.Minute(8).Date);
+  EXPECT_FALSE(session().RewindRequested);
+  EXPECT_FALSE(session().IsPlaying);
+}
+
+TEST_F(ReplayLoopTest, NoLoopStartsInsideARunningOne) {
+  std::optional<std::int32_t> ticksAfterNestedCall;
+  m_replayServices.onProcessEvents([&](int) {
+    if (session().TickCounter != 3 || ticksAfterNestedCall) return;
+    EXPECT_FALSE(CanStartReplay(session()));
+    engine().RunPlayLoop();
+    ticksAfterNestedCall = session().TickCounter;
+  });
+  engine().RunPlayLoop();
+  EXPECT_EQ(ticksAfterNestedCall, 3);
+  EXPECT_TRUE(CanStartReplay(session()));
+  EXPECT_EQ(m_charts.callsTo("AppendValueAsTick").size(), 100u * 6u);
+}
+
+TEST_F(ReplayLoopTest, AConfirmedStopEndsTheSessionAfterTheNextTick) {
+  int questions = 0;
+  engine().hooks().endOfDayQuestions = [&] { ++questions; };
+  m_replayServices.onProcessEvents([&](int) {
+    if (session().TickCounter == 3) session().StopRequested = true;
+  });
+  engine().RunPlayLoop();
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(session().TickCounter, 4);
+  EXPECT_EQ(m_charts.callsTo("AppendValueAsTick").size(), 4u * 6u);
+  EXPECT_FALSE(session().IsPlaying);
+}
+
+TEST_F(ReplayLoopTest, TheDayEndCloseRunsAtTheLastTicksQuote) {
+  PendingOrder order;
+  order.Contracts = 2;
+  order.Side = "Buy";
+  order.OrderNumber = ++m_program.Trades.OrderCounter;
+  order.LimitPrice = 999999;
+  order.OrderType = "Lmt";
+  StorePendingOrder(m_program.Trades, order, "ES");
+  session().EodCloseTrades = true;
+  engine().RunPlayLoop();
+  const ExecutedTrade& close = m_program.Trades.executedTrades.row(2);
+  ASSERT_TRUE(close.isLive());
+  EXPECT_EQ(close.Side, "Sell");
+  EXPECT_EQ(close.Contracts, 2);
+  EXPECT_EQ(close.FillPrice, session().CurrentBid);
+  EXPECT_EQ(close.FillTime, m_program.Market.Minute(10).Date);
+  EXPECT_EQ(m_program.Trades.Account.NetPosition, 0);
+  EXPECT_EQ(m_replayServices.messages().size(), 1u);
+}
+
+TEST_F(ReplayLoopTest, AtTheFastSpeedsTheQuoteFollowsEachMinutesFirstTick) {
+  struct Case {
+    std::int32_t speedStep;
+    double bid;
+    double ask;
+  };
+  // Minutes 100/100.5/99.5/100: tick 9 is 99.75, ticks 10 and 1 are 100.
+  for (const Case& c : {Case{1, 99.75, 100}, Case{10, 100, 100.25}}) {
+    SCOPED_TRACE(c.speedStep);
+    std::vector<MinuteRecord> minutes;
+    for (std::int32_t n = 1; n <= 4; ++n) minutes.push_back(bar(n, 100, 100.5, 99.5, 100));
+    setMinutes(minutes, 1, 4);
+    session().IsPlaying = true;
+    session().SpeedStep = c.speedStep;
+    engine().RunPlayLoop();
+    EXPECT_EQ(session().CurrentBid, c.bid);
+    EXPECT_EQ(session().CurrentAsk, c.ask);
+  }
+}
+
+TEST_F(ReplayLoopTest, BlinkMessageShowsTheHintForAboutASecond) {
+  std::vector<std::pair<std::string, bool>> lines;
+  engine().hooks().setMessageLine = [&](const std::string& text, bool visible) {
+    lines.emplace_back(text, visible);
+  };
+  session().BlinkText = "hint";
+  session().BlinkRequest = true;
+  m_replayServices.setClock(86'399'500);  // half a second before midnight
+  engine().BlinkMessage();
+  m_replayServices.setClock(86'399'900);
+  engine().BlinkMessage();
+  EXPECT_EQ(lines, (std::vector<std::pair<std::string, bool>>{{"hint", true}}));
+  m_replayServices.setClock(86'400'500);
+  engine().BlinkMessage();
+  EXPECT_FALSE(session().BlinkRequest);
+  EXPECT_EQ(lines.back(), (std::pair<std::string, bool>{"", false}));
+}
+
+}  // namespace
+}  // namespace kesto
