@@ -1,0 +1,1 @@
+#include "chartcontrol/core/chart_panel.h"

@@ -1,0 +1,41 @@
+#include "chartcontrol/core/control_errors.h"
+
+#include <array>
+
+namespace plotvane {
+
+std::span<const ControlErrorInfo> FixedControlErrors() {
+  using namespace control_error;
+  static constexpr std::array kErrors = {
+      kFailedToAddTrendline,
+      kFileVersion,
+      kTooManyPanels,
+      kGeneralTemplateSignature,
+      kNonIndicatorInGeneralTemplate,
+      kObjectTemplateSignature,
+      kSavingTypeNotSupported,
+      kLoadingTypeNotSupported,
+      kInvalidIndicator,
+      kSeriesLength,
+      kInvalidType,
+      kKeyNotUnique,
+      kSeries1NotFound,
+      kSeries2NotFound,
+  };
+  return kErrors;
+}
+
+std::string IoErrorSavingText(std::string_view path) {
+  return "IO error saving file " + std::string(path);
+}
+
+std::string IoErrorLoadingText(std::string_view path) {
+  return "IO error loading file " + std::string(path);
+}
+
+std::string InvalidSourceFieldText(std::string_view source, std::string_view indicatorKey) {
+  return "Invalid source field " + std::string(source) + " for indicator " +
+         std::string(indicatorKey);
+}
+
+}  // namespace plotvane
