@@ -1,5 +1,7 @@
 #include "platform/services/scripted_services.h"
 
+#include <stdexcept>
+
 namespace platform {
 
 int firstButtonAnswer(int style) {
@@ -33,5 +35,37 @@ void ScriptedServices::processEvents() {
 }
 
 double ScriptedServices::random() { return nextRandom(m_randomState); }
+
+std::optional<std::filesystem::path> ScriptedServices::openFileDialog(
+    const FileDialogRequest& request) {
+  m_fileDialogs.push_back(request);
+  if (m_fileChoices.empty()) return std::nullopt;
+  std::optional<std::filesystem::path> choice = std::move(m_fileChoices.front());
+  m_fileChoices.pop_front();
+  return choice;
+}
+
+int ScriptedServices::runModalDialog(ModalDialog& dialog) {
+  m_shownDialogs.push_back(dialog.dialogName());
+  if (m_dialogAction) m_dialogAction(dialog);
+  DialogScript script;
+  if (!m_dialogScripts.empty()) {
+    script = std::move(m_dialogScripts.front());
+    m_dialogScripts.pop_front();
+  }
+  // A script that names a control the dialog lacks is a mistake in the test.
+  for (const auto& [name, checked] : script.checks) {
+    if (!dialog.isClosed() && !dialog.setCheckBox(name, checked)) {
+      throw std::logic_error(dialog.dialogName() + " has no check box " + name);
+    }
+  }
+  for (const std::string& name : script.presses) {
+    if (!dialog.isClosed() && !dialog.pressButton(name)) {
+      throw std::logic_error(dialog.dialogName() + " has no button " + name);
+    }
+  }
+  if (!dialog.isClosed()) dialog.finish(script.answer);
+  return dialog.answer();
+}
 
 }  // namespace platform

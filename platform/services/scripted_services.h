@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/services/services.h"
@@ -19,6 +20,15 @@ public:
     std::string title;
   };
 
+  // How the next modal dialog is answered: boxes ticked or cleared, then buttons
+  // pressed (a press may close it), then, while it is still open, it is ended
+  // with `answer` (OK or Cancel).
+  struct DialogScript {
+    std::vector<std::pair<std::string, bool>> checks;
+    std::vector<std::string> presses;
+    int answer = kAnswerOk;
+  };
+
   explicit ScriptedServices(std::filesystem::path folder = {}) : m_folder(std::move(folder)) {}
 
   // Queues the answer to the next message box; with none queued a box is answered
@@ -30,6 +40,23 @@ public:
   // Called with the number of the pump (1 for the first) each time events run.
   void onProcessEvents(std::function<void(int)> action) { m_pumpAction = std::move(action); }
   int pumpCount() const { return m_pumpCount; }
+
+  // Queues the choice of the next open dialog: a path, or nothing for Cancel.
+  // With none queued the dialog is cancelled.
+  void answerNextFileDialog(std::optional<std::filesystem::path> choice) {
+    m_fileChoices.push_back(std::move(choice));
+  }
+  const std::vector<FileDialogRequest>& fileDialogs() const { return m_fileDialogs; }
+
+  // Queues the script of the next modal dialog; with none queued a dialog is
+  // ended with OK and nothing else changed.
+  void scriptNextDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
+  // The names of the modal dialogs run so far, in order.
+  const std::vector<std::string>& shownDialogs() const { return m_shownDialogs; }
+  // Called with each modal dialog as it is run, before its script is applied.
+  void onModalDialog(std::function<void(ModalDialog&)> action) {
+    m_dialogAction = std::move(action);
+  }
 
   void setProgramFolder(std::filesystem::path folder) { m_folder = std::move(folder); }
   void setClock(std::int64_t ms) { m_clockMs = ms; }
@@ -43,6 +70,8 @@ public:
   void sleepMs(int milliseconds) override;
   void processEvents() override;
   double random() override;
+  std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
+  int runModalDialog(ModalDialog& dialog) override;
 
 private:
   std::filesystem::path m_folder;
@@ -53,6 +82,11 @@ private:
   std::int64_t m_clockMs = 0;
   std::int64_t m_sleptMs = 0;
   std::uint32_t m_randomState = 0x50000;
+  std::deque<std::optional<std::filesystem::path>> m_fileChoices;
+  std::vector<FileDialogRequest> m_fileDialogs;
+  std::deque<DialogScript> m_dialogScripts;
+  std::vector<std::string> m_shownDialogs;
+  std::function<void(ModalDialog&)> m_dialogAction;
 };
 
 // The first button of a box's button set: the answer a plain Enter gives.

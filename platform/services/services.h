@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +54,38 @@ inline double nextRandom(std::uint32_t& state) {
   return static_cast<double>(state) / 16777216.0;
 }
 
+// What the open dialog for a file is asked to show. `filter` pairs descriptions
+// and patterns with "|" ("tv1 files(*.tv1)|*.tv1"); an empty `initialFolder`
+// lets the platform choose where the dialog starts.
+struct FileDialogRequest {
+  std::string title;
+  std::string filter;
+  std::filesystem::path initialFolder;
+};
+
+// A modal dialog of the program, as the services run it. The program builds the
+// dialog (its load handler has run) and hands it to `runModalDialog`; on the real
+// platform the dialog runs its own event loop, and a test script ticks its boxes
+// and presses its buttons instead.
+class ModalDialog {
+public:
+  virtual ~ModalDialog() = default;
+  // The form's name ("frm_Msg_ClickToStart").
+  virtual std::string dialogName() const = 0;
+  // Shows the dialog and waits until it closes; returns the answer it closed with.
+  virtual int execModal() = 0;
+  // Ticks or clears the check box of that control name, or presses the button of
+  // that name, as the user would; false when the dialog has no such control.
+  virtual bool setCheckBox(const std::string& name, bool checked) = 0;
+  virtual bool pressButton(const std::string& name) = 0;
+  // Closes the dialog as its OK (kAnswerOk) or Cancel (kAnswerCancel) button
+  // would, running that button's handler.
+  virtual void finish(int answer) = 0;
+  virtual bool isClosed() const = 0;
+  // The answer the dialog closed with; 0 while it is open.
+  virtual int answer() const = 0;
+};
+
 class Services {
 public:
   virtual ~Services() = default;
@@ -70,6 +103,15 @@ public:
   virtual void processEvents() = 0;
   // The next random number, at least 0 and below 1.
   virtual double random() = 0;
+
+  // Shows the open dialog for one file; the chosen full path, or nothing when the
+  // user cancels or the dialog cannot be shown.
+  virtual std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
+  // Runs a modal dialog until it closes; returns its answer.
+  virtual int runModalDialog(ModalDialog& dialog) { return dialog.execModal(); }
 };
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/widgets/qt_services.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -81,5 +83,35 @@ void QtServices::sleepMs(int milliseconds) { QThread::msleep(static_cast<unsigne
 void QtServices::processEvents() { QCoreApplication::processEvents(); }
 
 double QtServices::random() { return nextRandom(m_randomState); }
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+// "tv1 files(*.tv1)|*.tv1" as Qt writes it: "tv1 files(*.tv1)", one filter per
+// description, each naming its patterns in parentheses.
+QString qtFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    filters << (description.contains('(') ? description : description + " (" + patterns + ")");
+  }
+  return filters.join(";;");
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> QtServices::openFileDialog(const FileDialogRequest& request) {
+  const QString chosen = QFileDialog::getOpenFileName(
+      QApplication::activeWindow(), QString::fromStdString(request.title),
+      QString::fromStdString(request.initialFolder.string()), qtFilter(request.filter));
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
 
 }  // namespace platform

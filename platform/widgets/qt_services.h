@@ -1,4 +1,5 @@
-// The services seam on Qt: real message boxes, the real clock and event loop.
+// The services seam on Qt: real message boxes and file dialogs, the real clock
+// and event loop.
 #pragma once
 
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@ public:
   void sleepMs(int milliseconds) override;
   void processEvents() override;
   double random() override;
+  std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
 
 private:
   QElapsedTimer m_clock;

@@ -9,6 +9,7 @@ namespace {
 constexpr int kTextErrorInModule = 334;
 constexpr int kTextPleaseReport = 336;
 constexpr int kTextSupportSuffix = 1388;
+constexpr int kTextLastStepReached = 1238;
 }  // namespace
 
 std::string ErrorLocationText(std::string_view location) {
@@ -22,6 +23,16 @@ std::string ErrorLocationText(std::string_view location) {
 void ReportUnexpectedError(const std::string& description, std::string_view location) {
   platform::Services& services = appServices();
   services.messageBox(description, platform::kMbOkOnly, "");
+  services.messageBox(ErrorLocationText(location), platform::kMbOkOnly, "");
+  EndProgram(1);
+}
+
+void ReportUnexpectedErrorAtStep(const std::string& description, std::string_view location,
+                                 int step) {
+  platform::Services& services = appServices();
+  services.messageBox(description, platform::kMbOkOnly, "");
+  services.messageBox(Lexo_RTString(kTextLastStepReached) + std::to_string(step),
+                      platform::kMbOkOnly, "");
   services.messageBox(ErrorLocationText(location), platform::kMbOkOnly, "");
   EndProgram(1);
 }

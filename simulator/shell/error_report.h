@@ -15,4 +15,9 @@ std::string ErrorLocationText(std::string_view location);
 // Shows `description`, then the location box, then ends the program.
 [[noreturn]] void ReportUnexpectedError(const std::string& description, std::string_view location);
 
+// As ReportUnexpectedError, with a box between the two that names the last step
+// the procedure reached (text 1238 and the step's number).
+[[noreturn]] void ReportUnexpectedErrorAtStep(const std::string& description,
+                                              std::string_view location, int step);
+
 }  // namespace kesto

@@ -1,0 +1,347 @@
+#include "simulator/messages/message_windows.h"
+
+#include <QFrame>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "platform/services/services.h"
+#include "simulator/shared/program.h"
+#include "simulator/shell/error_report.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/setup_file.h"
+#include "simulator/shell/window_layout.h"
+#include "simulator/shell/window_routines.h"
+
+namespace kesto {
+
+namespace {
+
+constexpr int kTextOk = 364;
+constexpr int kTextHelp = 368;
+constexpr int kTextDontShowAgain = 628;
+constexpr int kTextNoVolume = 650;
+constexpr int kTextProductName = 1386;
+
+constexpr const char* kTipOkLocation = "128";
+constexpr const char* kTipLoadLocation = "129";
+constexpr const char* kNoVolumeLoadLocation = "2111";
+
+// The header picture: 9000 x 975 twips, 240 of them above the box's top edge.
+constexpr int kHeaderWidth = 9000;
+constexpr int kHeaderHeight = 975;
+constexpr int kHeaderOverhang = 240;
+
+constexpr std::int32_t kWhite = 0xFFFFFF;
+
+int px(int twips) { return TwipsToPixels(twips); }
+
+// A text from the language table; when it cannot be had the English default stays.
+void setText(const std::function<void(const QString&)>& apply, int number) {
+  try {
+    apply(QString::fromStdString(Lexo_RTString(number)));
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (...) {
+  }
+}
+
+// Runs a window's load steps under the program-wide error convention.
+void loadWithReport(const char* location, const std::function<void()>& steps) {
+  try {
+    steps();
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception& error) {
+    ReportUnexpectedError(error.what(), location);
+  }
+}
+
+// The borderless look every message window shares: no frame, no taskbar entry.
+void makeBorderless(QWidget& window) {
+  window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+}
+
+// The content box (Picture1), as large as the window and at its top-left corner.
+QFrame* makePictureBox(QWidget& window, int widthTwips, int heightTwips, QColor background) {
+  auto* box = new QFrame(&window);
+  box->setObjectName("Picture1");
+  box->setFrameShape(QFrame::Box);
+  box->setAutoFillBackground(true);
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Window, background);
+  box->setPalette(palette);
+  box->setGeometry(0, 0, px(widthTwips), px(heightTwips));
+  return box;
+}
+
+void addHeaderPicture(QFrame& box) {
+  QString productName = "Tarvento";
+  setText([&productName](const QString& name) { productName = name; }, kTextProductName);
+  QPixmap picture(px(kHeaderWidth), px(kHeaderHeight));
+  {
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, picture.width(), 0);
+    const QColor banner = ColorFromBgr(program().Startup.BannerColor);
+    gradient.setColorAt(0, banner);
+    gradient.setColorAt(1, banner.lighter(300));
+    painter.fillRect(picture.rect(), gradient);
+    painter.setPen(Qt::white);
+    painter.setFont(FormFont("Times New Roman", 20, true));
+    const int overhang = px(kHeaderOverhang);
+    painter.drawText(QRect(px(240), overhang, picture.width(), picture.height() - overhang),
+                     Qt::AlignVCenter | Qt::AlignLeft, productName);
+  }
+  auto* header = new QLabel(&box);
+  header->setObjectName("Picture2");
+  header->setPixmap(picture);
+  header->setGeometry(0, -px(kHeaderOverhang), picture.width(), picture.height());
+}
+
+int headerBottom() { return px(kHeaderHeight - kHeaderOverhang); }
+
+QPushButton* addButton(QWidget& parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), &parent);
+  button->setObjectName(name);
+  return button;
+}
+
+// The window takes the size of its picture box, is centred and kept on top.
+void finishLayout(QWidget& window, int widthTwips, int heightTwips, bool onTop = true) {
+  CentreOnScreen(window, widthTwips, heightTwips);
+  if (onTop) KeepOnTop(&window);
+}
+
+struct TipDescription {
+  const char* formName;
+  int widthTwips;
+  int heightTwips;
+};
+
+TipDescription describe(StartTip tip) {
+  switch (tip) {
+    case StartTip::Intro: return {"frm_Msg_ClickToStart", 8775, 4455};
+    case StartTip::GettingStarted: return {"frm_Msg_ClickToStart2", 8535, 4095};
+    case StartTip::NextStep: break;
+  }
+  return {"frm_Msg_ClickToStart3", 8535, 3255};
+}
+
+std::string tipText(StartTip tip) {
+  switch (tip) {
+    case StartTip::Intro:
+      return "WHAT IS TARVENTO DAY TRADING SIMULATOR?\n\n"
+             "Tarvento is a day and swing trading simulator for forex, futures, stocks and "
+             "commodities. It replays real tick data and lets you trade tick by tick at the "
+             "speed of your choice, with more than 100 technical studies, oscillators, line "
+             "studies and price styles. It comes with years of tick data for many popular "
+             "instruments.";
+    case StartTip::GettingStarted:
+      return "HOW TO GET STARTED\n\n"
+             "Click PLAY on the control panel at the right to start the tick-by-tick plotting "
+             "of the selected day. Use the BUY and SELL buttons to trade at market, and try the "
+             "other order types: limit, stop, stop-limit, MIT and OCO. Add any of the technical "
+             "studies from a chart window's menu, and see the Help file for the studies, "
+             "oscillators, line studies, price styles and drawing tools.";
+    case StartTip::NextStep: break;
+  }
+  return std::string(
+             "NEXT STEP\n\n"
+             "Visit ") +
+         kMakerWebSite +
+         " for many more forex, futures and stock tick data files, and for a film that "
+         "presents the program's main features.";
+}
+
+}  // namespace
+
+std::int32_t& StartTipForm::TipFlag(SetupRecord& setup, StartTip tip) {
+  switch (tip) {
+    case StartTip::Intro: return setup.HideIntroMessage;
+    case StartTip::GettingStarted: return setup.HideGettingStarted;
+    case StartTip::NextStep: break;
+  }
+  return setup.HideNextStep;
+}
+
+StartTipForm::StartTipForm(StartTip tip, QWidget* parent)
+    : ModalForm(describe(tip).formName, parent), m_tip(tip) {
+  const TipDescription d = describe(tip);
+  loadWithReport(kTipLoadLocation, [&] {
+    makeBorderless(*this);
+    QFrame* box = makePictureBox(*this, d.widthTwips, d.heightTwips, Qt::white);
+    addHeaderPicture(*box);
+
+    const int width = px(d.widthTwips);
+    const int height = px(d.heightTwips);
+    const int margin = px(120);
+    const int buttonHeight = px(375);
+    const int bottomRow = height - margin - buttonHeight;
+
+    auto* text = new QPlainTextEdit(QString::fromStdString(tipText(tip)), box);
+    text->setObjectName("Text1");
+    text->setReadOnly(true);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setFont(FormFont("Arial", 11.25));
+    text->setGeometry(margin, headerBottom() + margin, width - 2 * margin,
+                      bottomRow - headerBottom() - 2 * margin);
+
+    m_checkDontShowAgain = new QCheckBox("Do not show this message again", box);
+    m_checkDontShowAgain->setObjectName("CheckDontShowAgain");
+    m_checkDontShowAgain->setStyleSheet("color: grey");
+    m_checkDontShowAgain->setGeometry(margin, bottomRow, width / 2, buttonHeight);
+
+    QPushButton* ok = addButton(*box, "CommandOK", "OK");
+    QPushButton* help = addButton(*box, "CommandHelp", "Help");
+    const int buttonWidth = px(1095);
+    help->setGeometry(width - margin - buttonWidth, bottomRow, buttonWidth, buttonHeight);
+    ok->setGeometry(width - 2 * (margin + buttonWidth), bottomRow, buttonWidth, buttonHeight);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopicContent); });
+
+    setText([ok](const QString& t) { ok->setText(t); }, kTextOk);
+    setText([help](const QString& t) { help->setText(t); }, kTextHelp);
+    setText([this](const QString& t) { m_checkDontShowAgain->setText(t); }, kTextDontShowAgain);
+    finishLayout(*this, d.widthTwips, d.heightTwips);
+  });
+}
+
+void StartTipForm::OnOK() {
+  try {
+    SetupRecord& setup = program().Setup;
+    TipFlag(setup, m_tip) = m_checkDontShowAgain->isChecked() ? 1 : 0;
+    WriteSetupFile(setup);
+    closeWith(platform::kAnswerOk);
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception& error) {
+    ReportUnexpectedError(error.what(), kTipOkLocation);
+  }
+}
+
+void ShowStartTips(QWidget* parent) {
+  for (StartTip tip : {StartTip::Intro, StartTip::GettingStarted, StartTip::NextStep}) {
+    if (StartTipForm::TipFlag(program().Setup, tip) != 0) continue;
+    StartTipForm form(tip, parent);
+    ShowModal(form);
+  }
+}
+
+frm_Msg_NoVolume::frm_Msg_NoVolume(QWidget* parent) : ModalForm("frm_Msg_NoVolume", parent) {
+  constexpr int kWidth = 6975;
+  constexpr int kHeight = 2895;
+  loadWithReport(kNoVolumeLoadLocation, [&] {
+    makeBorderless(*this);
+    QFrame* box = makePictureBox(*this, kWidth, kHeight, palette().color(QPalette::Window));
+    addHeaderPicture(*box);
+    const int margin = px(120);
+    const int buttonHeight = px(375);
+    const int bottomRow = px(kHeight) - margin - buttonHeight;
+
+    auto* inner = new QFrame(box);
+    inner->setObjectName("Picture3");
+    inner->setAutoFillBackground(true);
+    QPalette white = inner->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    inner->setPalette(white);
+    inner->setGeometry(margin, headerBottom() + margin, px(kWidth) - 2 * margin,
+                       bottomRow - headerBottom() - 2 * margin);
+
+    auto* text = new QPlainTextEdit(inner);
+    text->setObjectName("Text1");
+    text->setReadOnly(true);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setFont(FormFont("Arial", 9.75));
+    text->setGeometry(inner->rect().adjusted(margin / 2, margin / 2, -margin / 2, -margin / 2));
+    text->setPlainText(
+        "Reliable Volume information is not transmitted in real time for the \n"
+        "instrument you have selected to trade. This is typically the case with \n"
+        "FOREX trading which takes place at many different locations at the same \n"
+        "time and is not centralized like for example e-mini S&P which trades on \n"
+        "GLOBEX only. Since volume information is not available in real time, it is \n"
+        "not useful for day trading. Volume based studies & price styles will be \n"
+        "unavailable.");
+
+    QPushButton* ok = addButton(*box, "CmdOK", "OK");
+    const int buttonWidth = px(1095);
+    ok->setGeometry((px(kWidth) - buttonWidth) / 2, bottomRow, buttonWidth, buttonHeight);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+
+    setText([ok](const QString& t) { ok->setText(t); }, kTextOk);
+    setText(
+        [text](const QString& t) {
+          QString plain = t;
+          plain.replace("\r\n", "\n");
+          text->setPlainText(plain);
+        },
+        kTextNoVolume);
+    finishLayout(*this, kWidth, kHeight);
+  });
+}
+
+frm_Msg_General1::frm_Msg_General1(QWidget* parent) : ModalForm("frm_Msg_General1", parent) {
+  constexpr int kWidth = 4095;
+  constexpr int kHeight = 1335;
+  loadWithReport(kTipLoadLocation, [&] {
+    makeBorderless(*this);
+    QFrame* box = makePictureBox(*this, kWidth, kHeight, palette().color(QPalette::Window));
+    const int margin = px(120);
+    const int buttonHeight = px(375);
+    auto* label = new QLabel(kPressStopText, box);
+    label->setObjectName("Label1");
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(FormFont("Arial", 9.75));
+    label->setGeometry(margin, margin, px(kWidth) - 2 * margin,
+                       px(kHeight) - 3 * margin - buttonHeight);
+    QPushButton* ok = addButton(*box, "CommandOK", "OK");
+    const int buttonWidth = px(1095);
+    ok->setGeometry((px(kWidth) - buttonWidth) / 2, px(kHeight) - margin - buttonHeight,
+                    buttonWidth, buttonHeight);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    finishLayout(*this, kWidth, kHeight);
+  });
+}
+
+frm_Msg_General2::frm_Msg_General2(QWidget* parent) : QWidget(parent) {
+  constexpr int kWidth = 2775;
+  constexpr int kHeight = 855;
+  setObjectName("frm_Msg_General2");
+  loadWithReport(kTipLoadLocation, [&] {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    const QColor banner = ColorFromBgr(program().Startup.BannerColor);
+    QFrame* box = makePictureBox(*this, kWidth, kHeight, banner);
+    box->setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, banner);
+    setPalette(palette);
+    m_label1 = new QLabel(box);
+    m_label1->setObjectName("Label1");
+    m_label1->setWordWrap(true);
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_label1->setFont(FormFont("Arial", 9.75));
+    QPalette labelPalette = m_label1->palette();
+    labelPalette.setColor(QPalette::WindowText, ColorFromBgr(kWhite));
+    m_label1->setPalette(labelPalette);
+    m_label1->setGeometry(box->rect().adjusted(px(60), px(60), -px(60), -px(60)));
+    finishLayout(*this, kWidth, kHeight);
+  });
+}
+
+void frm_Msg_General2::SetCaption(const std::string& text) {
+  m_label1->setText(QString::fromStdString(text));
+}
+
+QString frm_Msg_General2::Caption() const { return m_label1->text(); }
+
+}  // namespace kesto

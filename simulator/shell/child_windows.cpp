@@ -1,0 +1,197 @@
+#include "simulator/shell/child_windows.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/text/locale_text.h"
+#include "simulator/messages/message_windows.h"
+#include "simulator/shared/app_services.h"
+#include "simulator/shared/program.h"
+#include "simulator/shell/daily_trade_log.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/session_hooks.h"
+#include "simulator/shell/setup_file.h"
+#include "simulator/shell/shell_state.h"
+#include "simulator/shell/window_routines.h"
+
+namespace kesto {
+
+namespace {
+
+constexpr int kTextTodaysTradingActivity = 572;
+constexpr int kTextDailyTradeLog = 576;
+
+// The sizes the session windows load with, in twips.
+constexpr int kPanelWidth = 3600;
+constexpr int kPanelHeight = 4500;
+constexpr int kStatsHeight = 2400;
+constexpr int kQuoteHeight = 2100;
+constexpr int kTradeLogWidth = 10000;
+
+QString text(int number, const char* fallback) {
+  const std::string t = Lexo_RTString(number);
+  return t.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(t);
+}
+
+std::string shortDate(double julianDate) {
+  const platform::DateParts parts = platform::JulianToDateParts(julianDate);
+  return platform::formatShortDate({parts.m_year, parts.m_month, parts.m_day});
+}
+
+}  // namespace
+
+ChildWindow::ChildWindow(std::string formName, const QString& caption, int widthTwips,
+                         int heightTwips)
+    : m_formName(std::move(formName)), m_content(new QWidget) {
+  setObjectName(QString::fromStdString(m_formName));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWidget(m_content);
+  setWindowTitle(caption);
+  resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+}
+
+void ChildWindow::Load(QMdiArea& area) {
+  area.addSubWindow(this);
+  hide();
+  OnLoad();
+}
+
+void ChildWindow::OnLoad() { HideCloseButton(this, false); }
+
+void ChildWindow::closeEvent(QCloseEvent* event) {
+  if (program().ClosingAllowed || QueryUnload()) {
+    QMdiSubWindow::closeEvent(event);
+    return;
+  }
+  event->ignore();
+}
+
+frm_control_panel::frm_control_panel()
+    : ChildWindow("frm_control_panel", "Control Panel", kPanelWidth, kPanelHeight) {
+  auto* layout = new QVBoxLayout(Content());
+  m_dates = new QLabel(Content());
+  m_dates->setObjectName("StartDates");
+  m_dates->setAlignment(Qt::AlignCenter);
+  layout->addWidget(m_dates);
+  auto* play = new QPushButton("Play", Content());
+  play->setObjectName("CommandPlay");
+  auto* stop = new QPushButton("Stop", Content());
+  stop->setObjectName("CommandStop");
+  layout->addWidget(play);
+  layout->addWidget(stop);
+  layout->addStretch();
+  connect(play, &QPushButton::clicked, this, [] { PlayStandIn(); });
+  connect(stop, &QPushButton::clicked, this, [] { StopStandIn(); });
+}
+
+void frm_control_panel::ShowStartDates() {
+  const MarketData& market = program().Market;
+  if (market.DayCount <= 0) {
+    m_dates->clear();
+    return;
+  }
+  m_dates->setText(QString::fromStdString(shortDate(market.LastYearFirstDay + 2) + " - " +
+                                          shortDate(market.LastDay)));
+}
+
+bool frm_control_panel::QueryUnload() {
+  if (program().Session.IsPlaying) {
+    frm_Msg_General1 notice(MainWindowWidget());
+    ShowModal(notice);
+    return false;
+  }
+  program().Setup.RestoreLayout = -1;
+  WriteSetupFile(program().Setup);
+  EndProgram(0);
+}
+
+frm_stats::frm_stats() : ChildWindow("frm_stats", "Account", kPanelWidth, kStatsHeight) {}
+
+frm_quote::frm_quote() : ChildWindow("frm_quote", "Quote", kPanelWidth, kQuoteHeight) {}
+
+frm_Trade_Log::frm_Trade_Log()
+    : ChildWindow("frm_Trade_Log", text(kTextTodaysTradingActivity, "Today's Trading Activity"),
+                  kTradeLogWidth, kTiledTradeLogHeight) {}
+
+void frm_Trade_Log::OnLoad() {
+  ChildWindow::OnLoad();
+  SubWindowPlace(this).SetWidth(kTradeLogWidth);
+}
+
+frm_Trade_Log_Daily::frm_Trade_Log_Daily(int clientWidthTwips, int tradeLogWidthTwips)
+    : ChildWindow("frm_Trade_Log_Daily", text(kTextDailyTradeLog, "Daily Trade Log"),
+                  kTradeLogWidth, kTiledTradeLogHeight),
+      m_width(clientWidthTwips - tradeLogWidthTwips) {
+  auto* layout = new QVBoxLayout(Content());
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_text1 = new QPlainTextEdit(Content());
+  m_text1->setObjectName("Text1");
+  m_text1->setReadOnly(true);
+  m_text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(m_text1);
+}
+
+void frm_Trade_Log_Daily::OnLoad() {
+  ChildWindow::OnLoad();
+  ReloadView();
+  if (m_width > 0) SubWindowPlace(this).SetWidth(m_width);
+}
+
+void frm_Trade_Log_Daily::ReloadView() {
+  const std::optional<std::string> view = LoadDailyTradeLogView();
+  if (!view) return;
+  QString shown = QString::fromStdString(*view);
+  shown.replace("\r\n", "\n");
+  m_text1->setPlainText(shown);
+}
+
+ChartWindowForm::ChartWindowForm(int number)
+    : ChildWindow("frm_chart" + std::to_string(number), QString("Chart %1").arg(number), 6000,
+                  4000),
+      m_number(number) {
+  auto* layout = new QVBoxLayout(Content());
+  auto* label = new QLabel(QString::fromStdString(program().Instrument.Symbol), Content());
+  label->setAlignment(Qt::AlignCenter);
+  layout->addWidget(label);
+}
+
+void SubWindowPlace::requireNormal() const {
+  if (m_window->isMinimized() || m_window->isMaximized()) {
+    throw std::runtime_error("Can't move or size a minimized or maximized window");
+  }
+}
+
+std::int32_t SubWindowPlace::Top() const { return PixelsToTwips(m_window->geometry().top()); }
+std::int32_t SubWindowPlace::Left() const { return PixelsToTwips(m_window->geometry().left()); }
+std::int32_t SubWindowPlace::Height() const { return PixelsToTwips(m_window->height()); }
+std::int32_t SubWindowPlace::Width() const { return PixelsToTwips(m_window->width()); }
+
+void SubWindowPlace::SetTop(std::int32_t twips) {
+  requireNormal();
+  m_window->move(m_window->x(), TwipsToPixels(twips));
+}
+
+void SubWindowPlace::SetLeft(std::int32_t twips) {
+  requireNormal();
+  m_window->move(TwipsToPixels(twips), m_window->y());
+}
+
+void SubWindowPlace::SetHeight(std::int32_t twips) {
+  requireNormal();
+  m_window->resize(m_window->width(), TwipsToPixels(twips));
+}
+
+void SubWindowPlace::SetWidth(std::int32_t twips) {
+  requireNormal();
+  m_window->resize(TwipsToPixels(twips), m_window->height());
+}
+
+bool SubWindowPlace::IsMinimized() const { return m_window->isMinimized(); }
+
+void SubWindowPlace::Minimize() { m_window->showMinimized(); }
+
+}  // namespace kesto

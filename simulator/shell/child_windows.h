@@ -1,0 +1,130 @@
+// The child windows of the main window: the five session windows (control panel,
+// results, quote, today's trading activity, daily trade log) and the four chart
+// windows. Each greys out its Close command when it loads and refuses to close
+// unless the program itself closes it. The windows here carry what the shell
+// needs of them; their trading and chart content comes with their own parts.
+#pragma once
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <string>
+
+#include "simulator/shell/window_layout.h"
+
+class QMdiArea;
+
+namespace kesto {
+
+class ChildWindow : public QMdiSubWindow {
+public:
+  // The form's name ("frm_quote"), its caption and its size when it loads.
+  ChildWindow(std::string formName, const QString& caption, int widthTwips, int heightTwips);
+
+  const std::string& FormName() const { return m_formName; }
+
+  // Adds the window to the main window's client area, hidden, and runs its load
+  // handler.
+  void Load(QMdiArea& area);
+
+protected:
+  // The load handler; the base greys out the Close command.
+  virtual void OnLoad();
+  // Asked before the window closes while the program does not allow closing;
+  // the base refuses.
+  virtual bool QueryUnload() { return false; }
+
+  void closeEvent(QCloseEvent* event) override;
+  QWidget* Content() const { return m_content; }
+
+private:
+  std::string m_formName;
+  QWidget* m_content;
+};
+
+// The control panel. Closing it while no session plays ends the program; while
+// a session plays it shows the press-Stop notice and stays.
+class frm_control_panel final : public ChildWindow {
+public:
+  frm_control_panel();
+  // Shows the range of start dates of the opened data.
+  void ShowStartDates();
+
+protected:
+  bool QueryUnload() override;
+
+private:
+  QLabel* m_dates = nullptr;
+};
+
+// The results window.
+class frm_stats final : public ChildWindow {
+public:
+  frm_stats();
+};
+
+// The quote window.
+class frm_quote final : public ChildWindow {
+public:
+  frm_quote();
+};
+
+// Today's trading activity; 10000 twips wide once loaded.
+class frm_Trade_Log final : public ChildWindow {
+public:
+  frm_Trade_Log();
+
+protected:
+  void OnLoad() override;
+};
+
+// The daily trade log, shown in its text box `Text1`; it fills the width that
+// today's trading activity leaves.
+class frm_Trade_Log_Daily final : public ChildWindow {
+public:
+  // `clientWidthTwips`: the width of the main window's client area.
+  explicit frm_Trade_Log_Daily(int clientWidthTwips, int tradeLogWidthTwips);
+  // Shows the log file again (nothing changes when it cannot be read).
+  void ReloadView();
+  QString Text1() const { return m_text1->toPlainText(); }
+
+protected:
+  void OnLoad() override;
+
+private:
+  int m_width;
+  QPlainTextEdit* m_text1 = nullptr;
+};
+
+// Chart window 1 to 4 (frm_chart1 .. frm_chart4).
+class ChartWindowForm final : public ChildWindow {
+public:
+  explicit ChartWindowForm(int number);
+  int Number() const { return m_number; }
+
+private:
+  int m_number;
+};
+
+// A child window as the layout routines see it, in twips. Moving or sizing a
+// minimized or maximized window throws, as the window cannot take it.
+class SubWindowPlace final : public LayoutWindow {
+public:
+  explicit SubWindowPlace(QMdiSubWindow* window) : m_window(window) {}
+  std::int32_t Top() const override;
+  std::int32_t Left() const override;
+  std::int32_t Height() const override;
+  std::int32_t Width() const override;
+  void SetTop(std::int32_t twips) override;
+  void SetLeft(std::int32_t twips) override;
+  void SetHeight(std::int32_t twips) override;
+  void SetWidth(std::int32_t twips) override;
+  bool IsMinimized() const override;
+  void Minimize() override;
+
+private:
+  void requireNormal() const;
+  QMdiSubWindow* m_window;
+};
+
+}  // namespace kesto

@@ -1,0 +1,44 @@
+#include "simulator/shell/program_main.h"
+
+#include <QApplication>
+#include <string>
+
+#include "platform/text/locale_text.h"
+#include "platform/text/system_locale.h"
+#include "platform/widgets/qt_services.h"
+#include "simulator/shared/app_services.h"
+#include "simulator/shell/chart_date_service.h"
+#include "simulator/shell/frm_chart.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/shell_state.h"
+#include "simulator/shell/startup.h"
+
+namespace kesto {
+
+int RunKesto(int argc, char** argv) {
+  QApplication application(argc, argv);
+  platform::QtServices services;
+  setAppServices(&services);
+  platform::setCurrentTextLocale(platform::textLocaleFromSystem());
+
+  // The language is chosen from the command line as the user typed it.
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  SetLanguageCommandLine(commandLine);
+
+  RegisterChartControlIfNeeded(services);
+  frm_Chart chartHelper;
+  ChartDateService chartDateService(chartHelper);
+  setChartDates(&chartDateService);
+
+  Main();
+  const int exitCode = QApplication::exec();
+  ResetShellState();
+  setChartDates(nullptr);
+  return exitCode;
+}
+
+}  // namespace kesto

@@ -1,0 +1,224 @@
+#include "simulator/shell/session_hooks.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <string>
+
+#include "platform/services/services.h"
+#include "simulator/shared/app_services.h"
+#include "simulator/shared/program.h"
+#include "simulator/shell/error_report.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/main_window.h"
+#include "simulator/shell/modal_form.h"
+#include "simulator/shell/setup_file.h"
+#include "simulator/shell/shell_state.h"
+#include "simulator/shell/window_routines.h"
+
+namespace kesto {
+
+namespace {
+
+constexpr int kTextOk = 364;
+constexpr int kTextCancel = 366;
+constexpr int kTextHelp = 368;
+
+QString text(int number, const char* fallback) {
+  const std::string t = Lexo_RTString(number);
+  return t.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(t);
+}
+
+// A dialog that stands in for one of a later part: its caption, OK and Cancel,
+// and, when it edits settings, the setup file read at load and written on OK.
+class StandInDialog : public ModalForm {
+public:
+  StandInDialog(const char* formName, const QString& caption, bool editsSetup, int helpTopic = 0)
+      : ModalForm(formName, MainWindowWidget()), m_editsSetup(editsSetup) {
+    setWindowTitle(caption);
+    if (m_editsSetup) ReadSetupFile(program().Setup, program().Startup.DataFolder);
+    auto* layout = new QVBoxLayout(this);
+    m_body = new QLabel(this);
+    m_body->setObjectName("Label1");
+    m_body->setWordWrap(true);
+    layout->addWidget(m_body);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(text(kTextOk, "OK"), this);
+    ok->setObjectName("CommandOK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(text(kTextCancel, "Cancel"), this);
+    cancel->setObjectName("CommandCancel");
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    if (helpTopic != 0) {
+      auto* help = new QPushButton(text(kTextHelp, "Help"), this);
+      help->setObjectName("CommandHelp");
+      buttons->addWidget(help);
+      connect(help, &QPushButton::clicked, this, [helpTopic] { ShowHelpTopic(helpTopic); });
+    }
+    layout->addLayout(buttons);
+    CentreOnScreen(*this, 6000, 2400);
+    KeepOnTop(this);
+  }
+
+  void SetBody(const QString& body) { m_body->setText(body); }
+
+protected:
+  void OnOK() override {
+    if (m_editsSetup) WriteSetupFile(program().Setup);
+    closeWith(platform::kAnswerOk);
+  }
+
+private:
+  bool m_editsSetup;
+  QLabel* m_body = nullptr;
+};
+
+// Trading Setup: reads the setup file when it loads and writes it on OK; on
+// closing, a switched-off volume panel takes the volume from the instrument.
+class TradingSetupStandIn final : public StandInDialog {
+public:
+  TradingSetupStandIn()
+      : StandInDialog("frm_Setup", text(574, "Trading Setup"), true, kHelpTopicTradingSetup) {}
+
+  void done(int result) override {
+    if (program().Setup.DisableVolumePanel != 0) program().Instrument.HasVolume = false;
+    StandInDialog::done(result);
+  }
+};
+
+void runStandIn(const char* formName, const QString& caption, bool editsSetup, int helpTopic = 0) {
+  StandInDialog dialog(formName, caption, editsSetup, helpTopic);
+  ShowModal(dialog);
+}
+
+void resetSessionStandIn() {
+  Program& p = program();
+  p.Session = SessionState{};
+  p.Trades = TradeBook{};
+  p.ClosingAllowed = false;
+}
+
+void initControlPanelDatesStandIn() {
+  program().Session.TradingReserve = 2;
+  if (frm_main* window = MainWindow()) {
+    if (frm_control_panel* panel = window->ControlPanel()) panel->ShowStartDates();
+  }
+}
+
+void showTradingSetupStandIn() {
+  try {
+    TradingSetupStandIn dialog;
+    ShowModal(dialog);
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception& error) {
+    ReportUnexpectedError(error.what(), "1033");
+  }
+}
+
+void showChartSettingsStandIn(ChartSettingsDialog which) {
+  switch (which) {
+    case ChartSettingsDialog::PriceStyles:
+      runStandIn("frm_SetPriceStyleParameters", text(582, "Price Styles"), true, 5310);
+      break;
+    case ChartSettingsDialog::ScaleAndGrid:
+      runStandIn("frm_SetChartScaleAndGrid", text(584, "Scale And Grid"), true, 5320);
+      break;
+    case ChartSettingsDialog::ChartColors:
+      runStandIn("frm_SetChartColors", text(586, "Chart Colors"), true, 5330);
+      break;
+  }
+}
+
+void showFaqStandIn() {
+  // Modeless: it stays open beside the session.
+  auto* dialog = new StandInDialog("frm_Msg_FAQ", "FAQ", false);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setModal(false);
+  dialog->show();
+}
+
+void showDataDownloadStandIn() {
+  StandInDialog dialog("frm_Msg_DataDownload",
+                       QString::fromStdString(program().Startup.DataDownloadCaption), false);
+  dialog.SetBody(QString::fromStdString(program().Startup.DataDownloadUrl));
+  ShowModal(dialog);
+}
+
+void showHelpStandIn(const std::filesystem::path& helpFile, int topic) {
+  std::string message = Lexo_RTString(kTextHelpRequested);
+  for (const auto& [placeholder, value] :
+       {std::pair<std::string, std::string>{"%1", helpFile.string()},
+        std::pair<std::string, std::string>{"%2", std::to_string(topic)}}) {
+    for (std::size_t at = message.find(placeholder); at != std::string::npos;
+         at = message.find(placeholder, at + value.size())) {
+      message.replace(at, placeholder.size(), value);
+    }
+  }
+  appServices().messageBox(message, platform::kMbInformation, "");
+}
+
+}  // namespace
+
+ShellHooks StandInShellHooks() {
+  ShellHooks hooks;
+  hooks.ResetSession = resetSessionStandIn;
+  hooks.InitControlPanelDates = initControlPanelDatesStandIn;
+  hooks.ShowTradingSetup = showTradingSetupStandIn;
+  hooks.UpdateAccountDisplays = [] {};
+  hooks.ShowExport = [] { runStandIn("frm_DoExport", text(458, "Export Data"), false, 5215); };
+  hooks.ShowDataDownload = showDataDownloadStandIn;
+  hooks.ShowFaq = showFaqStandIn;
+  hooks.ShowAbout = [] { runStandIn("frm_Msg_About", text(606, "About"), false); };
+  hooks.ShowChartSettings = showChartSettingsStandIn;
+  hooks.ShowHelp = showHelpStandIn;
+  return hooks;
+}
+
+ShellHooks& shellHooks() {
+  static ShellHooks hooks = StandInShellHooks();
+  return hooks;
+}
+
+void PlayStandIn() {
+  frm_main* window = MainWindow();
+  if (window == nullptr) return;
+  Program& p = program();
+  if (!p.Session.IsPlaying) window->UnloadChartWindows();
+  window->LoadChartWindows();
+  if (!shellState().FirstRun && p.Setup.RestoreLayout != 0) {
+    p.Setup.RestoreLayout = 0;
+    WriteSetupFile(p.Setup);
+    window->ShowChildWindows();
+    window->RestoreWindowLayout();
+    window->ShowChartsNormal();
+    window->RestoreChartLayout();
+  } else {
+    window->ShowChildWindows();
+    window->TileWindows();
+    window->ShowChartsNormal();
+    window->TileChartWindows();
+  }
+  window->SetMenusForPlay();
+  p.Session.IsPlaying = true;
+}
+
+void StopStandIn() {
+  frm_main* window = MainWindow();
+  if (window == nullptr || !program().Session.IsPlaying) return;
+  Program& p = program();
+  p.Setup.RestoreLayout = -1;
+  window->SaveWindowLayout();
+  WriteSetupFile(p.Setup);
+  window->SetMenusForStop();
+  p.Session.IsPlaying = false;
+}
+
+}  // namespace kesto

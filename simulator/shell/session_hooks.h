@@ -1,0 +1,48 @@
+// The procedures of other parts of the program that the shell calls at a data
+// open and from its menus, reached through one table of hooks. Until those parts
+// exist the table holds the stand-ins below: they keep the program usable and
+// show where the real procedures plug in.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace kesto {
+
+enum class ChartSettingsDialog { PriceStyles, ScaleAndGrid, ChartColors };
+
+struct ShellHooks {
+  // Session state back to its start; `ClosingAllowed` false.
+  std::function<void()> ResetSession;
+  // The control panel prepared for newly opened data.
+  std::function<void()> InitControlPanelDates;
+  // The Trading Setup dialog, modal; returns when it is closed.
+  std::function<void()> ShowTradingSetup;
+  // The account figures recomputed and shown in the results and quote windows.
+  std::function<void()> UpdateAccountDisplays;
+  // File > Export Data, File > Download historic tick data files, Help > FAQ,
+  // Help > About, and the three Chart Settings dialogs.
+  std::function<void()> ShowExport;
+  std::function<void()> ShowDataDownload;
+  std::function<void()> ShowFaq;
+  std::function<void()> ShowAbout;
+  std::function<void(ChartSettingsDialog)> ShowChartSettings;
+  // Opens the help file (known to exist) at a topic.
+  std::function<void(const std::filesystem::path& helpFile, int topic)> ShowHelp;
+};
+
+// The program's hooks; they start as the stand-ins.
+ShellHooks& shellHooks();
+ShellHooks StandInShellHooks();
+
+// Text of the stand-in help viewer: the help file and topic asked for.
+inline constexpr int kTextHelpRequested = 1404;
+
+// Stand-ins of the control panel's Play and Stop as far as the shell's layout and
+// menus are concerned: Play loads the chart windows, places every window (the
+// saved layout or tiled) and switches the menus to the playing state; Stop saves
+// the layout and the setup file and switches the menus back.
+void PlayStandIn();
+void StopStandIn();
+
+}  // namespace kesto

@@ -1,0 +1,97 @@
+#include "simulator/messages/message_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <filesystem>
+
+#include "platform/files/file_util.h"
+#include "simulator/shared/program.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/session_hooks.h"
+#include "simulator/shell/setup_file.h"
+#include "tests/support/shell_app.h"
+
+namespace kesto {
+namespace {
+
+class MessageWindowsTest : public testing::ShellAppTest {};
+
+TEST_F(MessageWindowsTest, EachTipStoresItsBoxInItsOwnFlagOnOk) {
+  struct Case {
+    StartTip tip;
+    const char* formName;
+    std::int32_t SetupRecord::*flag;
+  };
+  for (const Case& c :
+       {Case{StartTip::Intro, "frm_Msg_ClickToStart", &SetupRecord::HideIntroMessage},
+        Case{StartTip::GettingStarted, "frm_Msg_ClickToStart2", &SetupRecord::HideGettingStarted},
+        Case{StartTip::NextStep, "frm_Msg_ClickToStart3", &SetupRecord::HideNextStep}}) {
+    program().Setup = SetupRecord{};
+    StartTipForm tip(c.tip, nullptr);
+    EXPECT_EQ(tip.dialogName(), c.formName);
+    m_services.scriptNextDialog({{{"CheckDontShowAgain", true}}, {}, platform::kAnswerOk});
+    EXPECT_EQ(ShowModal(tip), platform::kAnswerOk);
+    const SetupRecord onDisk =
+        decodeSetupRecord(platform::readFileBytes(folder() / kSetupFileName).value());
+    EXPECT_EQ(onDisk.*c.flag, 1) << c.formName;
+    EXPECT_EQ(onDisk.HideIntroMessage + onDisk.HideGettingStarted + onDisk.HideNextStep, 1)
+        << c.formName;
+  }
+}
+
+TEST_F(MessageWindowsTest, TipHelpLeavesTheTipOpenAndStoresNothing) {
+  int helpTopic = 0;
+  platform::writeFileAtomically(folder() / "ta.chm", "help");
+  shellHooks().ShowHelp = [&](const std::filesystem::path&, int topic) { helpTopic = topic; };
+  program().Setup.HideIntroMessage = 0;
+  StartTipForm tip(StartTip::Intro, nullptr);
+  m_services.onModalDialog([&](platform::ModalDialog& dialog) {
+    dialog.setCheckBox("CheckDontShowAgain", true);
+    dialog.pressButton("CommandHelp");
+    EXPECT_FALSE(dialog.isClosed());
+    EXPECT_FALSE(std::filesystem::exists(folder() / kSetupFileName));
+  });
+  m_services.scriptNextDialog({{{"CheckDontShowAgain", false}}, {}, platform::kAnswerOk});
+  ShowModal(tip);
+  EXPECT_EQ(helpTopic, 5010);
+  EXPECT_EQ(program().Setup.HideIntroMessage, 0);
+}
+
+TEST_F(MessageWindowsTest, ShowStartTipsShowsOnlyTipsWhoseFlagIsClear) {
+  program().Setup.HideIntroMessage = 1;
+  ShowStartTips(nullptr);
+  EXPECT_EQ(m_services.shownDialogs(),
+            (std::vector<std::string>{"frm_Msg_ClickToStart2", "frm_Msg_ClickToStart3"}));
+}
+
+TEST_F(MessageWindowsTest, NoVolumeNoticeShowsTheSevenLinesOfItsText) {
+  frm_Msg_NoVolume notice(nullptr);
+  const auto* text = notice.findChild<QPlainTextEdit*>("Text1");
+  ASSERT_NE(text, nullptr);
+  const QStringList lines = text->toPlainText().split('\n');
+  ASSERT_GE(lines.size(), 7);
+  EXPECT_EQ(lines[0], "Reliable Volume information is not transmitted in real time for the ");
+  EXPECT_EQ(lines[6], "unavailable.");
+  EXPECT_EQ(notice.size(), QSize(465, 193));  // 6975 x 2895 twips
+}
+
+TEST_F(MessageWindowsTest, LoadingBannerIsWhiteOnTheBannerColour) {
+  program().Startup.BannerColor = 0x630000;
+  frm_Msg_General2 banner;
+  banner.SetCaption(kLoadingDataText);
+  EXPECT_EQ(banner.Caption(), "Loading data, please wait...");
+  const auto* label = banner.findChild<QLabel*>("Label1");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+  EXPECT_EQ(banner.palette().color(QPalette::Window), QColor(0, 0, 99));
+}
+
+TEST_F(MessageWindowsTest, AScriptNamingAMissingControlIsATestMistake) {
+  frm_Msg_General1 notice(nullptr);
+  m_services.scriptNextDialog({{{"CheckDontShowAgain", true}}, {}, platform::kAnswerOk});
+  EXPECT_THROW(ShowModal(notice), std::logic_error);
+}
+
+}  // namespace
+}  // namespace kesto

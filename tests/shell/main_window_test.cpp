@@ -1,0 +1,240 @@
+#include "simulator/shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/files/file_util.h"
+#include "simulator/shared/program.h"
+#include "simulator/shell/global_messages.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/session_hooks.h"
+#include "simulator/shell/setup_file.h"
+#include "simulator/shell/shell_state.h"
+#include "simulator/shell/startup.h"
+#include "tests/support/shell_app.h"
+
+namespace kesto {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowTest : public testing::ShellAppTest {
+protected:
+  void SetUp() override {
+    ShellAppTest::SetUp();
+    SetupRecord setup;
+    SetDefaultSetup(setup, (folder() / "Data" / "").string());
+    setup.HideIntroMessage = setup.HideGettingStarted = setup.HideNextStep = 1;
+    writeSetup(setup);
+  }
+
+  frm_main& window() { return *MainWindow(); }
+
+  void openSession() {
+    m_services.answerNextFileDialog(copySample("ES-Jun-2012.tv1", "Data"));
+    Main();
+    ASSERT_NE(MainWindow(), nullptr);
+    m_services.clearMessages();
+  }
+
+  // Enabled state of the items the session switches, and of the toolbar.
+  std::map<std::string, bool> menuState() {
+    std::map<std::string, bool> state;
+    for (const char* name : {"mnuExport", "mnuChartSettings", "Window", "mnuTrading", "mnuHelp"}) {
+      state[name] = window().MenuItem(name)->isEnabled();
+    }
+    state["Toolbar1"] = window().Toolbar1()->isEnabled();
+    state["mnuFile"] = window().MenuItem("mnuFile")->isEnabled();
+    state["mnuView"] = window().MenuItem("mnuView")->isEnabled();
+    return state;
+  }
+};
+
+TEST_F(MainWindowTest, MenuAndToolbarStatesFollowTheSession) {
+  program().Startup.BannerColor = 0x630000;
+  CreateMainWindow();
+  EXPECT_EQ(window().windowTitle(), "Tarvento");
+  EXPECT_TRUE(window().isMaximized());
+  EXPECT_FALSE(window().MsgText()->isVisible());
+  EXPECT_EQ(window().ClientArea()->BackColor(), QColor(0, 0, 99));
+
+  using State = std::map<std::string, bool>;
+  const State afterCreate = {{"mnuExport", false},  {"mnuChartSettings", true}, {"Window", false},
+                             {"mnuTrading", false}, {"mnuHelp", false},         {"Toolbar1", true},
+                             {"mnuFile", true},     {"mnuView", true}};
+  EXPECT_EQ(menuState(), afterCreate);
+
+  window().SetMenusForStop();
+  const State stopped = {
+      {"mnuExport", false}, {"mnuChartSettings", false}, {"Window", false}, {"mnuTrading", true},
+      {"mnuHelp", true},    {"Toolbar1", false},         {"mnuFile", true}, {"mnuView", true}};
+  EXPECT_EQ(menuState(), stopped);
+
+  window().SetMenusForPlay();
+  const State playing = {{"mnuExport", false}, {"mnuChartSettings", true}, {"Window", true},
+                         {"mnuTrading", true}, {"mnuHelp", true},          {"Toolbar1", true},
+                         {"mnuFile", true},    {"mnuView", true}};
+  EXPECT_EQ(menuState(), playing);
+
+  // Export leaves both switches alone.
+  window().MenuItem("mnuExport")->setEnabled(true);
+  window().SetMenusForStop();
+  EXPECT_TRUE(window().MenuItem("mnuExport")->isEnabled());
+}
+
+TEST_F(MainWindowTest, MenuCaptionsAndToolTipsComeFromTheLanguageTable) {
+  CreateMainWindow();
+  for (const auto& [name, text] : std::map<std::string, int>{{"mnuFile", 564},
+                                                             {"mnuExport", 458},
+                                                             {"Window", 588},
+                                                             {"mnuAbout", 606},
+                                                             {"itemb", 608}}) {
+    EXPECT_EQ(window().MenuItem(name)->text().toStdString(), Lexo_RTString(text)) << name;
+  }
+  EXPECT_EQ(window().MenuItem("mnuFAQ")->text(), "FAQ");
+  EXPECT_FALSE(window().MenuItem("itema")->isEnabled());
+  EXPECT_FALSE(window().MenuItem("mnuViewLogFile")->isVisible());
+  const auto* open = window().findChild<QAction*>("Toolbar1_Button1");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->toolTip().toStdString(), Lexo_RTString(550));
+}
+
+TEST_F(MainWindowTest, FileOpenWhilePlayingOnlyBlinksTheRefusal) {
+  openSession();
+  PlayStandIn();
+  ASSERT_NE(window().Chart(1), nullptr);
+  const auto setupBefore = platform::readFileBytes(folder() / kSetupFileName);
+  const std::size_t dialogsBefore = m_services.fileDialogs().size();
+
+  for (int viaToolbar = 0; viaToolbar < 2; ++viaToolbar) {
+    program().Session.BlinkRequest = false;
+    if (viaToolbar) {
+      window().Toolbar1_ButtonClick(1);
+    } else {
+      window().mnuFileOpen_Click();
+    }
+    EXPECT_EQ(program().Session.BlinkText, Lexo_RTString(1294));
+    EXPECT_EQ(program().Session.BlinkText, globalMessages().PlayingRefusalText);
+    EXPECT_TRUE(program().Session.BlinkRequest);
+  }
+  EXPECT_EQ(m_services.fileDialogs().size(), dialogsBefore);
+  EXPECT_NE(window().Chart(1), nullptr);
+  EXPECT_EQ(platform::readFileBytes(folder() / kSetupFileName), setupBefore);
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(MainWindowTest, FileOpenAfterStopUnloadsTheChartsBeforeTheDialog) {
+  openSession();
+  PlayStandIn();
+  StopStandIn();
+  bool chartsGoneAtDialog = false;
+  m_services.answerNextFileDialog(std::nullopt);
+  window().mnuFileOpen_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  chartsGoneAtDialog = window().Chart(1) == nullptr && window().Chart(4) == nullptr;
+  EXPECT_TRUE(chartsGoneAtDialog);
+  EXPECT_EQ(window().ClientArea()->subWindowList().size(), 5);
+  EXPECT_EQ(setupOnDisk().RestoreLayout, -1);
+  EXPECT_EQ(program().Instrument.Symbol, "ES");
+}
+
+TEST_F(MainWindowTest, ResetLogAnsweredNoLeavesTheLogAndYesStartsItAgain) {
+  openSession();
+  platform::writeFileAtomically(folder() / "LogFile.txt", "a saved day\r\n");
+  m_services.answerNext(platform::kAnswerNo);
+  window().mnuResetLogFile_Click();
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(616));
+  EXPECT_EQ(m_services.messages()[0].title, Lexo_RTString(618));
+  EXPECT_EQ(m_services.messages()[0].style, 260);
+  EXPECT_EQ(platform::readFileBytes(folder() / "LogFile.txt"), "a saved day\r\n");
+
+  m_services.answerNext(platform::kAnswerYes);
+  window().mnuResetLogFile_Click();
+  const auto log = platform::readFileBytes(folder() / "LogFile.txt");
+  EXPECT_EQ(log, platform::readFileBytes(folder() / "LogFile.bin"));
+  QString expectedView = QString::fromStdString(*log);
+  expectedView.replace("\r\n", "\n");
+  EXPECT_EQ(window().DailyLog()->Text1(), expectedView);
+}
+
+TEST_F(MainWindowTest, ToolbarGapsDoNothingAndButtonsRunTheirCommands) {
+  openSession();
+  const std::size_t dialogs = m_services.shownDialogs().size();
+  for (int gap : {2, 6, 10, 0, 12}) window().Toolbar1_ButtonClick(gap);
+  EXPECT_EQ(m_services.shownDialogs().size(), dialogs);
+  EXPECT_TRUE(m_services.messages().empty());
+
+  window().Toolbar1_ButtonClick(4);
+  window().Toolbar1_ButtonClick(9);
+  window().Toolbar1_ButtonClick(11);
+  EXPECT_EQ(std::vector<std::string>(m_services.shownDialogs().begin() + dialogs,
+                                     m_services.shownDialogs().end()),
+            (std::vector<std::string>{"frm_Setup", "frm_SetChartColors"}));
+  ASSERT_EQ(m_services.messages().size(), 1u);  // no help file beside the program
+  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(1254));
+}
+
+TEST_F(MainWindowTest, ClosingTheControlPanelWhilePlayingShowsThePressStopNotice) {
+  openSession();
+  PlayStandIn();
+  EXPECT_FALSE(window().ControlPanel()->close());
+  EXPECT_EQ(m_services.shownDialogs().back(), "frm_Msg_General1");
+  EXPECT_TRUE(window().ControlPanel()->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingTheIdleControlPanelEndsTheProgram) {
+  openSession();
+  EXPECT_THROW(window().ControlPanel()->close(), platform::ProgramEnded);
+  EXPECT_EQ(setupOnDisk().RestoreLayout, -1);
+}
+
+TEST_F(MainWindowTest, ExitClosesEveryWindow) {
+  openSession();
+  PlayStandIn();
+  window().mnuFileExit_Click();
+  EXPECT_FALSE(window().isVisible());
+  for (QMdiSubWindow* child : window().ClientArea()->subWindowList()) {
+    EXPECT_FALSE(child->isVisible()) << child->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, StopSavesTheLayoutThatTheNextPlayRestores) {
+  openSession();
+  PlayStandIn();
+  SubWindowPlace chart3(window().Chart(3));
+  chart3.SetTop(600);
+  chart3.SetLeft(900);
+  window().Chart(4)->showMinimized();
+  StopStandIn();
+  EXPECT_EQ(setupOnDisk().Chart3Top, 600);
+  EXPECT_EQ(setupOnDisk().Chart4Minimized, -1);
+
+  PlayStandIn();
+  EXPECT_EQ(SubWindowPlace(window().Chart(3)).Top(), 600);
+  EXPECT_EQ(SubWindowPlace(window().Chart(3)).Left(), 900);
+  EXPECT_TRUE(window().Chart(4)->isMinimized());
+  EXPECT_EQ(setupOnDisk().RestoreLayout, 0);
+}
+
+TEST_F(MainWindowTest, TradingWindowsLoadOnceWithTheirTexts) {
+  openSession();
+  window().mnuTradingStocks_Click();
+  window().mnuTradingStocks_Click();
+  int stocks = 0;
+  for (QMdiSubWindow* child : window().ClientArea()->subWindowList()) {
+    if (child->objectName() == "frm_StocksTrading") {
+      ++stocks;
+      EXPECT_EQ(child->windowTitle().toStdString(), Lexo_RTString(984));
+      EXPECT_TRUE(child->isVisible());
+    }
+  }
+  EXPECT_EQ(stocks, 1);
+}
+
+}  // namespace
+}  // namespace kesto

@@ -1,0 +1,30 @@
+// A fixture for tests of the program shell: scripted services, the bundled
+// language file and trade-log template in a fresh program folder, a Qt
+// application on the offscreen platform, the program's values and hooks back at
+// their start, and the main window closed afterwards.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "simulator/shared/setup_record.h"
+#include "tests/support/scripted_app.h"
+
+namespace kesto::testing {
+
+class ShellAppTest : public ScriptedAppTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Copies a bundled sample market data file into `folder` (relative to the
+  // program folder) under `name` (the sample's own name when empty); its path.
+  std::filesystem::path copySample(const std::string& sample, const std::string& folder,
+                                   const std::string& name = "");
+  // The setup record the setup file holds now.
+  SetupRecord setupOnDisk() const;
+  // Writes `setup` as the setup file, as an earlier run left it.
+  void writeSetup(const SetupRecord& setup) const;
+};
+
+}  // namespace kesto::testing
