@@ -1,0 +1,81 @@
+#include "platform/canvas/image_canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegion>
+#include <cstring>
+
+#include "platform/canvas/qt_font.h"
+
+namespace platform::canvas {
+
+QRgb toQRgb(Color color) { return qRgb(redOf(color), greenOf(color), blueOf(color)); }
+
+Color fromQRgb(QRgb pixel) { return rgb(qRed(pixel), qGreen(pixel), qBlue(pixel)); }
+
+ImageCanvas::ImageCanvas(QImage& image, const FontMetrics& metrics)
+    : Canvas(metrics), m_image(&image) {
+  if (!image.isNull() && image.format() != QImage::Format_RGB32) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+  }
+}
+
+void ImageCanvas::applySpan(int y, int x0, int x1, PixelOp op, Color color) {
+  QRgb* line = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+  const QRgb value = toQRgb(color);
+  switch (op) {
+    case PixelOp::Copy:
+      for (int x = x0; x < x1; ++x) line[x] = value;
+      break;
+    case PixelOp::Invert:
+      for (int x = x0; x < x1; ++x) line[x] ^= 0x00FFFFFFu;
+      break;
+    case PixelOp::Xor:
+      for (int x = x0; x < x1; ++x) line[x] ^= value & 0x00FFFFFFu;
+      break;
+  }
+}
+
+Color ImageCanvas::readPixel(int x, int y) const {
+  return fromQRgb(reinterpret_cast<const QRgb*>(m_image->constScanLine(y))[x]);
+}
+
+void ImageCanvas::renderText(int x, int y, std::string_view text, const ClipRegion& clip) {
+  if (!fontsAvailable()) return;
+  QRegion region;
+  for (const Rect& r : clip.rects()) {
+    region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+  const QFont font = toQFont(GetFont());
+  QPainter painter(m_image);
+  painter.setClipRegion(region);
+  painter.setFont(font);
+  painter.setPen(QColor(toQRgb(GetTextColor())));
+  painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()),
+                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void ImageCanvas::copyPixels(const QImage& source, const Rect& destination, int sourceX,
+                             int sourceY) {
+  const int w = destination.right - destination.left;
+  const int h = destination.bottom - destination.top;
+  // A copy within one image reads from a snapshot of the source rectangle.
+  QImage snapshot;
+  const QImage* from = &source;
+  int fx = sourceX;
+  int fy = sourceY;
+  if (&source == m_image || source.format() != QImage::Format_RGB32) {
+    snapshot = source.copy(sourceX, sourceY, w, h).convertToFormat(QImage::Format_RGB32);
+    from = &snapshot;
+    fx = 0;
+    fy = 0;
+  }
+  for (int row = 0; row < h; ++row) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(from->constScanLine(fy + row)) + fx;
+    QRgb* out =
+        reinterpret_cast<QRgb*>(m_image->scanLine(destination.top + row)) + destination.left;
+    std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(QRgb));
+  }
+}
+
+}  // namespace platform::canvas

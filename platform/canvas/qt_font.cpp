@@ -1,0 +1,143 @@
+#include "platform/canvas/qt_font.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "platform/canvas/font_metrics.h"
+
+namespace platform::canvas {
+namespace {
+
+// Fonts installed with the Liberation family, registered with Qt when fontconfig
+// does not list them.
+constexpr const char* kLiberationFiles[] = {
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+};
+
+void registerLiberationFonts() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans"))) return;
+    for (const char* file : kLiberationFiles)
+      QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+  });
+}
+
+// Windows reports the average character width of these families as the average
+// of the lower-case letters and the space, weighted by their frequency in
+// English text (per thousand), not as the font file's own field.
+constexpr std::pair<char, int> kLetterWeights[] = {
+    {'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20}, {'g', 14},
+    {'h', 42}, {'i', 63}, {'j', 3},  {'k', 6},  {'l', 35},  {'m', 20}, {'n', 56},
+    {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49}, {'s', 56},  {'t', 71}, {'u', 31},
+    {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166}};
+
+// The weighted average width in em units (fractions of the pixel size).
+double weightedAverageEm(const QFont& font) {
+  static std::mutex mutex;
+  static std::map<std::pair<QString, bool>, double> cache;
+  const std::pair<QString, bool> key{font.family(), font.bold()};
+  std::lock_guard lock(mutex);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  QFont large = font;
+  constexpr int kDesignSize = 2048;
+  large.setPixelSize(kDesignSize);
+  large.setHintingPreference(QFont::PreferNoHinting);
+  const QFontMetricsF metrics(large);
+  double sum = 0;
+  for (auto [letter, weight] : kLetterWeights)
+    sum += weight * metrics.horizontalAdvance(QChar(letter));
+  const double em = sum / 1000.0 / kDesignSize;
+  cache.emplace(key, em);
+  return em;
+}
+
+class QtFontMetrics final : public FontMetrics {
+public:
+  TextMetrics metrics(const Font& font) const override {
+    if (!fontsAvailable()) return scaledFallback(font);
+    const QFont qfont = toQFont(font);
+    const QFontMetrics metrics(qfont);
+    TextMetrics result;
+    result.ascent = metrics.ascent();
+    result.descent = metrics.descent();
+    result.height = result.ascent + result.descent;
+    result.averageCharWidth =
+        static_cast<int>(std::lround(weightedAverageEm(qfont) * font.pixelSize()));
+    return result;
+  }
+
+  int textWidth(const Font& font, std::string_view text) const override {
+    if (!fontsAvailable()) {
+      return characterCount(text) * scaled(6, font);
+    }
+    const QFontMetrics metrics(toQFont(font));
+    return metrics.horizontalAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+
+private:
+  // The 8-point chart font's numbers, scaled to the font's pixel size.
+  static int scaled(int value, const Font& font) {
+    return std::max(1, static_cast<int>(std::lround(value * font.pixelSize() / 11.0)));
+  }
+  static TextMetrics scaledFallback(const Font& font) {
+    TextMetrics result;
+    result.ascent = scaled(10, font);
+    result.descent = scaled(2, font);
+    result.height = result.ascent + result.descent;
+    result.averageCharWidth = scaled(5, font);
+    return result;
+  }
+};
+
+}  // namespace
+
+bool fontsAvailable() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QString mappedFamily(const std::string& face) {
+  const QString name = QString::fromStdString(face).trimmed();
+  const QString lower = name.toLower();
+  if (lower == QLatin1String("arial") || lower == QLatin1String("helvetica") ||
+      lower == QLatin1String("ms sans serif") || lower.isEmpty()) {
+    return QStringLiteral("Liberation Sans");
+  }
+  if (lower == QLatin1String("times new roman") || lower == QLatin1String("times")) {
+    return QStringLiteral("Liberation Serif");
+  }
+  if (lower == QLatin1String("courier new") || lower == QLatin1String("courier")) {
+    return QStringLiteral("Liberation Mono");
+  }
+  return name;
+}
+
+QFont toQFont(const Font& font) {
+  registerLiberationFonts();
+  QFont qfont(mappedFamily(font.face));
+  qfont.setPixelSize(font.pixelSize());
+  qfont.setBold(font.bold);
+  qfont.setStyleStrategy(QFont::NoAntialias);
+  qfont.setHintingPreference(QFont::PreferFullHinting);
+  return qfont;
+}
+
+const FontMetrics& renderedFontMetrics() {
+  static const QtFontMetrics metrics;
+  return metrics;
+}
+
+}  // namespace platform::canvas

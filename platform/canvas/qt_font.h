@@ -1,0 +1,24 @@
+// The fonts the image canvas draws text with. Face names of the usual Windows
+// families map to the metric-compatible Liberation families, and the pixel size
+// is pinned to 96 dots per inch (8 points = 11 pixels) rather than taken from
+// the image or the screen, so that text measures the same on every machine.
+#pragma once
+
+#include <QFont>
+
+#include "platform/canvas/canvas_types.h"
+
+namespace platform::canvas {
+
+// True when a GUI application exists, so that fonts can be loaded and drawn.
+bool fontsAvailable();
+
+// The Qt font for a canvas font: mapped family, pinned pixel size, no
+// antialiasing and full hinting (whole-pixel advances, as the chart expects).
+// Needs fontsAvailable().
+QFont toQFont(const Font& font);
+
+// The family a face name is drawn with ("Arial" -> "Liberation Sans").
+QString mappedFamily(const std::string& face);
+
+}  // namespace platform::canvas

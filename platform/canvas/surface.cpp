@@ -1,0 +1,46 @@
+#include "platform/canvas/surface.h"
+
+namespace platform::canvas {
+
+Surface::Surface(int width, int height) { resize(width, height); }
+
+void Surface::resize(int width, int height) {
+  if (width < 1 || height < 1) {
+    m_image = QImage();
+    return;
+  }
+  m_image = QImage(width, height, QImage::Format_RGB32);
+  if (!m_image.isNull()) m_image.fill(toQRgb(0));
+}
+
+Color Surface::pixel(int x, int y) const {
+  if (m_image.isNull() || x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height()) {
+    return kInvalidColor;
+  }
+  return fromQRgb(m_image.pixel(x, y));
+}
+
+PaintBuffers::PaintBuffers(const FontMetrics& metrics) : m_metrics(&metrics) {}
+
+ImageCanvas& PaintBuffers::recreateBackBuffer(int width, int height, BkMode mode) {
+  m_backCanvas.reset();
+  m_back.resize(width, height);
+  m_backCanvas = std::make_unique<ImageCanvas>(m_back.image(), *m_metrics);
+  m_backCanvas->SetBkMode(mode);
+  return *m_backCanvas;
+}
+
+std::unique_ptr<ImageCanvas> PaintBuffers::frontCanvas() {
+  return std::make_unique<ImageCanvas>(m_front.image(), *m_metrics);
+}
+
+void PaintBuffers::copyToFront(const Rect& rect) {
+  if (!m_backCanvas) return;
+  ImageCanvas canvas(m_front.image(), *m_metrics);
+  canvas.BitBlt(rect.left, rect.top,
+                static_cast<int>(std::min<std::int64_t>(rect.width(), INT32_MAX)),
+                static_cast<int>(std::min<std::int64_t>(rect.height(), INT32_MAX)), *m_backCanvas,
+                rect.left, rect.top);
+}
+
+}  // namespace platform::canvas
