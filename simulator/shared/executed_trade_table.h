@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,8 @@ struct TradeBook {
   // The texts of the trading activity window's pending and executed lists.
   std::string PendingListText;
   std::string ExecutedListText;
+  // Shows the list texts wherever they are displayed, each time one is rebuilt.
+  std::function<void(const TradeBook&)> ListsRendered;
 
   // The last fill, and the key of the last BUY/SELL marker on chart 1 (kept from
   // one session to the next).

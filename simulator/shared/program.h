@@ -17,6 +17,7 @@ struct Program {
   InstrumentSpec Instrument;
   MarketData Market;
   SessionState Session;
+  SessionHours Hours;
   TradeBook Trades;
   // Set while the program itself closes windows; child windows refuse to close
   // without it.

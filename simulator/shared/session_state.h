@@ -75,4 +75,23 @@ struct SessionState {
   bool BlinkRequest = false;
 };
 
+// The session hours in force, derived from the setup when the Trading Setup dialog
+// closes: the trading style, the session window in minutes of the day, its start as
+// a time of day and the choice to leave bars without activity out of the history.
+// The history building, the replay loop and the rewind dialog read them.
+struct SessionHours {
+  // -1: intraday only, just the session hours of each day are replayed; 0: continuous.
+  std::int16_t IntradayMode = 0;
+  // The minute within the session's end hour of its last minute, 0 to 59.
+  std::int32_t LastSessionMinute = 0;
+  // Minutes of the day of the session's first and last minute; 1440 is the end of
+  // the day.
+  std::int32_t SessionWindowStart = 0;
+  std::int32_t SessionWindowEnd = 0;
+  // The session start as a fraction of a day.
+  double SessionStartTime = 0.0;
+  // -1: history bars whose high equals their low are left out.
+  std::int16_t HideInactiveMode = 0;
+};
+
 }  // namespace kesto

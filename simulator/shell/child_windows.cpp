@@ -11,7 +11,6 @@
 #include "simulator/messages/message_windows.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/daily_trade_log.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/session_hooks.h"
 #include "simulator/shell/setup_file.h"
@@ -22,20 +21,9 @@ namespace kesto {
 
 namespace {
 
-constexpr int kTextTodaysTradingActivity = 572;
-constexpr int kTextDailyTradeLog = 576;
-
-// The sizes the session windows load with, in twips.
+// The size the control panel loads with, in twips.
 constexpr int kPanelWidth = 3600;
 constexpr int kPanelHeight = 4500;
-constexpr int kStatsHeight = 2400;
-constexpr int kQuoteHeight = 2100;
-constexpr int kTradeLogWidth = 10000;
-
-QString text(int number, const char* fallback) {
-  const std::string t = Lexo_RTString(number);
-  return t.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(t);
-}
 
 std::string shortDate(double julianDate) {
   const platform::DateParts parts = platform::JulianToDateParts(julianDate);
@@ -107,46 +95,6 @@ bool frm_control_panel::QueryUnload() {
   program().Setup.RestoreLayout = -1;
   WriteSetupFile(program().Setup);
   EndProgram(0);
-}
-
-frm_stats::frm_stats() : ChildWindow("frm_stats", "Account", kPanelWidth, kStatsHeight) {}
-
-frm_quote::frm_quote() : ChildWindow("frm_quote", "Quote", kPanelWidth, kQuoteHeight) {}
-
-frm_Trade_Log::frm_Trade_Log()
-    : ChildWindow("frm_Trade_Log", text(kTextTodaysTradingActivity, "Today's Trading Activity"),
-                  kTradeLogWidth, kTiledTradeLogHeight) {}
-
-void frm_Trade_Log::OnLoad() {
-  ChildWindow::OnLoad();
-  SubWindowPlace(this).SetWidth(kTradeLogWidth);
-}
-
-frm_Trade_Log_Daily::frm_Trade_Log_Daily(int clientWidthTwips, int tradeLogWidthTwips)
-    : ChildWindow("frm_Trade_Log_Daily", text(kTextDailyTradeLog, "Daily Trade Log"),
-                  kTradeLogWidth, kTiledTradeLogHeight),
-      m_width(clientWidthTwips - tradeLogWidthTwips) {
-  auto* layout = new QVBoxLayout(Content());
-  layout->setContentsMargins(0, 0, 0, 0);
-  m_text1 = new QPlainTextEdit(Content());
-  m_text1->setObjectName("Text1");
-  m_text1->setReadOnly(true);
-  m_text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  layout->addWidget(m_text1);
-}
-
-void frm_Trade_Log_Daily::OnLoad() {
-  ChildWindow::OnLoad();
-  ReloadView();
-  if (m_width > 0) SubWindowPlace(this).SetWidth(m_width);
-}
-
-void frm_Trade_Log_Daily::ReloadView() {
-  const std::optional<std::string> view = LoadDailyTradeLogView();
-  if (!view) return;
-  QString shown = QString::fromStdString(*view);
-  shown.replace("\r\n", "\n");
-  m_text1->setPlainText(shown);
 }
 
 ChartWindowForm::ChartWindowForm(int number)

@@ -1,13 +1,13 @@
 // The child windows of the main window: the five session windows (control panel,
 // results, quote, today's trading activity, daily trade log) and the four chart
 // windows. Each greys out its Close command when it loads and refuses to close
-// unless the program itself closes it. The windows here carry what the shell
-// needs of them; their trading and chart content comes with their own parts.
+// unless the program itself closes it. The control panel and the chart windows
+// here carry what the shell needs of them; the four trading windows are included
+// at the end.
 #pragma once
 
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <string>
 
 #include "simulator/shell/window_layout.h"
@@ -57,45 +57,6 @@ private:
   QLabel* m_dates = nullptr;
 };
 
-// The results window.
-class frm_stats final : public ChildWindow {
-public:
-  frm_stats();
-};
-
-// The quote window.
-class frm_quote final : public ChildWindow {
-public:
-  frm_quote();
-};
-
-// Today's trading activity; 10000 twips wide once loaded.
-class frm_Trade_Log final : public ChildWindow {
-public:
-  frm_Trade_Log();
-
-protected:
-  void OnLoad() override;
-};
-
-// The daily trade log, shown in its text box `Text1`; it fills the width that
-// today's trading activity leaves.
-class frm_Trade_Log_Daily final : public ChildWindow {
-public:
-  // `clientWidthTwips`: the width of the main window's client area.
-  explicit frm_Trade_Log_Daily(int clientWidthTwips, int tradeLogWidthTwips);
-  // Shows the log file again (nothing changes when it cannot be read).
-  void ReloadView();
-  QString Text1() const { return m_text1->toPlainText(); }
-
-protected:
-  void OnLoad() override;
-
-private:
-  int m_width;
-  QPlainTextEdit* m_text1 = nullptr;
-};
-
 // Chart window 1 to 4 (frm_chart1 .. frm_chart4).
 class ChartWindowForm final : public ChildWindow {
 public:
@@ -128,3 +89,9 @@ private:
 };
 
 }  // namespace kesto
+
+// The trading windows, child windows of the same kind.
+#include "simulator/trading/frm_quote.h"
+#include "simulator/trading/frm_stats.h"
+#include "simulator/trading/frm_trade_log.h"
+#include "simulator/trading/frm_trade_log_daily.h"

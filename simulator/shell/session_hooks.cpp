@@ -18,6 +18,8 @@
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/window_routines.h"
+#include "simulator/trading/frm_setup.h"
+#include "simulator/trading/frm_stats.h"
 
 namespace kesto {
 
@@ -80,19 +82,6 @@ private:
   QLabel* m_body = nullptr;
 };
 
-// Trading Setup: reads the setup file when it loads and writes it on OK; on
-// closing, a switched-off volume panel takes the volume from the instrument.
-class TradingSetupStandIn final : public StandInDialog {
-public:
-  TradingSetupStandIn()
-      : StandInDialog("frm_Setup", text(574, "Trading Setup"), true, kHelpTopicTradingSetup) {}
-
-  void done(int result) override {
-    if (program().Setup.DisableVolumePanel != 0) program().Instrument.HasVolume = false;
-    StandInDialog::done(result);
-  }
-};
-
 void runStandIn(const char* formName, const QString& caption, bool editsSetup, int helpTopic = 0) {
   StandInDialog dialog(formName, caption, editsSetup, helpTopic);
   ShowModal(dialog);
@@ -101,7 +90,10 @@ void runStandIn(const char* formName, const QString& caption, bool editsSetup, i
 void resetSessionStandIn() {
   Program& p = program();
   p.Session = SessionState{};
+  // The trading activity window keeps showing the book's lists.
+  auto listsRendered = std::move(p.Trades.ListsRendered);
   p.Trades = TradeBook{};
+  p.Trades.ListsRendered = std::move(listsRendered);
   p.ClosingAllowed = false;
 }
 
@@ -112,15 +104,36 @@ void initControlPanelDatesStandIn() {
   }
 }
 
-void showTradingSetupStandIn() {
+void showTradingSetup() {
   try {
-    TradingSetupStandIn dialog;
-    ShowModal(dialog);
+    frm_main* window = MainWindow();
+    ShowTradingSetupDialog(MainWindowWidget(), window ? window->Quote() : nullptr,
+                           window ? window->Stats() : nullptr);
   } catch (const platform::ProgramEnded&) {
     throw;
   } catch (const std::exception& error) {
     ReportUnexpectedError(error.what(), "1033");
   }
+}
+
+void updateAccountDisplays() {
+  frm_main* window = MainWindow();
+  UpdateAccountDisplays(program(), window ? window->Stats() : nullptr,
+                        window ? window->Quote() : nullptr);
+}
+
+void showOrderTicketStandIn(const std::string& quantity) {
+  StandInDialog dialog("frm_Order_Types", "Order Ticket", false);
+  dialog.SetBody(QString::fromStdString(quantity));
+  ShowModal(dialog);
+}
+
+void showOrderDeleteStandIn() {
+  // Modeless: the replay goes on while it is open.
+  auto* dialog = new StandInDialog("frm_Order_Delete", "Delete Order", false);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setModal(false);
+  dialog->show();
 }
 
 void showChartSettingsStandIn(ChartSettingsDialog which) {
@@ -171,8 +184,10 @@ ShellHooks StandInShellHooks() {
   ShellHooks hooks;
   hooks.ResetSession = resetSessionStandIn;
   hooks.InitControlPanelDates = initControlPanelDatesStandIn;
-  hooks.ShowTradingSetup = showTradingSetupStandIn;
-  hooks.UpdateAccountDisplays = [] {};
+  hooks.ShowTradingSetup = showTradingSetup;
+  hooks.UpdateAccountDisplays = updateAccountDisplays;
+  hooks.ShowOrderTicket = showOrderTicketStandIn;
+  hooks.ShowOrderDelete = showOrderDeleteStandIn;
   hooks.ShowExport = [] { runStandIn("frm_DoExport", text(458, "Export Data"), false, 5215); };
   hooks.ShowDataDownload = showDataDownloadStandIn;
   hooks.ShowFaq = showFaqStandIn;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace kesto {
 
@@ -20,6 +21,10 @@ struct ShellHooks {
   std::function<void()> ShowTradingSetup;
   // The account figures recomputed and shown in the results and quote windows.
   std::function<void()> UpdateAccountDisplays;
+  // The quote window's Place and Delete: the order ticket, modal, opened with
+  // order 1's quantity, and the Delete Order dialog, modeless.
+  std::function<void(const std::string& quantity)> ShowOrderTicket;
+  std::function<void()> ShowOrderDelete;
   // File > Export Data, File > Download historic tick data files, Help > FAQ,
   // Help > About, and the three Chart Settings dialogs.
   std::function<void()> ShowExport;
@@ -31,7 +36,8 @@ struct ShellHooks {
   std::function<void(const std::filesystem::path& helpFile, int topic)> ShowHelp;
 };
 
-// The program's hooks; they start as the stand-ins.
+// The program's hooks: Trading Setup and the account displays are the real ones,
+// the others start as the stand-ins.
 ShellHooks& shellHooks();
 ShellHooks StandInShellHooks();
 

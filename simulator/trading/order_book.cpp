@@ -104,11 +104,17 @@ std::string ExecutedListText(const TradeBook& book, const std::string& symbol) {
 }
 
 void RenderPendingList(TradeBook& book, const std::string& symbol) {
-  WithErrorLocation("74", [&] { book.PendingListText = PendingListText(book, symbol); });
+  WithErrorLocation("74", [&] {
+    book.PendingListText = PendingListText(book, symbol);
+    if (book.ListsRendered) book.ListsRendered(book);
+  });
 }
 
 void RenderExecutedList(TradeBook& book, const std::string& symbol) {
-  WithErrorLocation("7476", [&] { book.ExecutedListText = ExecutedListText(book, symbol); });
+  WithErrorLocation("7476", [&] {
+    book.ExecutedListText = ExecutedListText(book, symbol);
+    if (book.ListsRendered) book.ListsRendered(book);
+  });
 }
 
 }  // namespace kesto

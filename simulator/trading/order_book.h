@@ -35,6 +35,7 @@ void ClearOrderRow(TradeBook& book, std::int32_t orderNumber);
 // orders oldest first, fills newest first.
 std::string PendingListText(const TradeBook& book, const std::string& symbol);
 std::string ExecutedListText(const TradeBook& book, const std::string& symbol);
+// Rebuild one list text and show it through the book's `ListsRendered`.
 void RenderPendingList(TradeBook& book, const std::string& symbol);
 void RenderExecutedList(TradeBook& book, const std::string& symbol);
 

@@ -1,0 +1,262 @@
+#include "simulator/trading/frm_quote.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include "platform/text/locale_text.h"
+#include "simulator/shared/program.h"
+#include "simulator/shell/session_hooks.h"
+#include "simulator/shell/window_routines.h"
+#include "simulator/trading/error_guard.h"
+#include "simulator/trading/frm_support.h"
+#include "simulator/trading/market_requests.h"
+#include "simulator/trading/numeric_helpers.h"
+
+namespace kesto {
+
+namespace {
+
+constexpr int kWidthTwips = 3600;
+constexpr int kHeightTwips = 3360;
+constexpr std::int32_t kWindowColor = BgrColor(224, 224, 224);
+constexpr std::int32_t kQuoteBoxColor = BgrColor(255, 224, 192);
+constexpr std::int32_t kButtonColor = BgrColor(224, 224, 224);
+constexpr std::int32_t kActiveButtonColor = BgrColor(192, 255, 192);
+
+QLabel* label(QWidget* parent, const char* name, const char* caption) {
+  auto* l = new QLabel(QString::fromLatin1(caption), parent);
+  l->setObjectName(name);
+  l->setFont(TradingFont());
+  return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, const char* text, bool locked) {
+  auto* b = new QLineEdit(QString::fromLatin1(text), parent);
+  b->setObjectName(name);
+  b->setFont(TradingFont());
+  b->setReadOnly(locked);
+  return b;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+  b->setObjectName(name);
+  b->setFont(TradingFont(true));
+  SetBackColor(b, kButtonColor);
+  return b;
+}
+
+std::string general(double value) { return platform::formatGeneralNumber(value); }
+
+double commissionOf(std::int32_t contracts) {
+  const SetupRecord& setup = program().Setup;
+  return TradeCommission(contracts, setup.CommissionPerContract, setup.CommissionPerTrade);
+}
+
+}  // namespace
+
+frm_quote::frm_quote() : ChildWindow("frm_quote", "Quote", kWidthTwips, kHeightTwips) {
+  QWidget* c = Content();
+  SetBackColor(c, kWindowColor);
+
+  // The quantity, its commission and its amount: label at the left, box at the right.
+  m_label16 = label(c, "Label16", "Contracts/ Shares");
+  m_noOfContracts = box(c, "NoOfContracts", "10", false);
+  m_label1 = label(c, "Label1", "Est. Comm.");
+  m_boxCommission = box(c, "BoxCommission", "", false);
+  m_label4 = label(c, "Label4", "Amount");
+  m_value = box(c, "Value", "0", true);
+  const int rows[] = {60, 390, 720};
+  QLabel* rowLabels[] = {m_label16, m_label1, m_label4};
+  QLineEdit* rowBoxes[] = {m_noOfContracts, m_boxCommission, m_value};
+  for (int i = 0; i < 3; ++i) {
+    PlaceTwips(rowLabels[i], 120, rows[i] + 45, 1700, 210);
+    PlaceTwips(rowBoxes[i], 1860, rows[i], 1500, 285);
+  }
+
+  // The quote.
+  m_label7 = label(c, "Label7", "Last");
+  m_label5 = label(c, "Label5", "Bid");
+  m_label6 = label(c, "Label6", "Ask");
+  m_last = box(c, "CurrentValueLastDisplay", "", true);
+  m_bid = box(c, "CurrentValueBidDisplay", "", true);
+  m_ask = box(c, "CurrentValueAskDisplay", "", true);
+  QLabel* quoteLabels[] = {m_label7, m_label5, m_label6};
+  QLineEdit* quoteBoxes[] = {m_last, m_bid, m_ask};
+  for (int i = 0; i < 3; ++i) {
+    PlaceTwips(quoteLabels[i], 120 + i * 1100, 1080, 1040, 210);
+    PlaceTwips(quoteBoxes[i], 120 + i * 1100, 1290, 1040, 285);
+    SetBackColor(quoteBoxes[i], kQuoteBoxColor);
+  }
+
+  m_label2 = label(c, "Label2", "Time");
+  m_timeBox = box(c, "TimeBox", "0:00", true);
+  m_timeBox->setFrame(false);
+  SetBackColor(m_timeBox, kWindowColor);
+  PlaceTwips(m_label2, 120, 1695, 1700, 210);
+  PlaceTwips(m_timeBox, 1860, 1650, 1500, 285);
+
+  // The market orders, left to right, then the order ticket and the deletion.
+  m_sell = button(c, "CommandSell", "SELL");
+  m_buy = button(c, "CommandBUY", "BUY");
+  m_close = button(c, "CommandClose", "CLOSE");
+  PlaceTwips(m_sell, 120, 2010, 1040, 375);
+  PlaceTwips(m_buy, 1220, 2010, 1040, 375);
+  PlaceTwips(m_close, 2320, 2010, 1040, 375);
+  m_label3 = label(c, "Label3", "Stop Limit OCO MIT");
+  m_label3->setWordWrap(true);
+  m_lmt = button(c, "CommandLmt", "Place");
+  m_del = button(c, "CommandDel", "Delete");
+  PlaceTwips(m_label3, 120, 2460, 1040, 420);
+  PlaceTwips(m_lmt, 1220, 2475, 1040, 375);
+  PlaceTwips(m_del, 2320, 2475, 1040, 375);
+
+  connect(m_buy, &QPushButton::clicked, this, [this] { CommandBUY_Click(); });
+  connect(m_sell, &QPushButton::clicked, this, [this] { CommandSell_Click(); });
+  connect(m_close, &QPushButton::clicked, this, [this] { CommandClose_Click(); });
+  connect(m_lmt, &QPushButton::clicked, this, [this] { CommandLmt_Click(); });
+  connect(m_del, &QPushButton::clicked, this, [this] { CommandDel_Click(); });
+  m_noOfContracts->installEventFilter(this);
+
+  // A fixed-size window without minimize and maximize boxes.
+  setFixedSize(size());
+}
+
+void frm_quote::OnLoad() {
+  ApplyLanguageTexts();
+  ChildWindow::OnLoad();
+  setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  ResetQuantity();
+}
+
+void frm_quote::ApplyLanguageTexts() {
+  ApplyText(728, [this](const QString& t) { setWindowTitle(t); });
+  ApplyText(730, [this](const QString& t) { m_close->setText(t); });
+  ApplyText(732, [this](const QString& t) { m_close->setToolTip(t); });
+  ApplyText(736, [this](const QString& t) { m_del->setText(t); });
+  ApplyText(738, [this](const QString& t) { m_del->setToolTip(t); });
+  ApplyText(740, [this](const QString& t) { m_lmt->setText(t); });
+  ApplyText(742, [this](const QString& t) { m_lmt->setToolTip(t); });
+  ApplyText(744, [this](const QString& t) { m_buy->setText(t); });
+  ApplyText(746, [this](const QString& t) { m_buy->setToolTip(t); });
+  ApplyText(748, [this](const QString& t) { m_sell->setText(t); });
+  ApplyText(750, [this](const QString& t) { m_sell->setToolTip(t); });
+  ApplyText(752, [this](const QString& t) {
+    m_boxCommission->setToolTip(t);
+    m_label1->setToolTip(t);
+  });
+  ApplyText(764, [this](const QString& t) { m_label1->setText(t); });
+  ApplyText(758, [this](const QString& t) {
+    m_noOfContracts->setToolTip(t);
+    m_label16->setToolTip(t);
+  });
+  ApplyText(770, [this](const QString& t) { m_label16->setText(t); });
+  ApplyText(760, [this](const QString& t) {
+    m_value->setToolTip(t);
+    m_label4->setToolTip(t);
+  });
+  ApplyText(766, [this](const QString& t) { m_label4->setText(t); });
+  // Until the first valuation the quote boxes carry their labels' words.
+  ApplyText(734, [this](const QString& t) {
+    m_last->setText(t);
+    m_label7->setText(t);
+  });
+  ApplyText(754, [this](const QString& t) {
+    m_bid->setText(t);
+    m_label5->setText(t);
+  });
+  ApplyText(756, [this](const QString& t) {
+    m_ask->setText(t);
+    m_label6->setText(t);
+  });
+  ApplyText(762, [this](const QString& t) { m_label2->setText(t); });
+  ApplyText(768, [this](const QString& t) { m_label3->setText(t); });
+}
+
+void frm_quote::ResetQuantity() {
+  const std::int32_t quantity = program().Instrument.DefaultQuantity;
+  m_noOfContracts->setText(QString::number(quantity));
+  m_boxCommission->setText(QString::fromStdString(general(commissionOf(quantity))));
+}
+
+bool frm_quote::NoOfContracts_Validate() {
+  if (m_checkingQuantity) return true;
+  m_checkingQuantity = true;
+  const std::optional<std::int32_t> n =
+      CheckMarketQuantity(m_noOfContracts->text().toStdString(), program().Instrument);
+  m_checkingQuantity = false;
+  if (!n) {
+    m_noOfContracts->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  // Right after the check the amount takes the bid, unrounded.
+  const Program& p = program();
+  m_noOfContracts->setText(QString::number(*n));
+  m_value->setText(
+      QString::fromStdString(general(*n * p.Session.CurrentBid * p.Instrument.PointValue)));
+  m_boxCommission->setText(QString::fromStdString(general(commissionOf(*n))));
+  return true;
+}
+
+bool frm_quote::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_noOfContracts && event->type() == QEvent::FocusOut && !m_checkingQuantity) {
+    // Only a move to another control of this window checks the box; BUY and SELL
+    // check it themselves before they act.
+    QWidget* next = QApplication::focusWidget();
+    if (next != nullptr && next != m_buy && next != m_sell && isAncestorOf(next)) {
+      NoOfContracts_Validate();
+    }
+  }
+  return ChildWindow::eventFilter(watched, event);
+}
+
+void frm_quote::CommandBUY_Click() {
+  WithErrorLocation("QBUY", [&] {
+    if (!NoOfContracts_Validate()) return;
+    RequestMarketBuy(program(), m_noOfContracts->text().toStdString());
+  });
+}
+
+void frm_quote::CommandSell_Click() {
+  WithErrorLocation("QSELL", [&] {
+    if (!NoOfContracts_Validate()) return;
+    RequestMarketSell(program(), m_noOfContracts->text().toStdString());
+  });
+}
+
+void frm_quote::CommandClose_Click() {
+  WithErrorLocation("QCLOSE", [&] { RequestClosePosition(program()); });
+}
+
+void frm_quote::CommandLmt_Click() {
+  OpenOrderTicket(program(),
+                  [](const std::string& quantity) { shellHooks().ShowOrderTicket(quantity); });
+}
+
+void frm_quote::CommandDel_Click() {
+  WithErrorLocation("QDEL", [&] { shellHooks().ShowOrderDelete(); });
+}
+
+void frm_quote::ShowAccountDisplays(const AccountDisplays& d) {
+  m_bid->setText(QString::fromStdString(d.CurrentValueBidDisplay));
+  m_ask->setText(QString::fromStdString(d.CurrentValueAskDisplay));
+  m_last->setText(QString::fromStdString(d.CurrentValueLastDisplay));
+  m_value->setText(QString::fromStdString(d.Value));
+  m_timeBox->setText(QString::fromStdString(d.TimeBox));
+}
+
+void frm_quote::ColorQuoteButtons(std::int32_t netPosition) {
+  if (netPosition == 0) {
+    for (QPushButton* b : {m_buy, m_sell, m_close}) SetBackColor(b, kButtonColor);
+    return;
+  }
+  SetBackColor(m_close, kActiveButtonColor);
+  SetBackColor(netPosition < 0 ? m_sell : m_buy, kActiveButtonColor);
+}
+
+void frm_quote::EnableQuoteButtons(bool enabled) {
+  for (QPushButton* b : {m_buy, m_lmt, m_sell, m_del, m_close}) b->setEnabled(enabled);
+}
+
+}  // namespace kesto

@@ -1,0 +1,75 @@
+// The quote window: the replayed quote and time, the quantity of market orders
+// with its amount and estimated commission, and the trading buttons BUY, SELL,
+// CLOSE, Place and Delete.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdint>
+
+#include "simulator/shell/child_windows.h"
+#include "simulator/trading/account_valuation.h"
+
+namespace kesto {
+
+class frm_quote final : public ChildWindow {
+public:
+  frm_quote();
+
+  // The buttons and the quantity box's check.
+  void CommandBUY_Click();
+  void CommandSell_Click();
+  void CommandClose_Click();
+  void CommandLmt_Click();
+  void CommandDel_Click();
+  // The quantity check as the box loses the focus: a quantity of 1 to the
+  // instrument's largest is written back as a whole number with its amount and
+  // commission; another is refused with a message and the focus stays. Returns
+  // whether it passed.
+  bool NoOfContracts_Validate();
+
+  // Writes the quote, the time and the amount of a valuation.
+  void ShowAccountDisplays(const AccountDisplays& displays);
+  // The instrument's default quantity and its commission, as the Trading Setup
+  // dialog leaves them.
+  void ResetQuantity();
+  // BUY, SELL and CLOSE coloured by the position (negative while long): CLOSE and
+  // the button that reduces the position in the gain colour.
+  void ColorQuoteButtons(std::int32_t netPosition);
+  // Enables or disables the five trading buttons.
+  void EnableQuoteButtons(bool enabled);
+
+  QString NoOfContractsText() const { return m_noOfContracts->text(); }
+
+protected:
+  void OnLoad() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void ApplyLanguageTexts();
+
+  QLabel* m_label16;
+  QLabel* m_label1;
+  QLabel* m_label4;
+  QLabel* m_label7;
+  QLabel* m_label5;
+  QLabel* m_label6;
+  QLabel* m_label2;
+  QLabel* m_label3;
+  QLineEdit* m_noOfContracts;
+  QLineEdit* m_boxCommission;
+  QLineEdit* m_value;
+  QLineEdit* m_last;
+  QLineEdit* m_bid;
+  QLineEdit* m_ask;
+  QLineEdit* m_timeBox;
+  QPushButton* m_sell;
+  QPushButton* m_buy;
+  QPushButton* m_close;
+  QPushButton* m_lmt;
+  QPushButton* m_del;
+  bool m_checkingQuantity = false;
+};
+
+}  // namespace kesto

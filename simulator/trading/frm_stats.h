@@ -1,0 +1,55 @@
+// The results window: position, profit and loss in money and in ticks,
+// commission, return, account balance, trade value and margin, as the account
+// valuation writes them.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "simulator/shell/child_windows.h"
+#include "simulator/trading/account_valuation.h"
+
+namespace kesto {
+
+class frm_quote;
+
+class frm_stats final : public ChildWindow {
+public:
+  frm_stats();
+
+  // Writes the figures of a valuation and the colours of the profit and margin boxes.
+  void ShowAccountDisplays(const AccountDisplays& displays);
+  // The starting balance rounded up to whole cents, as the window shows it before
+  // the first valuation.
+  void ShowStartingBalance();
+
+protected:
+  void OnLoad() override;
+
+private:
+  void ApplyLanguageTexts();
+
+  QLabel* m_label14;
+  QLabel* m_label7;
+  QLabel* m_label4;
+  QLabel* m_label6;
+  QLabel* m_label5;
+  QLabel* m_label3;
+  QLabel* m_label2;
+  QLabel* m_label1;
+  QLineEdit* m_currentTicks;
+  QLineEdit* m_currentValue;
+  QLineEdit* m_long;
+  QLineEdit* m_commission;
+  QLineEdit* m_percentageReturn;
+  QLineEdit* m_accountBalance;
+  QLineEdit* m_totalValue;
+  QLineEdit* m_currentMargin;
+};
+
+// The account valuation with its displays: the account figures recomputed into
+// the program's trade book, the results written to `stats` and the quote, time and
+// amount to `quote` (either may be missing).
+void UpdateAccountDisplays(Program& program, frm_stats* stats, frm_quote* quote);
+
+}  // namespace kesto

@@ -1,0 +1,53 @@
+#include "simulator/trading/frm_support.h"
+
+#include <QFont>
+#include <exception>
+#include <string>
+
+#include "platform/services/services.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/modal_form.h"
+#include "simulator/shell/window_layout.h"
+
+namespace kesto {
+
+namespace {
+constexpr const char* kBackColorProperty = "kestoBackColor";
+}  // namespace
+
+void ApplyText(int number, const std::function<void(const QString&)>& apply) {
+  try {
+    const std::string text = Lexo_RTString(number);
+    if (!text.empty()) apply(QString::fromStdString(text).replace("\r\n", "\n"));
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+  }
+}
+
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                      TwipsToPixels(height));
+}
+
+void SetBackColor(QWidget* widget, std::int32_t bgr) {
+  widget->setProperty(kBackColorProperty, bgr);
+  const QColor color = ColorFromBgr(bgr);
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Base, color);
+  palette.setColor(QPalette::Button, color);
+  palette.setColor(QPalette::Window, color);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+std::int32_t BackColor(const QWidget* widget) {
+  const QVariant color = widget->property(kBackColorProperty);
+  if (color.isValid()) return color.toInt();
+  const QColor base = widget->palette().color(QPalette::Window);
+  return base.red() | (base.green() << 8) | (base.blue() << 16);
+}
+
+QFont TradingFont(bool bold) { return FormFont("Arial", 8.25, bold); }
+
+}  // namespace kesto

@@ -1,0 +1,58 @@
+// Today's trading activity: the session's resting orders on the left and its
+// fills on the right, each list in its own frame, shown as the order book
+// rebuilds them.
+#pragma once
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QRect>
+
+#include "simulator/shared/executed_trade_table.h"
+#include "simulator/shell/child_windows.h"
+
+namespace kesto {
+
+// Where the two frames and their text boxes lie, in twips: the frames in the
+// window's client area, the boxes inside their frames.
+struct TradeLogPlaces {
+  QRect Frame1;
+  QRect Frame2;
+  QRect PendingTextBox;
+  QRect ExecutedTextBox;
+};
+
+// The places for a window `outerWidth` wide with a client area `innerHeight` high
+// (twips): two frames side by side, each half the window wide less 202, filling
+// the height less 90.
+TradeLogPlaces ArrangeTradeLog(int outerWidth, int innerHeight);
+
+class frm_Trade_Log final : public ChildWindow {
+public:
+  frm_Trade_Log();
+
+  // Shows the book's pending and executed list texts.
+  void ShowLists(const TradeBook& book);
+  QString PendingText() const { return m_pending->toPlainText(); }
+  QString ExecutedText() const { return m_executed->toPlainText(); }
+  // The places of the last arrangement, in twips.
+  const TradeLogPlaces& Places() const { return m_places; }
+
+protected:
+  void OnLoad() override;
+  // Arranges the boxes whenever the client area changes size.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void ApplyLanguageTexts();
+  void Arrange();
+
+  QGroupBox* m_frame1;
+  QGroupBox* m_frame2;
+  QPlainTextEdit* m_pending;
+  QPlainTextEdit* m_executed;
+  // The width the window was given in twips, as long as its pixels still match it.
+  int m_widthTwips = 0;
+  TradeLogPlaces m_places;
+};
+
+}  // namespace kesto

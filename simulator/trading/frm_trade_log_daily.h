@@ -1,0 +1,31 @@
+// The daily trade log window: the whole log file LogFile.txt in one box, with
+// the file's path in the caption.
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include "simulator/shell/child_windows.h"
+
+namespace kesto {
+
+class frm_Trade_Log_Daily final : public ChildWindow {
+public:
+  // Loaded as wide as the main window's client area less today's trading
+  // activity window, so that the two fill it side by side.
+  frm_Trade_Log_Daily(int clientWidthTwips, int tradeLogWidthTwips);
+
+  // Shows the log file again (nothing changes when it cannot be read).
+  void ReloadView();
+  QString Text1() const { return m_text1->toPlainText(); }
+
+protected:
+  void OnLoad() override;
+  // Arranges the boxes whenever the client area changes size.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  int m_width;
+  QPlainTextEdit* m_text1;
+};
+
+}  // namespace kesto

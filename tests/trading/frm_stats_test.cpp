@@ -1,0 +1,104 @@
+#include "simulator/trading/frm_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <memory>
+
+#include "simulator/shared/program.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/window_routines.h"
+#include "simulator/trading/frm_quote.h"
+#include "simulator/trading/frm_support.h"
+#include "tests/support/shell_app.h"
+
+namespace kesto {
+namespace {
+
+constexpr std::int32_t kGain = BgrColor(192, 255, 192);
+constexpr std::int32_t kLoss = BgrColor(255, 224, 192);
+
+class ResultsWindowTest : public testing::ShellAppTest {
+protected:
+  void SetUp() override {
+    ShellAppTest::SetUp();
+    m_area = std::make_unique<QMdiArea>();
+    Program& p = program();
+    p.Instrument.UnitName = "contracts";
+    p.Instrument.DefaultQuantity = 1;
+    p.Instrument.PointValue = 50;
+    p.Instrument.TickValue = 12.5;
+    p.Instrument.MarginFactor = 0.05;
+    p.Setup.StartingBalance = 50000;
+    p.Session.GainColor = kGain;
+    p.Session.LossColor = kLoss;
+  }
+
+  void TearDown() override {
+    m_area.reset();
+    ShellAppTest::TearDown();
+  }
+
+  frm_stats& load() {
+    m_stats = new frm_stats;
+    m_stats->Load(*m_area);
+    return *m_stats;
+  }
+
+  std::string text(const char* name) {
+    auto* box = m_stats->findChild<QLineEdit*>(name);
+    EXPECT_NE(box, nullptr) << name;
+    return box ? box->text().toStdString() : "";
+  }
+
+  // Made once the test has its application; its windows go with it.
+  std::unique_ptr<QMdiArea> m_area;
+  frm_stats* m_stats = nullptr;
+};
+
+TEST_F(ResultsWindowTest, BeforeTheFirstValuationOnlyTheBalanceIsSet) {
+  program().Setup.StartingBalance = 1234.561;
+  load();
+  EXPECT_EQ(m_stats->windowTitle().toStdString(), Lexo_RTString(954));
+  EXPECT_EQ(m_stats->findChild<QLabel*>("Label7")->text().toStdString(), Lexo_RTString(972));
+  EXPECT_EQ(text("AccountBalanceDisplay"), "1234.57");
+  EXPECT_EQ(text("CommissionDisplay"), "00000.00");
+  EXPECT_EQ(text("PercentageReturnDisplay"), "00.00");
+  EXPECT_EQ(text("LongDisplay"), "0");
+  EXPECT_EQ(BackColor(m_stats->findChild<QLineEdit*>("currentMarginDisplay")), kGain);
+  EXPECT_TRUE(IsCloseCommandGreyed(m_stats));
+}
+
+TEST_F(ResultsWindowTest, ValuationWritesTheResultsAndTheQuote) {
+  load();
+  auto* quote = new frm_quote;
+  quote->Load(*m_area);
+  Program& p = program();
+  p.Session.CurrentBid = 101;
+  p.Session.CurrentAsk = 102;
+  p.Session.CurrentLast = 101.5;
+  p.Trades.OrderCounter = 1;
+  p.Trades.executedTrades.row(1) = ExecutedTrade{2455995.0, "Buy", 100, 2, -1, 1};
+
+  UpdateAccountDisplays(p, m_stats, quote);
+  EXPECT_EQ(text("CurrentValueDisplay"), "100");
+  EXPECT_EQ(text("AccountBalanceDisplay"), "50100");
+  EXPECT_EQ(text("PercentageReturnDisplay"), "0.2");
+  EXPECT_EQ(text("currentMarginDisplay"), "400");
+  EXPECT_EQ(text("TotalValueDisplay"), "9900");
+  EXPECT_EQ(text("LongDisplay"), "2");
+  EXPECT_EQ(text("CommissionDisplay"), "0");
+  EXPECT_EQ(text("CurrentTicksDisplay"), "8");
+  EXPECT_EQ(BackColor(m_stats->findChild<QLineEdit*>("CurrentValueDisplay")), kGain);
+  EXPECT_EQ(quote->findChild<QLineEdit*>("CurrentValueLastDisplay")->text(), "101.5");
+  // The amount of the quantity box's 1 contract at the mid.
+  EXPECT_EQ(quote->findChild<QLineEdit*>("Value")->text(), "5075");
+
+  p.Session.CurrentBid = 99;
+  UpdateAccountDisplays(p, m_stats, quote);
+  EXPECT_EQ(text("CurrentValueDisplay"), "-100");
+  EXPECT_EQ(BackColor(m_stats->findChild<QLineEdit*>("CurrentValueDisplay")), kLoss);
+}
+
+}  // namespace
+}  // namespace kesto
