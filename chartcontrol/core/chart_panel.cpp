@@ -1,1 +1,296 @@
 #include "chartcontrol/core/chart_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/core/series_names.h"
+
+namespace plotvane {
+
+namespace {
+
+constexpr double kFreeLineSlot = -1.0;
+
+double safeFraction(double numerator, double denominator) {
+  if (denominator == 0.0) return 0.5;
+  const double f = numerator / denominator;
+  return std::isfinite(f) ? f : 0.5;
+}
+
+}  // namespace
+
+ChartPanel::ChartPanel() = default;
+
+ChartPanel::~ChartPanel() = default;
+
+// ---------------------------------------------------------------------------
+// Series
+
+ChartSeries* ChartPanel::SeriesAt(int index) const {
+  if (index < 0 || index >= SeriesCount()) return nullptr;
+  return m_series[static_cast<std::size_t>(index)].get();
+}
+
+ChartSeries* ChartPanel::FindSeries(std::string_view name) const {
+  for (const std::unique_ptr<ChartSeries>& series : m_series) {
+    if (NameEquals(series->m_name, name)) return series.get();
+  }
+  return nullptr;
+}
+
+int ChartPanel::SeriesIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < m_series.size(); ++i) {
+    if (NameEquals(m_series[i]->m_name, name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int ChartPanel::RemoveSeries(std::string_view name) {
+  const int index = SeriesIndex(name);
+  if (index >= 0) {
+    auto it = m_series.begin() + index;
+    std::unique_ptr<ChartSeries> series = std::move(*it);
+    m_series.erase(it);
+    series->m_name.clear();
+    if (m_owner != nullptr) m_owner->RetireSeries(std::move(series));
+  }
+  return SeriesCount();
+}
+
+ChartSeries* ChartPanel::AppendSeries(std::unique_ptr<ChartSeries> series) {
+  series->m_panel = this;
+  m_series.push_back(std::move(series));
+  return m_series.back().get();
+}
+
+std::unique_ptr<ChartSeries> ChartPanel::TakeSeries(const ChartSeries* series) {
+  const auto it = std::find_if(m_series.begin(), m_series.end(),
+                               [series](const auto& held) { return held.get() == series; });
+  if (it == m_series.end()) return nullptr;
+  std::unique_ptr<ChartSeries> taken = std::move(*it);
+  m_series.erase(it);
+  return taken;
+}
+
+void ChartPanel::ReleaseSeries() {
+  std::vector<std::unique_ptr<ChartSeries>> released;
+  released.swap(m_series);
+  for (std::unique_ptr<ChartSeries>& series : released) {
+    if (m_owner != nullptr) m_owner->RetireSeries(std::move(series));
+  }
+}
+
+void ChartPanel::AddHorizontalLine(double value) {
+  const auto free = std::find(m_horizontalLines.begin(), m_horizontalLines.end(), kFreeLineSlot);
+  if (free != m_horizontalLines.end()) {
+    *free = value;
+  } else {
+    m_horizontalLines.push_back(value);
+  }
+}
+
+void ChartPanel::RemoveHorizontalLine(double value) {
+  std::replace(m_horizontalLines.begin(), m_horizontalLines.end(), value, kFreeLineSlot);
+}
+
+// ---------------------------------------------------------------------------
+// Range and mapping
+
+void ChartPanel::ComputeValueRange() {
+  if (!m_fixedScale && m_owner != nullptr) {
+    CPlotvaneCtrl& control = *m_owner;
+    m_max = -1e9;
+    m_min = 1e9;
+    bool stopped = false;
+    for (const std::unique_ptr<ChartSeries>& series : m_series) {
+      const std::vector<SeriesRecord>& records = series->DrawRecords();
+      const int end = static_cast<int>(
+          std::min<std::int64_t>(control.m_lastVisible, static_cast<std::int64_t>(records.size())));
+      // A series without drawing records ends the scan: the series after it do
+      // not count.
+      if (end <= 0) {
+        stopped = true;
+        break;
+      }
+      if (control.m_firstVisible > end) control.m_firstVisible = end;
+      for (int j = std::max(0, control.m_firstVisible); j < end; ++j) {
+        const double v = records[static_cast<std::size_t>(j)].Value;
+        if (v == kNullValue) continue;
+        if (v < m_min) m_min = v;
+        if (v > m_max) m_max = v;
+      }
+    }
+    if (!stopped && m_max == -1e9) {
+      m_max = 1.0;
+      m_min = 0.0;
+    }
+  }
+  m_hasPriceSeries = std::any_of(m_series.begin(), m_series.end(), [](const auto& series) {
+    return NameContains(series->m_name, ".close");
+  });
+  m_logMax = std::log10(m_max);
+  m_logMin = std::log10(m_min);
+}
+
+void ChartPanel::RefreshRanges() {
+  ComputeValueRange();
+  for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->UpdateValueRange();
+}
+
+bool ChartPanel::IsSemiLog() const {
+  return m_owner != nullptr && m_owner->m_props.scaleType == 1 && m_min > 0.0 && m_hasPriceSeries;
+}
+
+double ChartPanel::ValueFraction(double v) const {
+  if (IsSemiLog()) return safeFraction(v - m_logMin, m_logMax - m_logMin);
+  return safeFraction(v - m_min, m_max - m_min);
+}
+
+double ChartPanel::FractionToValue(double fraction) const {
+  if (IsSemiLog()) return m_logMin + fraction * (m_logMax - m_logMin);
+  return m_min + fraction * (m_max - m_min);
+}
+
+double ChartPanel::ValueToPixel(double v) const {
+  const double height = std::trunc(m_bottom - m_top) - m_titleInset;
+  double y = 0.0;
+  if (IsSemiLog()) {
+    if (v <= 0.0) {
+      y = m_bottom;
+    } else {
+      y = height - ValueFraction(std::log10(v)) * height + m_titleInset + m_top;
+      if (y > m_bottom - 5.0) y = m_bottom;
+    }
+  } else {
+    y = height - ValueFraction(v) * height + m_titleInset + m_top;
+  }
+  if (std::trunc(y) == std::trunc(m_bottom)) y = m_bottom - 1.0;
+  return y;
+}
+
+double ChartPanel::PixelToValue(double y) const {
+  const double height = std::trunc(m_bottom - m_top - m_titleInset);
+  if (height == 0.0) return -1.0;
+  const double fraction = 1.0 - (y - m_top - m_titleInset) / height;
+  const double value = FractionToValue(fraction);
+  return IsSemiLog() ? std::pow(10.0, value) : value;
+}
+
+double ChartPanel::RecordToPixel(std::int64_t r, bool allowNegative) const {
+  if (r < 0 && !allowNegative) return 0.0;
+  if (m_owner == nullptr) return 0.0;
+  const CPlotvaneCtrl& control = *m_owner;
+  const std::vector<double>& table = control.m_priceStyleX;
+  if (control.m_working.priceStyle != 0 && r > 0 && r < static_cast<std::int64_t>(table.size()) &&
+      table[static_cast<std::size_t>(r - 1)] > 0.0) {
+    return table[static_cast<std::size_t>(r - 1)];
+  }
+  double x = control.PixelsPerRecord() * (static_cast<double>(r) - 1.0);
+  if (control.m_props.scaleAlignment == 1) x += control.m_scaleWidth + 5;
+  return x;
+}
+
+double ChartPanel::PixelToRecord(double x) const {
+  if (m_owner == nullptr) return -1.0;
+  const CPlotvaneCtrl& control = *m_owner;
+  const std::vector<double>& table = control.m_priceStyleX;
+  if (control.m_working.priceStyle != 0 && table.size() >= 2) {
+    if (x <= table[0]) return 0.0;
+    for (std::size_t i = 1; i < table.size(); ++i) {
+      if (table[i - 1] <= x && x <= table[i]) return static_cast<double>(i);
+    }
+    return -1.0;
+  }
+  if (control.m_props.scaleAlignment == 1) x -= control.m_scaleWidth + 5;
+  const double perRecord = control.PixelsPerRecord();
+  if (perRecord == 0.0) return -1.0;
+  return std::floor(x / perRecord + 0.5);
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+template <typename Call>
+void ChartPanel::notifySeries(Call call) {
+  // A handler may fire an event whose host removes series: the list is read
+  // afresh for every call, and a removed series lives on until the notification
+  // is over.
+  std::optional<CPlotvaneCtrl::DeferDeletions> keep;
+  if (m_owner != nullptr) keep.emplace(*m_owner);
+  for (std::size_t i = 0; i < m_series.size(); ++i) call(*m_series[i]);
+}
+
+void ChartPanel::OnMouseMove(int x, int y) {
+  notifySeries([x, y](ChartSeries& series) { series.OnMouseMove(x, y); });
+}
+
+void ChartPanel::OnLeftButtonDown(int x, int y) {
+  notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonDown(x, y); });
+}
+
+void ChartPanel::OnLeftButtonUp(int x, int y) {
+  notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonUp(x, y); });
+}
+
+void ChartPanel::OnRightButtonUp(int x, int y) {
+  try {
+    notifySeries([x, y](ChartSeries& series) { series.OnRightClick(x, y); });
+  } catch (...) {
+    // A handler's error ends the notification; the click has no one to tell.
+  }
+}
+
+void ChartPanel::OnDoubleClick(int x, int y) {
+  notifySeries([x, y](ChartSeries& series) { series.OnDoubleClick(x, y); });
+}
+
+// ---------------------------------------------------------------------------
+// Value-scale labels
+
+LabelStep ChooseLabelStep(double low, double high, std::int32_t count) {
+  static constexpr double kSteps[] = {10, 12, 15, 16, 20,  25,  30, 40,
+                                      50, 60, 75, 80, 100, 120, 150};
+  if (low > high) std::swap(low, high);
+  if (low == high) high = low == 0.0 ? 1.0 : low + std::fabs(low) * 0.1;
+  bool mirrored = false;
+  if (high <= 0.0) {
+    const double mirroredLow = -high;
+    high = -low;
+    low = mirroredLow;
+    mirrored = true;
+  }
+  const std::int64_t n = std::max<std::int32_t>(count, 2) - 1;
+  LabelStep result{low, 0.0, false};
+  for (std::int64_t multiple = 1; multiple <= 4; multiple *= 2) {
+    const std::int64_t m = n * multiple;
+    const double raw = (high - low) / static_cast<double>(m);
+    // A range too wide or too narrow for doubles has no step; scaling it into
+    // 10..100 would never end.
+    if (!std::isfinite(raw) || !(raw > 0.0) || !std::isnormal(raw)) return result;
+    double scaled = raw;
+    while (scaled < 10.0) scaled *= 10.0;
+    while (scaled > 100.0) scaled *= 0.1;
+    const double unit = raw / scaled;
+    for (const double entry : kSteps) {
+      if (entry < scaled) continue;
+      const double step = entry * unit;
+      const double start = std::floor(low / step) * step;
+      const double end = start + static_cast<double>(m) * step;
+      result.start = start;
+      result.step = step;
+      if (end >= high) {
+        if (mirrored) result.start = -end;
+        result.step = step * static_cast<double>(m / n);
+        result.found = true;
+        return result;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace plotvane

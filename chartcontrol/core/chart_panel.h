@@ -1,28 +1,130 @@
-// One of the 25 stacked panels of the chart control. It will hold its series, its
-// drawing objects and its value range; for now it only knows its control.
+// One of the 25 stacked bands of the chart control's plot area. A visible panel
+// holds its series (and owns them), keeps the value range of the visible records,
+// maps values and record numbers to pixels and back, and passes the control's
+// mouse and timer notifications on to what it holds.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace plotvane {
 
 class CPlotvaneCtrl;
+class ChartSeries;
+
+struct PixelRect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
 
 class ChartPanel {
 public:
-  ChartPanel() = default;
+  ChartPanel();
   ChartPanel(const ChartPanel&) = delete;
   ChartPanel& operator=(const ChartPanel&) = delete;
-  virtual ~ChartPanel() = default;
+  virtual ~ChartPanel();
 
-  void Attach(CPlotvaneCtrl* control) { m_control = control; }
-  CPlotvaneCtrl* Control() const { return m_control; }
+  void Attach(CPlotvaneCtrl* control) {
+    m_owner = control;
+    m_attached = 1;
+  }
+  CPlotvaneCtrl* Control() const { return m_owner; }
+  void SetDirty() { m_dirty = 1; }
 
-  // Deletes the panel's series and empties its series list.
-  void ReleaseSeries() {}
+  // --- Series ---
+  int SeriesCount() const { return static_cast<int>(m_series.size()); }
+  // The series at a position of the list; null outside it.
+  ChartSeries* SeriesAt(int index) const;
+  // The first series of that name, without regard to case; null when none.
+  ChartSeries* FindSeries(std::string_view name) const;
+  // The position of the first series of that name; -1 when none.
+  int SeriesIndex(std::string_view name) const;
+  // Deletes the first series of that name; returns the number of series left.
+  int RemoveSeries(std::string_view name);
+  // Puts a series at the end of the list and makes this panel its panel.
+  ChartSeries* AppendSeries(std::unique_ptr<ChartSeries> series);
+  // Takes that very series out of the list, keeping the order of the others.
+  std::unique_ptr<ChartSeries> TakeSeries(const ChartSeries* series);
+  // Deletes every series of the panel.
+  void ReleaseSeries();
   // Deletes the panel's text objects, line studies and symbol objects.
   void ReleaseDrawings() {}
 
+  // --- Horizontal lines: a slot holding exactly -1.0 is free ---
+  void AddHorizontalLine(double value);
+  void RemoveHorizontalLine(double value);
+
+  // --- Range and mapping ---
+  // The range of the visible records of the panel's series (or the fixed range).
+  void ComputeValueRange();
+  // The panel's range, then every series' range.
+  void RefreshRanges();
+  // True when values map on the semi-logarithmic scale.
+  bool IsSemiLog() const;
+  // Where a value lies in the range (0 at the minimum, 1 at the maximum; the caller
+  // passes log10 of the value when the mapping is semi-logarithmic). A flat range
+  // puts every value in the middle.
+  double ValueFraction(double v) const;
+  double FractionToValue(double fraction) const;
+  double ValueToPixel(double v) const;
+  // The value at a y pixel; -1 on a panel without height.
+  double PixelToValue(double y) const;
+  // The x pixel of record r of the visible window, counted from 1.
+  double RecordToPixel(std::int64_t r, bool allowNegative) const;
+  // The 0-based offset within the visible window of the record at x; -1 when no
+  // record is visible.
+  double PixelToRecord(double x) const;
+
+  // --- Notifications passed on to the series (x, y in client pixels) ---
+  void OnMouseMove(int x, int y);
+  void OnLeftButtonDown(int x, int y);
+  void OnLeftButtonUp(int x, int y);
+  // Handlers may change the list: it is read afresh before each call, and an
+  // error from any handler ends the notification quietly.
+  void OnRightButtonUp(int x, int y);
+  void OnDoubleClick(int x, int y);
+
+  // --- Fields ---
+  std::int32_t m_titleInset = 0;
+  PixelRect m_rect;
+  PixelRect m_scaleRect;
+  std::uint8_t m_fixedScale = 0;
+  CPlotvaneCtrl* m_owner = nullptr;
+  std::uint8_t m_attached = 0;
+  std::uint8_t m_dirty = 1;
+  std::int32_t m_index = 0;
+  double m_logMax = 0.0;
+  double m_logMin = 0.0;
+  double m_max = 0.0;
+  double m_min = 0.0;
+  double m_bottom = 0.0;
+  double m_top = 0.0;
+  std::uint8_t m_visible = 0;
+  std::uint8_t m_hasPriceSeries = 0;
+  std::vector<double> m_horizontalLines;
+
 private:
-  CPlotvaneCtrl* m_control = nullptr;
+  template <typename Call>
+  void notifySeries(Call call);
+
+  std::vector<std::unique_ptr<ChartSeries>> m_series;
 };
+
+// The first label value and the step of a value scale showing `count` labels
+// between `low` and `high`; false (with the last values tried) when no step of
+// the table fits.
+struct LabelStep {
+  double start = 0.0;
+  double step = 0.0;
+  bool found = false;
+};
+LabelStep ChooseLabelStep(double low, double high, std::int32_t count);
 
 }  // namespace plotvane

@@ -76,6 +76,257 @@ void enumPriceStyles(CPlotvaneCtrl& control, const CallArgs&, Variant&) {
   control.EnumPriceStyles();
 }
 
+// --- The update engine and the panel and series members ---
+
+void update(CPlotvaneCtrl& control, const CallArgs&, Variant&) { control.UpdateChart(false); }
+
+void addChartPanel(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(std::int32_t{control.AddChartPanel()});
+}
+
+void addSeries(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result =
+      Variant(std::int32_t{control.AddSeries(args.stringAt(0), args.longAt(1), args.longAt(2))});
+}
+
+void appendValue(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.AppendValue(args.stringAt(0), args.doubleAt(1), args.doubleAt(2));
+}
+
+void appendValueAsTick(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.AppendValueAsTick(args.stringAt(0), args.doubleAt(1), args.doubleAt(2));
+}
+
+void editValue(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.EditValue(args.stringAt(0), args.doubleAt(1), args.doubleAt(2));
+}
+
+void editValueByRecord(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.EditValueByRecord(args.stringAt(0), args.longAt(1), args.doubleAt(2));
+}
+
+void clearValues(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.ClearValues(args.stringAt(0));
+}
+
+void removeSeries(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.RemoveSeries(args.stringAt(0));
+}
+
+void scrollLeft(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.ScrollLeft(args.longAt(0));
+}
+
+void scrollRight(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.ScrollRight(args.longAt(0));
+}
+
+void getBarInterval(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.barInterval);
+}
+
+void putBarInterval(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.SetBarInterval(args.longAt(0));
+}
+
+void getBarStartTime(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.barStartTime);
+}
+
+void putBarStartTime(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.barStartTime = args.doubleAt(0);
+  control.OnBarStartTimeChanged();
+}
+
+// --- The record window, zoom and record lookups ---
+
+void zoomIn(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.ZoomIn(args.longAt(0));
+}
+
+void zoomOut(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.ZoomOut(args.longAt(0));
+}
+
+void resetZoom(CPlotvaneCtrl& control, const CallArgs&, Variant&) { control.ResetZoom(); }
+
+void zoomUserDefined(CPlotvaneCtrl& control, const CallArgs&, Variant&) {
+  control.ZoomUserDefined();
+}
+
+void getPanelCount(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(std::int32_t{control.VisiblePanelCount()});
+}
+
+void getValue(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetValue(args.stringAt(0), args.longAt(1)));
+}
+
+void getJDate(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetJDate(args.stringAt(0), args.longAt(1)));
+}
+
+void getValueByJDate(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetValueByJDate(args.stringAt(0), args.doubleAt(1)));
+}
+
+void getRecordCount(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(std::int32_t{control.CountRecords()});
+}
+
+void getVisibleRecordCount(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(std::int32_t{control.VisibleRecords()});
+}
+
+// RecordCount and VisibleRecordCount store nothing; the put only marks the
+// control modified (its tail).
+void storeNothing(CPlotvaneCtrl&, const CallArgs&) {}
+
+void getFirstVisibleRecord(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(std::int32_t{control.m_firstVisible + 1});
+}
+
+void putFirstVisibleRecord(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.SetFirstVisibleRecord(args.longAt(0));
+}
+
+void getLastVisibleRecord(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(std::int32_t{control.m_lastVisible});
+}
+
+void putLastVisibleRecord(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.SetLastVisibleRecord(args.longAt(0));
+}
+
+void getChanged(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant::boolean(control.Changed != 0);
+}
+
+void putChanged(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.Changed = args.boolAt(0) ? 1 : 0;
+}
+
+void getXPixel(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetXPixel(args.longAt(0)));
+}
+
+void getYPixel(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetYPixel(args.doubleAt(0)));
+}
+
+void getPanelBySeriesName(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(std::int32_t{control.FindPanelOfSeries(args.stringAt(0))});
+}
+
+// --- Value queries ---
+
+void getMaxValue(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetSeriesMax(args.stringAt(0), false, false));
+}
+
+void getMinValue(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetSeriesMin(args.stringAt(0), false, false));
+}
+
+void getVisibleMaxValue(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetSeriesMax(args.stringAt(0), false, true));
+}
+
+void getVisibleMinValue(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetSeriesMin(args.stringAt(0), false, true));
+}
+
+void getRecordByJDate(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetRecordByJDate(args.doubleAt(0)));
+}
+
+void getYValueByPixel(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetYValueByPixel(args.longAt(0)));
+}
+
+void getSeriesName(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.SeriesName(args.longAt(0)));
+}
+
+void getSeriesVisible(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant::boolean(control.SeriesVisible(args.stringAt(0)));
+}
+
+void putSeriesVisible(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.SetSeriesVisible(args.stringAt(0), args.boolAt(1));
+}
+
+void setSeriesUpDownColors(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.SetSeriesUpDownColors(args.stringAt(0), args.longAt(1), args.longAt(2));
+}
+
+void enumSeries(CPlotvaneCtrl& control, const CallArgs&, Variant&) { control.EnumSeries(); }
+
+void crossOverRecord(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.CrossOverRecord(args.longAt(0), args.stringAt(1), args.stringAt(2)));
+}
+
+void crossOverValue(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.CrossOverValue(args.longAt(0), args.stringAt(1), args.stringAt(2)));
+}
+
+template <int Table>
+void getPriceStyleValue(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetPriceStyleValue(Table, args.longAt(0)));
+}
+
+template <int Table>
+void getPriceStyleValueByJDate(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetPriceStyleValueByJDate(Table, args.doubleAt(0)));
+}
+
+// --- Plain stores of display settings the model reads ---
+
+void getPriceStyle(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.priceStyle);
+}
+
+void putPriceStyle(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.priceStyle = args.longAt(0);
+  control.m_working.priceStyle = control.m_props.priceStyle;
+  if (control.m_working.priceStyle == typelib::psStandard) control.m_priceStyleX.clear();
+}
+
+void getScaleType(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.scaleType);
+}
+
+void putScaleType(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.scaleType = args.longAt(0);
+  control.UpdateChart(true);
+  control.Changed = 1;
+  control.SetModifiedFlag();
+}
+
+void getScaleAlignment(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.scaleAlignment);
+}
+
+void putScaleAlignment(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.scaleAlignment = args.longAt(0);
+}
+
+void getMaxDisplayRecords(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.maxDisplayRecords);
+}
+
+void putMaxDisplayRecords(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.maxDisplayRecords = args.longAt(0);
+}
+
+void getIgnoreSeriesLengthErrors(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant::boolean(control.m_props.ignoreSeriesLengthErrors);
+}
+
+void putIgnoreSeriesLengthErrors(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.ignoreSeriesLengthErrors = args.boolAt(0);
+}
+
 automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
   automation::DispatchTable<CPlotvaneCtrl> table(PlotvaneInterface(), std::string(kErrorSource));
   table.bindMethod<&aboutBox>(dispid::AboutBox)
@@ -83,6 +334,84 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindMethod<&fromJulianDate>(dispid::FromJulianDate)
       .bindMethod<&enumIndicators>(dispid::EnumIndicators)
       .bindMethod<&enumPriceStyles>(dispid::EnumPriceStyles);
+
+  constexpr std::uint32_t kChangedUpdateModified = kTailChanged | kTailUpdate | kTailModified;
+
+  // The update engine, panels and series.
+  table.bindMethod<&update>(dispid::Update)
+      .bindMethod<&addChartPanel>(dispid::AddChartPanel)
+      .bindMethod<&addSeries>(dispid::AddSeries)
+      .bindMethod<&appendValue>(dispid::AppendValue)
+      .bindMethod<&appendValueAsTick>(dispid::AppendValueAsTick)
+      .bindMethod<&editValue>(dispid::EditValue)
+      .bindMethod<&editValueByRecord>(dispid::EditValueByRecord)
+      .bindMethod<&clearValues>(dispid::ClearValues)
+      .bindMethod<&removeSeries>(dispid::RemoveSeries)
+      .bindMethod<&scrollLeft>(dispid::ScrollLeft)
+      .bindMethod<&scrollRight>(dispid::ScrollRight)
+      .bindGet<&getBarInterval>(dispid::BarInterval)
+      .bindPut<&putBarInterval>(dispid::BarInterval)
+      .bindGet<&getBarStartTime>(dispid::BarStartTime)
+      .bindPut<&putBarStartTime>(dispid::BarStartTime);
+
+  // The record window, zoom and record lookups.
+  table.bindMethod<&zoomIn>(dispid::ZoomIn)
+      .bindMethod<&zoomOut>(dispid::ZoomOut)
+      .bindMethod<&resetZoom>(dispid::ResetZoom)
+      .bindMethod<&zoomUserDefined>(dispid::ZoomUserDefined)
+      .bindGet<&getPanelCount>(dispid::PanelCount)
+      .bindMethod<&getValue>(dispid::GetValue)
+      .bindMethod<&getJDate>(dispid::GetJDate)
+      .bindMethod<&getValueByJDate>(dispid::GetValueByJDate)
+      .bindGet<&getRecordCount>(dispid::RecordCount)
+      .bindPut<&storeNothing>(dispid::RecordCount, kTailModified)
+      .bindGet<&getVisibleRecordCount>(dispid::VisibleRecordCount)
+      .bindPut<&storeNothing>(dispid::VisibleRecordCount, kTailModified)
+      .bindGet<&getFirstVisibleRecord>(dispid::FirstVisibleRecord)
+      .bindPut<&putFirstVisibleRecord>(dispid::FirstVisibleRecord)
+      .bindGet<&getLastVisibleRecord>(dispid::LastVisibleRecord)
+      .bindPut<&putLastVisibleRecord>(dispid::LastVisibleRecord)
+      .bindGet<&getChanged>(dispid::Changed)
+      .bindPut<&putChanged>(dispid::Changed, kTailModified)
+      .bindMethod<&getXPixel>(dispid::GetXPixel)
+      .bindMethod<&getYPixel>(dispid::GetYPixel)
+      .bindMethod<&getPanelBySeriesName>(dispid::GetPanelBySeriesName);
+
+  // Value queries.
+  table.bindMethod<&getMaxValue>(dispid::GetMaxValue)
+      .bindMethod<&getMinValue>(dispid::GetMinValue)
+      .bindMethod<&getVisibleMaxValue>(dispid::GetVisibleMaxValue)
+      .bindMethod<&getVisibleMinValue>(dispid::GetVisibleMinValue)
+      .bindMethod<&getRecordByJDate>(dispid::GetRecordByJDate)
+      .bindMethod<&getYValueByPixel>(dispid::GetYValueByPixel)
+      .bindGet<&getSeriesName>(dispid::SeriesName)
+      .bindGet<&getSeriesVisible>(dispid::SeriesVisible)
+      .bindPut<&putSeriesVisible>(dispid::SeriesVisible)
+      .bindMethod<&setSeriesUpDownColors>(dispid::SetSeriesUpDownColors)
+      .bindMethod<&enumSeries>(dispid::EnumSeries)
+      .bindMethod<&crossOverRecord>(dispid::CrossOverRecord)
+      .bindMethod<&crossOverValue>(dispid::CrossOverValue)
+      .bindMethod<&getPriceStyleValue<1>>(dispid::GetPriceStyleValue1)
+      .bindMethod<&getPriceStyleValue<2>>(dispid::GetPriceStyleValue2)
+      .bindMethod<&getPriceStyleValue<3>>(dispid::GetPriceStyleValue3)
+      .bindMethod<&getPriceStyleValueByJDate<1>>(dispid::GetPriceStyleValueByJDate1)
+      .bindMethod<&getPriceStyleValueByJDate<2>>(dispid::GetPriceStyleValueByJDate2)
+      .bindMethod<&getPriceStyleValueByJDate<3>>(dispid::GetPriceStyleValueByJDate3);
+
+  // Display settings the model reads; the rest of each member's Part comes with
+  // the painting and appearance members.
+  table.bindGet<&getPriceStyle>(dispid::PriceStyle)
+      .bindPut<&putPriceStyle>(dispid::PriceStyle, kChangedUpdateModified)
+      .bindGet<&getScaleType>(dispid::ScaleType)
+      .bindPut<&putScaleType>(dispid::ScaleType)
+      .bindGet<&getScaleAlignment>(dispid::ScaleAlignment)
+      .bindPut<&putScaleAlignment>(dispid::ScaleAlignment, kChangedUpdateModified)
+      .bindGet<&getScaleAlignment>(dispid::Alignment)
+      .bindPut<&putScaleAlignment>(dispid::Alignment, kChangedUpdateModified)
+      .bindGet<&getMaxDisplayRecords>(dispid::MaxDisplayRecords)
+      .bindPut<&putMaxDisplayRecords>(dispid::MaxDisplayRecords, kTailUpdate | kTailModified)
+      .bindGet<&getIgnoreSeriesLengthErrors>(dispid::IgnoreSeriesLengthErrors)
+      .bindPut<&putIgnoreSeriesLengthErrors>(dispid::IgnoreSeriesLengthErrors, kTailModified);
   return table;
 }
 

@@ -38,7 +38,9 @@ CPlotvaneCtrl::~CPlotvaneCtrl() {
   // The window goes first, so that no message reaches a control being torn down;
   // then everything the control owns, then its members in reverse order.
   delete m_window.data();
+  m_deferDepth = 0;
   ReleaseAll(true);
+  FreeRetired();
   --s_liveControls;
 }
 
@@ -55,7 +57,10 @@ automation::HResult CPlotvaneCtrl::invoke(automation::DispId id, automation::Inv
                                           std::span<const Variant> args, Variant* result,
                                           automation::ExceptionInfo* exception) {
   const KeepAlive keepAlive(*this);
-  return PlotvaneDispatchTable().invoke(*this, id, kind, args, result, exception);
+  const automation::HResult hr =
+      PlotvaneDispatchTable().invoke(*this, id, kind, args, result, exception);
+  KeepWindowInOrder();
+  return hr;
 }
 
 void CPlotvaneCtrl::release() {
@@ -185,13 +190,6 @@ void CPlotvaneCtrl::SetCreationDefaults() {
   m_working.candleDownOutlineColor = -1;
 }
 
-void CPlotvaneCtrl::OnSize(int width, int height) {
-  const int plotHeight = height - 20;
-  if (plotHeight < 1) return;
-  m_plotHeight = plotHeight;
-  m_plotWidth = width;
-}
-
 void CPlotvaneCtrl::DoPropExchange(automation::PropertyExchange& px) {
   px.exchangeVersion(kPropertyVersionMajor, kPropertyVersionMinor);
   const bool loading = px.isLoading();
@@ -255,7 +253,9 @@ void CPlotvaneCtrl::ReleaseAll(bool everything) {
   }
   if (everything) {
     m_dragPanel = nullptr;
-    m_panels.clear();
+    std::vector<std::unique_ptr<ChartPanel>> panels;
+    panels.swap(m_panels);
+    for (std::unique_ptr<ChartPanel>& panel : panels) RetirePanel(std::move(panel));
   }
 }
 
@@ -296,14 +296,13 @@ void CPlotvaneCtrl::ApplyMemberTail(std::uint32_t tail) {
   if (tail & kTailModified) SetModifiedFlag(true);
 }
 
-void CPlotvaneCtrl::UpdateChart(bool) {
-  // The update engine brings series, panels and the back buffer up to date here.
-  m_bufferInvalid = 1;
-  m_crossLines.fill(-1);
+void CPlotvaneCtrl::InvalidateControl() {
+  // The paint itself (back buffer, panels, scales) is drawn by the window's paint.
+  if (m_window) m_window->update();
 }
 
 void CPlotvaneCtrl::RedrawChart() {
-  if (m_window && !m_painting) m_window->update();
+  if (!m_painting) InvalidateControl();
 }
 
 void CPlotvaneCtrl::ForcePaint() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/chart_series.h"
 #include "chartcontrol/core/control_errors.h"
 #include "chartcontrol/core/date_scale.h"
 #include "chartcontrol/core/info_box.h"
@@ -24,8 +25,6 @@
 class QWidget;
 
 namespace plotvane {
-
-class ChartSeries;
 
 inline constexpr int kPanelCount = 25;
 inline constexpr int kPriceStyleParamCount = 10;
@@ -157,8 +156,11 @@ public:
   // WM_CREATE: the 25 panels, the defaults, the info panel, the plot size and the
   // name tables, once per object. Returns 0.
   int OnCreate();
-  // The window's new client size.
+  // The window's new client size: the visible panels are scaled to the new height
+  // and stay stacked without gaps; then the chart is updated.
   void OnSize(int width, int height);
+  // The layout of the panels applied again at the current size.
+  void Relayout();
   void DoPropExchange(platform::automation::PropertyExchange& exchange);
   // Every persisted member back to its default.
   void OnResetState();
@@ -179,10 +181,70 @@ public:
   const platform::TextLocale& TextLocaleInUse() const;
   // The tail of a member of the binding table.
   void ApplyMemberTail(std::uint32_t tail);
-  // The update engine, the repaint without update and the forced paint.
+  // The update engine: recalculates marked indicators, drops empty panels, checks
+  // the series lengths (unless `skipLengthCheck`), refreshes the drawing copies
+  // and asks for a repaint. `Update` is the one caller that checks the lengths.
   void UpdateChart(bool skipLengthCheck);
   void RedrawChart();
   void ForcePaint();
+  // Asks the window for a paint; the painting itself is the window's.
+  void InvalidateControl();
+  void DeselectAll();
+  int CountSelected() const;
+  // Clears the calculated mark of every indicator of all 25 panels.
+  void ResetCalculatedFlags();
+
+  // --- Panels, series and the record window ---
+  // The 25 panels exist from the window's creation until the control is torn down;
+  // members that reach panels by index do nothing without them.
+  bool HasPanels() const { return m_panels.size() == kPanelCount; }
+  int VisiblePanelCount() const;
+  // The visible panel with the smallest top below y; -1 when none.
+  int PanelBelowY(double y) const;
+  int TopPanel() const { return PanelBelowY(-1.0); }
+  // The visible panel with the largest top above y (the one holding y); -1 when none.
+  int PanelAboveY(double y) const;
+  // The bottom-most visible panel; -1 when none is visible.
+  int LowestPanel() const;
+  // The first panel of all 25 holding a series of that name; -1 when none.
+  int FindPanelOfSeries(std::string_view name) const;
+  // The first series of that name in the visible panels; null when none.
+  ChartSeries* FindVisibleSeries(std::string_view name) const;
+  // The chart's record count: the most records of any series of the visible
+  // panels that is not an indicator.
+  int CountRecords() const;
+  int GetRecordCount() const { return CountRecords(); }
+  int VisibleRecords() const { return m_lastVisible - m_firstVisible; }
+  // The width of one visible record in pixels; 0 when no record is visible.
+  double PixelsPerRecord() const;
+  // Creates the series object of a type code in a panel (no object for other codes).
+  void CreateSeries(int panel, std::int32_t type, const std::string& name);
+  void AppendValueCore(const std::string& name, double jDate, double value, bool tick);
+  // Deletes an empty panel; the panels below move up one index.
+  void RemovePanel(int index);
+  // 0 <= m_firstVisible <= m_lastVisible, restored after every member.
+  void KeepWindowInOrder();
+
+  // Deleted series and panels: when a paint or a notification is walking the
+  // panels, what is deleted lives on until it is over, so that nothing it holds
+  // dangles. Group links are forgotten at every deletion (SeriesEpoch).
+  void RetireSeries(std::unique_ptr<ChartSeries> series);
+  void RetirePanel(std::unique_ptr<ChartPanel> panel);
+  std::uint64_t SeriesEpoch() const { return m_seriesEpoch; }
+  class DeferDeletions {
+  public:
+    explicit DeferDeletions(CPlotvaneCtrl& control) : m_control(control) {
+      ++m_control.m_deferDepth;
+    }
+    DeferDeletions(const DeferDeletions&) = delete;
+    DeferDeletions& operator=(const DeferDeletions&) = delete;
+    ~DeferDeletions() {
+      if (--m_control.m_deferDepth == 0) m_control.FreeRetired();
+    }
+
+  private:
+    CPlotvaneCtrl& m_control;
+  };
 
   // --- Events ---
   void FireEvent(platform::automation::DispId event, std::span<const Variant> args);
@@ -223,6 +285,52 @@ public:
   void EnumIndicators();
   void EnumPriceStyles();
 
+  // Panels and series.
+  int AddChartPanel();
+  int AddSeries(const std::string& name, std::int32_t type, std::int32_t panel);
+  void AppendValue(const std::string& name, double jDate, double value);
+  void AppendValueAsTick(const std::string& name, double jDate, double value);
+  void EditValue(const std::string& name, double jDate, double value);
+  void EditValueByRecord(const std::string& name, std::int32_t record, double value);
+  void ClearValues(const std::string& name);
+  void RemoveSeries(const std::string& name);
+  void ScrollLeft(std::int32_t records);
+  void ScrollRight(std::int32_t records);
+  void SetBarInterval(std::int32_t minutes);
+  void OnBarStartTimeChanged();
+
+  // The record window and record lookups.
+  void ZoomIn(std::int32_t records);
+  void ZoomOut(std::int32_t records);
+  void ResetZoom();
+  void ZoomUserDefined();
+  void SetFirstVisibleRecord(std::int32_t record);
+  void SetLastVisibleRecord(std::int32_t record);
+  double GetValue(const std::string& name, std::int32_t record) const;
+  double GetJDate(const std::string& name, std::int32_t record) const;
+  double GetValueByJDate(const std::string& name, double jDate) const;
+  std::int32_t GetXPixel(std::int32_t record) const;
+  std::int32_t GetYPixel(double value) const;
+
+  // Value queries.
+  double GetSeriesMax(const std::string& name, bool ignoreZero, bool visibleOnly) const;
+  double GetSeriesMin(const std::string& name, bool ignoreZero, bool visibleOnly) const;
+  std::int32_t GetRecordByJDate(double jDate) const;
+  double GetYValueByPixel(std::int32_t pixel) const;
+  std::string SeriesName(std::int32_t index) const;
+  bool SeriesVisible(const std::string& name) const;
+  void SetSeriesVisible(const std::string& name, bool visible);
+  void SetSeriesUpDownColors(const std::string& name, std::int32_t upColor, std::int32_t downColor);
+  void EnumSeries();
+  std::int32_t CrossOverRecord(std::int32_t record, const std::string& series1,
+                               const std::string& series2) const;
+  double CrossOverValue(std::int32_t record, const std::string& series1,
+                        const std::string& series2) const;
+  // Entry `record` (from 1) of price-style value table 1, 2 or 3.
+  double GetPriceStyleValue(int table, std::int32_t record) const;
+  // The first entry of a price-style value table whose date reads as `jDate` does.
+  double GetPriceStyleValueByJDate(int table, double jDate) const;
+
   // --- Fields ---
   // Panels, drawing and view state.
   std::vector<std::unique_ptr<ChartPanel>> m_panels;
@@ -244,6 +352,12 @@ public:
   std::vector<std::string> m_indicatorNames;
   std::vector<std::string> m_priceStyleNames;
   std::vector<int> m_labelX;
+  // The price styles' x positions of the visible records, and their value tables.
+  std::vector<double> m_priceStyleX;
+  std::vector<SeriesRecord> m_priceStyleTable1;
+  std::vector<SeriesRecord> m_priceStyleTable2;
+  std::vector<SeriesRecord> m_priceStyleTable3;
+  int m_priceStyleExtent = 0;
 
   // Update and state flags.
   std::uint8_t Changed = 0;
@@ -299,6 +413,11 @@ public:
   };
 
 private:
+  void FreeRetired();
+  // The window kept inside the records by the scroll and zoom members.
+  void ClampWindowToRecords();
+  ChartPanel& PanelAt(int index) const { return *m_panels[static_cast<std::size_t>(index)]; }
+
   // Sets the defaults that OnCreate gives the property members and working copies.
   void SetCreationDefaults();
   HResult exchangeProperties(platform::automation::PropertyExchange exchange);
@@ -309,6 +428,10 @@ private:
   bool m_modified = false;
   int m_busyDepth = 0;
   bool m_releasePending = false;
+  int m_deferDepth = 0;
+  std::uint64_t m_seriesEpoch = 0;
+  std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;
+  std::vector<std::unique_ptr<ChartPanel>> m_retiredPanels;
 };
 
 }  // namespace plotvane

@@ -1,0 +1,183 @@
+// The replay's road through a chart: every tick is folded into the current bar
+// with AppendValueAsTick (close, then volume) and the chart is brought up to date
+// with Update, all through the dispatch interface of the control loaded from its
+// library, as the program does. Painting is not part of it (the window is never
+// shown). The history before the ticks holds 1k, 10k or 100k bars; the cost of a
+// tick should not grow with it.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/automation/library_loader.h"
+#include "platform/automation/registry.h"
+
+namespace {
+
+namespace automation = platform::automation;
+namespace dispid = plotvane::typelib::dispid;
+using automation::Variant;
+
+constexpr double kFirstBar = 2455000.5;
+constexpr double kMinute = 1.0 / 1440.0;
+constexpr std::int32_t kBarMinutes = 5;
+constexpr int kTicksPerMinute = 10;
+
+void ensureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "tarvento_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* application = new QApplication(argc, argv);
+  (void)application;
+}
+
+// A chart control made by ProgID from the library beside this program, with a
+// window of 1000 x 600 in a host widget.
+class BenchChart {
+public:
+  BenchChart() {
+    ensureApplication();
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    const std::filesystem::path library =
+        std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() /
+        "libPlotvane.so";
+    m_folder = std::filesystem::temp_directory_path() /
+               ("tarvento-chart-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(m_folder);
+    setenv(automation::Registry::kPathVariable, (m_folder / "registry.txt").c_str(), 1);
+    if (automation::failed(automation::registerLibrary(library, true))) return;
+    if (automation::failed(automation::createControl(plotvane::typelib::kProgId,
+                                                     m_folder / "registry.txt", m_control))) {
+      return;
+    }
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(1000, 600);
+    if (automation::failed(m_control->initNew()) ||
+        automation::failed(m_control->createWindow(m_host.get()))) {
+      m_control.reset();
+    }
+  }
+  ~BenchChart() {
+    m_control.reset();
+    m_host.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+  bool ok() const { return static_cast<bool>(m_control); }
+
+  Variant call(automation::DispId id, std::span<const Variant> args) {
+    Variant result;
+    m_control->invoke(id, automation::kInvokeMethod, args, &result, nullptr);
+    return result;
+  }
+  void put(automation::DispId id, Variant value) {
+    const std::array<Variant, 1> args{std::move(value)};
+    m_control->invoke(id, automation::kInvokePropertyPut, args, nullptr, nullptr);
+  }
+  std::int32_t get(automation::DispId id) {
+    Variant result;
+    m_control->invoke(id, automation::kInvokePropertyGet, {}, &result, nullptr);
+    return result.longValue();
+  }
+
+private:
+  std::filesystem::path m_folder;
+  automation::ControlHandle m_control;
+  std::unique_ptr<QWidget> m_host;
+};
+
+// A price group of `bars` history bars with volume, as the chart windows build it.
+void buildGroup(BenchChart& chart, int bars, std::int32_t maxDisplayRecords) {
+  const std::array<Variant, 0> none{};
+  const std::int32_t pricePanel = chart.call(dispid::AddChartPanel, none).longValue();
+  for (const char* name : {"ES.open", "ES.high", "ES.low", "ES.close"}) {
+    const std::array<Variant, 3> args{Variant(name), Variant(plotvane::typelib::stCandleChart),
+                                      Variant(pricePanel)};
+    chart.call(dispid::AddSeries, args);
+  }
+  const std::int32_t volumePanel = chart.call(dispid::AddChartPanel, none).longValue();
+  const std::array<Variant, 3> volume{
+      Variant("ES.volume"), Variant(plotvane::typelib::stVolumeChart), Variant(volumePanel)};
+  chart.call(dispid::AddSeries, volume);
+  chart.put(dispid::BarInterval, Variant(kBarMinutes));
+  chart.put(dispid::BarStartTime, Variant(kFirstBar));
+  chart.put(dispid::MaxDisplayRecords, Variant(maxDisplayRecords));
+
+  const double barDays = kBarMinutes * kMinute;
+  for (int i = 0; i < bars; ++i) {
+    const double date = kFirstBar + i * barDays;
+    const double close = 1500.0 + (i % 200) * 0.25;
+    const std::array<std::pair<const char*, double>, 5> values{{{"ES.open", close - 0.5},
+                                                                {"ES.high", close + 1.0},
+                                                                {"ES.low", close - 1.0},
+                                                                {"ES.close", close},
+                                                                {"ES.volume", 100.0 + i % 7}}};
+    for (const auto& [name, value] : values) {
+      const std::array<Variant, 3> args{Variant(name), Variant(date), Variant(value)};
+      chart.call(dispid::AppendValue, args);
+    }
+  }
+  chart.call(dispid::Update, none);
+}
+
+// One replayed tick per iteration: its close and its volume, then Update. Ten
+// ticks share each minute's date, so a new bar starts every fifty ticks.
+void BM_ReplayTickAndUpdate(benchmark::State& state) {
+  BenchChart chart;
+  if (!chart.ok()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  const int bars = static_cast<int>(state.range(0));
+  const auto shown = static_cast<std::int32_t>(state.range(1));
+  buildGroup(chart, bars, shown);
+
+  const std::array<Variant, 0> none{};
+  const std::string close = "ES.close";
+  const std::string volume = "ES.volume";
+  const double firstTick = kFirstBar + bars * kBarMinutes * kMinute;
+  std::int64_t tick = 0;
+  for (auto _ : state) {
+    const double date = firstTick + static_cast<double>(tick / kTicksPerMinute) * kMinute;
+    const double price = 1500.0 + static_cast<double>(tick % 13) * 0.25;
+    const std::array<Variant, 3> closeArgs{Variant(close), Variant(date), Variant(price)};
+    chart.call(dispid::AppendValueAsTick, closeArgs);
+    const std::array<Variant, 3> volumeArgs{Variant(volume), Variant(date), Variant(3.0)};
+    chart.call(dispid::AppendValueAsTick, volumeArgs);
+    chart.call(dispid::Update, none);
+    ++tick;
+  }
+  state.counters["ticks_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["bars_at_end"] = chart.get(dispid::RecordCount);
+}
+// The chart windows show the newest 100 bars (MaxDisplayRecords = 100).
+BENCHMARK(BM_ReplayTickAndUpdate)
+    ->ArgNames({"bars", "shown"})
+    ->Args({1000, 100})
+    ->Args({10000, 100})
+    ->Args({100000, 100})
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+// The whole history on screen (no display limit): every update scans the visible
+// records of each series for its value range, so this one grows with the history.
+BENCHMARK(BM_ReplayTickAndUpdate)
+    ->ArgNames({"bars", "shown"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,360 @@
+#include "chartcontrol/core/chart_series.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/core/series_names.h"
+
+namespace plotvane {
+
+namespace {
+
+// Gaps of more bars than this are crossed in one multiplication rather than bar by
+// bar: a first bar left at Julian day 0 would otherwise take millions of steps to
+// reach today. Shorter gaps (a night, a weekend, a holiday of one-minute bars) are
+// stepped, so their bar dates are exactly those of repeated addition.
+constexpr double kLongGapBars = 100000.0;
+
+// A fraction that cannot be worked out (a flat range, or a range of missing
+// values) puts the value in the middle of the range.
+double safeFraction(double numerator, double denominator) {
+  if (denominator == 0.0) return 0.5;
+  const double f = numerator / denominator;
+  return std::isfinite(f) ? f : 0.5;
+}
+
+}  // namespace
+
+double BarLengthDays(std::int32_t barInterval) {
+  const float minutesPerDay = 1.0f / 1440.0f;
+  const float length = static_cast<float>(barInterval) * minutesPerDay;
+  return static_cast<double>(length);
+}
+
+ChartSeries::ChartSeries(std::string name, std::int32_t type, std::int32_t groupSize,
+                         ChartPanel* panel)
+    : m_groupSize(groupSize), m_type(type), m_name(std::move(name)), m_panel(panel) {
+  Reset();
+}
+
+ChartSeries::~ChartSeries() = default;
+
+void ChartSeries::Reset() {
+  m_upColor = -1;
+  m_downColor = -1;
+  m_calculated = 0;
+  m_removePending = 0;
+  m_dialogRequested = 0;
+  m_userParams = 0;
+  m_selected = 0;
+  m_paramKinds.fill(-1);
+  for (std::string& text : m_paramDefaults) text.clear();
+  m_ownerKey.clear();
+  m_title.clear();
+  m_shareScale = 1;
+  m_selectable = 1;
+  m_visible = 1;
+  m_max = 0.0;
+  m_min = 0.0;
+  m_indicatorType = -1;
+  m_color = 255;
+  m_weight = 1;
+  m_style = 0;
+  m_high = m_low = m_open = m_volume = m_close = nullptr;
+}
+
+CPlotvaneCtrl* ChartSeries::Control() const {
+  if (m_owner != nullptr) return m_owner;
+  return m_panel != nullptr ? m_panel->Control() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+void ChartSeries::AppendRecord(double jDate, double value) {
+  if (!m_records.empty() && !(jDate >= m_records.back().JDate)) m_datesAscending = false;
+  m_records.push_back({jDate, value});
+  CPlotvaneCtrl* control = Control();
+  if (control != nullptr && !control->m_calculating) control->m_lastVisible = RecordCount();
+}
+
+void ChartSeries::MarkChangedFrom(std::size_t index) {
+  m_changedFrom = std::min(m_changedFrom, index);
+}
+
+void ChartSeries::EditValueByDate(double jDate, double value) {
+  for (std::size_t i = 0; i < m_records.size(); ++i) {
+    if (m_records[i].JDate == jDate) {
+      m_records[i].Value = value;
+      MarkChangedFrom(i);
+      return;
+    }
+  }
+}
+
+void ChartSeries::EditValueAt(std::int64_t index, double value) {
+  if (index < 0 || index >= static_cast<std::int64_t>(m_records.size())) return;
+  m_records[static_cast<std::size_t>(index)].Value = value;
+  MarkChangedFrom(static_cast<std::size_t>(index));
+}
+
+void ChartSeries::ClearRecords() {
+  m_records.clear();
+  m_drawRecords.clear();
+  m_changedFrom = 0;
+  m_datesAscending = true;
+}
+
+double ChartSeries::ValueByDate(double jDate) const {
+  for (const SeriesRecord& record : m_records) {
+    if (record.JDate == jDate) return record.Value;
+  }
+  return kNullValue;
+}
+
+double ChartSeries::IndexByDate(double jDate) const {
+  for (std::size_t i = 0; i < m_records.size(); ++i) {
+    if (m_records[i].JDate == jDate) return static_cast<double>(i);
+  }
+  return kNullValue;
+}
+
+double ChartSeries::ValueAt(std::int64_t index) const {
+  if (index < 0 || index >= static_cast<std::int64_t>(m_records.size())) return kNullValue;
+  return m_records[static_cast<std::size_t>(index)].Value;
+}
+
+double ChartSeries::DateAt(std::int64_t index) const {
+  if (index < 0 || index >= static_cast<std::int64_t>(m_records.size())) return kNullValue;
+  return m_records[static_cast<std::size_t>(index)].JDate;
+}
+
+void ChartSeries::CopyToDrawing() {
+  if (m_records.empty()) return;
+  // Only the records changed since the last copy are copied again: between two
+  // updates of a replay that is the last bar, not the whole history.
+  const std::size_t from = std::min(m_changedFrom, m_drawRecords.size());
+  m_drawRecords.resize(m_records.size());
+  std::copy(m_records.begin() + static_cast<std::ptrdiff_t>(from), m_records.end(),
+            m_drawRecords.begin() + static_cast<std::ptrdiff_t>(from));
+  m_changedFrom = m_records.size();
+  if (m_panel != nullptr) m_panel->RefreshRanges();
+}
+
+// ---------------------------------------------------------------------------
+// Ticks
+
+void ChartSeries::ResolveGroupLinks() {
+  CPlotvaneCtrl* control = Control();
+  if (control == nullptr) return;
+  if (m_linkEpoch != control->SeriesEpoch()) {
+    m_open = m_high = m_low = m_close = m_volume = nullptr;
+    m_linkEpoch = control->SeriesEpoch();
+  }
+  if (m_open == nullptr) m_open = FindSibling("open");
+  if (m_high == nullptr) m_high = FindSibling("high");
+  if (m_low == nullptr) m_low = FindSibling("low");
+  if (m_close == nullptr) m_close = FindSibling("close");
+  if (m_volume == nullptr) m_volume = FindSibling("volume");
+}
+
+std::int64_t ChartSeries::FindBarOf(double jDate, double barLength) const {
+  // From the newest record back: the first match is the last match. When the
+  // dates never went down, a bar that ends at or before the tick means that no
+  // earlier bar can hold it either.
+  for (std::size_t i = m_records.size(); i-- > 0;) {
+    const double start = m_records[i].JDate;
+    const double end = start + barLength;
+    if (start <= jDate && jDate < end) return static_cast<std::int64_t>(i);
+    if (m_datesAscending && end <= jDate) break;
+  }
+  // All ticks of a minute carry one date: a tick dated exactly at the end of the
+  // last bar belongs to that bar, as the tick that opened it did.
+  if (!m_records.empty() && jDate == m_records.back().JDate + barLength) {
+    return static_cast<std::int64_t>(m_records.size()) - 1;
+  }
+  return -1;
+}
+
+double ChartSeries::NextBarDate(double lastDate, double jDate, double barLength) {
+  double start = lastDate;
+  const double bars = (jDate - start) / barLength;
+  if (bars > kLongGapBars) start += (std::floor(bars) - 2.0) * barLength;
+  while (barLength < jDate - start) {
+    const double next = start + barLength;
+    if (!(next > start)) break;  // dates so large that a bar no longer moves them
+    start = next;
+  }
+  return start;
+}
+
+void ChartSeries::AppendTick(double jDate, double value) {
+  const bool isClose = NameContains(m_name, ".close");
+  const bool isVolume = NameContains(m_name, ".volume");
+  if (!isClose && !isVolume) return;
+  CPlotvaneCtrl* control = Control();
+  if (control == nullptr) return;
+  ResolveGroupLinks();
+
+  const double barLength = BarLengthDays(control->m_props.barInterval);
+  std::int64_t bar = FindBarOf(jDate, barLength);
+
+  if (isClose) {
+    ChartSeries* close = m_close != nullptr ? m_close : this;
+    bool startsBar = false;
+    double barDate = 0.0;
+    if (m_records.empty()) {
+      startsBar = true;
+      barDate = control->m_working.barStartTime;
+    } else if (bar == -1 && m_records.back().JDate + barLength < jDate) {
+      startsBar = true;
+      barDate = NextBarDate(m_records.back().JDate, jDate, barLength);
+    }
+    if (startsBar) {
+      for (ChartSeries* series : {m_open, m_high, m_low}) {
+        if (series != nullptr) series->AppendRecord(barDate, value);
+      }
+      close->AppendRecord(barDate, value);
+      if (m_volume != nullptr) m_volume->AppendRecord(barDate, 0.0);
+      bar = close->RecordCount() - 1;
+    }
+  }
+
+  if (isVolume && bar >= 0 && bar < RecordCount()) {
+    m_records[static_cast<std::size_t>(bar)].Value += value;
+    MarkChangedFrom(static_cast<std::size_t>(bar));
+  }
+
+  if (isClose && bar >= 0) {
+    for (const ChartSeries* series : {m_open, m_high, m_low}) {
+      if (series != nullptr && series->RecordCount() != RecordCount()) return;
+    }
+    if (bar >= RecordCount()) return;
+    const auto index = static_cast<std::size_t>(bar);
+    if (m_high != nullptr) {
+      const double high = m_high->m_records[index].Value;
+      if (value > high || value == kNullValue) m_high->EditValueAt(bar, value);
+    }
+    if (m_low != nullptr) {
+      const double low = m_low->m_records[index].Value;
+      if (value < low || value == kNullValue) m_low->EditValueAt(bar, value);
+    }
+    EditValueAt(bar, value);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Range and mapping
+
+void ChartSeries::UpdateValueRange() {
+  if (m_panel != nullptr && (m_panel->m_fixedScale || m_shareScale)) {
+    m_max = m_panel->m_max;
+    m_min = m_panel->m_min;
+    m_logMax = m_panel->m_logMax;
+    m_logMin = m_panel->m_logMin;
+    return;
+  }
+  ComputeOwnRange();
+}
+
+void ChartSeries::ComputeOwnRange(ChartSeries* target) {
+  ChartSeries& t = target != nullptr ? *target : *this;
+  t.m_min = 1e12;
+  t.m_logMin = 1e12;
+  t.m_max = 0.0;
+  t.m_logMax = 0.0;
+
+  if (NameContains(t.m_name, ".close")) {
+    ChartSeries* high = t.FindSibling("high");
+    ChartSeries* low = t.FindSibling("low");
+    if (high != nullptr) ComputeOwnRange(high);
+    if (low != nullptr) ComputeOwnRange(low);
+    const double max = high != nullptr ? high->m_max : 0.0;
+    const double logMax = high != nullptr ? high->m_logMax : 0.0;
+    const double min = low != nullptr ? low->m_min : 0.0;
+    const double logMin = low != nullptr ? low->m_logMin : 0.0;
+    if (high != nullptr) {
+      high->m_min = min;
+      high->m_logMin = logMin;
+    }
+    if (low != nullptr) {
+      low->m_max = max;
+      low->m_logMax = logMax;
+    }
+    t.m_max = max;
+    t.m_logMax = logMax;
+    t.m_min = min;
+    t.m_logMin = logMin;
+    if (t.m_panel != nullptr) t.m_panel->m_hasPriceSeries = 1;
+    return;
+  }
+
+  const CPlotvaneCtrl* control = t.Control();
+  if (control != nullptr) {
+    const std::int64_t first = std::max(0, control->m_firstVisible);
+    const std::int64_t end = std::min<std::int64_t>(
+        control->m_lastVisible, static_cast<std::int64_t>(t.m_drawRecords.size()));
+    for (std::int64_t i = first; i < end; ++i) {
+      const double v = t.m_drawRecords[static_cast<std::size_t>(i)].Value;
+      if (v == kNullValue) continue;
+      if (v < t.m_min) {
+        t.m_min = v;
+      } else if (v > t.m_max) {
+        t.m_max = v;
+      }
+    }
+  }
+  t.m_logMax = std::log10(t.m_max);
+  t.m_logMin = std::log10(t.m_min);
+}
+
+bool ChartSeries::IsSemiLog() const {
+  const CPlotvaneCtrl* control = Control();
+  return control != nullptr && control->m_props.scaleType == 1 && m_min > 0.0 &&
+         m_panel != nullptr && m_panel->m_hasPriceSeries;
+}
+
+double ChartSeries::ValueFraction(double v) const {
+  if (IsSemiLog()) return safeFraction(v - m_logMin, m_logMax - m_logMin);
+  return safeFraction(v - m_min, m_max - m_min);
+}
+
+double ChartSeries::ValueToPixel(double v) const {
+  if (m_panel == nullptr) return 0.0;
+  const ChartPanel& panel = *m_panel;
+  const double margin = (m_type == typelib::stLineChart || m_type == kIndicatorType) ? 2.0 : 0.0;
+  const double height =
+      std::trunc(panel.m_bottom - panel.m_top - 2.0 - panel.m_titleInset - margin);
+  const double top = panel.m_top + panel.m_titleInset;
+  if (IsSemiLog()) {
+    if (v <= 0.0) return panel.m_bottom + 2.0;
+    double y = top + height - ValueFraction(std::log10(v)) * height;
+    if (y > panel.m_bottom - 5.0) y = panel.m_bottom;
+    return y + 2.0;
+  }
+  return top + height - ValueFraction(v) * height + 2.0;
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+ChartSeries* ChartSeries::FindSeriesByName(std::string_view name) const {
+  const CPlotvaneCtrl* control = Control();
+  if (control == nullptr) return nullptr;
+  const int panel = control->FindPanelOfSeries(name);
+  if (panel < 0) return nullptr;
+  return control->m_panels[static_cast<std::size_t>(panel)]->FindSeries(name);
+}
+
+ChartSeries* ChartSeries::FindSibling(std::string_view field) const {
+  if (m_name.find('.') == std::string::npos) return nullptr;
+  std::string name(SymbolOf(m_name));
+  name += '.';
+  name += field;
+  return FindSeriesByName(name);
+}
+
+}  // namespace plotvane

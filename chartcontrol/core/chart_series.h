@@ -1,0 +1,173 @@
+// The base of every series a chart panel holds: its dated records and the copy of
+// them that drawing reads, its appearance and selection state, the folding of
+// ticks into bars of a symbol group, the value range of the visible records and
+// the mapping of values to pixels inside its panel.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chartcontrol/typelib/plotvane_typelib.h"
+
+namespace plotvane {
+
+class ChartPanel;
+class CPlotvaneCtrl;
+
+// A missing value, and what lookups that find nothing answer.
+inline constexpr double kNullValue = typelib::dtNullValue;
+// The type code of every indicator series.
+inline constexpr std::int32_t kIndicatorType = typelib::otIndicator;
+
+// One record of a series: the Julian date (for a bar, the date it begins) and the
+// value.
+struct SeriesRecord {
+  double JDate = 0.0;
+  double Value = 0.0;
+
+  friend bool operator==(const SeriesRecord&, const SeriesRecord&) = default;
+};
+
+// The length of a bar of `barInterval` minutes in days, worked out in single
+// precision as the bar building has always done it: 60 minutes give
+// 0.0416666679084301 days, not 1/24.
+double BarLengthDays(std::int32_t barInterval);
+
+class ChartSeries {
+public:
+  ChartSeries(const ChartSeries&) = delete;
+  ChartSeries& operator=(const ChartSeries&) = delete;
+  virtual ~ChartSeries();
+
+  // Indicators compute their records here and return true when done.
+  virtual bool Calculate() { return false; }
+  // Mouse notifications from the panel, in control client pixels.
+  virtual void OnRightClick(int /*x*/, int /*y*/) {}
+  virtual void OnDoubleClick(int /*x*/, int /*y*/) {}
+  virtual void OnMouseMove(int /*x*/, int /*y*/) {}
+  virtual void OnLeftButtonUp(int /*x*/, int /*y*/) {}
+  virtual void OnLeftButtonDown(int /*x*/, int /*y*/) {}
+  // Remembers the control that holds the series; called right after the control
+  // has put the series into a panel.
+  virtual void Attach(CPlotvaneCtrl* control) { m_owner = control; }
+  // The series' value range: the panel's when the panel's scale is fixed or the
+  // series shares it, otherwise its own.
+  virtual void UpdateValueRange();
+
+  // The appearance and parameter fields back to their starting values.
+  void Reset();
+
+  // --- Records ---
+  const std::vector<SeriesRecord>& Records() const { return m_records; }
+  const std::vector<SeriesRecord>& DrawRecords() const { return m_drawRecords; }
+  int RecordCount() const { return static_cast<int>(m_records.size()); }
+  // Appends one record and, unless indicators are being calculated, makes the
+  // control's window end at this series' record count.
+  void AppendRecord(double jDate, double value);
+  // Folds a tick into the bar of the symbol group it falls in, or starts a bar.
+  void AppendTick(double jDate, double value);
+  void EditValueByDate(double jDate, double value);
+  void EditValueAt(std::int64_t index, double value);
+  // Empties the records and the drawing copy.
+  void ClearRecords();
+  // Exact date lookups: the first record of that date, else kNullValue.
+  double ValueByDate(double jDate) const;
+  double IndexByDate(double jDate) const;
+  // kNullValue outside the records.
+  double ValueAt(std::int64_t index) const;
+  double DateAt(std::int64_t index) const;
+  // Brings the drawing copy up to the records and the panel's ranges with it; a
+  // series without records leaves both alone.
+  void CopyToDrawing();
+
+  // --- Range and mapping ---
+  // The range of the visible records of `target` (this series when null); a price
+  // group's close series takes the range of its high and low series.
+  void ComputeOwnRange(ChartSeries* target = nullptr);
+  // Where `v` lies in the series' range, 0 at the minimum and 1 at the maximum
+  // (the caller passes log10 of the value when the mapping is semi-logarithmic).
+  // A flat range puts every value in the middle.
+  double ValueFraction(double v) const;
+  // The y pixel of value `v` inside the series' panel.
+  double ValueToPixel(double v) const;
+  // True when the series maps its values on the semi-logarithmic scale.
+  bool IsSemiLog() const;
+
+  // --- Lookups ---
+  // The first series of that name in the chart's panels, hidden ones included.
+  ChartSeries* FindSeriesByName(std::string_view name) const;
+  // The series of this one's symbol group named symbol + "." + field.
+  ChartSeries* FindSibling(std::string_view field) const;
+
+  bool IsIndicator() const { return m_type == kIndicatorType; }
+  CPlotvaneCtrl* Control() const;
+
+  // --- Fields ---
+  std::int32_t m_upColor = -1;
+  std::int32_t m_downColor = -1;
+  std::uint8_t m_calculated = 0;
+  std::array<std::int32_t, 10> m_paramKinds{};
+  std::array<std::string, 10> m_paramDefaults;
+  std::vector<double> m_paramDoubles;
+  std::vector<std::int16_t> m_paramInts;
+  std::vector<std::string> m_paramTexts;
+  std::string m_ownerKey;
+  std::uint8_t m_removePending = 0;
+  std::uint8_t m_dialogRequested = 0;
+  std::int32_t m_groupSize = 1;
+  std::uint8_t m_shareScale = 1;
+  double m_logMax = 0.0;
+  double m_logMin = 0.0;
+  double m_max = 0.0;
+  double m_min = 0.0;
+  std::uint8_t m_userParams = 0;
+  std::uint8_t m_selected = 0;
+  std::uint8_t m_selectable = 1;
+  std::uint8_t m_visible = 1;
+  std::int32_t m_type = 0;
+  std::int32_t m_indicatorType = -1;
+  std::string m_name;
+  std::string m_title;
+  ChartPanel* m_panel = nullptr;
+  std::int32_t m_color = 255;
+  std::int32_t m_weight = 1;
+  std::int32_t m_style = 0;
+  // The other series of the symbol group, found by name on the first tick that
+  // needs them. They are forgotten whenever the chart deletes a series, so a link
+  // never reaches a deleted series.
+  ChartSeries* m_high = nullptr;
+  ChartSeries* m_low = nullptr;
+  ChartSeries* m_open = nullptr;
+  ChartSeries* m_volume = nullptr;
+  ChartSeries* m_close = nullptr;
+  CPlotvaneCtrl* m_owner = nullptr;
+
+protected:
+  ChartSeries(std::string name, std::int32_t type, std::int32_t groupSize, ChartPanel* panel);
+
+private:
+  // Finds the group links still missing, first forgetting them all when a series
+  // has been deleted since they were found.
+  void ResolveGroupLinks();
+  // The record of the bar that holds `jDate`: the last one whose span holds it, or,
+  // for a date exactly at the end of the last bar, that bar; -1 when none.
+  std::int64_t FindBarOf(double jDate, double barLength) const;
+  // The date of a new bar for a tick after the end of the last bar.
+  static double NextBarDate(double lastDate, double jDate, double barLength);
+  void MarkChangedFrom(std::size_t index);
+
+  std::vector<SeriesRecord> m_records;
+  std::vector<SeriesRecord> m_drawRecords;
+  // Records from this index on differ from the drawing copy.
+  std::size_t m_changedFrom = 0;
+  // Dates never went down from one record to the next, so the bar search may stop
+  // early.
+  bool m_datesAscending = true;
+  std::uint64_t m_linkEpoch = 0;
+};
+
+}  // namespace plotvane

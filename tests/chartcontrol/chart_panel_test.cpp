@@ -1,0 +1,321 @@
+// Chart panels: making panels visible, their value ranges, the mapping of values
+// and records to pixels and back, the value-scale label step, horizontal lines
+// and the notifications they pass on.
+#include "chartcontrol/core/chart_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "tests/chartcontrol/chart_control_fixture.h"
+
+namespace plotvane::charttest {
+namespace {
+
+class ChartPanelTest : public ChartControlTest {};
+
+TEST_F(ChartPanelTest, AddingAPanelHalvesTheLastOneAndTakesItsVolume) {
+  EXPECT_EQ(intProperty(dispid::PanelCount), 0);
+  EXPECT_EQ(addPanel(), 0);
+  EXPECT_EQ(panel(0).m_top, 0);
+  EXPECT_EQ(panel(0).m_bottom, 280);
+  addSeries("ES.close", typelib::stCandleChart, 0);
+  addSeries("ES.volume", typelib::stVolumeChart, 0);
+
+  EXPECT_EQ(addPanel(), 1);
+  EXPECT_EQ(panel(0).m_bottom, 140);
+  EXPECT_EQ(panel(1).m_top, 140);
+  EXPECT_EQ(panel(1).m_bottom, 280);
+  ASSERT_EQ(panel(1).SeriesCount(), 1);
+  EXPECT_EQ(panel(1).SeriesAt(0)->m_name, "ES.volume");
+  EXPECT_EQ(panel(1).SeriesAt(0)->m_panel, &panel(1));
+  ASSERT_EQ(panel(0).SeriesCount(), 1);
+  EXPECT_EQ(panel(0).SeriesAt(0)->m_name, "ES.close");
+  EXPECT_EQ(panel(0).m_max, 1e-07);
+  EXPECT_EQ(panel(0).m_min, 1e-08);
+
+  // A series named "volume" in any mix of capitals moves too.
+  addSeries("VoLuMe", typelib::stLineChart, 1);
+  EXPECT_EQ(addPanel(), 2);
+  EXPECT_EQ(panel(2).SeriesAt(0)->m_name, "VoLuMe");
+  EXPECT_EQ(panel(1).m_top, 140);
+  EXPECT_EQ(panel(1).m_bottom, 210);
+  EXPECT_EQ(intProperty(dispid::PanelCount), 3);
+  for (int p = 0; p < kPanelCount; ++p) EXPECT_EQ(panel(p).m_index, p);
+}
+
+TEST_F(ChartPanelTest, TwoVolumeSeriesOfOneNameMoveAsTheOneFound) {
+  addPanel();
+  addSeries("Volume", typelib::stVolumeChart, 0);
+  addSeries("volume", typelib::stVolumeChart, 0);
+  ChartSeries* last = panel(0).SeriesAt(1);
+  addPanel();
+  ASSERT_EQ(panel(1).SeriesCount(), 1);
+  EXPECT_EQ(panel(1).SeriesAt(0), last);
+  ASSERT_EQ(panel(0).SeriesCount(), 1);
+  EXPECT_NE(panel(0).SeriesAt(0), last);
+}
+
+TEST_F(ChartPanelTest, TheTwentySixthPanelIsRefused) {
+  for (int p = 0; p < kPanelCount; ++p) ASSERT_EQ(addPanel(), p);
+  std::vector<std::pair<double, double>> before;
+  for (int p = 0; p < kPanelCount; ++p) before.emplace_back(panel(p).m_top, panel(p).m_bottom);
+  EXPECT_EQ(addPanel(), -1);
+  for (int p = 0; p < kPanelCount; ++p) {
+    EXPECT_EQ(std::make_pair(panel(p).m_top, panel(p).m_bottom),
+              before[static_cast<std::size_t>(p)]);
+  }
+  EXPECT_EQ(addSeries("Late", typelib::stLineChart, 30), -1);
+  EXPECT_EQ(control->FindVisibleSeries("Late"), nullptr);
+}
+
+TEST_F(ChartPanelTest, AddSeriesPicksItsPanel) {
+  for (int p = 0; p < 3; ++p) addPanel();
+  EXPECT_EQ(addSeries("A", typelib::stLineChart, 30), 2);
+  EXPECT_EQ(addSeries("B", typelib::stLineChart, -1), 2);
+  EXPECT_EQ(addSeries("C", typelib::stLineChart, 1), 1);
+  EXPECT_EQ(addSeries("D", 504, 0), 0);  // no object, but the panel is answered
+  EXPECT_EQ(panel(0).SeriesCount(), 0);
+  EXPECT_EQ(panel(2).SeriesCount(), 2);
+  EXPECT_EQ(panel(1).SeriesAt(0)->m_groupSize, 1);
+  addSeries("E.close", typelib::stStockBarChart, 0);
+  EXPECT_EQ(panel(0).SeriesAt(0)->m_groupSize, 4);
+  EXPECT_EQ(panel(0).SeriesAt(0)->m_owner, control.get());
+}
+
+TEST_F(ChartPanelTest, SeriesMadeBeforeAnyPanelAreDiscardedByTheFirst) {
+  EXPECT_EQ(addSeries("Early", typelib::stLineChart, 0), 0);
+  EXPECT_EQ(panel(0).SeriesCount(), 1);
+  addPanel();
+  EXPECT_EQ(panel(0).SeriesCount(), 0);
+}
+
+TEST_F(ChartPanelTest, PanelsAreFoundByPixelRow) {
+  addPanel();
+  EXPECT_EQ(control->LowestPanel(), 0);
+  EXPECT_EQ(control->TopPanel(), 0);
+  for (const double y : {0.0, 100.0, 279.0}) EXPECT_EQ(control->PanelBelowY(y), -1);
+  addPanel();
+  addPanel();  // tops 0, 140 and 210
+  EXPECT_EQ(control->LowestPanel(), 2);
+  EXPECT_EQ(control->PanelBelowY(100), 1);
+  EXPECT_EQ(control->PanelBelowY(140), 2);
+  EXPECT_EQ(control->PanelAboveY(150), 1);
+  EXPECT_EQ(control->PanelAboveY(0), -1);
+}
+
+TEST_F(ChartPanelTest, ValueRangeCoversTheVisibleRecordsOfItsSeries) {
+  addPanel();
+  update();  // the panel is gone: it has no series
+  addPanel();
+  panel(0).ComputeValueRange();
+  EXPECT_EQ(panel(0).m_max, 1.0);
+  EXPECT_EQ(panel(0).m_min, 0.0);
+
+  addSeries("Empty", typelib::stLineChart, 0);
+  addSeries("Line", typelib::stLineChart, 0);
+  addSeries("Other", typelib::stLineChart, 0);
+  for (const double v : {5.0, kNull, 9.0, 2.0}) append("Line", 2455000.5, v);
+  for (const double v : {1.0, 1.0, 1.0, 30.0}) append("Other", 2455000.5, v);
+  call(dispid::ClearValues, {Variant("Empty")});
+  control->m_lastVisible = 4;
+  ChartSeries& line = series("Line");
+  line.CopyToDrawing();
+  series("Other").CopyToDrawing();
+  // The empty series first stops the scan: the range was never computed.
+  EXPECT_EQ(panel(0).m_max, -1e9);
+  EXPECT_EQ(panel(0).m_min, 1e9);
+
+  call(dispid::RemoveSeries, {Variant("Empty")});
+  control->m_firstVisible = 1;
+  control->m_lastVisible = 3;
+  panel(0).ComputeValueRange();
+  EXPECT_EQ(panel(0).m_max, 9.0);
+  EXPECT_EQ(panel(0).m_min, 1.0);
+  EXPECT_EQ(panel(0).m_hasPriceSeries, 0);
+
+  // A window start beyond a series' records is lowered to its length.
+  addSeries("Short", typelib::stLineChart, 0);
+  append("Short", 2455000.5, 4);
+  series("Short").CopyToDrawing();
+  control->m_firstVisible = 3;
+  control->m_lastVisible = 4;
+  panel(0).ComputeValueRange();
+  EXPECT_EQ(control->m_firstVisible, 1);
+
+  // A fixed range is kept; its logarithms follow it.
+  panel(0).m_fixedScale = 1;
+  panel(0).m_max = 100;
+  panel(0).m_min = 10;
+  panel(0).ComputeValueRange();
+  EXPECT_EQ(panel(0).m_max, 100);
+  EXPECT_EQ(panel(0).m_logMin, 1.0);
+}
+
+struct MappingCase {
+  const char* what;
+  double top, bottom;
+  int titleInset;
+  std::int32_t scaleType;
+  const char* seriesName;  // the panel's series: a ".close" one allows the semi-log scale
+  double min, max;
+  double v, y;
+};
+
+TEST_F(ChartPanelTest, ValuesMapToPixelsAndBack) {
+  const MappingCase cases[] = {
+      {"linear maximum at the top", 0, 280, 0, 2, "Line", 0, 10, 10, 0},
+      {"linear middle", 0, 280, 0, 2, "Line", 0, 10, 5, 140},
+      {"linear minimum one pixel above the bottom", 0, 280, 0, 2, "Line", 0, 10, 0, 279},
+      {"a title row moves the maximum down", 140, 280, 9, 2, "Line", 0, 10, 10, 149},
+      {"flat range: the middle", 0, 280, 0, 2, "Line", 5, 5, 5, 140},
+      {"semi-log middle", 0, 280, 0, 1, "ES.close", 1, 100, 10, 140},
+      {"semi-log maximum", 0, 280, 0, 1, "ES.close", 1, 100, 100, 0},
+      {"semi-log within 5 pixels of the bottom", 0, 280, 0, 1, "ES.close", 1, 100, 1.01, 279},
+      {"semi-log zero", 0, 280, 0, 1, "ES.close", 1, 100, 0, 279},
+      {"scale type 2 is linear on a price panel", 0, 280, 0, 2, "ES.close", 1, 100, 50.5, 140},
+      {"scale type 1 is linear without a price series", 0, 280, 0, 1, "Line", 1, 100, 50.5, 140},
+  };
+  addPanel();
+  for (const MappingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChartPanel& p = panel(0);
+    while (p.SeriesCount() > 0) p.RemoveSeries(p.SeriesAt(0)->m_name);
+    addSeries(c.seriesName, typelib::stLineChart, 0);
+    control->m_props.scaleType = c.scaleType;
+    p.m_top = c.top;
+    p.m_bottom = c.bottom;
+    p.m_titleInset = c.titleInset;
+    p.m_fixedScale = 1;
+    p.m_max = c.max;
+    p.m_min = c.min;
+    p.ComputeValueRange();
+    EXPECT_NEAR(p.ValueToPixel(c.v), c.y, 1e-9);
+    if (c.y > c.top + c.titleInset && c.y < c.bottom - 5 && c.min != c.max) {
+      EXPECT_NEAR(p.PixelToValue(c.y), c.v, 1e-9);
+    }
+  }
+  ChartPanel& p = panel(0);
+  p.m_top = p.m_bottom = 100;
+  EXPECT_EQ(p.PixelToValue(50), -1);
+}
+
+TEST_F(ChartPanelTest, RecordsMapToPixelsWithTheScaleOnEitherSide) {
+  addPanel();
+  addSeries("Line", typelib::stLineChart, 0);
+  for (int i = 0; i < 10; ++i) append("Line", 2455000.5 + i, i);
+  // (400 - 30 - 70) / 10 = 30 pixels per record.
+  struct Case {
+    std::int32_t alignment;
+    std::int64_t record;
+    double x;
+  };
+  const Case cases[] = {
+      {2, 1, 0}, {2, 3, 60}, {2, 10, 270}, {1, 1, 35}, {1, 3, 95}, {2, -2, 0}, {1, -2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alignment " << c.alignment << " record " << c.record);
+    put(dispid::ScaleAlignment, {Variant(c.alignment)});
+    EXPECT_EQ(panel(0).RecordToPixel(c.record, false), c.x);
+    if (c.record > 0) {
+      EXPECT_EQ(panel(0).PixelToRecord(c.x), c.record - 1);
+    }
+  }
+  EXPECT_EQ(panel(0).RecordToPixel(-2, true), -30 * 3 + 35);
+  EXPECT_EQ(call(dispid::GetXPixel, {Variant(3)}).longValue(), 95);
+
+  // The price styles' own positions stand in for even spacing.
+  put(dispid::ScaleAlignment, {Variant(2)});
+  put(dispid::PriceStyle, {Variant(typelib::psRenko)});
+  control->m_priceStyleX = {10, 20, 0, 40};
+  EXPECT_EQ(panel(0).RecordToPixel(2, false), 20);
+  EXPECT_EQ(panel(0).RecordToPixel(3, false), 60);  // an empty entry: even spacing
+  EXPECT_EQ(panel(0).PixelToRecord(5), 0);
+  EXPECT_EQ(panel(0).PixelToRecord(15), 1);
+  EXPECT_EQ(panel(0).PixelToRecord(50), -1);
+  put(dispid::PriceStyle, {Variant(typelib::psStandard)});
+  EXPECT_TRUE(control->m_priceStyleX.empty());
+
+  // No visible record: no record under any pixel.
+  call(dispid::ClearValues, {Variant("Line")});
+  EXPECT_EQ(panel(0).PixelToRecord(100), -1);
+  EXPECT_EQ(panel(0).RecordToPixel(3, false), 0);
+}
+
+TEST(ChooseLabelStepTest, FindsTheFirstLabelAndTheStep) {
+  struct Case {
+    double low, high;
+    std::int32_t count;
+    double start, step;
+  };
+  const Case cases[] = {
+      {0, 0, 4, 0, 0.4},        // works on 0 to 1
+      {-5, -1, 4, -6, 2},       // the mirrored range 1 to 5
+      {0, 100, 4, 0, 40},       // one label too many would not reach 100
+      {100, 0, 4, 0, 40},       // the ends are swapped
+      {99, 105, 10, 99, 0.75},  // a price scale
+      {0, 100, 1, 0, 100},      // at least two labels
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << " to " << c.high << ", " << c.count);
+    const LabelStep found = ChooseLabelStep(c.low, c.high, c.count);
+    EXPECT_TRUE(found.found);
+    EXPECT_NEAR(found.start, c.start, 1e-9);
+    EXPECT_NEAR(found.step, c.step, 1e-9);
+  }
+  const LabelStep tenth = ChooseLabelStep(1, 1, 4);  // works on 1 to 1.1
+  EXPECT_TRUE(tenth.found);
+  EXPECT_LE(tenth.start, 1.0);
+  EXPECT_GE(tenth.start + 3 * tenth.step, 1.1);
+
+  // Ranges no double step can cover end at once instead of scaling forever.
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_FALSE(ChooseLabelStep(-1e308, 1e308, 4).found);
+  EXPECT_FALSE(ChooseLabelStep(0, inf, 4).found);
+  EXPECT_FALSE(ChooseLabelStep(std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::denorm_min(), 4)
+                   .found);
+  EXPECT_FALSE(ChooseLabelStep(std::nan(""), 1, 4).found);
+}
+
+TEST(HorizontalLinesTest, FreeSlotsAreReused) {
+  ChartPanel panel;
+  panel.AddHorizontalLine(10);
+  panel.AddHorizontalLine(20);
+  panel.AddHorizontalLine(10);
+  panel.RemoveHorizontalLine(10);
+  EXPECT_EQ(panel.m_horizontalLines, (std::vector<double>{-1, 20, -1}));
+  panel.AddHorizontalLine(30);
+  EXPECT_EQ(panel.m_horizontalLines, (std::vector<double>{30, 20, -1}));
+  panel.AddHorizontalLine(-1);  // cannot be shown: it fills a free slot
+  EXPECT_EQ(panel.m_horizontalLines, (std::vector<double>{30, 20, -1}));
+}
+
+TEST_F(ChartPanelTest, ARightClickHandlerMayRemoveSeries) {
+  addPanel();
+  bool firstGone = false;
+  bool secondGone = false;
+  TestIndicator& first = addIndicator(*control, 0, "First", &firstGone);
+  TestIndicator& second = addIndicator(*control, 0, "Second", &secondGone);
+  int secondClicks = 0;
+  first.onRightClick = [&] {
+    control->RemoveSeries("First");
+    EXPECT_FALSE(firstGone);  // still alive while its own handler runs
+  };
+  second.onRightClick = [&] { ++secondClicks; };
+  panel(0).OnRightButtonUp(10, 10);
+  EXPECT_TRUE(firstGone);
+  EXPECT_FALSE(secondGone);
+  EXPECT_EQ(panel(0).SeriesCount(), 1);
+  EXPECT_EQ(secondClicks, 0);  // it moved up into the place already passed
+
+  panel(0).OnRightButtonUp(10, 10);
+  EXPECT_EQ(secondClicks, 1);
+  second.onRightClick = [] { throw std::runtime_error("from a handler"); };
+  EXPECT_NO_THROW(panel(0).OnRightButtonUp(10, 10));
+}
+
+}  // namespace
+}  // namespace plotvane::charttest

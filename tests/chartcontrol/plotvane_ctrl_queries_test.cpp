@@ -1,0 +1,197 @@
+// Value queries: extremes of a series as the last update left it, records by
+// date, the value under a pixel, series names and visibility, enumeration, the
+// crossing of two series and the price styles' value tables.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "tests/chartcontrol/chart_control_fixture.h"
+
+namespace plotvane::charttest {
+namespace {
+
+class ValueQueryTest : public ChartControlTest {
+public:
+  void lineWith(const std::string& name, const std::vector<double>& values, int panel = 0) {
+    if (control->FindVisibleSeries(name) == nullptr) addSeries(name, typelib::stLineChart, panel);
+    call(dispid::ClearValues, {Variant(name)});
+    for (std::size_t i = 0; i < values.size(); ++i) append(name, 2455000.5 + i, values[i]);
+  }
+  double query(automation::DispId member, const std::string& name) {
+    return call(member, {Variant(name)}).doubleValue();
+  }
+};
+
+TEST_F(ValueQueryTest, ExtremesOfTheWholeSeriesAndOfTheWindow) {
+  addPanel();
+  struct Case {
+    std::vector<double> values;
+    int first, last;
+    double max, min, visibleMax, visibleMin;
+  };
+  const Case cases[] = {
+      {{5, 7, 3}, 0, 3, 7, 3, 7, 3},
+      {{5, kNull, 3}, 0, 3, 5, kNull, 5, kNull},  // a missing value takes part
+      {{1, 9, 4, 6, 2}, 2, 4, 9, 1, 6, 4},
+      {{-4, -2, -8}, 0, 3, -2, -8, -2, -8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.values.size() << " values");
+    lineWith("Line", c.values);
+    update();
+    control->m_firstVisible = c.first;
+    control->m_lastVisible = c.last;
+    EXPECT_EQ(query(dispid::GetMaxValue, "line"), c.max);
+    EXPECT_EQ(query(dispid::GetMinValue, "Line"), c.min);
+    EXPECT_EQ(query(dispid::GetVisibleMaxValue, "Line"), c.visibleMax);
+    EXPECT_EQ(query(dispid::GetVisibleMinValue, "Line"), c.visibleMin);
+  }
+}
+
+TEST_F(ValueQueryTest, ExtremesAnswerForTheLastUpdate) {
+  addPanel();
+  lineWith("Line", {5, 7});
+  EXPECT_EQ(query(dispid::GetVisibleMaxValue, "Line"), 0.0);  // never updated
+  EXPECT_EQ(query(dispid::GetMaxValue, "Missing"), kNull);
+  update();
+  append("Line", 2455010.5, 70);
+  EXPECT_EQ(query(dispid::GetMaxValue, "Line"), 7);  // not before the next update
+  update();
+  EXPECT_EQ(query(dispid::GetMaxValue, "Line"), 70);
+  call(dispid::ClearValues, {Variant("Line")});
+  EXPECT_EQ(query(dispid::GetVisibleMaxValue, "Line"), 0.0);
+  EXPECT_EQ(query(dispid::GetVisibleMinValue, "Line"), 0.0);
+
+  // The extremes look at all 25 panels, hidden ones too.
+  ChartPanel& hidden = panel(9);
+  hidden.AppendSeries(std::make_unique<TestIndicator>("Hidden", &hidden));
+  EXPECT_EQ(query(dispid::GetMaxValue, "Hidden"), 0.0);
+}
+
+TEST_F(ValueQueryTest, RecordsAreFoundByTheirExactDate) {
+  addPanel();
+  lineWith("Line", {1, 2, 3});
+  EXPECT_EQ(call(dispid::GetRecordByJDate, {Variant(2455000.5)}).longValue(), 1);
+  EXPECT_EQ(call(dispid::GetRecordByJDate, {Variant(2455002.5)}).longValue(), 3);
+  EXPECT_EQ(call(dispid::GetRecordByJDate, {Variant(2455001.0)}).longValue(), kNull);
+}
+
+TEST_F(ValueQueryTest, SeriesByPositionAndTheirVisibility) {
+  addPanel();
+  lineWith("First", {1});
+  lineWith("Second", {1});
+  lineWith("Third", {1}, addPanel());
+  EXPECT_EQ(get(dispid::SeriesName, {Variant(0)}).stringValue(), "First");
+  EXPECT_EQ(get(dispid::SeriesName, {Variant(2)}).stringValue(), "Third");
+  EXPECT_EQ(get(dispid::SeriesName, {Variant(3)}).stringValue(), "");
+  EXPECT_EQ(get(dispid::SeriesName, {Variant(-1)}).stringValue(), "");
+  EXPECT_EQ(
+      invoke(dispid::SeriesName, automation::kInvokePropertyPut, {Variant(0), Variant("Renamed")}),
+      automation::kException);
+
+  EXPECT_TRUE(get(dispid::SeriesVisible, {Variant("second")}).boolValue());
+  put(dispid::SeriesVisible, {Variant("second"), Variant::boolean(false)});
+  EXPECT_FALSE(get(dispid::SeriesVisible, {Variant("Second")}).boolValue());
+  EXPECT_EQ(series("Second").m_visible, 0);
+  EXPECT_FALSE(get(dispid::SeriesVisible, {Variant("Missing")}).boolValue());
+  put(dispid::SeriesVisible, {Variant("Missing"), Variant::boolean(true)});
+
+  control->Changed = 0;
+  call(dispid::SetSeriesUpDownColors, {Variant("third"), Variant(0x00FF00), Variant(-1)});
+  EXPECT_EQ(series("Third").m_upColor, 0x00FF00);
+  EXPECT_EQ(series("Third").m_downColor, -1);
+  EXPECT_EQ(control->Changed, 1);
+  control->Changed = 0;
+  call(dispid::SetSeriesUpDownColors, {Variant("Missing"), Variant(1), Variant(2)});
+  EXPECT_EQ(control->Changed, 0);
+}
+
+TEST_F(ValueQueryTest, EveryEnumeratedSeriesIsHeardBeforeTheCallReturns) {
+  addGroup("ES", typelib::stCandleChart, true);
+  heard.clear();
+  call(dispid::EnumSeries);
+  ASSERT_EQ(count(eventid::EnumSeries), 5);
+  EXPECT_EQ(heard[0].args, (std::vector<Variant>{Variant("ES.open"), Variant(0), Variant(501)}));
+  EXPECT_EQ(heard[4].args, (std::vector<Variant>{Variant("ES.volume"), Variant(1), Variant(503)}));
+
+  // A host that clears the chart while it is enumerated ends the walk safely.
+  handlers[eventid::EnumSeries] = [this](std::span<const Variant> args) {
+    call(dispid::RemoveSeries, {args[0]});
+  };
+  heard.clear();
+  call(dispid::EnumSeries);
+  EXPECT_GE(count(eventid::EnumSeries), 1);
+  EXPECT_LE(count(eventid::EnumSeries), 5);
+}
+
+TEST_F(ValueQueryTest, CrossingsAreFoundFromTheRecordBackwards) {
+  addPanel();
+  std::vector<double> flat(20, 5.0);
+  std::vector<double> line(20, 4.0);
+  line[0] = 6.0;  // crosses between records 1 and 2 only
+  lineWith("A", line);
+  lineWith("B", flat);
+  auto crossRecord = [this](std::int32_t record) {
+    return call(dispid::CrossOverRecord, {Variant(record), Variant("A"), Variant("B")}).longValue();
+  };
+  auto crossValue = [this](std::int32_t record) {
+    return call(dispid::CrossOverValue, {Variant(record), Variant("a"), Variant("b")})
+        .doubleValue();
+  };
+  EXPECT_EQ(crossRecord(20), kNull);
+
+  for (std::size_t i = 7; i < line.size(); ++i) line[i] = 15.0;  // 4 at record 7, 15 at 8
+  lineWith("A", line);
+  EXPECT_EQ(crossRecord(20), 8);
+  EXPECT_EQ(crossRecord(1000), 8);
+  EXPECT_EQ(crossRecord(7), kNull);
+  EXPECT_EQ(crossRecord(INT32_MIN), kNull);
+  EXPECT_NEAR(crossValue(20), 5.0, 1e-12);  // the lines through records 7 and 8 meet at 5
+  // Without a crossing the pair of records 2 and 3 stands; it is parallel here.
+  EXPECT_EQ(crossValue(7), kNull);
+  EXPECT_EQ(crossValue(2), kNull);
+
+  for (const char* missing : {"Series 1", "Series 2"}) {
+    const std::vector<Variant> args =
+        std::string(missing) == "Series 1"
+            ? std::vector<Variant>{Variant(20), Variant("Nope"), Variant("B")}
+            : std::vector<Variant>{Variant(20), Variant("A"), Variant("Nope")};
+    for (const automation::DispId member : {dispid::CrossOverRecord, dispid::CrossOverValue}) {
+      ASSERT_EQ(invoke(member, automation::kInvokeMethod, args), automation::kException);
+      EXPECT_EQ(static_cast<std::uint32_t>(exception.scode), 0x800A0780u);
+      EXPECT_EQ(exception.description, std::string("Cannot find ") + missing);
+    }
+  }
+}
+
+TEST_F(ValueQueryTest, TheValueUnderAPixel) {
+  addPanel();
+  lineWith("Line", {0, 10});
+  update();
+  EXPECT_DOUBLE_EQ(call(dispid::GetYValueByPixel, {Variant(140)}).doubleValue(), 5.0);
+  // Below the panels: the lowest panel answers while the mouse was last below its top.
+  control->m_mouseY = 290;
+  EXPECT_DOUBLE_EQ(call(dispid::GetYValueByPixel, {Variant(294)}).doubleValue(), -0.5);
+  control->m_mouseY = -5;
+  EXPECT_EQ(call(dispid::GetYValueByPixel, {Variant(294)}).doubleValue(), 0.0);
+}
+
+TEST_F(ValueQueryTest, PriceStyleTablesByRecordAndByDateText) {
+  for (const automation::DispId member :
+       {dispid::GetPriceStyleValue1, dispid::GetPriceStyleValue2, dispid::GetPriceStyleValue3}) {
+    EXPECT_EQ(call(member, {Variant(1)}).doubleValue(), kNull);
+  }
+  const double noon = 2455000.0 + 0.5 / 86400.0;  // half a second past noon
+  control->m_priceStyleTable2 = {{noon, 11}, {noon + 1, 12}};
+  EXPECT_EQ(call(dispid::GetPriceStyleValue2, {Variant(2)}).doubleValue(), 12);
+  EXPECT_EQ(call(dispid::GetPriceStyleValue2, {Variant(0)}).doubleValue(), kNull);
+  EXPECT_EQ(call(dispid::GetPriceStyleValue2, {Variant(3)}).doubleValue(), kNull);
+  // Dates match to the second of their text, not as doubles.
+  const double aLittleLater = noon + 0.2 / 86400.0;
+  EXPECT_EQ(call(dispid::GetPriceStyleValueByJDate2, {Variant(aLittleLater)}).doubleValue(), 11);
+  EXPECT_EQ(call(dispid::GetPriceStyleValueByJDate2, {Variant(noon + 0.5)}).doubleValue(), kNull);
+  EXPECT_EQ(call(dispid::GetPriceStyleValueByJDate1, {Variant(noon)}).doubleValue(), kNull);
+}
+
+}  // namespace
+}  // namespace plotvane::charttest
