@@ -107,6 +107,27 @@ struct SessionPlaces {
   SessionWindowSet set() { return {&panel, &stats, &quote, &tradeLog, &dailyLog}; }
 };
 
+SessionPlaces sessionPlacesOf(const frm_main& main) {
+  return {SubWindowPlace(main.ControlPanel()), SubWindowPlace(main.Stats()),
+          SubWindowPlace(main.Quote()), SubWindowPlace(main.TradeLog()),
+          SubWindowPlace(main.DailyLog())};
+}
+
+// The chart windows that are loaded, as places for the layout routines; a chart
+// window that is not loaded has no place.
+struct ChartPlaces {
+  std::array<std::optional<SubWindowPlace>, 4> places;
+  ChartWindowSet set{};
+
+  explicit ChartPlaces(const std::array<QPointer<ChartWindowForm>, 4>& charts) {
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+      if (!charts[i]) continue;
+      places[i].emplace(charts[i]);
+      set[i] = &*places[i];
+    }
+  }
+};
+
 }  // namespace
 
 MainClientArea::MainClientArea(QWidget* parent) : QMdiArea(parent) { setObjectName("ClientArea"); }
@@ -432,9 +453,7 @@ void frm_main::TileWindows() {
   if (!ChildWindowsLoaded()) return;
   int steps = 0;
   try {
-    SessionPlaces places{SubWindowPlace(m_controlPanel), SubWindowPlace(m_stats),
-                         SubWindowPlace(m_quote), SubWindowPlace(m_tradeLog),
-                         SubWindowPlace(m_dailyLog)};
+    SessionPlaces places = sessionPlacesOf(*this);
     TileSessionWindows(places.set(), ClientSize(), steps);
   } catch (const platform::ProgramEnded&) {
     throw;
@@ -446,57 +465,33 @@ void frm_main::TileWindows() {
 void frm_main::TileChartWindows() {
   if (!ChildWindowsLoaded()) return;
   guarded("B4512", [&] {
-    SessionPlaces places{SubWindowPlace(m_controlPanel), SubWindowPlace(m_stats),
-                         SubWindowPlace(m_quote), SubWindowPlace(m_tradeLog),
-                         SubWindowPlace(m_dailyLog)};
-    std::array<std::optional<SubWindowPlace>, 4> chartPlaces;
-    ChartWindowSet charts{};
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (!m_charts[i]) continue;
-      chartPlaces[i].emplace(m_charts[i]);
-      charts[i] = &*chartPlaces[i];
-    }
-    TileChartWindowSet(charts, places.set(), ClientSize());
+    SessionPlaces places = sessionPlacesOf(*this);
+    ChartPlaces charts(m_charts);
+    TileChartWindowSet(charts.set, places.set(), ClientSize());
   });
 }
 
 void frm_main::SaveWindowLayout() {
   if (!ChildWindowsLoaded()) return;
   guarded("C65", [&] {
-    SessionPlaces places{SubWindowPlace(m_controlPanel), SubWindowPlace(m_stats),
-                         SubWindowPlace(m_quote), SubWindowPlace(m_tradeLog),
-                         SubWindowPlace(m_dailyLog)};
-    std::array<std::optional<SubWindowPlace>, 4> chartPlaces;
-    ChartWindowSet charts{};
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (!m_charts[i]) continue;
-      chartPlaces[i].emplace(m_charts[i]);
-      charts[i] = &*chartPlaces[i];
-    }
-    SaveLayout(places.set(), charts, program().Setup);
+    SessionPlaces places = sessionPlacesOf(*this);
+    ChartPlaces charts(m_charts);
+    SaveLayout(places.set(), charts.set, program().Setup);
   });
 }
 
 void frm_main::RestoreWindowLayout() {
   if (!ChildWindowsLoaded()) return;
   guarded("C567", [&] {
-    SessionPlaces places{SubWindowPlace(m_controlPanel), SubWindowPlace(m_stats),
-                         SubWindowPlace(m_quote), SubWindowPlace(m_tradeLog),
-                         SubWindowPlace(m_dailyLog)};
+    SessionPlaces places = sessionPlacesOf(*this);
     RestoreSessionLayout(places.set(), program().Setup);
   });
 }
 
 void frm_main::RestoreChartLayout() {
   ignoringErrors([&] {
-    std::array<std::optional<SubWindowPlace>, 4> chartPlaces;
-    ChartWindowSet charts{};
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (!m_charts[i]) continue;
-      chartPlaces[i].emplace(m_charts[i]);
-      charts[i] = &*chartPlaces[i];
-    }
-    RestoreChartSet(charts, program().Setup);
+    ChartPlaces charts(m_charts);
+    RestoreChartSet(charts.set, program().Setup);
   });
 }
 
