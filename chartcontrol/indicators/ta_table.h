@@ -1,0 +1,125 @@
+// The data of the technical-analysis library: named columns of doubles numbered
+// from 1, the tables that own them, and the record cursor the functions walk.
+// Every indicator copies its inputs into columns, calls one function and reads
+// the result columns back by name.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chartcontrol/typelib/plotvane_typelib.h"
+
+namespace plotvane {
+
+// What a column answers for a value that is out of any sensible price range.
+inline constexpr double kTaNullValue = typelib::dtNullValue;
+
+// One column: records 1 to RecordCount, plus the spare entries 0 and
+// RecordCount + 1, all 0.0 until written.
+class TaColumn {
+public:
+  TaColumn(int recordCount, std::string name);
+
+  int RecordCount() const { return m_recordCount; }
+  const std::string& Name() const { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
+
+  // Indexes outside 0 to RecordCount + 1 are not part of the column: a write
+  // there is dropped and a read gives 0.0, like any entry never written.
+  void SetValue(int index, double value) {
+    if (Holds(index)) m_values[static_cast<std::size_t>(index)] = value;
+  }
+  // A stored value above 1e100, below -1e100 or not a number reads as
+  // kTaNullValue; the bounds themselves read as stored.
+  double Value(int index) const {
+    if (!Holds(index)) return 0.0;
+    const double v = m_values[static_cast<std::size_t>(index)];
+    return (v > 1e100 || v < -1e100 || v != v) ? kTaNullValue : v;
+  }
+
+private:
+  bool Holds(int index) const {
+    return static_cast<std::size_t>(static_cast<unsigned>(index)) < m_values.size();
+  }
+
+  std::string m_name;
+  int m_recordCount;
+  std::vector<double> m_values;
+};
+
+// Columns numbered from 1 in the order they were added. The table owns them.
+// Names compare exactly, with case; the first column of a name wins.
+class TaTable {
+public:
+  TaTable() = default;
+  TaTable(const TaTable&) = delete;
+  TaTable& operator=(const TaTable&) = delete;
+
+  // Appends the column as number ColumnCount() + 1 and gives it back.
+  TaColumn& AddColumn(std::unique_ptr<TaColumn> column);
+
+  int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+  // The number of the first column of that name; -1 when there is none.
+  int IndexOf(std::string_view name) const;
+  // "" for a number the table does not hold.
+  std::string ColumnName(int number) const;
+
+  // The first column of that name; for a name the table does not hold, an empty
+  // column (no records, no name) of this table's own, never one of its columns.
+  const TaColumn& Column(std::string_view name) const;
+  // The first column of that name, or null. Resolve a column once with this and
+  // read it per record, rather than looking the name up for every record.
+  const TaColumn* Find(std::string_view name) const;
+  TaColumn* Find(std::string_view name);
+
+  // The named column's value at the index; -1 for a name the table does not hold.
+  double Value(std::string_view name, int index) const;
+  // Nothing for a name the table does not hold.
+  void SetValue(std::string_view name, int index, double value);
+
+  // Takes the first column of that name out of the table without destroying it
+  // and hands it to the caller; the columns behind it move up one number. Null,
+  // and the table unchanged, for a name the table does not hold.
+  std::unique_ptr<TaColumn> RemoveColumn(std::string_view name);
+
+  // Copies Value(1..its record count) of the named column into the destination
+  // (so out-of-range values arrive as kTaNullValue); nothing for a missing name.
+  void CopyColumnInto(TaColumn& destination, std::string_view name) const;
+
+private:
+  std::vector<std::unique_ptr<TaColumn>> m_columns;
+  TaColumn m_missing{0, std::string()};
+};
+
+// A 1-based record position over a table. The record count is taken from the
+// table's first column when the cursor is bound.
+class TaCursor {
+public:
+  TaCursor() = default;
+
+  void Bind(const TaTable& table);
+  const TaTable* Table() const { return m_table; }
+
+  int RecordCount() const { return m_recordCount; }
+  int Position() const { return m_position; }
+  // Positions of 0 or less are ignored; there is no upper bound.
+  void SetPosition(int position) {
+    if (position > 0) m_position = position;
+  }
+  void MoveNext() {
+    if (m_position < kLastPosition) SetPosition(m_position + 1);
+  }
+  void MovePrevious() { SetPosition(m_position - 1); }
+  void MoveFirst() { SetPosition(1); }
+
+private:
+  static constexpr int kLastPosition = 0x7fffffff;
+
+  const TaTable* m_table = nullptr;
+  int m_position = 1;
+  int m_recordCount = 0;
+};
+
+}  // namespace plotvane
