@@ -269,9 +269,13 @@ protected:
     m_services.onProcessEvents({});
   }
 
-  void trade(const char* quantityText, void (frm_quote::*click)()) {
+  void buy(const char* quantityText) {
     quantity()->setText(quantityText);
-    (m_quote->*click)();
+    m_quote->CommandBUY_Click();
+  }
+  void sell(const char* quantityText) {
+    quantity()->setText(quantityText);
+    m_quote->CommandSell_Click();
   }
 
   std::string stat(const char* name) { return box(*m_stats, name)->text().toStdString(); }
@@ -290,12 +294,12 @@ protected:
 };
 
 TEST_P(QuoteTradingReplayTest, ExecutedListResultsAndLogAgreeToTheCent) {
-  at(12, [&] { trade("2", &frm_quote::CommandBUY_Click); });
-  at(45, [&] { trade("3,5", &frm_quote::CommandSell_Click); });  // 4: now short 2
+  at(12, [&] { buy("2"); });
+  at(45, [&] { sell("3,5"); });  // 4: now short 2
   at(80, [&] { m_quote->CommandClose_Click(); });
   at(110, [&] {
-    trade("1", &frm_quote::CommandBUY_Click);
-    trade("1", &frm_quote::CommandSell_Click);
+    buy("1");
+    sell("1");
     m_quote->CommandClose_Click();  // the sell already flattens: nothing more
   });
   replay();
