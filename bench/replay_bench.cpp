@@ -1,12 +1,25 @@
 // A fast forward through one full 24-hour day: 1440 minutes, 14,400 ticks, each
 // synthesised, quoted, fed to three intraday charts and run through the order
-// engine with ten resting orders. The charts are counting stand-ins, so the
-// figure is the replay's own cost without the chart control's.
+// engine with ten resting orders. Once into counting stand-ins, for the replay's
+// own cost, and once into three real chart controls loaded from the library
+// beside this program and called through dispatch, as the program runs it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <QApplication>
+#include <QWidget>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/automation/registry.h"
+#include "platform/widgets/control_container.h"
+#include "simulator/replay/dispatch_chart_calls.h"
 #include "simulator/replay/replay_loop.h"
 #include "simulator/trading/order_book.h"
 #include "tools/marketgen/market_generator.h"
@@ -14,6 +27,8 @@
 namespace {
 
 using namespace kesto;
+namespace automation = platform::automation;
+namespace dispid = plotvane::typelib::dispid;
 
 // Counts the calls and keeps the last value, as a chart control's dispatch
 // would take them.
@@ -64,51 +79,47 @@ private:
   std::uint32_t m_state = 0x50000;
 };
 
-void FastForwardOneDay(benchmark::State& state) {
-  Program program;
-  InstrumentSpec& instrument = program.Instrument;
-  instrument.Symbol = "ES";
-  instrument.TickNumerator = 25;
-  instrument.TickDenominator = 100;
-  instrument.TickSize = 0.25;
-  instrument.HasVolume = true;
-  const auto market =
-      marketgen::GenerateMarket(*marketgen::ProfileForSymbol("ES"), {{2012, 3, 9}, 1, 1});
-  program.Market.MinuteRecords = market.minutes;
-  program.Market.MinuteCount = static_cast<std::int32_t>(market.minutes.size());
-  const std::int32_t lastMinute = program.Market.MinuteCount;
+// One day of ES minutes with ten resting orders that the day never reaches:
+// every tick examines them all.
+struct ReplayDay {
+  ReplayDay() {
+    InstrumentSpec& instrument = program.Instrument;
+    instrument.Symbol = "ES";
+    instrument.TickNumerator = 25;
+    instrument.TickDenominator = 100;
+    instrument.TickSize = 0.25;
+    instrument.HasVolume = true;
+    const auto market =
+        marketgen::GenerateMarket(*marketgen::ProfileForSymbol("ES"), {{2012, 3, 9}, 1, 1});
+    program.Market.MinuteRecords = market.minutes;
+    program.Market.MinuteCount = static_cast<std::int32_t>(market.minutes.size());
+    lastMinute = program.Market.MinuteCount;
+    program.Setup.ChartBarInterval = {3, 5, 15, 200};
 
-  // Ten resting orders that the day never reaches: every tick examines them all.
-  const double price = market.minutes.front().Open;
-  for (int n = 1; n <= 10; ++n) {
-    PendingOrder order;
-    order.Contracts = 1;
-    order.Side = n % 2 == 0 ? "Buy" : "Sell";
-    order.OrderNumber = n;
-    const bool buy = order.Side == "Buy";
-    if (n <= 4) {
-      order.OrderType = "Lmt";
-      order.LimitPrice = buy ? price * 0.5 : price * 1.5;
-      order.StopPrice = buy ? 0 : 999999;
-    } else {
-      order.OrderType = "Stop";
-      order.StopPrice = buy ? price * 1.5 : price * 0.5;
-      order.LimitPrice = buy ? 999999 : 0;
+    const double price = market.minutes.front().Open;
+    for (int n = 1; n <= 10; ++n) {
+      PendingOrder order;
+      order.Contracts = 1;
+      order.Side = n % 2 == 0 ? "Buy" : "Sell";
+      order.OrderNumber = n;
+      const bool buy = order.Side == "Buy";
+      if (n <= 4) {
+        order.OrderType = "Lmt";
+        order.LimitPrice = buy ? price * 0.5 : price * 1.5;
+        order.StopPrice = buy ? 0 : 999999;
+      } else {
+        order.OrderType = "Stop";
+        order.StopPrice = buy ? price * 1.5 : price * 0.5;
+        order.LimitPrice = buy ? 999999 : 0;
+      }
+      program.Trades.OrderCounter = n;
+      StorePendingOrder(program.Trades, order, instrument.Symbol);
     }
-    program.Trades.OrderCounter = n;
-    StorePendingOrder(program.Trades, order, instrument.Symbol);
+    hooks.IntradayMode = [] { return true; };  // every minute is fed, none passed over as flat
   }
 
-  CountingChartCalls chart1;
-  CountingChartCalls chart2;
-  CountingChartCalls chart3;
-  CountingChartCalls chart4;
-  QuietServices services;
-  ReplayHooks hooks;
-  hooks.IntradayMode = [] { return true; };  // every minute is fed, none passed over as flat
-  ReplayEngine engine(program, services, ChartSet(&chart1, &chart2, &chart3, &chart4), hooks);
-
-  for (auto _ : state) {
+  // Fast-forwards through the whole day.
+  void replay(ReplayEngine& engine, benchmark::State& state) {
     SessionState& session = program.Session;
     session.IsPlaying = true;
     session.SessionFirstIndex = 1;
@@ -116,13 +127,182 @@ void FastForwardOneDay(benchmark::State& state) {
     session.FastForwardTarget = lastMinute * 10;
     engine.RunPlayLoop();
     if (session.TickCounter != lastMinute * 10) state.SkipWithError("the day was not replayed");
+    if (program.Trades.executedTrades.row(1).isLive()) state.SkipWithError("an order filled");
   }
-  state.SetItemsProcessed(state.iterations() * lastMinute * 10);
-  state.counters["ticks"] = lastMinute * 10;
+
+  void report(benchmark::State& state) const {
+    state.SetItemsProcessed(state.iterations() * lastMinute * 10);
+    state.counters["ticks"] = lastMinute * 10;
+  }
+
+  Program program;
+  std::int32_t lastMinute = 0;
+  ReplayHooks hooks;
+};
+
+void FastForwardOneDay(benchmark::State& state) {
+  ReplayDay day;
+  CountingChartCalls chart1;
+  CountingChartCalls chart2;
+  CountingChartCalls chart3;
+  CountingChartCalls chart4;
+  QuietServices services;
+  ReplayEngine engine(day.program, services, ChartSet(&chart1, &chart2, &chart3, &chart4),
+                      day.hooks);
+
+  for (auto _ : state) day.replay(engine, state);
+  day.report(state);
   state.counters["chart calls"] =
       benchmark::Counter(static_cast<double>(chart1.calls() + chart2.calls() + chart3.calls()),
                          benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(FastForwardOneDay)->Unit(benchmark::kMillisecond);
+
+// Three chart controls as the chart windows hold them: created by ProgID through
+// a registry of their own, each in a hidden host window, with the symbol's price
+// group and volume, and bars of the default intervals of charts 1 to 3 starting
+// half a minute before the first minute's stamp.
+class ChartControls {
+public:
+  static constexpr int kCount = 3;
+
+  explicit ChartControls(const Program& program) {
+    if (QApplication::instance() == nullptr) {
+      if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+      static int argc = 1;
+      static char name[] = "tarvento_bench";
+      static char* argv[] = {name, nullptr};
+      static QApplication* application = new QApplication(argc, argv);
+      (void)application;
+    }
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    const std::filesystem::path library =
+        std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() /
+        "libPlotvane.so";
+    m_folder = std::filesystem::temp_directory_path() /
+               ("tarvento-replay-bench-" + std::to_string(getpid()));
+    const std::filesystem::path registry = m_folder / "registry.txt";
+    setenv(automation::Registry::kPathVariable, registry.c_str(), 1);
+    if (automation::failed(automation::registerLibrary(library, true))) return;
+
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(800, 600);
+    for (int chart = 1; chart <= kCount; ++chart) {
+      auto container = std::make_unique<automation::ControlContainer>(m_host.get());
+      container->area()->resize(800, 600);
+      if (automation::failed(container->create(plotvane::typelib::kProgId, registry))) return;
+      automation::Dispatch& control = container->dispatch();
+      m_containers.push_back(std::move(container));
+      if (!prepare(control, program, program.Setup.ChartBarInterval[chart - 1])) return;
+      m_calls.push_back(std::make_unique<DispatchChartCalls>(control));
+    }
+  }
+  ~ChartControls() {
+    m_calls.clear();
+    m_containers.clear();
+    m_host.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+
+  bool loaded() const { return m_calls.size() == kCount; }
+  DispatchChartCalls& chart(int number) {
+    return *m_calls.at(static_cast<std::size_t>(number - 1));
+  }
+
+  // Empties the series, so that each replay of the day builds its bars anew.
+  bool clear(const std::string& symbol) {
+    for (const auto& container : m_containers) {
+      for (const char* field : kFields) {
+        const std::array<automation::Variant, 1> args{automation::Variant(symbol + field)};
+        if (automation::failed(container->dispatch().invoke(
+                dispid::ClearValues, automation::kInvokeMethod, args, nullptr, nullptr))) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  std::int64_t failures() const {
+    std::int64_t total = 0;
+    for (const auto& calls : m_calls) total += calls->failureCount();
+    return total;
+  }
+
+private:
+  static constexpr std::array<const char*, 5> kFields{".open", ".high", ".low", ".close",
+                                                      ".volume"};
+
+  static bool prepare(automation::Dispatch& control, const Program& program,
+                      std::int32_t interval) {
+    const std::string& symbol = program.Instrument.Symbol;
+    const auto call = [&](automation::DispId id, automation::InvokeKind kind,
+                          std::vector<automation::Variant> args,
+                          automation::Variant* result = nullptr) {
+      return automation::succeeded(control.invoke(id, kind, args, result, nullptr));
+    };
+    automation::Variant panel;
+    automation::Variant volumePanel;
+    bool ok = call(dispid::AddChartPanel, automation::kInvokeMethod, {}, &panel);
+    for (std::size_t i = 0; i < 4; ++i) {
+      ok = ok && call(dispid::AddSeries, automation::kInvokeMethod,
+                      {automation::Variant(symbol + kFields[i]),
+                       automation::Variant(std::int32_t{plotvane::typelib::stCandleChart}), panel});
+    }
+    ok = ok && call(dispid::AddChartPanel, automation::kInvokeMethod, {}, &volumePanel);
+    ok = ok &&
+         call(dispid::AddSeries, automation::kInvokeMethod,
+              {automation::Variant(symbol + kFields[4]),
+               automation::Variant(std::int32_t{plotvane::typelib::stVolumeChart}), volumePanel});
+    ok = ok &&
+         call(dispid::BarInterval, automation::kInvokePropertyPut, {automation::Variant(interval)});
+    ok = ok && call(dispid::BarStartTime, automation::kInvokePropertyPut,
+                    {automation::Variant(program.Market.Minute(1).Date - 0.5 / 1440.0)});
+    return ok;
+  }
+
+  std::filesystem::path m_folder;
+  std::unique_ptr<QWidget> m_host;
+  std::vector<std::unique_ptr<automation::ControlContainer>> m_containers;
+  std::vector<std::unique_ptr<DispatchChartCalls>> m_calls;
+};
+
+// The same day into three real chart controls through dispatch; chart 4 and the
+// fill markers stay counting stand-ins.
+void FastForwardOneDayIntoChartControls(benchmark::State& state) {
+  ReplayDay day;
+  ChartControls controls(day.program);
+  if (!controls.loaded()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  CountingChartCalls chart4;
+  QuietServices services;
+  ReplayEngine engine(day.program, services,
+                      ChartSet(&controls.chart(1), &controls.chart(2), &controls.chart(3), &chart4),
+                      day.hooks);
+
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool cleared = controls.clear(day.program.Instrument.Symbol);
+    state.ResumeTiming();
+    if (!cleared) {
+      state.SkipWithError("the chart series could not be cleared");
+      break;
+    }
+    day.replay(engine, state);
+  }
+  day.report(state);
+  // Chart 1 shows 3-minute bars.
+  const std::int32_t bars = controls.chart(1).RecordCount();
+  state.counters["chart 1 bars"] = bars;
+  state.counters["failed calls"] = static_cast<double>(controls.failures());
+  if (controls.failures() != 0) state.SkipWithError("chart calls failed");
+  if (bars != (day.lastMinute + 2) / 3) state.SkipWithError("chart 1 does not show the day");
+}
+BENCHMARK(FastForwardOneDayIntoChartControls)->Unit(benchmark::kMillisecond);
 
 }  // namespace

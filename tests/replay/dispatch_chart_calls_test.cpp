@@ -1,0 +1,589 @@
+#include "simulator/replay/dispatch_chart_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/widgets/control_container.h"
+#include "simulator/replay/replay_loop.h"
+#include "simulator/trading/order_book.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/recording_chart_calls.h"
+#include "tests/support/registry_sandbox.h"
+#include "tests/support/scripted_app.h"
+
+namespace kesto {
+namespace {
+
+namespace automation = platform::automation;
+namespace typelib = plotvane::typelib;
+namespace dispid = typelib::dispid;
+using automation::Variant;
+
+// ---------------------------------------------------------------------------
+// Against a dispatch interface that records each call and answers as told.
+
+struct InvokedCall {
+  automation::DispId id = 0;
+  automation::InvokeKind kind = automation::kInvokeMethod;
+  std::vector<Variant> args;
+};
+
+class RecordingDispatch final : public automation::Dispatch {
+public:
+  automation::HResult idOfName(std::string_view, automation::DispId*) override {
+    ++nameLookups;
+    return automation::kUnknownName;
+  }
+  automation::HResult invoke(automation::DispId id, automation::InvokeKind kind,
+                             std::span<const Variant> args, Variant* result,
+                             automation::ExceptionInfo* exception) override {
+    calls.push_back({id, kind, std::vector<Variant>(args.begin(), args.end())});
+    if (const auto answer = answers.find(id); answer != answers.end()) {
+      return answer->second(result, exception);
+    }
+    if (result != nullptr && id == dispid::RecordCount) *result = Variant(std::int32_t{42});
+    return automation::kOk;
+  }
+
+  std::vector<InvokedCall> calls;
+  int nameLookups = 0;
+  std::map<automation::DispId,
+           std::function<automation::HResult(Variant*, automation::ExceptionInfo*)>>
+      answers;
+};
+
+// The kind of variant a parameter of that declared type travels in.
+automation::VariantKind kindOf(typelib::VarType type) {
+  switch (type) {
+    case typelib::VarType::Short: return automation::VariantKind::Short;
+    case typelib::VarType::Double: return automation::VariantKind::Double;
+    case typelib::VarType::String: return automation::VariantKind::String;
+    case typelib::VarType::Bool: return automation::VariantKind::Bool;
+    case typelib::VarType::Long:
+    case typelib::VarType::Color:
+    case typelib::VarType::Handle:
+    case typelib::VarType::XPixels:
+    case typelib::VarType::YPixels:
+    case typelib::VarType::Enum: return automation::VariantKind::Long;
+    case typelib::VarType::Empty:
+    case typelib::VarType::Variant: break;
+  }
+  return automation::VariantKind::Empty;
+}
+
+// Every call the replay makes is one the control declares: a method called as a
+// method, a property put with its index arguments and the value last, each
+// argument of its declared type, so that the control never has to convert one.
+TEST(DispatchChartCallsDeclarations, EveryCallMatchesTheMemberTheControlDeclares) {
+  struct Case {
+    const char* what;
+    std::function<void(ChartCalls&)> make;
+    automation::DispId id;
+    automation::InvokeKind kind;
+    std::vector<Variant> args;
+  };
+  const Case cases[] = {
+      {"AppendValueAsTick",
+       [](ChartCalls& c) { c.AppendValueAsTick("ES.close", 2455995.5, 101.25); },
+       dispid::AppendValueAsTick,
+       automation::kInvokeMethod,
+       {Variant("ES.close"), Variant(2455995.5), Variant(101.25)}},
+      {"AppendValue",
+       [](ChartCalls& c) { c.AppendValue("ES.volume", 2455995.25, 17.0); },
+       dispid::AppendValue,
+       automation::kInvokeMethod,
+       {Variant("ES.volume"), Variant(2455995.25), Variant(17.0)}},
+      {"Update", [](ChartCalls& c) { c.Update(); }, dispid::Update, automation::kInvokeMethod, {}},
+      {"AddSymbolObject",
+       [](ChartCalls& c) {
+         c.AddSymbolObject(0, 99.75, 31, typelib::soSellSymbolObject, "Trade 7",
+                           "Sold 2 at 99.75 after a long wait");
+       },
+       dispid::AddSymbolObject,
+       automation::kInvokeMethod,
+       {Variant(std::int32_t{0}), Variant(99.75), Variant(std::int32_t{31}),
+        Variant(std::int32_t{typelib::soSellSymbolObject}), Variant("Trade 7"),
+        Variant("Sold 2 at 99.75 after a long wait")}},
+      {"RemoveSymbolObject",
+       [](ChartCalls& c) { c.RemoveSymbolObject("Trade 6"); },
+       dispid::RemoveSymbolObject,
+       automation::kInvokeMethod,
+       {Variant("Trade 6")}},
+      {"ObjectSelectable",
+       [](ChartCalls& c) { c.SetObjectSelectable(typelib::otBuySymbolObject, "Trade 8", false); },
+       dispid::ObjectSelectable,
+       automation::kInvokePropertyPut,
+       {Variant(std::int32_t{typelib::otBuySymbolObject}), Variant("Trade 8"),
+        Variant::boolean(false)}},
+      {"RecordCount",
+       [](ChartCalls& c) { EXPECT_EQ(c.RecordCount(), 42); },
+       dispid::RecordCount,
+       automation::kInvokePropertyGet,
+       {}},
+      {"ResetZoom",
+       [](ChartCalls& c) { c.ResetZoom(); },
+       dispid::ResetZoom,
+       automation::kInvokeMethod,
+       {}},
+      {"MaxDisplayRecords",
+       [](ChartCalls& c) { c.SetMaxDisplayRecords(250); },
+       dispid::MaxDisplayRecords,
+       automation::kInvokePropertyPut,
+       {Variant(std::int32_t{250})}},
+      {"IgnoreSeriesLengthErrors",
+       [](ChartCalls& c) { c.SetIgnoreSeriesLengthErrors(true); },
+       dispid::IgnoreSeriesLengthErrors,
+       automation::kInvokePropertyPut,
+       {Variant::boolean(true)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingDispatch control;
+    DispatchChartCalls calls(control);
+    c.make(calls);
+    ASSERT_EQ(control.calls.size(), 1u);
+    const InvokedCall& made = control.calls[0];
+    EXPECT_EQ(made.id, c.id);
+    EXPECT_EQ(made.kind, c.kind);
+    EXPECT_EQ(made.args, c.args);
+    EXPECT_EQ(control.nameLookups, 0);
+    EXPECT_EQ(calls.failureCount(), 0);
+
+    const typelib::MemberInfo* member = typelib::FindMember(made.id);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->name, c.what);
+    std::vector<automation::VariantKind> declared;
+    for (const typelib::ParamInfo& param : member->params) declared.push_back(kindOf(param.type));
+    if (made.kind == automation::kInvokePropertyPut) declared.push_back(kindOf(member->type));
+    const bool isMethod = member->kind == typelib::MemberKind::Method;
+    EXPECT_EQ(isMethod, made.kind == automation::kInvokeMethod);
+    ASSERT_EQ(made.args.size(), declared.size());
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+      EXPECT_EQ(made.args[i].kind(), declared[i]) << "argument " << i;
+    }
+  }
+}
+
+// The argument arrays are kept per series name: names that come back, and more
+// names than are kept, still reach the control with their own dates and values.
+TEST(DispatchChartCallsArguments, EachAppendCarriesItsOwnNameDateAndValue) {
+  RecordingDispatch control;
+  DispatchChartCalls calls(control);
+  std::vector<InvokedCall> expected;
+  for (int round = 0; round < 3; ++round) {
+    for (int n = 0; n < 11; ++n) {
+      const std::string name = "SYMBOL" + std::to_string(n) + (n % 2 == 0 ? ".close" : ".volume");
+      const double date = 2455995.0 + round + n / 1440.0;
+      const double value = 100.0 + n + round * 0.25;
+      if (n % 3 == 0) {
+        calls.AppendValue(name, date, value);
+        expected.push_back({dispid::AppendValue, automation::kInvokeMethod, {}});
+      } else {
+        calls.AppendValueAsTick(name, date, value);
+        expected.push_back({dispid::AppendValueAsTick, automation::kInvokeMethod, {}});
+      }
+      expected.back().args = {Variant(name), Variant(date), Variant(value)};
+    }
+  }
+  ASSERT_EQ(control.calls.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(control.calls[i].id, expected[i].id);
+    EXPECT_EQ(control.calls[i].args, expected[i].args);
+  }
+}
+
+// Display calls that fail are passed over, whatever the way they fail, and noted.
+TEST(DispatchChartCallsFailures, AFailingCallIsIgnoredAndNoted) {
+  struct Case {
+    const char* what;
+    std::function<automation::HResult(Variant*, automation::ExceptionInfo*)> answer;
+    automation::HResult noted;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"member not bound",
+       [](Variant*, automation::ExceptionInfo*) { return automation::kMemberNotFound; },
+       automation::kMemberNotFound, ""},
+      {"member's own error",
+       [](Variant*, automation::ExceptionInfo* exception) {
+         exception->scode = automation::controlError(380);
+         exception->description = "Invalid property value";
+         return automation::kException;
+       },
+       automation::controlError(380), "Invalid property value"},
+      {"a control that throws",
+       [](Variant*, automation::ExceptionInfo*) -> automation::HResult {
+         throw std::runtime_error("out of chart memory");
+       },
+       automation::kFail, "out of chart memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingDispatch control;
+    for (automation::DispId id :
+         {dispid::AddSymbolObject, dispid::RecordCount, dispid::MaxDisplayRecords}) {
+      control.answers[id] = c.answer;
+    }
+    DispatchChartCalls calls(control);
+    calls.AddSymbolObject(0, 101.5, 12, typelib::soBuySymbolObject, "Trade 1", "Bought 1 at 101.5");
+    EXPECT_EQ(calls.RecordCount(), 0);
+    calls.SetMaxDisplayRecords(100);
+    calls.AppendValueAsTick("ES.close", 2455995.5, 101.5);  // not failing: not noted
+    EXPECT_EQ(control.calls.size(), 4u);
+    ASSERT_EQ(calls.failureCount(), 3);
+    const std::vector<DispatchChartCalls::CallFailure>& failures = calls.failures();
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_EQ(failures[0].member, dispid::AddSymbolObject);
+    EXPECT_EQ(failures[1].member, dispid::RecordCount);
+    EXPECT_EQ(failures[2].member, dispid::MaxDisplayRecords);
+    for (const DispatchChartCalls::CallFailure& failure : failures) {
+      EXPECT_EQ(failure.code, c.noted);
+      EXPECT_EQ(failure.description, c.description);
+    }
+  }
+}
+
+TEST(DispatchChartCallsFailures, ASessionOfFailuresIsCountedWithoutGrowingTheLog) {
+  RecordingDispatch control;
+  control.answers[dispid::RemoveSymbolObject] = [](Variant*, automation::ExceptionInfo*) {
+    return automation::kMemberNotFound;
+  };
+  DispatchChartCalls calls(control);
+  const int fills = static_cast<int>(DispatchChartCalls::kNotedFailures) * 3;
+  for (int n = 1; n <= fills; ++n) calls.RemoveSymbolObject("Trade " + std::to_string(n));
+  EXPECT_EQ(calls.failureCount(), fills);
+  EXPECT_EQ(calls.failures().size(), DispatchChartCalls::kNotedFailures);
+}
+
+// ---------------------------------------------------------------------------
+// Through real chart controls, loaded by ProgID from the registry as the program
+// loads them, each holding the price group of the replayed symbol.
+
+constexpr double kFirstMinuteDate = 2455995.0;
+constexpr double kMaxJitter = 99e-8;  // the largest share of its price a tick is raised by
+
+// Whether `shown` is `price` raised by the jitter (within the rounding of the sum).
+::testing::AssertionResult IsJittered(double shown, double price) {
+  const double share = (shown - price) / price;
+  if (share > 0.0 && share <= kMaxJitter * (1.0 + 1e-9)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << std::setprecision(17) << shown << " is not " << price << " raised by the jitter";
+}
+
+MinuteRecord minuteBar(std::int32_t number, float open, float high, float low, float close,
+                       float volume) {
+  MinuteRecord record;
+  record.Date = kFirstMinuteDate + number / 1440.0;
+  record.Open = open;
+  record.High = high;
+  record.Low = low;
+  record.Close = close;
+  record.Volume = volume;
+  return record;
+}
+
+// Minutes that move up and down around 100, none flat, with varying volume.
+std::vector<MinuteRecord> movingMinutes(std::int32_t count) {
+  std::vector<MinuteRecord> minutes;
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const float base = 100.0f + static_cast<float>(n % 7) * 0.5f;
+    const float close = n % 2 == 0 ? base + 0.75f : base - 0.5f;
+    minutes.push_back(minuteBar(n, base, base + 1.0f + static_cast<float>(n % 3) * 0.25f,
+                                base - 1.0f, close, static_cast<float>(20 + n % 11)));
+  }
+  return minutes;
+}
+
+class ReplayIntoChartControlsTest : public testing::ScriptedAppTest {
+protected:
+  static constexpr int kCharts = 3;
+
+  void SetUp() override {
+    ScriptedAppTest::SetUp();
+    useBundledLanguageFile();
+    testing::ensureQtApplication();
+    std::string detail;
+    ASSERT_EQ(automation::registerLibrary(testing::plotvaneLibraryPath(), true, &detail),
+              automation::kOk)
+        << detail;
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(640, 480);
+    startAfresh();
+  }
+
+  void TearDown() override {
+    closeCharts();
+    m_host.reset();
+    ScriptedAppTest::TearDown();
+  }
+
+  void closeCharts() {
+    m_engine.reset();
+    m_calls.clear();
+    m_containers.clear();
+  }
+
+  // New chart controls, a new program state and no calls recorded: the state of
+  // a program that has just loaded its chart windows for a Play.
+  void startAfresh() {
+    closeCharts();
+    m_chart4.clear();
+    m_services.clearMessages();
+    for (int n = 0; n < kCharts; ++n) {
+      auto container = std::make_unique<automation::ControlContainer>(m_host.get());
+      container->area()->resize(640, 480);
+      std::string detail;
+      ASSERT_EQ(container->create(typelib::kProgId, m_sandbox.registryFile(), nullptr, &detail),
+                automation::kOk)
+          << detail;
+      m_calls.push_back(std::make_unique<DispatchChartCalls>(container->dispatch()));
+      m_containers.push_back(std::move(container));
+    }
+
+    m_program = Program{};
+    InstrumentSpec& instrument = m_program.Instrument;
+    instrument.Symbol = "ES";
+    instrument.UnitName = "contracts";
+    instrument.TickNumerator = 1;
+    instrument.TickDenominator = 4;
+    instrument.TickSize = 0.25;
+    instrument.HasVolume = true;
+    SessionState& session = m_program.Session;
+    session.IsPlaying = true;
+    session.SpeedStep = 270;
+    session.PaceDelaySeconds = 0.01;
+    setMinutes(movingMinutes(30));
+  }
+
+  void setMinutes(std::vector<MinuteRecord> minutes) {
+    m_program.Market.MinuteRecords = std::move(minutes);
+    m_program.Market.MinuteCount = static_cast<std::int32_t>(m_program.Market.MinuteRecords.size());
+    m_program.Session.SessionFirstIndex = 1;
+    m_program.Session.SessionLastIndex = m_program.Market.MinuteCount;
+  }
+
+  automation::Dispatch& control(int chart) {
+    return m_containers.at(static_cast<std::size_t>(chart - 1))->dispatch();
+  }
+  DispatchChartCalls& calls(int chart) { return *m_calls.at(static_cast<std::size_t>(chart - 1)); }
+
+  Variant invoke(int chart, automation::DispId id, automation::InvokeKind kind,
+                 std::vector<Variant> args = {}) {
+    Variant result;
+    automation::ExceptionInfo exception;
+    EXPECT_EQ(control(chart).invoke(id, kind, args, &result, &exception), automation::kOk)
+        << "member " << id << " of chart " << chart << ": " << exception.description;
+    return result;
+  }
+
+  // The chart as a chart window prepares it before the replay: the symbol's price
+  // group in one panel, its volume in the panel below, bars of `interval` minutes
+  // from the session's first minute. A minute is stamped with its end; the bars
+  // begin half a minute before the first stamp, so that no stamp falls on the
+  // boundary between two bars.
+  void prepareChart(int chart, std::int32_t interval) {
+    const std::string& symbol = m_program.Instrument.Symbol;
+    const Variant panel = invoke(chart, dispid::AddChartPanel, automation::kInvokeMethod);
+    for (const char* field : {".open", ".high", ".low", ".close"}) {
+      invoke(chart, dispid::AddSeries, automation::kInvokeMethod,
+             {Variant(symbol + field), Variant(std::int32_t{typelib::stCandleChart}), panel});
+    }
+    const Variant volumePanel = invoke(chart, dispid::AddChartPanel, automation::kInvokeMethod);
+    invoke(
+        chart, dispid::AddSeries, automation::kInvokeMethod,
+        {Variant(symbol + ".volume"), Variant(std::int32_t{typelib::stVolumeChart}), volumePanel});
+    invoke(chart, dispid::BarInterval, automation::kInvokePropertyPut, {Variant(interval)});
+    invoke(chart, dispid::BarStartTime, automation::kInvokePropertyPut,
+           {Variant(m_program.Market.Minute(1).Date - 0.5 / 1440.0)});
+  }
+
+  ReplayEngine& engine() {
+    if (!m_engine) {
+      m_engine = std::make_unique<ReplayEngine>(
+          m_program, m_services, ChartSet(&calls(1), &calls(2), &calls(3), &m_chart4.chart(4)));
+    }
+    return *m_engine;
+  }
+
+  double value(int chart, const std::string& field, std::int32_t record) {
+    return invoke(chart, dispid::GetValue, automation::kInvokeMethod,
+                  {Variant(m_program.Instrument.Symbol + field), Variant(record)})
+        .doubleValue();
+  }
+  std::int32_t recordCount(int chart) {
+    return invoke(chart, dispid::RecordCount, automation::kInvokePropertyGet).longValue();
+  }
+
+  // The bar of `chart` holding minutes first..last (1-based) against the ticks
+  // the replay made of them: prices raised by the jitter, volumes by 1 to 10 a tick.
+  void expectBar(int chart, std::int32_t record, std::int32_t first, std::int32_t last) {
+    SCOPED_TRACE("chart " + std::to_string(chart) + " bar " + std::to_string(record));
+    const InstrumentSpec& instrument = m_program.Instrument;
+    double open = 0.0;
+    double close = 0.0;
+    double high = -1e300;
+    double low = 1e300;
+    double volume = 0.0;
+    for (std::int32_t minute = first; minute <= last; ++minute) {
+      const MinuteTicks ticks = SynthesizeMinuteTicks(
+          m_program.Market.Minute(minute), instrument.TickNumerator, instrument.TickDenominator);
+      if (minute == first) open = ticks.front().Price;
+      close = ticks.back().Price;
+      for (const TickRow& tick : ticks) {
+        high = std::max(high, tick.Price);
+        low = std::min(low, tick.Price);
+        volume += tick.Volume;
+      }
+    }
+    const auto expectJittered = [&](const char* field, double price) {
+      EXPECT_TRUE(IsJittered(value(chart, field, record), price)) << field;
+    };
+    expectJittered(".open", open);
+    expectJittered(".high", high);
+    expectJittered(".low", low);
+    expectJittered(".close", close);
+    const double ticksFed = 10.0 * (last - first + 1);
+    const double shownVolume = value(chart, ".volume", record);
+    EXPECT_GE(shownVolume, volume + ticksFed);
+    EXPECT_LE(shownVolume, volume + 10.0 * ticksFed);
+  }
+
+  testing::RegistrySandbox m_sandbox;
+  Program m_program;
+  std::unique_ptr<QWidget> m_host;
+  std::vector<std::unique_ptr<automation::ControlContainer>> m_containers;
+  std::vector<std::unique_ptr<DispatchChartCalls>> m_calls;
+  testing::RecordingCharts m_chart4;
+  std::unique_ptr<ReplayEngine> m_engine;
+};
+
+TEST_F(ReplayIntoChartControlsTest, EveryChartBuildsTheBarsOfItsIntervalFromTheTicks) {
+  struct Case {
+    const char* what;
+    std::array<std::int32_t, kCharts> intervals;
+    bool fastForward;
+  };
+  const Case cases[] = {
+      {"one-minute bars", {1, 1, 1}, false},
+      {"the usual intervals", {3, 5, 15}, false},
+      {"intervals that leave a part bar", {2, 7, 60}, false},
+      {"a fast forward through the day", {1, 4, 15}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startAfresh();
+    for (int chart = 1; chart <= kCharts; ++chart) prepareChart(chart, c.intervals[chart - 1]);
+    const std::int32_t minutes = m_program.Market.MinuteCount;
+    if (c.fastForward) m_program.Session.FastForwardTarget = minutes * 10;
+
+    engine().RunPlayLoop();
+
+    EXPECT_FALSE(m_program.Session.IsPlaying);
+    EXPECT_EQ(m_program.Session.TickCounter, minutes * 10);
+    EXPECT_TRUE(m_services.messages().empty());
+    for (int chart = 1; chart <= kCharts; ++chart) {
+      const std::int32_t interval = c.intervals[chart - 1];
+      const std::int32_t bars = (minutes + interval - 1) / interval;
+      EXPECT_EQ(recordCount(chart), bars) << "chart " << chart;
+      if (interval == 1) {
+        // The last value of the close series is the last tick's price, jittered.
+        const double last = value(chart, ".close", bars);
+        const double lastTick =
+            SynthesizeMinuteTicks(m_program.Market.Minute(minutes), 1, 4).back().Price;
+        EXPECT_TRUE(IsJittered(last, lastTick));
+      }
+      for (std::int32_t bar = 1; bar <= bars; ++bar) {
+        expectBar(chart, bar, (bar - 1) * interval + 1, std::min(bar * interval, minutes));
+      }
+      EXPECT_EQ(calls(chart).failureCount(), 0) << "chart " << chart;
+    }
+    // Chart 4 shows daily bars: no tick reaches it.
+    EXPECT_TRUE(m_chart4.callsTo("AppendValueAsTick").empty());
+  }
+}
+
+// A fill puts its price into the current bar of every chart and a marker on chart
+// 1. The marker members may be missing from the control; their failure does not
+// stop the replay or the booking of the trade.
+TEST_F(ReplayIntoChartControlsTest, AFillReachesTheChartsAndAFailingMarkerIsPassedOver) {
+  std::vector<MinuteRecord> minutes;
+  for (std::int32_t n = 1; n <= 10; ++n) {
+    if (n == 4) {
+      minutes.push_back(minuteBar(n, 100, 103, 100, 102.5, 30));
+    } else {
+      minutes.push_back(minuteBar(n, 100, 100.5, 99.5, 100, 20));
+    }
+  }
+  setMinutes(minutes);
+  for (int chart = 1; chart <= kCharts; ++chart) prepareChart(chart, 1);
+  TradeBook& book = m_program.Trades;
+  PendingOrder order;
+  order.Contracts = 1;
+  order.Side = "Buy";
+  order.OrderNumber = ++book.OrderCounter;
+  order.LimitPrice = 999999;
+  order.StopPrice = 102;
+  order.OrderType = "Stop";
+  order.PlacedAtTick = 0;
+  order.FirstExaminedTick = 1;
+  StorePendingOrder(book, order, "ES");
+  m_program.Session.FastForwardTarget = 100;
+
+  engine().RunPlayLoop();
+
+  EXPECT_FALSE(m_program.Session.IsPlaying);
+  const ExecutedTrade& fill = book.executedTrades.row(1);
+  ASSERT_TRUE(fill.isLive());
+  EXPECT_EQ(fill.FillTime, minutes[3].Date);
+  for (int chart = 1; chart <= kCharts; ++chart) {
+    SCOPED_TRACE(chart);
+    EXPECT_GE(value(chart, ".high", 4), fill.FillPrice);
+    EXPECT_LE(value(chart, ".low", 4), fill.FillPrice);
+  }
+  EXPECT_EQ(m_chart4.callsTo("AppendValueAsTick").size(), 1u);
+  // Only the marker members of chart 1 may have failed.
+  for (const DispatchChartCalls::CallFailure& failure : calls(1).failures()) {
+    EXPECT_TRUE(failure.member == dispid::AddSymbolObject ||
+                failure.member == dispid::RemoveSymbolObject ||
+                failure.member == dispid::ObjectSelectable)
+        << "member " << failure.member;
+  }
+  EXPECT_EQ(calls(2).failureCount(), 0);
+  EXPECT_EQ(calls(3).failureCount(), 0);
+}
+
+TEST_F(ReplayIntoChartControlsTest, TheZoomMembersReachTheControl) {
+  prepareChart(1, 1);
+  DispatchChartCalls& chart = calls(1);
+  chart.SetMaxDisplayRecords(57);
+  chart.SetIgnoreSeriesLengthErrors(true);
+  EXPECT_EQ(invoke(1, dispid::MaxDisplayRecords, automation::kInvokePropertyGet).longValue(), 57);
+  EXPECT_TRUE(
+      invoke(1, dispid::IgnoreSeriesLengthErrors, automation::kInvokePropertyGet).boolValue());
+  chart.SetIgnoreSeriesLengthErrors(false);
+  EXPECT_FALSE(
+      invoke(1, dispid::IgnoreSeriesLengthErrors, automation::kInvokePropertyGet).boolValue());
+  for (int minute = 1; minute <= 3; ++minute) {
+    chart.AppendValueAsTick("ES.close", m_program.Market.Minute(minute).Date, 100.0 + minute);
+  }
+  chart.ResetZoom();
+  chart.Update();
+  EXPECT_EQ(chart.RecordCount(), 3);
+  EXPECT_EQ(chart.failureCount(), 0);
+}
+
+}  // namespace
+}  // namespace kesto
