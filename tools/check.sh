@@ -12,12 +12,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVENTO_WERROR=ON >/d
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
 
-# Unoptimised: GCC 12 miscompiles some of our code with the sanitizers at -O1
-# (broken fake-stack frames, a null "this" through a member pointer).
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O0" \
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DTARVENTO_SANITIZE=ON -DTARVENTO_WERROR=ON -DTARVENTO_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp":print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize -j "$jobs" --output-on-failure

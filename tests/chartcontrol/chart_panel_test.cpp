@@ -315,6 +315,10 @@ TEST_F(ChartPanelTest, ARightClickHandlerMayRemoveSeries) {
   EXPECT_EQ(secondClicks, 1);
   second.onRightClick = [] { throw std::runtime_error("from a handler"); };
   EXPECT_NO_THROW(panel(0).OnRightButtonUp(10, 10));
+
+  // Removed while the flags it reports to still live.
+  control->RemoveSeries("Second");
+  EXPECT_TRUE(secondGone);
 }
 
 }  // namespace
