@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform::canvas {
+class Canvas;
+}
+
 namespace plotvane {
 
 class CPlotvaneCtrl;
@@ -82,6 +86,19 @@ public:
   // record is visible.
   double PixelToRecord(double x) const;
 
+  // --- Painting ---
+  // Paints the panel when it is marked for it: background, value scale,
+  // separator, series and titles.
+  void Paint(platform::canvas::Canvas& dc);
+  // The value scale with its labels and grid lines, and the horizontal lines.
+  // Returns the scale's rectangle inside its border line, or an empty rectangle
+  // when the range has nothing to show.
+  PixelRect DrawValueScale(platform::canvas::Canvas& dc);
+  // The front layer drawn after the panel has painted: the series' selection marks.
+  void PaintOverlays(platform::canvas::Canvas& dc);
+  // Decimals of the value labels and titles: none on a volume panel.
+  int LabelDecimals() const;
+
   // --- Notifications passed on to the series (x, y in client pixels) ---
   void OnMouseMove(int x, int y);
   void OnLeftButtonDown(int x, int y);
@@ -113,6 +130,9 @@ public:
 private:
   template <typename Call>
   void notifySeries(Call call);
+  // The panel background (gradient or solid) over a rectangle.
+  void FillBackground(platform::canvas::Canvas& dc, const PixelRect& rect) const;
+  void DrawTitles(platform::canvas::Canvas& dc);
 
   std::vector<std::unique_ptr<ChartSeries>> m_series;
 };

@@ -5,8 +5,10 @@
 #include <initializer_list>
 
 #include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/series_names.h"
+#include "platform/canvas/canvas.h"
 
 namespace plotvane {
 
@@ -77,6 +79,7 @@ CPlotvaneCtrl* ChartSeries::Control() const {
 void ChartSeries::AppendRecord(double jDate, double value) {
   if (!m_records.empty() && !(jDate >= m_records.back().JDate)) m_datesAscending = false;
   m_records.push_back({jDate, value});
+  CountValueText(value, 1);
   CPlotvaneCtrl* control = Control();
   if (control != nullptr && !control->m_calculating) control->m_lastVisible = RecordCount();
 }
@@ -85,11 +88,37 @@ void ChartSeries::MarkChangedFrom(std::size_t index) {
   m_changedFrom = std::min(m_changedFrom, index);
 }
 
+void ChartSeries::CountValueText(double value, int delta) {
+  if (!(value > 0.0)) return;
+  if (std::isinf(value)) {
+    m_infiniteValues += delta;
+    return;
+  }
+  const std::size_t length = FormatFixed(value, 2).size();
+  if (m_valueTextLengths.size() <= length) m_valueTextLengths.resize(length + 1, 0);
+  m_valueTextLengths[length] += delta;
+  if (delta > 0) {
+    m_longestValueText = std::max(m_longestValueText, static_cast<int>(length));
+  } else {
+    while (m_longestValueText > 0 &&
+           m_valueTextLengths[static_cast<std::size_t>(m_longestValueText)] == 0) {
+      --m_longestValueText;
+    }
+  }
+}
+
+void ChartSeries::SetRecordValue(std::size_t index, double value) {
+  double& stored = m_records[index].Value;
+  CountValueText(stored, -1);
+  stored = value;
+  CountValueText(value, 1);
+  MarkChangedFrom(index);
+}
+
 void ChartSeries::EditValueByDate(double jDate, double value) {
   for (std::size_t i = 0; i < m_records.size(); ++i) {
     if (m_records[i].JDate == jDate) {
-      m_records[i].Value = value;
-      MarkChangedFrom(i);
+      SetRecordValue(i, value);
       return;
     }
   }
@@ -97,13 +126,15 @@ void ChartSeries::EditValueByDate(double jDate, double value) {
 
 void ChartSeries::EditValueAt(std::int64_t index, double value) {
   if (index < 0 || index >= static_cast<std::int64_t>(m_records.size())) return;
-  m_records[static_cast<std::size_t>(index)].Value = value;
-  MarkChangedFrom(static_cast<std::size_t>(index));
+  SetRecordValue(static_cast<std::size_t>(index), value);
 }
 
 void ChartSeries::ClearRecords() {
   m_records.clear();
   m_drawRecords.clear();
+  m_valueTextLengths.clear();
+  m_longestValueText = 0;
+  m_infiniteValues = 0;
   m_changedFrom = 0;
   m_datesAscending = true;
 }
@@ -224,8 +255,8 @@ void ChartSeries::AppendTick(double jDate, double value) {
   }
 
   if (isVolume && bar >= 0 && bar < RecordCount()) {
-    m_records[static_cast<std::size_t>(bar)].Value += value;
-    MarkChangedFrom(static_cast<std::size_t>(bar));
+    const auto index = static_cast<std::size_t>(bar);
+    SetRecordValue(index, m_records[index].Value + value);
   }
 
   if (isClose && bar >= 0) {
@@ -337,6 +368,22 @@ double ChartSeries::ValueToPixel(double v) const {
   }
   return top + height - ValueFraction(v) * height + 2.0;
 }
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void ChartSeries::ClipToPanel(platform::canvas::Canvas& dc) {
+  m_savedDC = dc.SaveDC();
+  if (m_panel == nullptr) return;
+  const PixelRect& rect = m_panel->m_rect;
+  const CPlotvaneCtrl* control = Control();
+  const int clientBottom = control != nullptr ? control->m_plotHeight + 20 : rect.bottom;
+  dc.ExcludeClipRect(CanvasRect(m_panel->m_scaleRect));
+  dc.ExcludeClipRect(rect.left, 0, rect.right, rect.top);
+  dc.ExcludeClipRect(rect.left, rect.bottom, rect.right, clientBottom);
+}
+
+void ChartSeries::RestoreClip(platform::canvas::Canvas& dc) { dc.RestoreDC(m_savedDC); }
 
 // ---------------------------------------------------------------------------
 // Lookups

@@ -13,6 +13,10 @@
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
+namespace platform::canvas {
+class Canvas;
+}
+
 namespace plotvane {
 
 class ChartPanel;
@@ -51,6 +55,10 @@ public:
   virtual void OnMouseMove(int /*x*/, int /*y*/) {}
   virtual void OnLeftButtonUp(int /*x*/, int /*y*/) {}
   virtual void OnLeftButtonDown(int /*x*/, int /*y*/) {}
+  // Marks of the selected series, drawn after its panel has painted.
+  virtual void DrawSelection(platform::canvas::Canvas& /*dc*/) {}
+  // Draws the series into its panel.
+  virtual void Paint(platform::canvas::Canvas& /*dc*/) {}
   // Remembers the control that holds the series; called right after the control
   // has put the series into a panel.
   virtual void Attach(CPlotvaneCtrl* control) { m_owner = control; }
@@ -103,6 +111,20 @@ public:
   // The series of this one's symbol group named symbol + "." + field.
   ChartSeries* FindSibling(std::string_view field) const;
 
+  // --- Drawing ---
+  // Keeps drawing inside the panel's plot area: saves the canvas state and
+  // excludes the value scale and the strips above and below the panel.
+  void ClipToPanel(platform::canvas::Canvas& dc);
+  // The state saved by ClipToPanel.
+  void RestoreClip(platform::canvas::Canvas& dc);
+
+  // The length of the longest two-decimal text among the record values above 0
+  // (0 when there is none), kept current with every change of the records so that
+  // the value scale's width needs no scan of them.
+  int LongestValueText() const { return m_longestValueText; }
+  // True when a record holds plus infinity, which outranks every other value.
+  bool HoldsInfiniteValue() const { return m_infiniteValues > 0; }
+
   bool IsIndicator() const { return m_type == kIndicatorType; }
   CPlotvaneCtrl* Control() const;
 
@@ -145,6 +167,7 @@ public:
   ChartSeries* m_volume = nullptr;
   ChartSeries* m_close = nullptr;
   CPlotvaneCtrl* m_owner = nullptr;
+  std::int32_t m_savedDC = 0;
 
 protected:
   ChartSeries(std::string name, std::int32_t type, std::int32_t groupSize, ChartPanel* panel);
@@ -159,6 +182,10 @@ private:
   // The date of a new bar for a tick after the end of the last bar.
   static double NextBarDate(double lastDate, double jDate, double barLength);
   void MarkChangedFrom(std::size_t index);
+  // Counts a record value in (delta 1) or out (delta -1) of the value texts.
+  void CountValueText(double value, int delta);
+  // Replaces the value of a record, keeping the value texts current.
+  void SetRecordValue(std::size_t index, double value);
 
   std::vector<SeriesRecord> m_records;
   std::vector<SeriesRecord> m_drawRecords;
@@ -168,6 +195,10 @@ private:
   // early.
   bool m_datesAscending = true;
   std::uint64_t m_linkEpoch = 0;
+  // How many record values above 0 have a two-decimal text of each length.
+  std::vector<int> m_valueTextLengths;
+  int m_longestValueText = 0;
+  int m_infiniteValues = 0;
 };
 
 }  // namespace plotvane

@@ -1,5 +1,6 @@
 #include "chartcontrol/core/control_window.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 
 #include "chartcontrol/core/plotvane_ctrl.h"
@@ -8,10 +9,45 @@ namespace plotvane {
 
 ControlWindow::ControlWindow(CPlotvaneCtrl& control, QWidget* parent)
     : QWidget(parent), m_control(control) {
+  // The front surface covers the whole window: nothing needs erasing first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   if (parent != nullptr) {
     setGeometry(parent->rect());
     parent->installEventFilter(this);
   }
+}
+
+void ControlWindow::invalidateChart() {
+  m_chartInvalid = true;
+  update();
+}
+
+void ControlWindow::present(const QRect& rect) { update(rect); }
+
+void ControlWindow::showCursor(int cursorId) {
+  switch (cursorId) {
+    case 0: unsetCursor(); break;
+    case 209: setCursor(Qt::SizeAllCursor); break;
+    case 216: setCursor(Qt::DragMoveCursor); break;
+    default: setCursor(Qt::CrossCursor); break;
+  }
+}
+
+void ControlWindow::paintEvent(QPaintEvent* event) {
+  if (m_chartInvalid) {
+    m_chartInvalid = false;
+    try {
+      m_control.OnPaint();
+    } catch (...) {
+      // A window message never lets an error escape into the event loop.
+    }
+  }
+  const QImage& front = m_control.Buffers().front().image();
+  QPainter painter(this);
+  // What the surface does not cover (before the first paint, or while it lags a
+  // resize) shows black.
+  painter.fillRect(event->rect(), Qt::black);
+  if (!front.isNull()) painter.drawImage(event->rect(), front, event->rect());
 }
 
 void ControlWindow::resizeEvent(QResizeEvent* event) {

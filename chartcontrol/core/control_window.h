@@ -1,5 +1,7 @@
 // The chart control's window: a child of the area that the host gives it, kept
-// the size of that area, forwarding its size changes to the control.
+// the size of that area. It forwards its size changes to the control and shows
+// the control's front surface; the chart itself is painted onto that surface by
+// the control when the window has been invalidated.
 #pragma once
 
 #include <QWidget>
@@ -12,12 +14,21 @@ class ControlWindow final : public QWidget {
 public:
   ControlWindow(CPlotvaneCtrl& control, QWidget* parent);
 
+  // The chart is painted afresh at the next paint event.
+  void invalidateChart();
+  // Shows what the front surface holds in the rectangle, without painting the chart.
+  void present(const QRect& rect);
+  // The mouse cursor of the control's cursor number (0: the default arrow).
+  void showCursor(int cursorId);
+
 protected:
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   CPlotvaneCtrl& m_control;
+  bool m_chartInvalid = true;
 };
 
 }  // namespace plotvane

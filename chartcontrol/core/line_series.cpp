@@ -1,12 +1,260 @@
 #include "chartcontrol/core/line_series.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/core/series_names.h"
+#include "platform/canvas/canvas.h"
 
 namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+// The type code that the hover and left-click events report for every line
+// series, volume series included.
+constexpr std::int32_t kLineItemType = typelib::stLineChart;
+// Selection marks keep at least this many pixels between them.
+constexpr int kMarkSpacing = 45;
+
+}  // namespace
 
 LineSeries::LineSeries(std::string name, std::int32_t type, std::int32_t groupSize,
                        ChartPanel* panel)
     : ChartSeries(std::move(name), type, groupSize, panel),
       m_control(panel != nullptr ? panel->Control() : nullptr) {}
+
+void LineSeries::Paint(canvas::Canvas& dc) {
+  const std::vector<SeriesRecord>& records = DrawRecords();
+  if (!m_visible || records.empty() || m_panel == nullptr || m_control == nullptr) return;
+  const CPlotvaneCtrl& control = *m_control;
+  const ChartPanel& panel = *m_panel;
+  const std::int64_t first = control.m_firstVisible;
+  const std::int64_t last = control.m_lastVisible;
+  const auto length = static_cast<std::int64_t>(records.size());
+  auto yOf = [this](double value) {
+    return value == kNullValue ? kNullValue : ValueToPixel(value);
+  };
+
+  double prevX = panel.RecordToPixel(last - first - length, false);
+  double prevY = yOf(records[0].Value);
+
+  const std::int32_t upColor = m_upColor != -1 ? m_upColor : control.m_props.upColor;
+  const std::int32_t downColor = m_downColor != -1 ? m_downColor : control.m_props.downColor;
+  // Volume bars are drawn with flat-ended geometric pens, every other series with
+  // cosmetic pens of its style.
+  const bool volumeName = NameContains(m_name, ".vol");
+  auto penOf = [&](std::int32_t color) {
+    if (volumeName) {
+      return canvas::Pen{canvas::PS_GEOMETRIC | canvas::PS_ENDCAP_FLAT, m_weight, ColorOf(color)};
+    }
+    return canvas::Pen{m_style, m_weight, ColorOf(color)};
+  };
+  const canvas::Pen seriesPen = penOf(m_color);
+  const canvas::Pen upPen = penOf(upColor);
+  const canvas::Pen downPen = penOf(downColor);
+  const canvas::Pen oldPen = dc.SelectPen(seriesPen);
+
+  const ChartSeries* close = nullptr;
+  bool volumeColors = control.m_working.useVolumeUpDownColors && volumeName;
+  if (volumeColors) {
+    close = FindSibling("close");
+    volumeColors = close != nullptr;
+  }
+  const bool ownColors = control.m_working.useLineSeriesUpDownColors || m_upColor != -1;
+
+  bool signMode = false;
+  for (std::int64_t r = std::max<std::int64_t>(first, 0); r < std::min(last, length); ++r) {
+    const double v = records[static_cast<std::size_t>(r)].Value;
+    if (v < 0.0 && v != kNullValue) {
+      signMode = true;
+      break;
+    }
+  }
+
+  ClipToPanel(dc);
+  const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
+  const double workspaceLeft = scaleOnLeft ? control.m_scaleWidth + 5 : 0;
+  const int minY = PixelOf(ValueToPixel(m_min));
+  const int zeroY = PixelOf(ValueToPixel(0.0));
+  const bool barColorSeries = NameEquals(m_name, control.m_barColorSeries);
+
+  for (std::int64_t r = std::max<std::int64_t>(first, 0); r < last && r < length; ++r) {
+    const std::int64_t p = r - first + 1;
+    const double x = panel.RecordToPixel(p, false);
+    const double value = records[static_cast<std::size_t>(r)].Value;
+    const double y = yOf(value);
+    if (r == first && r != 0) prevY = y;
+
+    auto byDirection = [&](double now, double before) {
+      if (now > before) {
+        dc.SelectPen(upPen);
+      } else if (now < before) {
+        dc.SelectPen(downPen);
+      } else {
+        dc.SelectPen(seriesPen);
+      }
+    };
+    if (volumeColors) {
+      // Volume takes the colour of its bar's move, read from the close series.
+      const std::vector<SeriesRecord>& closes = close->DrawRecords();
+      if (r == 0) {
+        dc.SelectPen(seriesPen);
+      } else if (r < static_cast<std::int64_t>(closes.size())) {
+        byDirection(closes[static_cast<std::size_t>(r)].Value,
+                    closes[static_cast<std::size_t>(r - 1)].Value);
+      }
+    } else if (ownColors) {
+      if (signMode) {
+        byDirection(value, 0.0);
+      } else if (r == 0) {
+        dc.SelectPen(seriesPen);
+      } else {
+        byDirection(value, records[static_cast<std::size_t>(r - 1)].Value);
+      }
+    }
+
+    if (m_type == typelib::stLineChart || m_type == kIndicatorType) {
+      // With the scale on the left no segment comes out from behind it.
+      if (scaleOnLeft && workspaceLeft + 5 > prevX) {
+        prevX = x;
+        prevY = y;
+      }
+      if (value != kNullValue && prevY != kNullValue) {
+        dc.MoveTo(PixelOf(x), PixelOf(y));
+        dc.LineTo(PixelOf(prevX), PixelOf(prevY));
+      }
+    } else if (m_type == typelib::stVolumeChart && value != kNullValue && prevY != kNullValue) {
+      std::optional<canvas::Pen> barPen;
+      const std::size_t index = static_cast<std::size_t>(r);
+      if (barColorSeries && index < control.m_barColors.size() &&
+          control.m_barColors[index] != -1) {
+        barPen = dc.SelectPen(canvas::Pen{m_style, m_weight, ColorOf(control.m_barColors[index])});
+      }
+      // Even an empty bar shows: a bar shorter than 3 pixels is drawn 3 pixels tall.
+      int top = PixelOf(y);
+      if (top > minY - 3) top -= 3;
+      const int base = signMode ? zeroY : minY;
+      dc.MoveTo(PixelOf(x), top);
+      dc.LineTo(PixelOf(x), base);
+      if (barPen) dc.SelectPen(*barPen);
+    }
+    prevX = x;
+    prevY = y;
+  }
+
+  RestoreClip(dc);
+  dc.SelectPen(oldPen);
+}
+
+void LineSeries::DrawSelection(canvas::Canvas& dc) {
+  const std::vector<SeriesRecord>& records = DrawRecords();
+  if (!m_selected || m_panel == nullptr || m_control == nullptr) return;
+  const CPlotvaneCtrl& control = *m_control;
+  const ChartPanel& panel = *m_panel;
+  const std::int64_t first = control.m_firstVisible;
+  const std::int64_t last = control.m_lastVisible;
+  const auto length = static_cast<std::int64_t>(records.size());
+  int previousRight = PixelOf(panel.RecordToPixel(last - first - length, false));
+  dc.SetROP2(canvas::R2_NOT);
+  for (std::int64_t r = std::max<std::int64_t>(first, 0); r < last && r < length; ++r) {
+    const double value = records[static_cast<std::size_t>(r)].Value;
+    if (value == kNullValue) continue;
+    const int left = PixelOf(panel.RecordToPixel(r - first + 1, false)) - 3;
+    if (left < previousRight + kMarkSpacing) continue;
+    const int top = PixelOf(ValueToPixel(value)) - 3;
+    const int right = left + 8;
+    dc.Rectangle(left, top, right, std::min(top + 8, PixelOf(panel.m_bottom)));
+    previousRight = right;
+  }
+  dc.SetROP2(canvas::R2_COPYPEN);
+}
+
+// ---------------------------------------------------------------------------
+// The mouse
+
+std::int64_t LineSeries::RecordUnder(int x) const {
+  if (m_panel == nullptr || m_control == nullptr) return -1;
+  const double offset = m_panel->PixelToRecord(x);
+  const auto r = static_cast<std::int64_t>(offset + m_control->m_firstVisible);
+  if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
+  return r;
+}
+
+bool LineSeries::Hits(std::int64_t r, int y) const {
+  const double line = ValueToPixel(DrawRecords()[static_cast<std::size_t>(r)].Value);
+  return line > y - 10 && line < y + 10;
+}
+
+void LineSeries::OnMouseMove(int x, int y) {
+  if (DrawRecords().empty() || m_control == nullptr) return;
+  CPlotvaneCtrl& control = *m_control;
+  if (control.m_separatorDrag || control.m_drawingArmed || control.m_holdPaint) return;
+  const std::int64_t r = RecordUnder(x);
+  if (r < 0) return;
+  const bool hit = Hits(r, y);
+  if (hit && control.m_mouseMode == 1) control.FireItemMouseMove(kLineItemType, m_name);
+  if (!m_selected) return;
+  if (!hit && control.m_mouseMode == 2) {
+    control.m_mouseMode = 1;
+  } else if (hit && control.m_mouseMode == 1) {
+    control.m_mouseMode = 2;
+    control.m_cursorId = 209;
+  }
+}
+
+void LineSeries::OnLeftButtonDown(int x, int y) {
+  if (DrawRecords().empty() || m_control == nullptr) return;
+  const std::int64_t r = RecordUnder(x);
+  if (r < 0 || !Hits(r, y)) return;
+  CPlotvaneCtrl& control = *m_control;
+  control.m_seriesDrag = 1;
+  if (m_selected) {
+    control.m_mouseMode = 3;
+    control.ShowCursor(216);
+    control.m_moveList.push_back(m_name);
+  }
+}
+
+void LineSeries::OnLeftButtonUp(int x, int y) {
+  if (!m_selectable || !m_visible || DrawRecords().empty() || m_control == nullptr) return;
+  CPlotvaneCtrl& control = *m_control;
+  if (m_selected) control.FireItemLeftClick(kLineItemType, m_name);
+  const std::int64_t r = RecordUnder(x);
+  if (r < 0) return;
+  if (Hits(r, y)) {
+    control.DeselectAll();
+    m_selected = 1;
+    control.FireSelectSeries(m_name);
+  } else {
+    if (control.CountSelected() == 0) return;
+    m_selected = 0;
+  }
+  if (m_panel != nullptr) m_panel->SetDirty();
+  control.RedrawChart();
+}
+
+void LineSeries::OnRightClick(int, int) {
+  if (m_selected && m_control != nullptr) m_control->FireItemRightClick(m_type, m_name);
+}
+
+void LineSeries::OnDoubleClick(int, int) {
+  if (!m_selected || m_control == nullptr) return;
+  CPlotvaneCtrl& control = *m_control;
+  if (!m_ownerKey.empty()) {
+    // An indicator's extra line hands the double click to its indicator.
+    ChartSeries* owner = control.FindVisibleSeries(m_ownerKey);
+    if (owner != nullptr && owner != this) {
+      owner->m_selected = 1;
+      owner->OnDoubleClick(control.m_mouseX, control.m_mouseY);
+    }
+    return;
+  }
+  control.FireItemDoubleClick(m_type, m_name);
+}
 
 }  // namespace plotvane

@@ -327,6 +327,105 @@ void putIgnoreSeriesLengthErrors(CPlotvaneCtrl& control, const CallArgs& args) {
   control.m_props.ignoreSeriesLengthErrors = args.boolAt(0);
 }
 
+// --- Painting and the plain stores of appearance ---
+
+void forcePaint(CPlotvaneCtrl& control, const CallArgs&, Variant&) { control.ForcePaint(); }
+
+void reDrawYScale(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.ReDrawYScale(args.longAt(0));
+}
+
+void showLastTick(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.ShowLastTick(args.stringAt(0), args.doubleAt(1));
+}
+
+template <std::int32_t PropertyMembers::*Member>
+void getLongMember(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.*Member);
+}
+
+template <std::int32_t PropertyMembers::*Member>
+void putLongMember(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.*Member = args.longAt(0);
+}
+
+template <bool PropertyMembers::*Member>
+void getFlagMember(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant::boolean(control.m_props.*Member);
+}
+
+// A flag whose drawing reads a working copy: both follow the host's value.
+template <bool PropertyMembers::*Member, bool WorkingCopies::*Working>
+void putWorkingFlag(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.*Member = args.boolAt(0);
+  control.m_working.*Working = control.m_props.*Member;
+}
+
+void putDarvasBoxes(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.darvasBoxes = args.boolAt(0);
+}
+
+void getDarvasStopPercent(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.darvasStopPercent);
+}
+
+void putDarvasStopPercent(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.darvasStopPercent = args.doubleAt(0);
+}
+
+// Widths outside 1 to 49 keep the old width.
+void putBarWidth(CPlotvaneCtrl& control, const CallArgs& args) {
+  const std::int32_t width = args.longAt(0);
+  if (width > 0 && width < 50) control.m_props.barWidth = width;
+}
+
+// --- Indicators ---
+
+void addIndicatorSeries(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant::boolean(control.AddIndicatorSeries(args.longAt(0), args.stringAt(1),
+                                                       args.longAt(2), args.boolAt(3)));
+}
+
+void getIndPropStr(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetIndPropStr(args.stringAt(0), args.shortAt(1)));
+}
+
+void putIndPropStr(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.SetIndPropStr(args.stringAt(0), args.shortAt(1), args.stringAt(2));
+}
+
+void getIndPropDbl(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetIndPropDbl(args.stringAt(0), args.shortAt(1)));
+}
+
+void putIndPropDbl(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.SetIndPropDbl(args.stringAt(0), args.shortAt(1), args.doubleAt(2));
+}
+
+void getIndPropInt(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetIndPropInt(args.stringAt(0), args.shortAt(1)));
+}
+
+void putIndPropInt(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.SetIndPropInt(args.stringAt(0), args.shortAt(1), args.shortAt(2));
+}
+
+void showIndicatorDialog(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.ShowIndicatorDialog(args.stringAt(0));
+}
+
+void getIndicatorCountByType(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetIndicatorCountByType(args.longAt(0)));
+}
+
+void recalculateIndicators(CPlotvaneCtrl& control, const CallArgs&, Variant&) {
+  control.RecalculateIndicators();
+}
+
+void getIndicatorType(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetIndicatorType(args.stringAt(0)));
+}
+
 automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
   automation::DispatchTable<CPlotvaneCtrl> table(PlotvaneInterface(), std::string(kErrorSource));
   table.bindMethod<&aboutBox>(dispid::AboutBox)
@@ -412,6 +511,59 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindPut<&putMaxDisplayRecords>(dispid::MaxDisplayRecords, kTailUpdate | kTailModified)
       .bindGet<&getIgnoreSeriesLengthErrors>(dispid::IgnoreSeriesLengthErrors)
       .bindPut<&putIgnoreSeriesLengthErrors>(dispid::IgnoreSeriesLengthErrors, kTailModified);
+
+  // Painting, and the appearance settings that it reads.
+  constexpr std::uint32_t kUpdateModified = kTailUpdate | kTailModified;
+  using P = PropertyMembers;
+  using W = WorkingCopies;
+  table.bindMethod<&forcePaint>(dispid::ForcePaint)
+      .bindMethod<&reDrawYScale>(dispid::ReDrawYScale)
+      .bindMethod<&showLastTick>(dispid::ShowLastTick)
+      .bindGet<&getLongMember<&P::chartBackColor>>(dispid::ChartBackColor)
+      .bindPut<&putLongMember<&P::chartBackColor>>(dispid::ChartBackColor, kChangedUpdateModified)
+      .bindGet<&getLongMember<&P::chartForeColor>>(dispid::ChartForeColor)
+      .bindPut<&putLongMember<&P::chartForeColor>>(dispid::ChartForeColor, kChangedUpdateModified)
+      .bindGet<&getLongMember<&P::upColor>>(dispid::UpColor)
+      .bindPut<&putLongMember<&P::upColor>>(dispid::UpColor, kChangedUpdateModified)
+      .bindGet<&getLongMember<&P::downColor>>(dispid::DownColor)
+      .bindPut<&putLongMember<&P::downColor>>(dispid::DownColor, kChangedUpdateModified)
+      .bindGet<&getLongMember<&P::barWidth>>(dispid::BarWidth)
+      .bindPut<&putBarWidth>(dispid::BarWidth, kUpdateModified)
+      .bindGet<&getFlagMember<&P::darvasBoxes>>(dispid::DarvasBoxes)
+      .bindPut<&putDarvasBoxes>(dispid::DarvasBoxes, kChangedUpdateModified)
+      .bindGet<&getDarvasStopPercent>(dispid::DarvasStopPercent)
+      .bindPut<&putDarvasStopPercent>(dispid::DarvasStopPercent, kChangedUpdateModified)
+      .bindGet<&getFlagMember<&P::xGrid>>(dispid::XGrid)
+      .bindPut<&putWorkingFlag<&P::xGrid, &W::xGrid>>(dispid::XGrid,
+                                                      kChangedUpdateModified | kTailForcePaint)
+      .bindGet<&getFlagMember<&P::yGrid>>(dispid::YGrid)
+      .bindPut<&putWorkingFlag<&P::yGrid, &W::yGrid>>(dispid::YGrid, kChangedUpdateModified)
+      .bindGet<&getFlagMember<&P::realTimeXLabels>>(dispid::RealTimeXLabels)
+      .bindPut<&putWorkingFlag<&P::realTimeXLabels, &W::realTimeXLabels>>(dispid::RealTimeXLabels,
+                                                                          kChangedUpdateModified)
+      .bindGet<&getFlagMember<&P::showRecordsForXLabels>>(dispid::ShowRecordsForXLabels)
+      .bindPut<&putWorkingFlag<&P::showRecordsForXLabels, &W::showRecordsForXLabels>>(
+          dispid::ShowRecordsForXLabels, kUpdateModified)
+      .bindGet<&getFlagMember<&P::useVolumeUpDownColors>>(dispid::UseVolumeUpDownColors)
+      .bindPut<&putWorkingFlag<&P::useVolumeUpDownColors, &W::useVolumeUpDownColors>>(
+          dispid::UseVolumeUpDownColors, kUpdateModified)
+      .bindGet<&getFlagMember<&P::displayTitles>>(dispid::DisplayTitles)
+      .bindPut<&putWorkingFlag<&P::displayTitles, &W::displayTitles>>(dispid::DisplayTitles,
+                                                                      kUpdateModified);
+
+  // Indicators: each member sets its own marks (recalculation, `Changed`,
+  // modified) as it goes.
+  table.bindMethod<&addIndicatorSeries>(dispid::AddIndicatorSeries)
+      .bindGet<&getIndPropStr>(dispid::IndPropStr)
+      .bindPut<&putIndPropStr>(dispid::IndPropStr)
+      .bindGet<&getIndPropDbl>(dispid::IndPropDbl)
+      .bindPut<&putIndPropDbl>(dispid::IndPropDbl)
+      .bindGet<&getIndPropInt>(dispid::IndPropInt)
+      .bindPut<&putIndPropInt>(dispid::IndPropInt)
+      .bindMethod<&showIndicatorDialog>(dispid::ShowIndicatorDialog)
+      .bindMethod<&getIndicatorCountByType>(dispid::GetIndicatorCountByType)
+      .bindMethod<&recalculateIndicators>(dispid::RecalculateIndicators)
+      .bindMethod<&getIndicatorType>(dispid::GetIndicatorType);
   return table;
 }
 

@@ -296,19 +296,6 @@ void CPlotvaneCtrl::ApplyMemberTail(std::uint32_t tail) {
   if (tail & kTailModified) SetModifiedFlag(true);
 }
 
-void CPlotvaneCtrl::InvalidateControl() {
-  // The paint itself (back buffer, panels, scales) is drawn by the window's paint.
-  if (m_window) m_window->update();
-}
-
-void CPlotvaneCtrl::RedrawChart() {
-  if (!m_painting) InvalidateControl();
-}
-
-void CPlotvaneCtrl::ForcePaint() {
-  if (m_window) m_window->repaint();
-}
-
 // ---------------------------------------------------------------------------
 // Events
 

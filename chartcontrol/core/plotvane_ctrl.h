@@ -21,8 +21,15 @@
 #include "chartcontrol/core/info_box.h"
 #include "platform/automation/connection_point.h"
 #include "platform/automation/control_object.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/font_metrics.h"
+#include "platform/canvas/surface.h"
 
 class QWidget;
+
+namespace platform {
+class Services;
+}
 
 namespace plotvane {
 
@@ -185,10 +192,45 @@ public:
   // the series lengths (unless `skipLengthCheck`), refreshes the drawing copies
   // and asks for a repaint. `Update` is the one caller that checks the lengths.
   void UpdateChart(bool skipLengthCheck);
+  // Repaints the chart without an update (nothing while a paint is under way).
   void RedrawChart();
+  // Paints the whole chart now and resets the mouse state; ignored while a paint
+  // is under way.
   void ForcePaint();
-  // Asks the window for a paint; the painting itself is the window's.
+  // Asks the window to paint the chart afresh at its next paint event.
   void InvalidateControl();
+
+  // --- Painting ---
+  // The window's paint: the chart (or, in design mode, the logo) onto the front
+  // surface that the window shows.
+  void OnPaint();
+  // Paints onto `dc` unless a paint is already under way (a paint asked for from
+  // inside a Paint event is ignored), painting is held, or there is no window.
+  void PaintBackground(platform::canvas::Canvas& dc);
+  // Composes the chart in the back buffer and copies it to `dc`; the buffer is
+  // made afresh, the size of `dc`, after every update.
+  void PaintChart(platform::canvas::Canvas& dc);
+  // What design mode shows: the control's logo on white.
+  void DrawDesignLogo(platform::canvas::Canvas& dc);
+  // Copies a rectangle of the back buffer to the window at the same place; used to
+  // erase what was drawn on the window outside painting.
+  void BlitFromBuffer(int left, int top, int right, int bottom);
+  // Widens the value scale to the widest value text and works out the pixels per
+  // record again.
+  void FitValueScaleWidth();
+  // Draws a panel's value scale again (panels 0 to 23) and shows it.
+  void ReDrawYScale(std::int32_t panel);
+  // Marks a value of a series in the value scale until the next repaint.
+  void ShowLastTick(const std::string& name, double value);
+  // Sets the mouse cursor at once.
+  void ShowCursor(int cursorId);
+  // The measurements of the chart font that layout and text use; the rendered
+  // font's unless a test sets fixed ones. The metrics must outlive the control.
+  void SetFontMetrics(const platform::canvas::FontMetrics& metrics);
+  const platform::canvas::FontMetrics& FontMetricsInUse() const { return *m_fontMetrics; }
+  // The back buffer and the front surface.
+  platform::canvas::PaintBuffers& Buffers() { return *m_buffers; }
+  const platform::canvas::PaintBuffers& Buffers() const { return *m_buffers; }
   void DeselectAll();
   int CountSelected() const;
   // Clears the calculated mark of every indicator of all 25 panels.
@@ -331,6 +373,52 @@ public:
   // The first entry of a price-style value table whose date reads as `jDate` does.
   double GetPriceStyleValueByJDate(int table, double jDate) const;
 
+  // Indicators.
+  // Puts a new indicator of that number at the end of a panel's series; it is
+  // calculated at the next recalculating update. Refuses a key any series has
+  // (1355), a number without an indicator (1225) and a panel outside 0..24.
+  bool AddIndicatorSeries(std::int32_t indicatorType, const std::string& key,
+                          std::int32_t panel, bool userParams);
+  // Parameter `paramNum` (from 1) of the indicator with that key, looked for in
+  // all 25 panels; "", 0.0 or 0 where there is none. A put stores into every
+  // match that has the parameter and marks the chart changed in any case.
+  std::string GetIndPropStr(const std::string& key, std::int16_t paramNum) const;
+  double GetIndPropDbl(const std::string& key, std::int16_t paramNum) const;
+  std::int16_t GetIndPropInt(const std::string& key, std::int16_t paramNum) const;
+  void SetIndPropStr(const std::string& key, std::int16_t paramNum, const std::string& value);
+  void SetIndPropDbl(const std::string& key, std::int16_t paramNum, double value);
+  void SetIndPropInt(const std::string& key, std::int16_t paramNum, std::int16_t value);
+  // Asks the indicator with that key for its parameter dialog at a recalculating
+  // update run at once.
+  void ShowIndicatorDialog(const std::string& key);
+  // Series of the visible panels with that indicator number (-1: not indicators).
+  std::int32_t GetIndicatorCountByType(std::int32_t indicatorType) const;
+  void RecalculateIndicators();
+  // The indicator number of the first series of that name in the visible panels;
+  // -1 for other series and unknown names.
+  std::int32_t GetIndicatorType(const std::string& seriesName) const;
+  // AddSeries and AppendValue for the extra lines of indicators.
+  void AddChartSeries(const std::string& name, std::int32_t seriesType, std::int32_t panel);
+  void AppendSeriesValue(const std::string& name, double jDate, double value);
+  // Action 2: selects the first series of that name in the visible panels and
+  // hands it the last double click; other actions do nothing.
+  void DoubleClickSeries(std::int32_t action, const std::string& name);
+
+  // One-shot timers. SetObjectTimer remembers the name (one for all timers) and
+  // starts the timer of that id afresh. OnTimer: 2 updates, 3 updates with the
+  // indicators recalculated, 4 fires DialogCancel. An error of an update started
+  // there has no caller to go to: it is shown in a box titled "Error:".
+  void SetObjectTimer(const std::string& name, int timerId, int milliseconds);
+  bool TimerPending(int timerId) const;
+  void OnTimer(int timerId);
+  // Message boxes the control shows on its own: through the given services, or
+  // Qt's boxes when none are given. The services must outlive the control or be
+  // replaced by null first.
+  void SetMessageServices(platform::Services* services) { m_messageServices = services; }
+  int ShowMessageBox(const std::string& text, int style, const std::string& title);
+  // An error that reached a boundary with no caller, in a box titled "Error:".
+  void ShowErrorBox(const std::string& text);
+
   // --- Fields ---
   // Panels, drawing and view state.
   std::vector<std::unique_ptr<ChartPanel>> m_panels;
@@ -348,6 +436,9 @@ public:
   int m_lastScrollRecord = 0;
   int m_currentPanel = 0;
   std::vector<int> m_barColors;
+  // The series that the per-record bar colours belong to (the name last given to
+  // `BarColor`).
+  std::string m_barColorSeries;
   std::vector<double> m_priceStyleParams;
   std::vector<std::string> m_indicatorNames;
   std::vector<std::string> m_priceStyleNames;
@@ -392,6 +483,14 @@ public:
   std::array<int, 8> m_crossLines{-1, -1, -1, -1, -1, -1, -1, -1};
   std::uint8_t m_itemRightClicked = 0;
 
+  // Where the last left double click was.
+  int m_dblClickX = 0;
+  int m_dblClickY = 0;
+  // Timers and the object name they report.
+  std::string m_timerObjectName;
+  std::shared_ptr<class ControlTimers> m_timers;
+  platform::Services* m_messageServices = nullptr;
+
   // Property members and their working copies.
   PropertyMembers m_props;
   WorkingCopies m_working;
@@ -421,6 +520,15 @@ private:
   // Sets the defaults that OnCreate gives the property members and working copies.
   void SetCreationDefaults();
   HResult exchangeProperties(platform::automation::PropertyExchange exchange);
+
+  // Sets m_painting (and keeps deleted series and panels alive) for one paint.
+  class PaintScope;
+  // The front surface at the window's size; false without a window.
+  bool FrontAtWindowSize();
+
+  const platform::canvas::FontMetrics* m_fontMetrics = &platform::canvas::renderedFontMetrics();
+  std::unique_ptr<platform::canvas::PaintBuffers> m_buffers =
+      std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics);
 
   platform::automation::ControlSite* m_site = nullptr;
   platform::automation::ConnectionPoint m_events;

@@ -29,8 +29,16 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
           removedOne = true;
           break;
         }
+        // The calculation is over when Calculate returns or throws, whatever
+        // point the indicator stopped at.
         m_calculating = 1;
-        series->Calculate();
+        try {
+          series->Calculate();
+        } catch (...) {
+          m_calculating = 0;
+          throw;
+        }
+        m_calculating = 0;
       }
     }
     if (!removedOne) m_needsRecalc = 0;

@@ -1,0 +1,171 @@
+// A frame of the chart as the program shows one: Update, then the window's paint
+// of the whole chart (back buffer, panels, scales, candles, volume, date axis,
+// the copy to the window), through the control loaded from its library and
+// driven by its dispatch interface, in a shown window of 1000 x 600. The price
+// group with volume holds 1k, 10k or 100k bars; 200 of them are visible, or all.
+// A frame should cost in proportion to the visible bars, not to the history.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/automation/event_sink.h"
+#include "platform/automation/library_loader.h"
+#include "platform/automation/registry.h"
+
+namespace {
+
+namespace automation = platform::automation;
+namespace dispid = plotvane::typelib::dispid;
+using automation::Variant;
+
+constexpr double kFirstDay = 2455000.5;
+
+void ensureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "tarvento_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* application = new QApplication(argc, argv);
+  (void)application;
+}
+
+// The control made by ProgID from the library beside this program, in a shown
+// host window, with its Paint events counted.
+class PaintedChart {
+public:
+  PaintedChart() {
+    ensureApplication();
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    const std::filesystem::path library =
+        std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() /
+        "libPlotvane.so";
+    m_folder = std::filesystem::temp_directory_path() /
+               ("tarvento-paint-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(m_folder);
+    setenv(automation::Registry::kPathVariable, (m_folder / "registry.txt").c_str(), 1);
+    if (automation::failed(automation::registerLibrary(library, true)) ||
+        automation::failed(automation::createControl(plotvane::typelib::kProgId,
+                                                     m_folder / "registry.txt", m_control))) {
+      m_control.reset();
+      return;
+    }
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(1000, 600);
+    if (automation::failed(m_control->initNew()) ||
+        automation::failed(m_control->createWindow(m_host.get()))) {
+      m_control.reset();
+      return;
+    }
+    m_host->show();
+    QApplication::processEvents();
+    m_sink.on(plotvane::typelib::eventid::Paint, [this](std::span<const Variant>) { ++m_paints; });
+    m_control->advise(&m_sink, &m_cookie);
+  }
+  ~PaintedChart() {
+    m_control.reset();
+    m_host.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+  bool ok() const { return static_cast<bool>(m_control) && m_control->window() != nullptr; }
+
+  Variant call(automation::DispId id, std::span<const Variant> args = {}) {
+    Variant result;
+    m_control->invoke(id, automation::kInvokeMethod, args, &result, nullptr);
+    return result;
+  }
+  void put(automation::DispId id, Variant value) {
+    const std::array<Variant, 1> args{std::move(value)};
+    m_control->invoke(id, automation::kInvokePropertyPut, args, nullptr, nullptr);
+  }
+  // The window's paint, at once.
+  void repaint() { m_control->window()->repaint(); }
+  long paints() const { return m_paints; }
+
+private:
+  std::filesystem::path m_folder;
+  automation::ControlHandle m_control;
+  std::unique_ptr<QWidget> m_host;
+  automation::EventSink m_sink;
+  std::uint32_t m_cookie = 0;
+  long m_paints = 0;
+};
+
+// A candle group of `bars` daily bars with volume below it, and its newest
+// `shown` bars visible (0: all).
+void buildCandles(PaintedChart& chart, int bars, int shown) {
+  const std::int32_t pricePanel = chart.call(dispid::AddChartPanel).longValue();
+  for (const char* name : {"ES.open", "ES.high", "ES.low", "ES.close"}) {
+    const std::array<Variant, 3> args{Variant(name), Variant(plotvane::typelib::stCandleChart),
+                                      Variant(pricePanel)};
+    chart.call(dispid::AddSeries, args);
+  }
+  const std::int32_t volumePanel = chart.call(dispid::AddChartPanel).longValue();
+  const std::array<Variant, 3> volume{
+      Variant("ES.volume"), Variant(plotvane::typelib::stVolumeChart), Variant(volumePanel)};
+  chart.call(dispid::AddSeries, volume);
+  chart.put(dispid::UpColor, Variant(std::int32_t{0x00C000}));
+  chart.put(dispid::DownColor, Variant(std::int32_t{0x0000FF}));
+  chart.put(dispid::DisplayTitles, Variant::boolean(true));
+
+  double close = 1500.0;
+  for (int i = 0; i < bars; ++i) {
+    const double date = kFirstDay + i;
+    const double open = close;
+    close = 1500.0 + 40.0 * std::sin(i * 0.05) + (i % 11) * 0.75;
+    const std::array<std::pair<const char*, double>, 5> values{
+        {{"ES.open", open},
+         {"ES.high", std::max(open, close) + 2.0},
+         {"ES.low", std::min(open, close) - 2.0},
+         {"ES.close", close},
+         {"ES.volume", 1000.0 + (i * 37) % 500}}};
+    for (const auto& [name, value] : values) {
+      const std::array<Variant, 3> args{Variant(name), Variant(date), Variant(value)};
+      chart.call(dispid::AppendValue, args);
+    }
+  }
+  chart.call(dispid::Update);
+  if (shown > 0 && shown < bars) {
+    chart.put(dispid::FirstVisibleRecord, Variant(static_cast<std::int32_t>(bars - shown + 1)));
+  }
+}
+
+void BM_UpdateAndPaint(benchmark::State& state) {
+  PaintedChart chart;
+  if (!chart.ok()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  buildCandles(chart, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  chart.repaint();
+  const long before = chart.paints();
+  for (auto _ : state) {
+    chart.call(dispid::Update);
+    chart.repaint();
+  }
+  // Two panels painted per frame, each firing Paint once.
+  state.counters["paints_per_frame"] =
+      static_cast<double>(chart.paints() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UpdateAndPaint)
+    ->ArgNames({"bars", "shown"})
+    ->Args({1000, 200})
+    ->Args({10000, 200})
+    ->Args({100000, 200})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

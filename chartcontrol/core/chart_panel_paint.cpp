@@ -1,0 +1,259 @@
+// The painting of a chart panel: its background, the value scale with labels,
+// grid and horizontal lines, the separator, its series and the titles, and the
+// front layer drawn after it.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/core/series_names.h"
+#include "platform/canvas/canvas.h"
+
+namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+constexpr double kUncomputedMax = -1e9;
+constexpr double kUncomputedMin = 1e9;
+constexpr double kFreeLineSlot = -1.0;
+// A title whose value text is longer than this shows "0" instead.
+constexpr std::size_t kLongestTitleValue = 40;
+
+// A horizontal line across the plot area beside the value scale.
+void plotAreaLine(canvas::Canvas& dc, const CPlotvaneCtrl& control, int y) {
+  if (control.m_props.scaleAlignment == 1) {
+    dc.MoveTo(control.m_scaleWidth, y);
+    dc.LineTo(control.m_plotWidth, y);
+  } else {
+    dc.MoveTo(0, y);
+    dc.LineTo(control.m_plotWidth - control.m_scaleWidth, y);
+  }
+}
+
+std::string upperName(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+int ChartPanel::LabelDecimals() const {
+  for (const std::unique_ptr<ChartSeries>& series : m_series) {
+    if (NameContains(series->m_name, ".volume") || NameEquals(series->m_name, "volume")) return 0;
+  }
+  return m_owner != nullptr ? m_owner->m_working.scalePrecision : 0;
+}
+
+void ChartPanel::FillBackground(canvas::Canvas& dc, const PixelRect& rect) const {
+  const CPlotvaneCtrl& control = *m_owner;
+  const std::int32_t top = control.m_working.backGradientTop;
+  const std::int32_t bottom = control.m_working.backGradientBottom;
+  if (top != 0) {
+    // Neighbouring panels run their gradients in opposite directions.
+    const bool even = m_index % 2 == 0;
+    dc.GradientFillVertical(ColorOf(even ? top : bottom), ColorOf(even ? bottom : top), rect.left,
+                            rect.top, rect.right, rect.bottom);
+  } else {
+    dc.FillRect(CanvasRect(rect), canvas::Brush::solid(ColorOf(control.m_props.chartBackColor)));
+  }
+}
+
+void ChartPanel::Paint(canvas::Canvas& dc) {
+  if (!m_dirty || m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  m_dirty = 0;
+  m_rect = {0, PixelOf(m_top), control.m_plotWidth, PixelOf(m_bottom)};
+  FillBackground(dc, m_rect);
+  DrawValueScale(dc);
+
+  if (control.m_working.horizontalSeparators) {
+    const canvas::Pen old = dc.SelectPen(
+        canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.m_working.horizontalSeparatorColor)});
+    plotAreaLine(dc, control, PixelOf(m_bottom) - 1);
+    dc.SelectPen(old);
+  }
+
+  // Every series decides for itself whether it draws (hidden series do not).
+  for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->Paint(dc);
+
+  if (control.m_working.displayTitles) DrawTitles(dc);
+}
+
+void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
+  for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->DrawSelection(dc);
+}
+
+PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
+  if (m_owner == nullptr || m_max == m_min) return {};
+  CPlotvaneCtrl& control = *m_owner;
+  const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
+  const int textHeight = dc.GetTextMetrics().height;
+  const int labelHeight = textHeight + 1;
+  m_titleInset = control.m_working.titleBorderStyle > 0 ? textHeight - 4 : 0;
+  if (m_max == kUncomputedMax && m_min == kUncomputedMin) {
+    dc.SelectFont(oldFont);
+    return {};
+  }
+  const double yTop = ValueToPixel(m_max);
+  const double yBottom = ValueToPixel(m_min);
+  const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
+
+  dc.SetBkMode(canvas::TRANSPARENT);
+  PixelRect scale;
+  if (scaleOnLeft) {
+    scale = {1, PixelOf(m_top), control.m_scaleWidth, PixelOf(m_bottom)};
+  } else {
+    scale = {control.m_plotWidth - control.m_scaleWidth, PixelOf(m_top),
+             control.m_plotWidth + control.m_scaleWidth, PixelOf(m_bottom)};
+  }
+  m_scaleRect = scale;
+  FillBackground(dc, scale);
+
+  const canvas::Color foreColor = ColorOf(control.m_props.chartForeColor);
+  const canvas::Pen oldPen = dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, foreColor});
+  if (scaleOnLeft) {
+    dc.MoveTo(scale.right, scale.top);
+    dc.LineTo(scale.right, scale.bottom);
+    scale.right -= 1;
+  } else {
+    dc.MoveTo(scale.left, scale.top);
+    dc.LineTo(scale.left, scale.bottom);
+    scale.left += 1;
+  }
+
+  const int decimals = LabelDecimals();
+  std::string postfix;
+  if (decimals == 0 && !control.m_props.volumePostfixLetter.empty()) {
+    postfix = " " + control.m_props.volumePostfixLetter;
+  }
+  const canvas::Color oldTextColor = dc.SetTextColor(foreColor);
+  const canvas::Pen gridPen{canvas::PS_DOT, 1, ColorOf(control.m_props.gridColor)};
+
+  const int count = std::max(4, PixelOf((yBottom - yTop) / (2.0 * labelHeight)));
+  const LabelStep labels = ChooseLabelStep(m_min, m_max, count);
+  const bool everyCandidate = control.m_props.scaleType == 2;
+  int previousTop = 0;
+  for (int k = 0; k < count; ++k) {
+    const double v = labels.start + k * labels.step;
+    const double y = ValueToPixel(v);
+    const int top = PixelOf(y - labelHeight / 2);
+    const bool apart = previousTop - top > 5 || everyCandidate;
+    const bool inside = top + 5 > m_top && top + labelHeight < scale.bottom;
+    previousTop = top;
+    if (!apart || !inside) continue;
+    const int left = scaleOnLeft ? 1 : scale.left + 1;
+    canvas::Rect box{left, top, left + control.m_scaleWidth, top + labelHeight};
+    dc.DrawText(FormatFixed(v, decimals) + postfix, box, canvas::DT_CENTER | canvas::DT_SINGLELINE);
+    if (control.m_working.yGrid) {
+      dc.SelectPen(gridPen);
+      const int gridY = PixelOf(y);
+      if (scaleOnLeft) {
+        dc.MoveTo(scale.right + 2, gridY);
+        dc.LineTo(control.m_plotWidth, gridY);
+      } else {
+        dc.MoveTo(0, gridY);
+        dc.LineTo(scale.left - 2, gridY);
+      }
+    }
+  }
+
+  if (control.m_working.xGrid) {
+    dc.SelectPen(gridPen);
+    for (const int x : control.m_labelX) {
+      dc.MoveTo(x, PixelOf(m_top));
+      dc.LineTo(x, PixelOf(m_bottom));
+    }
+  }
+
+  if (!m_horizontalLines.empty()) {
+    dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, foreColor});
+    for (const double value : m_horizontalLines) {
+      if (value != kFreeLineSlot) plotAreaLine(dc, control, PixelOf(ValueToPixel(value)));
+    }
+  }
+
+  dc.SetTextColor(oldTextColor);
+  dc.SelectPen(oldPen);
+  dc.SelectFont(oldFont);
+  return scale;
+}
+
+void ChartPanel::DrawTitles(canvas::Canvas& dc) {
+  CPlotvaneCtrl& control = *m_owner;
+  const int decimals = LabelDecimals();
+  const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
+  const canvas::TextMetrics metrics = dc.GetTextMetrics();
+  const int advance = static_cast<int>(metrics.averageCharWidth * 1.5);
+  const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
+
+  canvas::Rect rect{1, PixelOf(m_top), control.m_plotWidth - control.m_scaleWidth,
+                    control.m_plotHeight};
+  if (control.m_props.scaleAlignment == 1) {
+    rect.left = control.m_scaleWidth + 1;
+    rect.right = control.m_plotWidth;
+  }
+  if (control.m_working.titleBorderStyle > 0) {
+    // The border's height becomes the height of the title row.
+    control.m_working.titleBorderStyle = metrics.height - 1;
+    const int rowBottom = rect.top + control.m_working.titleBorderStyle;
+    const canvas::Pen oldPen =
+        dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.m_props.chartForeColor)});
+    dc.MoveTo(rect.left, rowBottom);
+    dc.LineTo(rect.right, rowBottom);
+    dc.MoveTo(rect.left, rect.top);
+    dc.LineTo(rect.right, rect.top);
+    dc.SelectPen(oldPen);
+  }
+
+  for (std::size_t i = 0; i < m_series.size(); ++i) {
+    const ChartSeries& series = *m_series[i];
+    if (!series.m_visible) continue;
+    std::string title = LowerName(series.m_name);
+    const std::size_t dot = title.find('.');
+    // A volume series is titled with its whole name, a price group once, by its
+    // symbol, on its close series; the group's other series and names that begin
+    // with "." get no title.
+    if (dot != std::string::npos) {
+      if (dot == 0) continue;
+      if (title.find(".vol") == std::string::npos) {
+        if (title.find(".close") == std::string::npos) continue;
+        title.resize(dot);
+      }
+    }
+
+    std::string valueText;
+    const std::vector<SeriesRecord>& records = series.Records();
+    const std::int64_t end = control.m_lastVisible;
+    const auto count = static_cast<std::int64_t>(records.size());
+    // A chart just emptied (window end 0) shows no value rather than a made-up one.
+    if (end > 0 && end - 1 < count) {
+      double value = records[static_cast<std::size_t>(end - 1)].Value;
+      for (std::int64_t j = end - 2; value == kNullValue && j >= 2; --j) {
+        value = records[static_cast<std::size_t>(j)].Value;
+      }
+      if (value != kNullValue) valueText = FormatFixed(value, decimals);
+    }
+
+    if (!series.m_title.empty()) title = series.m_title;
+    title = upperName(title);
+    if (valueText.size() > kLongestTitleValue) valueText = "0";
+    const std::string line = title + " = " + valueText;
+
+    const canvas::Color oldColor = dc.SetTextColor(ColorOf(series.m_color));
+    canvas::Rect box = rect;
+    dc.DrawText(line, box, canvas::DT_WORDBREAK);
+    dc.SetTextColor(oldColor);
+    rect.left += canvas::characterCount(line) * advance + 10;
+  }
+
+  dc.SetBkMode(oldMode);
+  dc.SelectFont(oldFont);
+}
+
+}  // namespace plotvane

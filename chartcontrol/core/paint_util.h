@@ -1,0 +1,41 @@
+// Small pieces shared by the chart's painters: value texts as the scales and
+// titles print them, pixel positions cut to whole pixels, and the colour values
+// of the model turned into canvas colours.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "chartcontrol/core/chart_panel.h"
+#include "platform/canvas/canvas_types.h"
+
+namespace plotvane {
+
+// The value with `decimals` digits after the point, always with a "." and
+// rounded to nearest ("%.*f" in the C locale); a negative count gives 6 digits.
+std::string FormatFixed(double value, int decimals);
+
+// A pixel position truncated to a whole pixel. Positions far off the surface
+// (and the infinities of a flat range) are held at a distance that the canvas
+// clips safely; a position that is not a number becomes 0.
+int PixelOf(double position);
+
+// A colour of the model (0x00BBGGRR in a signed 32-bit value) as a canvas colour.
+inline platform::canvas::Color ColorOf(std::int32_t color) {
+  return static_cast<platform::canvas::Color>(color) & 0x00FFFFFFu;
+}
+
+// White inverted by the colour on a true-colour surface: 0xFFFFFF minus the
+// colour, channel by channel.
+inline platform::canvas::Color InverseColor(platform::canvas::Color color) {
+  return ~color & 0x00FFFFFFu;
+}
+
+inline platform::canvas::Rect CanvasRect(const PixelRect& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// True for a positive odd number.
+inline bool IsOddPositive(std::int64_t n) { return n % 2 > 0; }
+
+}  // namespace plotvane

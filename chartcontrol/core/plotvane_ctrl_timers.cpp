@@ -1,0 +1,90 @@
+// The control's one-shot timers and the message boxes it shows on its own. A
+// timer's work runs with no host call under way, so an error it meets is shown
+// to the user here instead of being raised.
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "platform/automation/dispatch.h"
+#include "platform/widgets/qt_services.h"
+
+namespace plotvane {
+
+// The timers by id, each made on its first start.
+class ControlTimers {
+public:
+  explicit ControlTimers(CPlotvaneCtrl& control) : m_control(control) {}
+  ControlTimers(const ControlTimers&) = delete;
+  ControlTimers& operator=(const ControlTimers&) = delete;
+  // The control may go from inside a timer's own signal: the timers are stopped
+  // at once and deleted once their signal is over.
+  ~ControlTimers() {
+    for (auto& [id, timer] : m_timers) {
+      timer->stop();
+      timer->disconnect();
+      timer.release()->deleteLater();
+    }
+  }
+
+  void start(int id, int milliseconds) {
+    std::unique_ptr<QTimer>& timer = m_timers[id];
+    if (timer == nullptr) {
+      timer = std::make_unique<QTimer>();
+      timer->setSingleShot(true);
+      QObject::connect(timer.get(), &QTimer::timeout, [this, id] { m_control.OnTimer(id); });
+    }
+    timer->start(std::max(milliseconds, 0));
+  }
+  void stop(int id) {
+    if (const auto found = m_timers.find(id); found != m_timers.end()) found->second->stop();
+  }
+  bool active(int id) const {
+    const auto found = m_timers.find(id);
+    return found != m_timers.end() && found->second->isActive();
+  }
+
+private:
+  CPlotvaneCtrl& m_control;
+  std::map<int, std::unique_ptr<QTimer>> m_timers;
+};
+
+void CPlotvaneCtrl::SetObjectTimer(const std::string& name, int timerId, int milliseconds) {
+  m_timerObjectName = name;
+  if (m_timers == nullptr) m_timers = std::make_shared<ControlTimers>(*this);
+  m_timers->stop(timerId);
+  m_timers->start(timerId, milliseconds);
+}
+
+bool CPlotvaneCtrl::TimerPending(int timerId) const {
+  return m_timers != nullptr && m_timers->active(timerId);
+}
+
+void CPlotvaneCtrl::OnTimer(int timerId) {
+  const KeepAlive alive(*this);
+  if (timerId < 2 || timerId > 4) return;
+  if (m_timers != nullptr) m_timers->stop(timerId);
+  if (timerId == 4) {
+    FireDialogCancel();
+    return;
+  }
+  m_needsRecalc = timerId == 3 ? 1 : 0;
+  try {
+    UpdateChart(false);
+  } catch (const platform::automation::AutomationError& error) {
+    ShowErrorBox(error.what());
+  }
+}
+
+int CPlotvaneCtrl::ShowMessageBox(const std::string& text, int style, const std::string& title) {
+  if (m_messageServices != nullptr) return m_messageServices->messageBox(text, style, title);
+  platform::QtServices services;
+  return services.messageBox(text, style, title);
+}
+
+void CPlotvaneCtrl::ShowErrorBox(const std::string& text) {
+  ShowMessageBox(text, platform::kMbOkOnly, "Error:");
+}
+
+}  // namespace plotvane

@@ -1,0 +1,160 @@
+// The base of every indicator series: a series whose records the chart computes
+// from other series of the same chart rather than receiving them from the host.
+// It keeps the indicator's parameters, runs the steps every indicator's
+// calculation shares (preparation, source columns, the rebuilding of its
+// records), reports its problems, recalculates the indicators that read it, and
+// draws itself and answers the mouse the same way whatever its kind.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/core/control_errors.h"
+#include "chartcontrol/indicators/ta_table.h"
+
+namespace plotvane {
+
+namespace control_error {
+// AddIndicatorSeries with a panel index outside 0 to 24.
+inline constexpr ControlErrorInfo kInvalidPanel{1226, "Invalid panel"};
+// The parameter dialog was asked for (an indicator without a source, a double
+// click, a request from the host) where the control has none to show.
+inline constexpr std::int32_t kParamDialogUnavailableNumber = 5209;
+}  // namespace control_error
+
+// "Indicator parameter dialog not available for indicator <key>".
+std::string ParamDialogUnavailableText(std::string_view indicatorKey);
+
+// The label and the help sentence of a parameter kind; "" for a kind that has none.
+std::string_view ParamTypeName(int kind);
+std::string_view ParamTypeHelp(int kind);
+
+// The number of parameter slots an indicator has at most.
+inline constexpr int kIndicatorParamSlots = 10;
+
+class IndicatorSeries : public ChartSeries {
+public:
+  ~IndicatorSeries() override;
+
+  // The common finish of a calculation that has rewritten the records: marks the
+  // indicator calculated and the control's calculation over. Every indicator's
+  // own calculation ends with it.
+  bool Calculate() override;
+
+  // The first step of every calculation: defines the parameters when that has not
+  // been done, and checks for a circular reference while asked to. False when the
+  // calculation must stop. An indicator without its first parameter, or one whose
+  // dialog was asked for, would show its parameter dialog; where the control has
+  // none, that is reported as control error 5209.
+  bool PrepareIndicator();
+
+  // A new column of n records named `columnName`, filled from the series named
+  // `seriesName`, its missing values replaced by the series' first value that is
+  // neither missing nor 0. A source that is itself an indicator is calculated
+  // first when it has not been. Without the series: control error 5207, or null
+  // when the user is told of problems.
+  std::unique_ptr<TaColumn> GetSourceColumn(std::string_view columnName,
+                                            std::string_view seriesName, int recordCount);
+  // True when the column exists; otherwise reports the missing source.
+  bool CheckSourceFound(const TaColumn* column, std::string_view seriesName);
+  // Reports a problem of the indicator: control error 5208 with the message when
+  // the user is not told of problems, otherwise the indicator is removed (with
+  // its extra lines) at the recalculating update that follows 500 ms later.
+  void ReportIndicatorError(const std::string& message);
+  // The line series of that name in the indicator's panel, made when missing,
+  // emptied and owned by this indicator; null when it cannot be had.
+  ChartSeries* AddOutputSeries(const std::string& name);
+  // True when a chain of source references from this indicator leads back to it;
+  // the source slot through which it does is then emptied. Each indicator is
+  // looked at once per check.
+  bool CheckCircularReference();
+  // Recalculates every indicator that reads this one, and theirs in turn. A chain
+  // of references that closes on itself is followed round once.
+  void RecalcDependants();
+
+  void DefineParam(int slot, int kind, std::string_view defaultText);
+
+  // The parameters by slot; 0, 0.0 or "" for a slot the indicator does not have.
+  std::int16_t ParamInt(int slot) const;
+  double ParamDbl(int slot) const;
+  const std::string& ParamStr(int slot) const;
+  int ParamCount() const { return m_paramCount; }
+
+  // --- Painting and the mouse ---
+  void Paint(platform::canvas::Canvas& dc) override;
+  void DrawSelection(platform::canvas::Canvas& dc) override;
+  void OnMouseMove(int x, int y) override;
+  void OnLeftButtonDown(int x, int y) override;
+  void OnLeftButtonUp(int x, int y) override;
+  void OnRightClick(int x, int y) override;
+  void OnDoubleClick(int x, int y) override;
+
+  // Left, top, right and bottom of the parameter dialog as last placed, in screen
+  // pixels.
+  std::array<std::int32_t, 4> m_dialogRect{};
+  // The user chose to fix a reported problem.
+  std::uint8_t m_fixRequested = 0;
+  // Set while this indicator calculates one of its sources on demand.
+  std::uint8_t m_sourceGuard = 0;
+  // PrepareIndicator looks for circular references only while this is set.
+  std::uint8_t m_checkCircular = 0;
+
+protected:
+  // (key, series type, group size, panel) as the control passes them, plus the
+  // class's indicator number and parameter count.
+  IndicatorSeries(std::string key, std::int32_t type, std::int32_t groupSize, ChartPanel* panel,
+                  std::int32_t indicatorType, int paramCount);
+
+  // Defines every parameter of the class with DefineParam.
+  virtual void DefineParams() {}
+
+  // --- Steps shared by the calculations ---
+  // Preparation and the chart's record count: false when there is nothing to
+  // calculate (the preparation stopped, no records, or parameter texts missing).
+  bool BeginCalculation(int& recordCount);
+  // minimum <= periods <= recordCount / 2; otherwise reports `message` + " for
+  // indicator " + key and gives false.
+  bool CheckPeriods(int periods, int minimum, int recordCount, std::string_view message);
+  // A moving-average type code that TaMovingAverages::ByType has an average for;
+  // otherwise reports "Invalid Moving Average Type for indicator " + key and
+  // gives false.
+  bool CheckMaType(int maType);
+  // The series named in a source slot as a one-column table named `columnName`,
+  // with a cursor over it; false when the source is missing (reported).
+  struct SourceTable {
+    std::unique_ptr<TaTable> table = std::make_unique<TaTable>();
+    TaCursor cursor;
+    const TaColumn* column = nullptr;
+  };
+  bool ReadSource(int slot, std::string_view columnName, int recordCount, SourceTable& source);
+  // Rebuilds the records: record i takes the date of the date series' record i
+  // and, from record `firstShown` on, the value at position i + 1 of the result's
+  // column of that name (the first of the name); the records before carry
+  // kNullValue.
+  void StoreResult(const TaTable& result, std::string_view column, std::string_view dateSeriesName,
+                   int recordCount, int firstShown);
+
+  // The problem texts end with this and the key.
+  std::string ForIndicator(std::string_view message) const;
+
+  // The number of parameters of the class.
+  int m_paramCount = 0;
+
+private:
+  bool FindCycle(const IndicatorSeries& current, int originSlot,
+                 std::vector<const ChartSeries*>& visited);
+  // The record under x within the drawing copy; -1 when there is none.
+  std::int64_t RecordUnder(int x) const;
+  // True when the line passes strictly within 10 pixels of y at record r.
+  bool Hits(std::int64_t r, int y) const;
+
+  // Set while RecalcDependants runs for this indicator.
+  bool m_recalculatingDependants = false;
+};
+
+}  // namespace plotvane

@@ -1,0 +1,245 @@
+// How every indicator draws itself from its drawing copy, shows its selection and
+// answers the mouse: hover, selection, the start of a drag to another panel, and
+// the item events with the object type of indicators.
+#include <algorithm>
+
+#include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/indicators/indicator_series.h"
+#include "platform/automation/dispatch.h"
+#include "platform/canvas/canvas.h"
+
+namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+// Selection marks keep at least this many pixels between them.
+constexpr int kMarkSpacing = 45;
+// The hit band: the line must pass strictly within this many pixels of the mouse.
+constexpr int kHitBand = 10;
+constexpr int kHoverCursor = 209;
+constexpr int kDragCursor = 216;
+
+}  // namespace
+
+void IndicatorSeries::Paint(canvas::Canvas& dc) {
+  const std::vector<SeriesRecord>& records = DrawRecords();
+  const CPlotvaneCtrl* owner = Control();
+  if (!m_visible || records.empty() || m_panel == nullptr || owner == nullptr) return;
+  const CPlotvaneCtrl& control = *owner;
+  const ChartPanel& panel = *m_panel;
+  const std::int64_t first = control.m_firstVisible;
+  const std::int64_t last = control.m_lastVisible;
+  const auto length = static_cast<std::int64_t>(records.size());
+
+  const std::int32_t upColor = m_upColor != -1 ? m_upColor : control.m_props.upColor;
+  const std::int32_t downColor = m_downColor != -1 ? m_downColor : control.m_props.downColor;
+  const canvas::Pen normalPen{m_style, m_weight, ColorOf(m_color)};
+  const canvas::Pen upPen{m_style, m_weight, ColorOf(upColor)};
+  const canvas::Pen downPen{m_style, m_weight, ColorOf(downColor)};
+  const canvas::Pen oldPen = dc.SelectPen(normalPen);
+  if (length < first) {
+    dc.SelectPen(oldPen);
+    return;
+  }
+
+  const std::int64_t from = std::max<std::int64_t>(first, 0);
+  const std::int64_t to = std::min(last, length);
+  bool signMode = false;
+  for (std::int64_t r = from; r < to; ++r) {
+    const double v = records[static_cast<std::size_t>(r)].Value;
+    if (v < 0.0 && v != kNullValue) {
+      signMode = true;
+      break;
+    }
+  }
+
+  auto yOf = [this](double value) {
+    return value == kNullValue ? kNullValue : ValueToPixel(value);
+  };
+  const bool histogram = m_indicatorType == typelib::indMACDHistogram;
+  const bool ownColors = control.m_working.useLineSeriesUpDownColors || m_upColor != -1;
+  const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
+  // With the value scale on the left, the first record lies at the scale's
+  // width plus 5; no segment comes out from behind the scale.
+  const double firstRecordX = control.m_scaleWidth + 5;
+
+  ClipToPanel(dc);
+  double prevX = panel.RecordToPixel(control.VisibleRecords() - length, false);
+  double prevY = yOf(records[0].Value);
+
+  for (std::int64_t r = from; r < to; ++r) {
+    const double value = records[static_cast<std::size_t>(r)].Value;
+    const double x = panel.RecordToPixel(r - first + 1, false);
+    double y = yOf(value);
+    if (r == first && r != 0) prevY = y;
+
+    if (histogram) {
+      // Each value is a bar from the zero level.
+      const double v = value == kNullValue ? 0.0 : value;
+      if (v > 0.0) {
+        y = ValueToPixel(v);
+        prevY = ValueToPixel(0.0);
+      } else {
+        y = ValueToPixel(0.0);
+        prevY = ValueToPixel(v);
+      }
+    }
+
+    if (ownColors) {
+      auto byDirection = [&](double now, double before) {
+        if (now > before) {
+          dc.SelectPen(upPen);
+        } else if (now < before) {
+          dc.SelectPen(downPen);
+        } else {
+          dc.SelectPen(normalPen);
+        }
+      };
+      if (signMode) {
+        byDirection(value, 0.0);
+      } else if (r == 0) {
+        dc.SelectPen(normalPen);
+      } else {
+        byDirection(value, records[static_cast<std::size_t>(r - 1)].Value);
+      }
+    }
+
+    if (m_type == typelib::stVolumeChart || histogram) {
+      if (value != kNullValue && prevY != kNullValue) {
+        dc.MoveTo(PixelOf(x), PixelOf(y));
+        dc.LineTo(PixelOf(x), PixelOf(prevY));
+      }
+    } else if (m_type == typelib::stLineChart || m_type == kIndicatorType) {
+      if (scaleOnLeft && prevX < firstRecordX) {
+        prevX = x;
+        prevY = y;
+      }
+      if (value != kNullValue && prevY != kNullValue && prevX > 0.0) {
+        dc.MoveTo(PixelOf(x), PixelOf(y));
+        dc.LineTo(PixelOf(prevX), PixelOf(prevY));
+      }
+    }
+    prevX = x;
+    prevY = y;
+  }
+
+  RestoreClip(dc);
+  dc.SelectPen(oldPen);
+}
+
+void IndicatorSeries::DrawSelection(canvas::Canvas& dc) {
+  const std::vector<SeriesRecord>& records = DrawRecords();
+  const CPlotvaneCtrl* owner = Control();
+  if (!m_selected || records.empty() || m_panel == nullptr || owner == nullptr) return;
+  const CPlotvaneCtrl& control = *owner;
+  const ChartPanel& panel = *m_panel;
+  const std::int64_t first = control.m_firstVisible;
+  const auto length = static_cast<std::int64_t>(records.size());
+  int previousRight = PixelOf(panel.RecordToPixel(control.VisibleRecords() - length, false));
+  dc.SetROP2(canvas::R2_NOT);
+  for (std::int64_t r = std::max<std::int64_t>(first, 0); r < control.m_lastVisible && r < length;
+       ++r) {
+    const double value = records[static_cast<std::size_t>(r)].Value;
+    if (value == kNullValue) continue;
+    const int left = PixelOf(panel.RecordToPixel(r - first + 1, false)) - 3;
+    if (left - previousRight < kMarkSpacing) continue;
+    const int y = PixelOf(ValueToPixel(value));
+    dc.Rectangle(left, y - 3, left + 8, std::min(y + 5, PixelOf(panel.m_bottom)));
+    previousRight = left + 8;
+  }
+  dc.SetROP2(canvas::R2_COPYPEN);
+}
+
+// ---------------------------------------------------------------------------
+// The mouse
+
+std::int64_t IndicatorSeries::RecordUnder(int x) const {
+  const CPlotvaneCtrl* control = Control();
+  if (m_panel == nullptr || control == nullptr) return -1;
+  const auto r = static_cast<std::int64_t>(control->m_firstVisible + m_panel->PixelToRecord(x));
+  if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
+  return r;
+}
+
+bool IndicatorSeries::Hits(std::int64_t r, int y) const {
+  const double line = ValueToPixel(DrawRecords()[static_cast<std::size_t>(r)].Value);
+  return line > y - kHitBand && line < y + kHitBand;
+}
+
+void IndicatorSeries::OnMouseMove(int x, int y) {
+  CPlotvaneCtrl* control = Control();
+  if (DrawRecords().empty() || control == nullptr) return;
+  if (control->m_separatorDrag || control->m_drawingArmed || control->m_holdPaint) return;
+  const std::int64_t r = RecordUnder(x);
+  if (r < 0) return;
+  const bool hit = Hits(r, y);
+  if (hit && control->m_mouseMode == 1) control->FireItemMouseMove(kIndicatorType, m_name);
+  if (!m_selected) return;
+  if (hit && control->m_mouseMode == 1) {
+    control->m_mouseMode = 2;
+    control->m_cursorId = kHoverCursor;
+  } else if (!hit && control->m_mouseMode == 2) {
+    control->m_mouseMode = 1;
+  }
+}
+
+void IndicatorSeries::OnLeftButtonDown(int x, int y) {
+  CPlotvaneCtrl* control = Control();
+  if (DrawRecords().empty() || control == nullptr) return;
+  const std::int64_t r = RecordUnder(x);
+  if (r < 0 || !Hits(r, y)) return;
+  control->m_seriesDrag = 1;
+  if (!m_selected) return;
+  control->m_mouseMode = 3;
+  control->ShowCursor(kDragCursor);
+  control->m_moveList.push_back(m_name);
+}
+
+void IndicatorSeries::OnLeftButtonUp(int x, int y) {
+  CPlotvaneCtrl* control = Control();
+  if (!m_selectable || !m_visible || DrawRecords().empty() || control == nullptr) return;
+  if (m_selected) control->FireItemLeftClick(kIndicatorType, m_name);
+  const std::int64_t r = RecordUnder(x);
+  if (r < 0) return;
+  if (Hits(r, y)) {
+    control->DeselectAll();
+    m_selected = 1;
+    control->FireSelectSeries(m_name);
+  } else {
+    if (control->CountSelected() == 0) return;
+    m_selected = 0;
+  }
+  if (m_panel != nullptr) m_panel->SetDirty();
+  control->RedrawChart();
+}
+
+void IndicatorSeries::OnRightClick(int, int) {
+  CPlotvaneCtrl* control = Control();
+  if (m_selected && control != nullptr) control->FireItemRightClick(kIndicatorType, m_name);
+}
+
+void IndicatorSeries::OnDoubleClick(int, int) {
+  CPlotvaneCtrl* control = Control();
+  if (!m_selected || control == nullptr) return;
+  if (m_userParams) {
+    m_checkCircular = 0;
+    m_dialogRequested = 1;
+    // A double click is no calculation: the control's flag is put back, and a
+    // dialog that cannot be shown is told to the user here, with no host call
+    // to report it to.
+    const std::uint8_t calculating = control->m_calculating;
+    try {
+      PrepareIndicator();
+    } catch (const platform::automation::AutomationError& error) {
+      control->ShowErrorBox(error.what());
+    }
+    control->m_calculating = calculating;
+  }
+  control->FireItemDoubleClick(kIndicatorType, m_name);
+}
+
+}  // namespace plotvane

@@ -1,0 +1,45 @@
+// The shape of the indicators that read one source series and take a number of
+// periods: the moving averages and the linear regression lines. Each class
+// gives its checks, its technical-analysis call, the result column it shows and
+// the length of its lead-in; the calculation around them is shared.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "chartcontrol/indicators/indicator_series.h"
+
+namespace plotvane {
+
+class SourcePeriodsIndicator : public IndicatorSeries {
+public:
+  // Reads the series named by the Source parameter into the column "Source",
+  // calls the class's function with the key as result name and rebuilds the
+  // records, dated by the source series.
+  bool Calculate() override;
+
+protected:
+  SourcePeriodsIndicator(std::string key, std::int32_t type, std::int32_t groupSize,
+                         ChartPanel* panel, std::int32_t indicatorType, int paramCount,
+                         std::string_view defaultPeriods);
+
+  // Source in slot 0 (no default), Periods in slot 1.
+  void DefineParams() override;
+
+  int Periods() const { return ParamInt(1); }
+
+  // The class's checks in order, each failure reported; by default
+  // 1 <= Periods <= half the chart's records.
+  virtual bool CheckParams(int recordCount);
+  virtual std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) = 0;
+  // The first record that shows a value; the ones before carry kNullValue.
+  virtual int FirstShownRecord() const { return Periods(); }
+  // The column of the result the records show: the one named like the key.
+  virtual std::string_view ResultColumn() const { return m_name; }
+
+private:
+  std::string_view m_defaultPeriods;
+};
+
+}  // namespace plotvane

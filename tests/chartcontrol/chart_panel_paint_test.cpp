@@ -1,0 +1,235 @@
+// The painting of a chart panel: background, value scale (labels, grid lines,
+// horizontal lines), separator and titles, checked call by call on a recording
+// canvas with fixed character widths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/chartcontrol/chart_paint_fixture.h"
+
+namespace plotvane::charttest {
+namespace {
+
+constexpr canvas::Color kFore = 0xFFFFFF;
+constexpr canvas::Color kGrid = 0x464646;
+
+class PanelPaintTest : public ChartPaintTest {
+public:
+  void SetUp() override {
+    ChartPaintTest::SetUp();
+    useFixedFont();
+  }
+  // A line from 0 to 100 alone in panel 0 (0 to 280): value v at y = 280 - 2.8 v.
+  void lineFrom0To100() {
+    addPanel();
+    addSeries("Line", typelib::stLineChart, 0);
+    appendValues("Line", {0, 50, 100});
+    update();
+  }
+  std::vector<std::string> texts(unsigned format) const {
+    std::vector<std::string> found;
+    for (const canvas::CanvasCall& call : dc.callsNamed("DrawText")) {
+      if (call.format == format) found.push_back(call.text);
+    }
+    return found;
+  }
+  std::vector<canvas::CanvasCall> linesIn(canvas::Color color) const {
+    std::vector<canvas::CanvasCall> found;
+    for (const canvas::CanvasCall& call : dc.callsNamed("LineTo")) {
+      if (call.pen.color == color) found.push_back(call);
+    }
+    return found;
+  }
+  canvas::RecordingCanvas dc{400, 300};
+};
+
+TEST_F(PanelPaintTest, ValueScaleLabelsEveryCandidateInsideThePanel) {
+  lineFrom0To100();
+  const PixelRect scale = panel(0).DrawValueScale(dc);
+  const int left = 400 - control->m_scaleWidth;
+  EXPECT_EQ(scale, (PixelRect{left + 1, 0, 400 + control->m_scaleWidth, 280}));
+  EXPECT_EQ(panel(0).m_scaleRect, (PixelRect{left, 0, 400 + control->m_scaleWidth, 280}));
+  EXPECT_EQ(segmentsOf(dc).front(), (std::vector<int>{left, 0, left, 280}));
+
+  // Ten candidates 0, 12, ... 108; 0 and 108 fall outside the panel.
+  const unsigned centred = canvas::DT_CENTER | canvas::DT_SINGLELINE;
+  EXPECT_EQ(texts(centred), (std::vector<std::string>{"12.00", "24.00", "36.00", "48.00", "60.00",
+                                                      "72.00", "84.00", "96.00"}));
+  const canvas::CanvasCall first = dc.callsNamed("DrawText").front();
+  EXPECT_EQ(first.args, (std::vector<int>{left + 2, 240, left + 2 + control->m_scaleWidth, 253}));
+  EXPECT_EQ(first.textColor, kFore);
+  EXPECT_EQ(first.bkMode, canvas::TRANSPARENT);
+
+  // A dotted grid line for each label, from the left edge to the scale.
+  const std::vector<canvas::CanvasCall> grid = linesIn(kGrid);
+  ASSERT_EQ(grid.size(), 8u);
+  EXPECT_EQ(grid[0].pen.style, canvas::PS_DOT);
+  EXPECT_EQ(grid[0].args, (std::vector<int>{left - 1, 246}));  // y(12) = 246.4
+}
+
+TEST_F(PanelPaintTest, ValueScaleOnTheLeftWithTheVolumePostfix) {
+  lineFrom0To100();
+  put(dispid::ScaleAlignment, {Variant(std::int32_t{1})});
+  control->m_working.scalePrecision = 0;
+  control->m_props.volumePostfixLetter = "K";
+  const PixelRect scale = panel(0).DrawValueScale(dc);
+  const int width = control->m_scaleWidth;
+  EXPECT_EQ(scale, (PixelRect{1, 0, width - 1, 280}));
+  EXPECT_EQ(segmentsOf(dc).front(), (std::vector<int>{width, 0, width, 280}));
+  const std::vector<std::string> labels = texts(canvas::DT_CENTER | canvas::DT_SINGLELINE);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front(), "12 K");
+  EXPECT_EQ(dc.callsNamed("DrawText").front().args[0], 1);
+  const std::vector<canvas::CanvasCall> grid = linesIn(kGrid);
+  ASSERT_FALSE(grid.empty());
+  EXPECT_EQ(grid[0].args[0], 400);  // from the scale's edge + 2 to the right
+}
+
+TEST_F(PanelPaintTest, HorizontalLinesAndVerticalGrid) {
+  lineFrom0To100();
+  panel(0).AddHorizontalLine(50);
+  panel(0).AddHorizontalLine(-1.0);  // a free slot: never drawn
+  control->m_working.xGrid = true;
+  control->m_labelX = {0, 77};
+  panel(0).DrawValueScale(dc);
+  const int right = 400 - control->m_scaleWidth;
+  const std::vector<std::vector<int>> segments = segmentsOf(dc);
+  EXPECT_EQ(segments.back(), (std::vector<int>{0, 140, right, 140}));
+  EXPECT_EQ(std::count(segments.begin(), segments.end(), std::vector<int>{77, 0, 77, 280}), 1);
+  EXPECT_EQ(std::count(segments.begin(), segments.end(), std::vector<int>{0, 0, 0, 280}), 1);
+}
+
+TEST_F(PanelPaintTest, AFlatRangeShowsNoScale) {
+  addPanel();
+  addSeries("Line", typelib::stLineChart, 0);
+  appendValues("Line", {5, 5});
+  update();
+  EXPECT_EQ(panel(0).DrawValueScale(dc), PixelRect{});
+  EXPECT_TRUE(dc.calls().empty());
+  // Its title still stands on the panel's background, not on a box of its own.
+  put(dispid::DisplayTitles, {Variant::boolean(true)});
+  panel(0).Paint(dc);
+  const std::vector<canvas::CanvasCall> titles = dc.callsNamed("DrawText");
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0].text, "LINE = 5.00");
+  EXPECT_EQ(titles[0].bkMode, canvas::TRANSPARENT);
+}
+
+TEST_F(PanelPaintTest, PaintFillsTheBackgroundDrawsTheSeparatorAndClearsTheMark) {
+  lineFrom0To100();
+  put(dispid::ChartBackColor, {Variant(std::int32_t{0x101010})});
+  control->m_working.horizontalSeparators = true;
+  control->m_working.horizontalSeparatorColor = 0x00FFFF;
+  panel(0).Paint(dc);
+  EXPECT_EQ(panel(0).m_dirty, 0);
+  EXPECT_EQ(panel(0).m_rect, (PixelRect{0, 0, 400, 280}));
+  const canvas::CanvasCall fill = dc.callsNamed("FillRect").front();
+  EXPECT_EQ(fill.args, (std::vector<int>{0, 0, 400, 280}));
+  EXPECT_EQ(fill.colors[0], 0x101010u);
+  // The separator: one pixel above the panel's bottom, beside the scale.
+  const std::vector<canvas::CanvasCall> separator = linesIn(0x00FFFF);
+  ASSERT_EQ(separator.size(), 1u);
+  EXPECT_EQ(separator[0].args, (std::vector<int>{400 - control->m_scaleWidth, 279}));
+  const std::vector<std::vector<int>> segments = segmentsOf(dc);
+  EXPECT_EQ(std::count(segments.begin(), segments.end(),
+                       std::vector<int>{0, 279, 400 - control->m_scaleWidth, 279}),
+            1);
+
+  // Not marked: nothing is painted.
+  dc.clear();
+  panel(0).Paint(dc);
+  EXPECT_TRUE(dc.calls().empty());
+}
+
+TEST_F(PanelPaintTest, BackgroundGradientsRunOppositeWaysInNeighbouringPanels) {
+  lineFrom0To100();
+  addSeries("Other", typelib::stLineChart, addPanel());
+  appendValues("Other", {1, 2, 3});
+  update();
+  control->m_working.backGradientTop = 0x400000;
+  control->m_working.backGradientBottom = 0x000040;
+  panel(0).Paint(dc);
+  panel(1).Paint(dc);
+  const std::vector<canvas::CanvasCall> gradients = dc.callsNamed("GradientFillVertical");
+  ASSERT_EQ(gradients.size(), 4u);  // each panel's background and its scale
+  EXPECT_EQ(gradients[0].colors, (std::vector<canvas::Color>{0x400000, 0x000040}));
+  EXPECT_EQ(gradients[2].colors, (std::vector<canvas::Color>{0x000040, 0x400000}));
+}
+
+// ---------------------------------------------------------------------------
+// Titles
+
+class TitleTest : public PanelPaintTest {
+public:
+  void SetUp() override {
+    PanelPaintTest::SetUp();
+    put(dispid::DisplayTitles, {Variant::boolean(true)});
+  }
+  std::vector<std::string> titles(int panelIndex) {
+    dc.clear();
+    panel(panelIndex).SetDirty();
+    panel(panelIndex).Paint(dc);
+    return texts(canvas::DT_WORDBREAK);
+  }
+};
+
+TEST_F(TitleTest, AGroupIsTitledOnceByItsSymbolAndItsVolumeByItsName) {
+  addGroup("ABC", typelib::stCandleChart, true);
+  appendBars("ABC", 3);  // closes 100, 101, 102; volumes 1000, 1001, 1002
+  update();
+  EXPECT_EQ(titles(0), std::vector<std::string>{"ABC = 102.00"});
+  EXPECT_EQ(titles(1), std::vector<std::string>{"ABC.VOLUME = 1002"});
+  const canvas::CanvasCall title = dc.callsNamed("DrawText").back();
+  EXPECT_EQ(title.textColor, 0x0000FFu);
+}
+
+TEST_F(TitleTest, TitlesStandSideBySideWithTheirValues) {
+  addPanel();
+  addSeries("Line", typelib::stLineChart, 0);
+  addSeries(".hidden", typelib::stLineChart, 0);
+  addSeries("Other", typelib::stLineChart, 0);
+  appendValues("Line", {1, 2, 3, kNull, kNull});
+  appendValues(".hidden", {1, 2, 3, 4, 5});
+  appendValues("Other", {1, 2, 3, 4, 1e60});
+  TestIndicator& macd = addIndicator(*control, 0, "Macd1");
+  macd.m_title = "MACD";
+  for (int i = 0; i < 5; ++i) macd.AppendRecord(2456000.5 + i, 0.25 * i);
+  update();
+  // A missing last value shows the last value before it (down to the third
+  // record); a value text longer than 40 characters shows "0".
+  EXPECT_EQ(titles(0), (std::vector<std::string>{"LINE = 3.00", "OTHER = 0", "MACD = 1.00"}));
+  const std::vector<canvas::CanvasCall> calls = dc.callsNamed("DrawText");
+  const auto& shown = calls.end() - 3;
+  // Each title starts 1.5 average characters per character plus 10 after the last.
+  EXPECT_EQ((shown + 1)->args[0], 1 + 11 * 7 + 10);
+  EXPECT_EQ((shown + 2)->args[0], 1 + 11 * 7 + 10 + 9 * 7 + 10);
+}
+
+TEST_F(TitleTest, AnEmptiedChartShowsTitlesWithoutAValue) {
+  addPanel();
+  addSeries("Line", typelib::stLineChart, 0);
+  appendValues("Line", {1, 2, 3});
+  update();
+  EXPECT_EQ(titles(0), std::vector<std::string>{"LINE = 3.00"});
+  call(dispid::ClearValues, {Variant("Line")});
+  ASSERT_EQ(control->m_lastVisible, 0);
+  EXPECT_EQ(titles(0), std::vector<std::string>{"LINE = "});
+}
+
+TEST_F(TitleTest, ATitleBorderTakesTheTitleRowsHeight) {
+  addPanel();
+  addSeries("Line", typelib::stLineChart, 0);
+  appendValues("Line", {1, 2, 3});
+  update();
+  control->m_working.titleBorderStyle = 15;
+  titles(0);
+  EXPECT_EQ(panel(0).m_titleInset, 12 - 4);
+  EXPECT_EQ(control->m_working.titleBorderStyle, 12 - 1);
+  const std::vector<std::vector<int>> segments = segmentsOf(dc);
+  const int right = 400 - control->m_scaleWidth;
+  EXPECT_EQ(std::count(segments.begin(), segments.end(), std::vector<int>{1, 11, right, 11}), 1);
+  EXPECT_EQ(std::count(segments.begin(), segments.end(), std::vector<int>{1, 0, right, 0}), 1);
+}
+
+}  // namespace
+}  // namespace plotvane::charttest

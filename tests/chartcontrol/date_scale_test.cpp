@@ -1,0 +1,250 @@
+// The date axis: its strip and line, the label mode chosen by the room a record
+// gets, the label texts and places, and the label positions kept for the
+// vertical grid. Character widths are fixed, so the modes do not depend on fonts.
+#include "chartcontrol/core/date_scale.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dates/julian_date.h"
+#include "tests/chartcontrol/chart_paint_fixture.h"
+
+namespace plotvane::charttest {
+namespace {
+
+struct LabelCase {
+  const char* name;
+  bool realTime;
+  bool recordNumbers;
+  int averageCharWidth;  // the axis' character width cw is this + 2
+  int pixelsPerRecord;
+  int startYear, startMonth, startDay, startHour;
+  double stepDays;
+  int records;
+  int firstVisible;
+  std::vector<std::string> texts;  // the labels, in order (all of them, or the first few)
+  std::vector<int> xs;             // the x of the first labels
+  int textWidth;                   // the first label's rectangle: x + 3 to x + textWidth
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+
+class DateAxisTest : public ChartPaintTest, public ::testing::WithParamInterface<LabelCase> {
+public:
+  void build(const LabelCase& c) {
+    addPanel();
+    addSeries("D", typelib::stLineChart, 0);
+    const double start =
+        platform::ToJulianDate(c.startYear, c.startMonth, c.startDay, c.startHour, 0, 0);
+    for (int i = 0; i < c.records; ++i) append("D", start + i * c.stepDays, 100.0 + i % 7);
+    update();
+    control->m_firstVisible = c.firstVisible;
+    setPixelsPerRecord(c.pixelsPerRecord);
+    control->m_working.realTimeXLabels = c.realTime;
+    control->m_working.showRecordsForXLabels = c.recordNumbers;
+  }
+  // The axis painted on a recording canvas whose font has the case's widths.
+  void paintAxis(int averageCharWidth) {
+    metrics = std::make_unique<canvas::FixedFontMetrics>(6, averageCharWidth, 12, 10);
+    dc = std::make_unique<canvas::RecordingCanvas>(1000, 300, *metrics);
+    control->m_dateScale.Paint(*dc, *control);
+  }
+  std::vector<std::string> labelTexts() const {
+    std::vector<std::string> texts;
+    for (const canvas::CanvasCall& call : dc->callsNamed("DrawText")) texts.push_back(call.text);
+    return texts;
+  }
+
+  std::unique_ptr<canvas::FixedFontMetrics> metrics;
+  std::unique_ptr<canvas::RecordingCanvas> dc;
+};
+
+TEST_P(DateAxisTest, LabelsFollowTheRoomPerRecord) {
+  const LabelCase& c = GetParam();
+  build(c);
+  paintAxis(c.averageCharWidth);
+  const std::vector<std::string> texts = labelTexts();
+  ASSERT_GE(texts.size(), c.texts.size());
+  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + c.texts.size()), c.texts);
+  const std::vector<canvas::CanvasCall> boxes = dc->callsNamed("DrawText");
+  for (std::size_t k = 0; k < c.xs.size(); ++k) {
+    // The tick from the bottom of the strip up to the axis line, then the text.
+    EXPECT_EQ(boxes[k].args[0], c.xs[k] + 3) << k;
+  }
+  if (!boxes.empty()) {
+    const int x = c.xs.empty() ? boxes[0].args[0] - 3 : c.xs[0];
+    EXPECT_EQ(boxes[0].args, (std::vector<int>{x + 3, 283, x + c.textWidth, 297}));
+    EXPECT_EQ(boxes[0].format, canvas::DT_SINGLELINE);
+  }
+  // Without the vertical grid, one entry per record, each the x of the last label
+  // drawn by then.
+  ASSERT_EQ(control->m_labelX.size(),
+            static_cast<std::size_t>(control->m_lastVisible - control->m_firstVisible));
+  if (!c.xs.empty()) {
+    EXPECT_EQ(control->m_labelX[1], c.xs[0]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DateAxisTest,
+    ::testing::Values(
+        // 5 x cw = 35 walked pixels between labels; the numbers count from the
+        // chart's first record.
+        LabelCase{"RecordNumbers",
+                  false,
+                  true,
+                  5,
+                  10,
+                  2013,
+                  3,
+                  5,
+                  0,
+                  1.0,
+                  50,
+                  10,
+                  {"15", "19", "23"},
+                  {40, 80, 120},
+                  38},
+        // Record 1 at x 0 is passed over; the first label and the first of a new
+        // day carry the date.
+        LabelCase{"TimesOfDay",
+                  true,
+                  false,
+                  5,
+                  10,
+                  2013,
+                  3,
+                  5,
+                  16,
+                  15.0 / 1440,
+                  50,
+                  0,
+                  {"Mar 05 16:30", "19:45", "22:00", "Mar 06 00:15", "03:30"},
+                  {20, 150, 240, 330, 460},
+                  87},
+        LabelCase{"Days",
+                  false,
+                  false,
+                  5,
+                  10,
+                  2013,
+                  3,
+                  1,
+                  0,
+                  1.0,
+                  30,
+                  0,
+                  {"Mar 03", "Mar 08", "Mar 13", "Mar 18", "Mar 23", "Mar 28"},
+                  {20, 70, 120},
+                  45},
+        LabelCase{"LongMonths",
+                  false,
+                  false,
+                  5,
+                  5,
+                  2013,
+                  11,
+                  15,
+                  0,
+                  1.0,
+                  80,
+                  0,
+                  {"December", "2014 Jan", "February"},
+                  {80, 235, 390},
+                  73},
+        LabelCase{"ShortMonths",
+                  false,
+                  false,
+                  5,
+                  2,
+                  2013,
+                  11,
+                  15,
+                  0,
+                  1.0,
+                  120,
+                  0,
+                  {"Dec", "14", "Feb", "Mar"},
+                  {32, 94, 156, 212},
+                  25},
+        LabelCase{"OneLetterMonths",
+                  false,
+                  false,
+                  5,
+                  1,
+                  2013,
+                  11,
+                  15,
+                  0,
+                  1.0,
+                  120,
+                  0,
+                  {"D", "14", "F", "M"},
+                  {16, 47, 78, 106},
+                  24},
+        LabelCase{"Years",
+                  false,
+                  false,
+                  10,
+                  1,
+                  2011,
+                  10,
+                  1,
+                  0,
+                  1.0,
+                  500,
+                  0,
+                  {"2012", "2013"},
+                  {92, 458},
+                  39},
+        LabelCase{
+            "NoRoomForAnyLabel", false, false, 70, 1, 2011, 10, 1, 0, 1.0, 300, 0, {}, {}, 0}),
+    [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DateAxisTest, TheStripAndItsLineAreDrawnFirst) {
+  build(LabelCase{"", false, false, 5, 10, 2013, 3, 1, 0, 1.0, 30, 0, {}, {}, 0});
+  put(dispid::ChartBackColor, {Variant(std::int32_t{0x102030})});
+  paintAxis(5);
+  const std::vector<canvas::CanvasCall> fills = dc->callsNamed("FillRect");
+  ASSERT_EQ(fills.size(), 1u);
+  const int width = control->m_plotWidth;
+  EXPECT_EQ(fills[0].args, (std::vector<int>{0, 280, width, 300}));
+  EXPECT_EQ(fills[0].colors[0], 0x102030u);
+  const std::vector<std::vector<int>> lines = segmentsOf(*dc);
+  EXPECT_EQ(lines[0], (std::vector<int>{0, 280, width, 280}));
+  // Each label's tick: from the bottom of the strip up to the line.
+  EXPECT_EQ(lines[1], (std::vector<int>{20, 300, 20, 280}));
+  // Labels stand on the strip itself, whatever background mode the surface has.
+  for (const canvas::CanvasCall& label : dc->callsNamed("DrawText")) {
+    EXPECT_EQ(label.bkMode, canvas::TRANSPARENT);
+    EXPECT_EQ(label.textColor, 0xFFFFFFu);
+  }
+  EXPECT_EQ(dc->GetBkMode(), canvas::OPAQUE);
+}
+
+TEST_F(DateAxisTest, WithTheVerticalGridTheLabelPositionsAreCutAfterTheLastLabel) {
+  build(LabelCase{"", false, false, 5, 10, 2013, 3, 1, 0, 1.0, 30, 0, {}, {}, 0});
+  control->m_working.xGrid = true;
+  paintAxis(5);
+  EXPECT_EQ(control->m_labelX, (std::vector<int>{0, 20, 70, 120, 170, 220, 270}));
+}
+
+TEST_F(DateAxisTest, NoLabelsWithoutRecordsOrWithoutVisibleRecords) {
+  addPanel();
+  addSeries("D", typelib::stLineChart, 0);
+  control->m_labelX = {1, 2, 3};
+  paintAxis(5);
+  EXPECT_TRUE(dc->calls().empty());
+  EXPECT_TRUE(control->m_labelX.empty());
+
+  appendValues("D", {1, 2, 3});
+  update();
+  control->m_firstVisible = control->m_lastVisible = 3;
+  control->m_labelX = {1, 2, 3};
+  paintAxis(5);
+  EXPECT_EQ(dc->callsNamed("FillRect").size(), 1u);
+  EXPECT_TRUE(dc->callsNamed("DrawText").empty());
+  EXPECT_TRUE(control->m_labelX.empty());
+}
+
+}  // namespace
+}  // namespace plotvane::charttest

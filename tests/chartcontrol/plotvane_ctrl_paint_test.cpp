@@ -1,0 +1,480 @@
+// The painting of the chart control as a host sees it: the back buffer and the
+// surface the window shows, the order of painting and the Paint event, the guard
+// against painting within a paint, the design-mode logo, the value scale's width,
+// and the members that draw outside the window's paint.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <set>
+
+#include "chartcontrol/core/paint_util.h"
+#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tools/marketgen/market_generator.h"
+
+namespace plotvane::charttest {
+namespace {
+
+constexpr canvas::Color kBack = 0x202020;
+constexpr canvas::Color kFore = 0xFFFFFF;  // ChartForeColor by default
+constexpr canvas::Color kGrid = 0x464646;  // Gridcolor by default
+constexpr canvas::Color kRed = 0x0000FF;   // a new series' colour
+
+bool sameImage(const QImage& a, const QImage& b) {
+  return a.size() == b.size() &&
+         a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+// One panel with a line series holding 0..9 in a control of 600 x 240.
+class LineChartPaintTest : public ChartPaintTest {
+public:
+  void SetUp() override {
+    ChartPaintTest::SetUp();
+    resizeControl(600, 240);
+    addPanel();
+    addSeries("Line", typelib::stLineChart, 0);
+    appendValues("Line", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    put(dispid::ChartBackColor, {Variant(std::int32_t{0x202020})});
+    update();
+  }
+  int paints() const { return count(eventid::Paint); }
+};
+
+TEST_F(LineChartPaintTest, PaintsTheLineScaleAndAxisIntoTheBackBufferAndShowsIt) {
+  paint();
+  const canvas::Surface& image = back();
+  ASSERT_EQ(image.width(), 600);
+  ASSERT_EQ(image.height(), 240);
+  EXPECT_TRUE(sameImage(front().image(), image.image()));
+
+  const int scaleWidth = control->m_scaleWidth;
+  const int scaleLeft = 600 - scaleWidth;
+  // The date axis' line and the value scale's border, in ChartForeColor.
+  for (int x = 0; x < 600; ++x) ASSERT_EQ(image.pixel(x, 220), kFore) << x;
+  for (int y = 0; y < 220; ++y) ASSERT_EQ(image.pixel(scaleLeft, y), kFore) << y;
+
+  // The line's points: value 0 at y 218 and 9 at y 2, record r at p (r - 1).
+  const double p = (600.0 - scaleWidth - 70) / 10;
+  for (int r = 1; r <= 10; ++r) {
+    const int x = static_cast<int>(p * (r - 1));
+    const int y = static_cast<int>(218 - (r - 1) * 216.0 / 9);
+    EXPECT_EQ(image.pixel(x, y), kRed) << "record " << r;
+  }
+
+  // The plot area holds the background, the dotted grid rows and the line only;
+  // rows without grid hold nothing but background and line.
+  std::set<int> gridRows;
+  for (int y = 0; y < 220; ++y) {
+    for (int x = 0; x < scaleLeft; ++x) {
+      const canvas::Color c = image.pixel(x, y);
+      ASSERT_TRUE(c == kBack || c == kGrid || c == kRed) << x << "," << y << " " << std::hex << c;
+      if (c == kGrid) gridRows.insert(y);
+    }
+  }
+  EXPECT_GE(gridRows.size(), 3u);  // YGrid is on by default
+  for (int y = 0; y < 220; ++y) {
+    if (gridRows.count(y) != 0) continue;
+    for (int x = 0; x < scaleLeft; ++x) {
+      const canvas::Color c = image.pixel(x, y);
+      ASSERT_TRUE(c == kBack || c == kRed) << x << "," << y;
+    }
+  }
+  // Labels: text in the scale beside each grid row.
+  for (const int row : gridRows) {
+    int ink = 0;
+    for (int y = row - 5; y <= row + 5; ++y) {
+      for (int x = scaleLeft + 1; x < 600; ++x) ink += image.pixel(x, y) != kBack ? 1 : 0;
+    }
+    EXPECT_GT(ink, 0) << "label at row " << row;
+  }
+}
+
+TEST_F(LineChartPaintTest, PaintFiresOnceForTheDirtyPanelAndNotOnARepaintWithoutUpdate) {
+  EXPECT_EQ(paints(), 0);
+  paint();
+  ASSERT_EQ(paints(), 1);
+  EXPECT_EQ(heard.back().args[0].longValue(), 0);
+  const QImage first = back().image().copy();
+
+  paint();
+  EXPECT_EQ(paints(), 1);
+  EXPECT_TRUE(sameImage(back().image(), first));
+
+  // The window shows the surface when asked to paint without an update.
+  control->RedrawChart();
+  const QImage shown = control->window()->grab().toImage();
+  EXPECT_EQ(paints(), 1);
+  EXPECT_TRUE(sameImage(shown, first));
+
+  update();
+  paint();
+  EXPECT_EQ(paints(), 2);
+}
+
+TEST_F(LineChartPaintTest, APaintAskedForInsideAPaintEventIsIgnored) {
+  int nested = 0;
+  handlers[eventid::Paint] = [this, &nested](std::span<const Variant>) {
+    ++nested;
+    paint();  // a paint message arriving while the control paints
+    call(dispid::ForcePaint);
+    update();
+    call(dispid::ScrollRight, {Variant(std::int32_t{1})});
+  };
+  paint();
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(paints(), 1);
+  EXPECT_EQ(control->m_painting, 0);
+}
+
+TEST_F(ChartPaintTest, RemovingSeriesAndPanelsInsideAPaintEventIsSafe) {
+  resizeControl(600, 240);
+  for (const char* name : {"A", "B", "C"}) {
+    const int p = addPanel();
+    addSeries(name, typelib::stLineChart, p);
+    appendValues(name, {1, 3, 2});
+  }
+  update();
+  std::vector<std::int32_t> painted;
+  handlers[eventid::Paint] = [&](std::span<const Variant> args) {
+    painted.push_back(args[0].longValue());
+    if (args[0].longValue() == 0) {
+      call(dispid::RemoveSeries, {Variant("A")});
+      call(dispid::RemoveSeries, {Variant("B")});
+    }
+  };
+  paint();
+  EXPECT_EQ(painted.front(), 0);
+  EXPECT_EQ(control->m_painting, 0);
+  EXPECT_EQ(control->FindVisibleSeries("A"), nullptr);
+  EXPECT_EQ(control->FindVisibleSeries("B"), nullptr);
+  // The next update and paint show what is left.
+  update();
+  paint();
+  EXPECT_EQ(painted.back(), 0);
+  EXPECT_NE(control->FindVisibleSeries("C"), nullptr);
+}
+
+TEST_F(LineChartPaintTest, SelectionMarksSurviveARepaintOfAnotherPanel) {
+  addSeries("Other", typelib::stLineChart, addPanel());
+  appendValues("Other", {5, 4, 3, 2, 1, 0, 1, 2, 3, 4});
+  update();
+  paint();
+  series("Line").m_selected = 1;
+  panel(0).SetDirty();
+  paint();
+  const QImage marked = back().image().copy();
+  // Another panel changes; the line's panel is not painted again, so its marks
+  // (drawn by inverting) must not be drawn over themselves.
+  panel(1).SetDirty();
+  paint();
+  EXPECT_TRUE(sameImage(back().image(), marked));
+}
+
+class DesignSite final : public automation::ControlSite {
+public:
+  bool ambientUserMode() const override { return false; }
+  const platform::TextLocale& ambientTextLocale() const override { return locale; }
+  void setModifiedFlag(bool) override {}
+  platform::TextLocale locale = platform::TextLocale::englishUnitedStates();
+};
+
+TEST_F(LineChartPaintTest, DesignModeShowsTheLogoOnWhiteAndPaintsNoChart) {
+  DesignSite design;
+  control->setClientSite(&design);
+  paint();
+  const canvas::Surface& shown = front();
+  EXPECT_EQ(shown.pixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(shown.pixel(599, 239), 0xFFFFFFu);
+  int logo = 0;
+  for (int y = 95; y < 145; ++y) {
+    for (int x = 225; x < 375; ++x) logo += shown.pixel(x, y) != 0xFFFFFFu ? 1 : 0;
+  }
+  EXPECT_GT(logo, 100);
+  EXPECT_EQ(paints(), 0);
+  control->setClientSite(&site);
+}
+
+TEST_F(LineChartPaintTest, ForcePaintPaintsAtOnceAndResetsTheMouseState) {
+  control->m_mouseMode = 3;
+  control->m_zoomArmed = 1;
+  control->m_zoomStartX = 40;
+  call(dispid::ForcePaint);
+  EXPECT_EQ(paints(), 1);
+  EXPECT_TRUE(sameImage(front().image(), back().image()));
+  EXPECT_EQ(front().pixel(0, 220), kFore);
+  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_zoomArmed, 0);
+  EXPECT_EQ(control->m_zoomStartX, -1);
+  EXPECT_EQ(control->m_bufferInvalid, 1);
+}
+
+TEST_F(LineChartPaintTest, XGridPutPaintsAtOnceWithGridColumnsAtTheDateLabels) {
+  paint();
+  put(dispid::XGrid, {Variant::boolean(true)});
+  EXPECT_EQ(paints(), 2);
+  ASSERT_GE(control->m_labelX.size(), 2u);
+  EXPECT_EQ(control->m_labelX[0], 0);
+  const int x = control->m_labelX[1];
+  int dots = 0;
+  for (int y = 0; y < 220; ++y) dots += front().pixel(x, y) == kGrid ? 1 : 0;
+  EXPECT_GT(dots, 20);
+}
+
+TEST_F(LineChartPaintTest, ShowLastTickMarksTheValueInTheScaleUntilTheNextPaint) {
+  paint();
+  const QImage before = back().image().copy();
+  call(dispid::ShowLastTick, {Variant("line"), Variant(4.5)});
+  const int y = static_cast<int>(panel(0).ValueToPixel(4.5));
+  const int x = 600 - control->m_scaleWidth + 3;
+  EXPECT_EQ(back().pixel(x, y), kRed);
+  EXPECT_EQ(front().pixel(x, y), kRed);
+  // The value's text is drawn in the inverse of the series' colour.
+  int text = 0;
+  for (int yy = y; yy < y + 12; ++yy) {
+    for (int xx = x; xx < 600; ++xx) text += front().pixel(xx, yy) == 0xFFFF00u ? 1 : 0;
+  }
+  EXPECT_GT(text, 0);
+
+  call(dispid::ShowLastTick, {Variant("nothing"), Variant(4.5)});
+  update();
+  paint();
+  EXPECT_TRUE(sameImage(back().image(), before));
+}
+
+TEST_F(LineChartPaintTest, ReDrawYScaleDrawsTheScaleAgainAndShowsIt) {
+  paint();
+  const int scaleLeft = 600 - control->m_scaleWidth;
+  const QImage painted = back().image().copy();
+  canvas::ImageCanvas spoil(control->Buffers().front().image());
+  // The scale inside its border line is copied to the window again.
+  spoil.FillSolidRect(canvas::Rect{scaleLeft + 1, 0, 600, 220}, 0x00FF00);
+  call(dispid::ReDrawYScale, {Variant(std::int32_t{0})});
+  EXPECT_TRUE(sameImage(front().image(), painted));
+
+  spoil.FillSolidRect(canvas::Rect{scaleLeft, 0, 600, 220}, 0x00FF00);
+  for (const std::int32_t outside : {-1, 24}) {
+    call(dispid::ReDrawYScale, {Variant(outside)});
+    EXPECT_EQ(front().pixel(scaleLeft + 2, 100), 0x00FF00u) << outside;
+  }
+}
+
+TEST_F(LineChartPaintTest, BlitFromBufferRestoresARectangleOfTheWindow) {
+  paint();
+  canvas::ImageCanvas spoil(control->Buffers().front().image());
+  spoil.FillSolidRect(canvas::Rect{10, 10, 60, 60}, 0x00FF00);
+  control->BlitFromBuffer(20, 20, 40, 40);
+  EXPECT_EQ(front().pixel(20, 20), back().pixel(20, 20));
+  EXPECT_EQ(front().pixel(39, 39), back().pixel(39, 39));
+  EXPECT_EQ(front().pixel(40, 40), 0x00FF00u);
+  EXPECT_EQ(front().pixel(15, 15), 0x00FF00u);
+}
+
+// ---------------------------------------------------------------------------
+// The value scale's width
+
+class ScaleWidthTest : public ChartPaintTest {
+public:
+  void SetUp() override {
+    ChartPaintTest::SetUp();
+    useFixedFont();  // average character width 5: 5 pixels per character
+    addPanel();
+    addSeries("Line", typelib::stLineChart, 0);
+  }
+  // The length of the text of the largest value (at least 0) over all records of
+  // all series, found the long way.
+  int longestText() {
+    double largest = 0.0;
+    for (const std::unique_ptr<ChartPanel>& p : control->m_panels) {
+      for (int i = 0; i < p->SeriesCount(); ++i) {
+        for (const SeriesRecord& r : p->SeriesAt(i)->Records())
+          largest = std::max(largest, r.Value);
+      }
+    }
+    return static_cast<int>(FormatFixed(largest, 2).size());
+  }
+};
+
+TEST_F(ScaleWidthTest, WidensToTheLargestValueAndNeverNarrowsByItself) {
+  appendValues("Line", {1.5, 12345.67, -99999999.0});
+  control->FitValueScaleWidth();
+  EXPECT_EQ(control->m_scaleWidth, 8 * 5 + 32);  // "12345.67"
+  call(dispid::EditValueByRecord, {Variant("Line"), Variant(std::int32_t{2}), Variant(9.5)});
+  control->FitValueScaleWidth();
+  EXPECT_EQ(control->m_scaleWidth, 72);
+  // Pixels per record follow the width.
+  EXPECT_EQ(control->m_pixelsPerRecord, (400 - 70 - 72) / 3);
+}
+
+TEST_F(ScaleWidthTest, WithMoreThanFiveDecimalsTheWidthFollowsTheLargestValue) {
+  control->m_working.scalePrecision = 6;
+  appendValues("Line", {1.5, 12345.67});
+  control->FitValueScaleWidth();
+  EXPECT_EQ(control->m_scaleWidth, (8 + 5) * 5 + 30);
+  call(dispid::EditValueByRecord, {Variant("Line"), Variant(std::int32_t{2}), Variant(9.5)});
+  control->FitValueScaleWidth();
+  EXPECT_EQ(control->m_scaleWidth, (4 + 5) * 5 + 30);
+}
+
+// The largest value is kept current through every change of records, so the width
+// needs no scan of them: after each step it matches a scan.
+TEST_F(ScaleWidthTest, TheLargestValueFollowsAppendsEditsTicksClearsRemovalsAndMoves) {
+  control->m_working.scalePrecision = 6;
+  put(dispid::IgnoreSeriesLengthErrors, {Variant::boolean(true)});
+  addGroup("ES", typelib::stCandleChart, true);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const std::vector<Step> steps{
+      {"append",
+       [&] {
+         appendValues("Line", {5.0, 123456.0, 7.0});
+       }},
+      {"append a group", [&] { appendBars("ES", 3); }},
+      {"edit the largest down",
+       [&] {
+         call(dispid::EditValueByRecord, {Variant("Line"), Variant(std::int32_t{2}), Variant(1.0)});
+       }},
+      {"edit by date up",
+       [&] {
+         call(dispid::EditValue, {Variant("Line"), Variant(2456000.5), Variant(99999.0)});
+       }},
+      {"ticks add to the volume",
+       [&] {
+         put(dispid::BarInterval, {Variant(std::int32_t{60})});
+         for (int i = 0; i < 3; ++i) tick("ES.volume", 2455000.5 + 2.0 / 24 + 0.001, 4.0e6);
+       }},
+      {"clear", [&] { call(dispid::ClearValues, {Variant("ES.volume")}); }},
+      {"remove", [&] { call(dispid::RemoveSeries, {Variant("Line")}); }},
+      {"move to another panel",
+       [&] {
+         ChartSeries* high = &series("ES.high");
+         panel(1).AppendSeries(high->m_panel->TakeSeries(high));
+       }},
+      {"clear the rest",
+       [&] {
+         for (const char* name : {"ES.open", "ES.high", "ES.low"}) {
+           call(dispid::ClearValues, {Variant(name)});
+         }
+       }},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    control->FitValueScaleWidth();
+    EXPECT_EQ(control->m_scaleWidth, (longestText() + 5) * 5 + 30) << step.what;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Members of appearance that painting reads
+
+TEST_F(ChartPaintTest, AppearanceStoresKeepTheirValuesAndRules) {
+  put(dispid::BarWidth, {Variant(std::int32_t{7})});
+  for (const std::int32_t refused : {0, 50, -3}) {
+    put(dispid::BarWidth, {Variant(refused)});
+    EXPECT_EQ(intProperty(dispid::BarWidth), 7) << refused;
+  }
+  put(dispid::DarvasBoxes, {Variant(std::int32_t{2})});
+  EXPECT_TRUE(get(dispid::DarvasBoxes).boolValue());
+  put(dispid::DarvasStopPercent, {Variant(0.05)});
+  EXPECT_DOUBLE_EQ(get(dispid::DarvasStopPercent).doubleValue(), 0.05);
+  for (const automation::DispId id :
+       {dispid::ChartBackColor, dispid::ChartForeColor, dispid::UpColor, dispid::DownColor}) {
+    put(id, {Variant(std::int32_t{0x123456})});
+    EXPECT_EQ(intProperty(id), 0x123456) << id;
+  }
+  struct Flag {
+    automation::DispId id;
+    bool WorkingCopies::*working;
+  };
+  for (const Flag flag :
+       {Flag{dispid::XGrid, &WorkingCopies::xGrid}, Flag{dispid::YGrid, &WorkingCopies::yGrid},
+        Flag{dispid::RealTimeXLabels, &WorkingCopies::realTimeXLabels},
+        Flag{dispid::ShowRecordsForXLabels, &WorkingCopies::showRecordsForXLabels},
+        Flag{dispid::UseVolumeUpDownColors, &WorkingCopies::useVolumeUpDownColors},
+        Flag{dispid::DisplayTitles, &WorkingCopies::displayTitles}}) {
+    for (const bool on : {true, false}) {
+      put(flag.id, {Variant::boolean(on)});
+      EXPECT_EQ(get(flag.id).boolValue(), on) << flag.id;
+      EXPECT_EQ(control->m_working.*flag.working, on) << flag.id;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A sample market, as the program shows one
+
+TEST_F(ChartPaintTest, SampleMarketShowsCandlesVolumeAndScales) {
+  resizeControl(1000, 600);
+  const std::optional<marketgen::MarketProfile> profile = marketgen::ProfileForSymbol("ES");
+  ASSERT_TRUE(profile.has_value());
+  const marketgen::GeneratedMarket market = marketgen::GenerateMarket(*profile, {});
+  ASSERT_GE(market.days.size(), 200u);
+
+  addGroup("ES", typelib::stCandleChart, true);
+  for (std::size_t i = market.days.size() - 200; i < market.days.size(); ++i) {
+    const kesto::DayRecord day = market.days[i];
+    append("ES.open", day.Date, day.Open);
+    append("ES.high", day.Date, day.High);
+    append("ES.low", day.Date, day.Low);
+    append("ES.close", day.Date, day.Close);
+    append("ES.volume", day.Date, day.Volume);
+  }
+  constexpr canvas::Color kUp = 0x00C000;
+  constexpr canvas::Color kDown = 0x3030FF;
+  constexpr canvas::Color kVolume = 0xFFC000;
+  put(dispid::UpColor, {Variant(static_cast<std::int32_t>(kUp))});
+  put(dispid::DownColor, {Variant(static_cast<std::int32_t>(kDown))});
+  put(dispid::DisplayTitles, {Variant::boolean(true)});
+  put(dispid::XGrid, {Variant::boolean(true)});
+  series("ES.close").m_color = 0xC0C0C0;
+  series("ES.volume").m_color = static_cast<std::int32_t>(kVolume);
+  series("ES.volume").m_weight = 3;
+  update();
+  paint();
+
+  const QString file = QDir::temp().filePath("tarvento-sample-market.png");
+  ASSERT_TRUE(back().image().save(file, "PNG"));
+  std::cout << "sample market chart: " << file.toStdString() << "\n";
+
+  const int scaleLeft = 1000 - control->m_scaleWidth;
+  const int priceBottom = static_cast<int>(panel(0).m_bottom);
+  const int volumeBottom = static_cast<int>(panel(1).m_bottom);
+  int candles = 0;
+  int volume = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 1000; ++x) {
+      const canvas::Color c = back().pixel(x, y);
+      if (c == kUp || c == kDown) {
+        ++candles;
+        ASSERT_LT(y, priceBottom) << x;
+        ASSERT_LT(x, scaleLeft) << y;
+      }
+      if (c == kVolume) {
+        ++volume;
+        ASSERT_GE(y, priceBottom) << x;
+        ASSERT_LT(y, volumeBottom) << x;
+      }
+    }
+  }
+  EXPECT_GT(candles, 2000);
+  EXPECT_GT(volume, 500);
+  // Value labels in both scales, date labels on the axis.
+  auto inkIn = [&](int left, int top, int right, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) ink += back().pixel(x, y) == kFore ? 1 : 0;
+    }
+    return ink;
+  };
+  EXPECT_GT(inkIn(scaleLeft + 2, 5, 1000, priceBottom - 5), 100);
+  EXPECT_GT(inkIn(scaleLeft + 2, priceBottom + 5, 1000, volumeBottom - 5), 50);
+  EXPECT_GT(inkIn(0, 582, scaleLeft, 600), 100);
+}
+
+}  // namespace
+}  // namespace plotvane::charttest
