@@ -68,6 +68,22 @@ void ChartSeries::Reset() {
   m_high = m_low = m_open = m_volume = m_close = nullptr;
 }
 
+bool ChartSeries::MayHover(const CPlotvaneCtrl& control) {
+  return !control.m_separatorDrag && !control.m_drawingArmed && !control.m_holdPaint;
+}
+
+void ChartSeries::TrackHover(CPlotvaneCtrl& control, bool hit, std::int32_t itemType) {
+  constexpr int kOverSelectionCursor = 209;
+  if (hit && control.m_mouseMode == 1) control.FireItemMouseMove(itemType, m_name);
+  if (!m_selected) return;
+  if (hit && control.m_mouseMode == 1) {
+    control.m_mouseMode = 2;
+    control.m_cursorId = kOverSelectionCursor;
+  } else if (!hit && control.m_mouseMode == 2) {
+    control.m_mouseMode = 1;
+  }
+}
+
 CPlotvaneCtrl* ChartSeries::Control() const {
   if (m_owner != nullptr) return m_owner;
   return m_panel != nullptr ? m_panel->Control() : nullptr;

@@ -172,6 +172,14 @@ public:
 protected:
   ChartSeries(std::string name, std::int32_t type, std::int32_t groupSize, ChartPanel* panel);
 
+  // Whether the mouse may hover over series now: no separator is dragged, no
+  // drawing is armed and no info-panel paint is held.
+  static bool MayHover(const CPlotvaneCtrl& control);
+  // The hover over this series: tells the host of the item under an idle mouse,
+  // and switches a selected series between idle (mouse mode 1) and "over the
+  // selection" (mode 2, with its cursor).
+  void TrackHover(CPlotvaneCtrl& control, bool hit, std::int32_t itemType);
+
 private:
   // Finds the group links still missing, first forgetting them all when a series
   // has been deleted since they were found.

@@ -459,19 +459,10 @@ bool PriceSeries::HitsBar(std::int64_t r, int y) const {
 
 void PriceSeries::OnMouseMove(int x, int y) {
   if (DrawRecords().empty() || m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
-  if (control.m_separatorDrag || control.m_drawingArmed || control.m_holdPaint) return;
+  if (!MayHover(*m_control)) return;
   const std::int64_t r = RecordUnder(x);
   if (r < 0) return;
-  const bool hit = HitsOwnValue(r, y);
-  if (hit && control.m_mouseMode == 1) control.FireItemMouseMove(m_type, m_name);
-  if (!m_selected) return;
-  if (!hit && control.m_mouseMode == 2) {
-    control.m_mouseMode = 1;
-  } else if (hit && control.m_mouseMode == 1) {
-    control.m_mouseMode = 2;
-    control.m_cursorId = 209;
-  }
+  TrackHover(*m_control, HitsOwnValue(r, y), m_type);
 }
 
 void PriceSeries::OnLeftButtonDown(int x, int y) {

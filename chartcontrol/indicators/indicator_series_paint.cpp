@@ -20,7 +20,6 @@ namespace {
 constexpr int kMarkSpacing = 45;
 // The hit band: the line must pass strictly within this many pixels of the mouse.
 constexpr int kHitBand = 10;
-constexpr int kHoverCursor = 209;
 constexpr int kDragCursor = 216;
 
 }  // namespace
@@ -173,18 +172,10 @@ bool IndicatorSeries::Hits(std::int64_t r, int y) const {
 void IndicatorSeries::OnMouseMove(int x, int y) {
   CPlotvaneCtrl* control = Control();
   if (DrawRecords().empty() || control == nullptr) return;
-  if (control->m_separatorDrag || control->m_drawingArmed || control->m_holdPaint) return;
+  if (!MayHover(*control)) return;
   const std::int64_t r = RecordUnder(x);
   if (r < 0) return;
-  const bool hit = Hits(r, y);
-  if (hit && control->m_mouseMode == 1) control->FireItemMouseMove(kIndicatorType, m_name);
-  if (!m_selected) return;
-  if (hit && control->m_mouseMode == 1) {
-    control->m_mouseMode = 2;
-    control->m_cursorId = kHoverCursor;
-  } else if (!hit && control->m_mouseMode == 2) {
-    control->m_mouseMode = 1;
-  }
+  TrackHover(*control, Hits(r, y), kIndicatorType);
 }
 
 void IndicatorSeries::OnLeftButtonDown(int x, int y) {
