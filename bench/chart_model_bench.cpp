@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/library_loader.h"
 #include "platform/automation/registry.h"
@@ -30,15 +31,7 @@ constexpr double kMinute = 1.0 / 1440.0;
 constexpr std::int32_t kBarMinutes = 5;
 constexpr int kTicksPerMinute = 10;
 
-void ensureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "tarvento_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
-  (void)application;
-}
+using benchsupport::ensureApplication;
 
 // A chart control made by ProgID from the library beside this program, with a
 // window of 1000 x 600 in a host widget.
@@ -46,19 +39,9 @@ class BenchChart {
 public:
   BenchChart() {
     ensureApplication();
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return;
-    const std::filesystem::path library =
-        std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() /
-        "libPlotvane.so";
-    m_folder = std::filesystem::temp_directory_path() /
-               ("tarvento-chart-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(m_folder);
-    setenv(automation::Registry::kPathVariable, (m_folder / "registry.txt").c_str(), 1);
-    if (automation::failed(automation::registerLibrary(library, true))) return;
+    if (!m_registry.ok()) return;
     if (automation::failed(automation::createControl(plotvane::typelib::kProgId,
-                                                     m_folder / "registry.txt", m_control))) {
+                                                     m_registry.file(), m_control))) {
       return;
     }
     m_host = std::make_unique<QWidget>();
@@ -71,8 +54,6 @@ public:
   ~BenchChart() {
     m_control.reset();
     m_host.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
   bool ok() const { return static_cast<bool>(m_control); }
 
@@ -92,7 +73,7 @@ public:
   }
 
 private:
-  std::filesystem::path m_folder;
+  benchsupport::ControlRegistry m_registry{"chart-bench"};
   automation::ControlHandle m_control;
   std::unique_ptr<QWidget> m_host;
 };

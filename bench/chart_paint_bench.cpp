@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/event_sink.h"
 #include "platform/automation/library_loader.h"
@@ -28,15 +29,7 @@ using automation::Variant;
 
 constexpr double kFirstDay = 2455000.5;
 
-void ensureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "tarvento_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
-  (void)application;
-}
+using benchsupport::ensureApplication;
 
 // The control made by ProgID from the library beside this program, in a shown
 // host window, with its Paint events counted.
@@ -44,19 +37,9 @@ class PaintedChart {
 public:
   PaintedChart() {
     ensureApplication();
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return;
-    const std::filesystem::path library =
-        std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() /
-        "libPlotvane.so";
-    m_folder = std::filesystem::temp_directory_path() /
-               ("tarvento-paint-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(m_folder);
-    setenv(automation::Registry::kPathVariable, (m_folder / "registry.txt").c_str(), 1);
-    if (automation::failed(automation::registerLibrary(library, true)) ||
+    if (!m_registry.ok() ||
         automation::failed(automation::createControl(plotvane::typelib::kProgId,
-                                                     m_folder / "registry.txt", m_control))) {
+                                                     m_registry.file(), m_control))) {
       m_control.reset();
       return;
     }
@@ -75,8 +58,6 @@ public:
   ~PaintedChart() {
     m_control.reset();
     m_host.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
   bool ok() const { return static_cast<bool>(m_control) && m_control->window() != nullptr; }
 
@@ -94,7 +75,7 @@ public:
   long paints() const { return m_paints; }
 
 private:
-  std::filesystem::path m_folder;
+  benchsupport::ControlRegistry m_registry{"paint-bench"};
   automation::ControlHandle m_control;
   std::unique_ptr<QWidget> m_host;
   automation::EventSink m_sink;

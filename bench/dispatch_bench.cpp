@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/dispatch_table.h"
 #include "platform/automation/library_loader.h"
@@ -91,27 +92,14 @@ BENCHMARK(BM_DispatchCall_AppendValueAsTick);
 class LoadedControl {
 public:
   LoadedControl() {
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return;
-    const std::filesystem::path library =
-        std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() /
-        "libPlotvane.so";
-    m_folder =
-        std::filesystem::temp_directory_path() / ("tarvento-bench-" + std::to_string(getpid()));
-    setenv(automation::Registry::kPathVariable, (m_folder / "registry.txt").c_str(), 1);
-    if (automation::failed(automation::registerLibrary(library, true))) return;
-    automation::createControl(plotvane::typelib::kProgId, m_folder / "registry.txt", m_control);
+    if (!m_registry.ok()) return;
+    automation::createControl(plotvane::typelib::kProgId, m_registry.file(), m_control);
   }
-  ~LoadedControl() {
-    m_control.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  ~LoadedControl() { m_control.reset(); }
   automation::ControlObject* get() const { return m_control.get(); }
 
 private:
-  std::filesystem::path m_folder;
+  benchsupport::ControlRegistry m_registry{"dispatch-bench"};
   automation::ControlHandle m_control;
 };
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 
 namespace {
@@ -18,15 +19,7 @@ namespace {
 using plotvane::CPlotvaneCtrl;
 namespace typelib = plotvane::typelib;
 
-void ensureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "tarvento_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
-  (void)application;
-}
+using benchsupport::ensureApplication;
 
 struct IndicatorSetup {
   std::int32_t code;

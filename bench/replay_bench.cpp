@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/registry.h"
 #include "platform/widgets/control_container.h"
@@ -167,25 +168,9 @@ public:
   static constexpr int kCount = 3;
 
   explicit ChartControls(const Program& program) {
-    if (QApplication::instance() == nullptr) {
-      if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-      static int argc = 1;
-      static char name[] = "tarvento_bench";
-      static char* argv[] = {name, nullptr};
-      static QApplication* application = new QApplication(argc, argv);
-      (void)application;
-    }
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return;
-    const std::filesystem::path library =
-        std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() /
-        "libPlotvane.so";
-    m_folder = std::filesystem::temp_directory_path() /
-               ("tarvento-replay-bench-" + std::to_string(getpid()));
-    const std::filesystem::path registry = m_folder / "registry.txt";
-    setenv(automation::Registry::kPathVariable, registry.c_str(), 1);
-    if (automation::failed(automation::registerLibrary(library, true))) return;
+    benchsupport::ensureApplication();
+    if (!m_registry.ok()) return;
+    const std::filesystem::path registry = m_registry.file();
 
     m_host = std::make_unique<QWidget>();
     m_host->resize(800, 600);
@@ -203,8 +188,6 @@ public:
     m_calls.clear();
     m_containers.clear();
     m_host.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
 
   bool loaded() const { return m_calls.size() == kCount; }
@@ -264,7 +247,7 @@ private:
     return ok;
   }
 
-  std::filesystem::path m_folder;
+  benchsupport::ControlRegistry m_registry{"replay-bench"};
   std::unique_ptr<QWidget> m_host;
   std::vector<std::unique_ptr<automation::ControlContainer>> m_containers;
   std::vector<std::unique_ptr<DispatchChartCalls>> m_calls;

@@ -1,0 +1,44 @@
+#include "bench/bench_support.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "platform/automation/library_loader.h"
+#include "platform/automation/registry.h"
+
+namespace benchsupport {
+
+namespace automation = platform::automation;
+
+void ensureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "tarvento_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* application = new QApplication(argc, argv);
+  (void)application;
+}
+
+ControlRegistry::ControlRegistry(const std::string& name) {
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return;
+  const std::filesystem::path library =
+      std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() /
+      "libPlotvane.so";
+  m_folder = std::filesystem::temp_directory_path() /
+             ("tarvento-" + name + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(m_folder);
+  setenv(automation::Registry::kPathVariable, file().c_str(), 1);
+  m_ok = !automation::failed(automation::registerLibrary(library, true));
+}
+
+ControlRegistry::~ControlRegistry() {
+  std::error_code ignored;
+  if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+}
+
+}  // namespace benchsupport
