@@ -1,7 +1,9 @@
 #include "chartcontrol/core/control_window.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include "chartcontrol/core/plotvane_ctrl.h"
 
@@ -57,6 +59,35 @@ void ControlWindow::resizeEvent(QResizeEvent* event) {
   } catch (...) {
     // A window message never lets an error escape into the event loop.
   }
+}
+
+void ControlWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton) return QWidget::mousePressEvent(event);
+  const QPoint at = event->position().toPoint();
+  try {
+    m_control.OnRButtonDown(at.x(), at.y());
+  } catch (...) {
+    // A window message never lets an error escape into the event loop.
+  }
+}
+
+void ControlWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton) return QWidget::mouseReleaseEvent(event);
+  const QPoint at = event->position().toPoint();
+  try {
+    m_control.OnRButtonUp(at.x(), at.y(), rect().contains(at));
+  } catch (...) {
+    // A window message never lets an error escape into the event loop.
+  }
+}
+
+void ControlWindow::wheelEvent(QWheelEvent* event) {
+  try {
+    m_control.OnMouseWheel(event->angleDelta().y());
+  } catch (...) {
+    // A window message never lets an error escape into the event loop.
+  }
+  event->accept();
 }
 
 bool ControlWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,11 @@
 #include "chartcontrol/core/member_bindings.h"
 
+#include <algorithm>
+
 #include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/core/series_names.h"
+#include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/chart_series.h"
 #include "chartcontrol/core/plotvane_identity.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
@@ -339,6 +344,10 @@ void showLastTick(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
   control.ShowLastTick(args.stringAt(0), args.doubleAt(1));
 }
 
+void saveChartBitmap(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.SaveChartBitmap(args.stringAt(0));
+}
+
 template <std::int32_t PropertyMembers::*Member>
 void getLongMember(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
   result = Variant(control.m_props.*Member);
@@ -377,6 +386,319 @@ void putDarvasStopPercent(CPlotvaneCtrl& control, const CallArgs& args) {
 void putBarWidth(CPlotvaneCtrl& control, const CallArgs& args) {
   const std::int32_t width = args.longAt(0);
   if (width > 0 && width < 50) control.m_props.barWidth = width;
+}
+
+// The value scale's decimals: 0 to 6, anything else is brought into that range.
+void putScalePrecision(CPlotvaneCtrl& control, const CallArgs& args) {
+  const std::int32_t decimals = std::clamp(args.longAt(0), std::int32_t{0}, std::int32_t{6});
+  control.m_props.scalePrecision = decimals;
+  control.m_working.scalePrecision = decimals;
+}
+
+void getScalePrecision(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.scalePrecision);
+}
+
+// The colour of the separator lines between panels, which drawing reads from its copy.
+void putHorizontalSeparatorColor(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.horizontalSeparatorColor = args.longAt(0);
+  control.m_working.horizontalSeparatorColor = args.longAt(0);
+}
+
+// The title border is 15 pixels high when shown.
+void putDisplayTitleBorder(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.displayTitleBorder = args.boolAt(0);
+  control.m_working.titleBorderStyle = control.m_props.displayTitleBorder ? 15 : 0;
+}
+
+template <std::string PropertyMembers::*Member>
+void getTextMember(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.*Member);
+}
+
+template <std::string PropertyMembers::*Member>
+void putTextMember(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.*Member = args.stringAt(0);
+}
+
+void putVersion(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.version = args.stringAt(0);
+  control.m_working.version = control.m_props.version;
+}
+
+// The drawing area beside the value scale; these members store nothing.
+void getWorkspaceRight(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  const bool scaleLeft = control.m_props.scaleAlignment == 1;
+  result = Variant(std::int32_t{scaleLeft ? control.m_plotWidth
+                                          : control.m_plotWidth - control.m_scaleWidth});
+}
+
+void getWorkspaceLeft(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  const bool scaleLeft = control.m_props.scaleAlignment == 1;
+  result = Variant(std::int32_t{scaleLeft ? control.m_scaleWidth + 5 : 0});
+}
+
+void putNothing(CPlotvaneCtrl&, const CallArgs&) {}
+
+void getRightDrawingSpace(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(std::int32_t{control.RightDrawingSpacePixels});
+}
+
+void putRightDrawingSpace(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.RightDrawingSpacePixels = args.longAt(0);
+}
+
+// --- Series and panel appearance ---
+
+ChartPanel& panelAt(const CPlotvaneCtrl& control, int index) {
+  return *control.m_panels[static_cast<std::size_t>(index)];
+}
+
+// The first series of the name in the visible panels, in panel and list order.
+ChartSeries* firstVisibleMatch(CPlotvaneCtrl& control, const std::string& name) {
+  return control.FindVisibleSeries(name);
+}
+
+template <std::int32_t ChartSeries::*Field, std::int32_t Missing>
+void getSeriesField(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  const ChartSeries* series = firstVisibleMatch(control, args.stringAt(0));
+  result = Variant(series != nullptr ? series->*Field : Missing);
+}
+
+// Changes the first match; without one nothing changes and no tail runs.
+template <std::int32_t ChartSeries::*Field, std::uint32_t Tail>
+void putSeriesField(CPlotvaneCtrl& control, const CallArgs& args) {
+  ChartSeries* series = firstVisibleMatch(control, args.stringAt(0));
+  if (series == nullptr) return;
+  series->*Field = args.longAt(1);
+  control.ApplyMemberTail(Tail);
+}
+
+// The colour of the last series of the name in the visible panels; 0 when none.
+void getSeriesColor(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  const std::string name = args.stringAt(0);
+  std::int32_t color = 0;
+  if (control.HasPanels()) {
+    for (int p = 0; p < kPanelCount; ++p) {
+      const ChartPanel& panel = panelAt(control, p);
+      if (!panel.m_visible) continue;
+      for (int i = 0; i < panel.SeriesCount(); ++i) {
+        if (NameEquals(panel.SeriesAt(i)->m_name, name)) color = panel.SeriesAt(i)->m_color;
+      }
+    }
+  }
+  result = Variant(color);
+}
+
+void putSeriesColor(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.SetSeriesColor(args.stringAt(0), args.longAt(1));
+}
+
+// Whether the series takes its panel's value range: the first match in all 25
+// panels, visible or not; true when none.
+void getShareScale(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  const std::string name = args.stringAt(0);
+  if (control.HasPanels()) {
+    for (int p = 0; p < kPanelCount; ++p) {
+      if (const ChartSeries* series = panelAt(control, p).FindSeries(name)) {
+        result = Variant::boolean(series->m_shareScale != 0);
+        return;
+      }
+    }
+  }
+  result = Variant::boolean(true);
+}
+
+void putShareScale(CPlotvaneCtrl& control, const CallArgs& args) {
+  const std::string name = args.stringAt(0);
+  if (!control.HasPanels()) return;
+  for (int p = 0; p < kPanelCount; ++p) {
+    if (ChartSeries* series = panelAt(control, p).FindSeries(name))
+      series->m_shareScale = args.boolAt(1) ? 1 : 0;
+  }
+}
+
+// Record 1 is the first entry; the last entry of the list is not addressable.
+bool barColorIndex(const CPlotvaneCtrl& control, std::int32_t record) {
+  return record > 0 && static_cast<std::size_t>(record) < control.m_barColors.size();
+}
+
+void getBarColor(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  const std::int32_t record = args.longAt(0);
+  result = Variant(barColorIndex(control, record)
+                       ? std::int32_t{control.m_barColors[static_cast<std::size_t>(record - 1)]}
+                       : std::int32_t{0});
+}
+
+void putBarColor(CPlotvaneCtrl& control, const CallArgs& args) {
+  const std::int32_t record = args.longAt(0);
+  if (barColorIndex(control, record))
+    control.m_barColors[static_cast<std::size_t>(record - 1)] = args.longAt(2);
+  control.m_barColorSeries = args.stringAt(1);
+}
+
+ChartPanel* visiblePanel(CPlotvaneCtrl& control, std::int32_t index) {
+  if (index < 0 || index >= kPanelCount || !control.HasPanels()) return nullptr;
+  ChartPanel& panel = panelAt(control, index);
+  return panel.m_visible ? &panel : nullptr;
+}
+
+void getPanelY1(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  const ChartPanel* panel = visiblePanel(control, args.longAt(0));
+  result = Variant(panel != nullptr ? static_cast<std::int32_t>(panel->m_top) : std::int32_t{-1});
+}
+
+void getPanelY2(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  const ChartPanel* panel = visiblePanel(control, args.longAt(0));
+  result =
+      Variant(panel != nullptr ? static_cast<std::int32_t>(panel->m_bottom) : std::int32_t{-1});
+}
+
+// A new top must stay above the panel's own bottom and below the top of the panel
+// above, whose bottom moves with it; otherwise nothing is stored. The layout is
+// worked out again in every case.
+void putPanelY1(CPlotvaneCtrl& control, const CallArgs& args) {
+  const std::int32_t index = args.longAt(0);
+  const double top = args.longAt(1);
+  if (ChartPanel* panel = visiblePanel(control, index)) {
+    const bool belowAbove = index == 0 || top > panelAt(control, index - 1).m_top;
+    if (top < panel->m_bottom && belowAbove) {
+      panel->m_top = top;
+      if (index > 0) panelAt(control, index - 1).m_bottom = top;
+    }
+  }
+  control.Relayout();
+}
+
+// A new bottom must stay below the panel's own top and, when the panel below is
+// shown, above that panel's bottom; the top of the panel below moves with it.
+void putPanelY2(CPlotvaneCtrl& control, const CallArgs& args) {
+  const std::int32_t index = args.longAt(0);
+  const double bottom = args.longAt(1);
+  if (ChartPanel* panel = visiblePanel(control, index)) {
+    const bool aboveBelow = index + 1 >= kPanelCount || !panelAt(control, index + 1).m_visible ||
+                            bottom < panelAt(control, index + 1).m_bottom;
+    if (bottom > panel->m_top && aboveBelow) {
+      panel->m_bottom = bottom;
+      if (index + 1 < kPanelCount) panelAt(control, index + 1).m_top = bottom;
+    }
+  }
+  control.Relayout();
+}
+
+void resetYScale(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  if (ChartPanel* panel = visiblePanel(control, args.longAt(0))) panel->m_fixedScale = 0;
+}
+
+// --- Scale, style and display members ---
+
+// Notify colours whose drawing reads a working copy.
+template <std::int32_t PropertyMembers::*Member, std::int32_t WorkingCopies::*Working>
+void putWorkingColor(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.*Member = args.longAt(0);
+  control.m_working.*Working = control.m_props.*Member;
+}
+
+template <bool PropertyMembers::*Member>
+void putFlagMember(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.*Member = args.boolAt(0);
+}
+
+// Turning the crosshair off runs the full update, which wipes its lines.
+void putCrossHairs(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.crossHairs = args.boolAt(0);
+  if (!control.m_props.crossHairs) control.UpdateChart(false);
+}
+
+// Outline colours of the candles: the full update follows.
+template <std::int32_t PropertyMembers::*Member, std::int32_t WorkingCopies::*Working>
+void putOutlineColor(CPlotvaneCtrl& control, const CallArgs& args) {
+  putWorkingColor<Member, Working>(control, args);
+  control.UpdateChart(false);
+}
+
+void getYScaleMinTick(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant(control.m_props.yScaleMinTick);
+}
+
+void putYScaleMinTick(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.yScaleMinTick = args.doubleAt(0);
+  control.m_working.yScaleMinTick = control.m_props.yScaleMinTick;
+  control.UpdateChart(false);
+}
+
+// Sizes below 7.2 points are taken as 10 points more.
+void putTextAreaFontSize(CPlotvaneCtrl& control, const CallArgs& args) {
+  std::int32_t size = args.longAt(0);
+  if (size < 72) size += 100;
+  control.m_props.textAreaFontSize = size;
+  control.m_working.textAreaFontSize = size;
+}
+
+void putTextAreaFontName(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.textAreaFontName = args.stringAt(0);
+  control.m_working.textAreaFontName = control.m_props.textAreaFontName;
+}
+
+// A range is fixed only when it is not empty and the panel is shown.
+void setYScale(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  const double max = args.doubleAt(1);
+  const double min = args.doubleAt(2);
+  ChartPanel* panel = visiblePanel(control, args.longAt(0));
+  if (panel == nullptr || !(max > min)) return;
+  panel->m_max = max;
+  panel->m_min = min;
+  panel->m_fixedScale = 1;
+  control.UpdateChart(true);
+}
+
+void addHorizontalLine(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  if (ChartPanel* panel = visiblePanel(control, args.longAt(0)))
+    panel->AddHorizontalLine(args.doubleAt(1));
+}
+
+void removeHorizontalLine(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  if (ChartPanel* panel = visiblePanel(control, args.longAt(0)))
+    panel->RemoveHorizontalLine(args.doubleAt(1));
+}
+
+// Parameters 1 to 10 of the non-standard price styles.
+bool priceStyleIndex(const CPlotvaneCtrl& control, std::int32_t index) {
+  return index >= 1 && static_cast<std::size_t>(index) <= control.m_priceStyleParams.size() &&
+         index <= 10;
+}
+
+void getPriceStyleParam(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  const std::int32_t index = args.longAt(0);
+  result = Variant(priceStyleIndex(control, index)
+                       ? control.m_priceStyleParams[static_cast<std::size_t>(index - 1)]
+                       : 0.0);
+}
+
+void putPriceStyleParam(CPlotvaneCtrl& control, const CallArgs& args) {
+  const std::int32_t index = args.longAt(0);
+  if (priceStyleIndex(control, index))
+    control.m_priceStyleParams[static_cast<std::size_t>(index - 1)] = args.doubleAt(1);
+}
+
+// Empties the series of the visible panels and keeps them; nothing is repainted.
+void clearAllSeries(CPlotvaneCtrl& control, const CallArgs&, Variant&) {
+  for (const std::unique_ptr<ChartPanel>& panel : control.m_panels) {
+    if (!panel->m_visible) continue;
+    for (int i = 0; i < panel->SeriesCount(); ++i) panel->SeriesAt(i)->ClearRecords();
+  }
+  control.m_calculating = 0;
+  control.m_needsRecalc = 1;
+  control.m_lastVisible = 0;
+}
+
+void showHelp(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  control.OpenHelpTopic(args.stringAt(0), args.longAt(1));
+}
+
+void resetBarColors(CPlotvaneCtrl& control, const CallArgs&, Variant&) {
+  std::fill(control.m_barColors.begin(), control.m_barColors.end(), -1);
+  control.UpdateChart(false);
 }
 
 // --- Indicators ---
@@ -519,6 +841,7 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
   table.bindMethod<&forcePaint>(dispid::ForcePaint)
       .bindMethod<&reDrawYScale>(dispid::ReDrawYScale)
       .bindMethod<&showLastTick>(dispid::ShowLastTick)
+      .bindMethod<&saveChartBitmap>(dispid::SaveChartBitmap)
       .bindGet<&getLongMember<&P::chartBackColor>>(dispid::ChartBackColor)
       .bindPut<&putLongMember<&P::chartBackColor>>(dispid::ChartBackColor, kChangedUpdateModified)
       .bindGet<&getLongMember<&P::chartForeColor>>(dispid::ChartForeColor)
@@ -550,6 +873,105 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindGet<&getFlagMember<&P::displayTitles>>(dispid::DisplayTitles)
       .bindPut<&putWorkingFlag<&P::displayTitles, &W::displayTitles>>(dispid::DisplayTitles,
                                                                       kUpdateModified);
+
+  // The remaining appearance settings.
+  constexpr std::uint32_t kChangedModified = kTailChanged | kTailModified;
+  table.bindGet<&getScalePrecision>(dispid::ScalePrecision)
+      .bindPut<&putScalePrecision>(dispid::ScalePrecision, kUpdateModified)
+      .bindGet<&getFlagMember<&P::useLineSeriesUpDownColors>>(dispid::UseLineSeriesUpDownColors)
+      .bindPut<&putWorkingFlag<&P::useLineSeriesUpDownColors, &W::useLineSeriesUpDownColors>>(
+          dispid::UseLineSeriesUpDownColors, kUpdateModified)
+      .bindGet<&getTextMember<&P::id>>(dispid::ID)
+      .bindPut<&putTextMember<&P::id>>(dispid::ID, kTailModified)
+      .bindGet<&getFlagMember<&P::horizontalSeparators>>(dispid::HorizontalSeparators)
+      .bindPut<&putWorkingFlag<&P::horizontalSeparators, &W::horizontalSeparators>>(
+          dispid::HorizontalSeparators, kChangedUpdateModified)
+      .bindGet<&getLongMember<&P::horizontalSeparatorColor>>(dispid::HorizontalSeparatorColor)
+      .bindPut<&putHorizontalSeparatorColor>(dispid::HorizontalSeparatorColor,
+                                             kChangedUpdateModified)
+      .bindGet<&getFlagMember<&P::displayTitleBorder>>(dispid::DisplayTitleBorder)
+      .bindPut<&putDisplayTitleBorder>(dispid::DisplayTitleBorder, kUpdateModified)
+      .bindGet<&getTextMember<&P::version>>(dispid::Version)
+      .bindPut<&putVersion>(dispid::Version, kTailModified)
+      .bindGet<&getFlagMember<&P::displayInfoText>>(dispid::DisplayInfoText)
+      .bindPut<&putWorkingFlag<&P::displayInfoText, &W::displayInfoText>>(dispid::DisplayInfoText,
+                                                                          kUpdateModified)
+      .bindGet<&getTextMember<&P::volumePostfixLetter>>(dispid::VolumePostfixLetter)
+      .bindPut<&putTextMember<&P::volumePostfixLetter>>(dispid::VolumePostfixLetter, kTailModified)
+      .bindGet<&getLongMember<&P::valuePanelColor>>(dispid::ValuePanelColor)
+      .bindPut<&putLongMember<&P::valuePanelColor>>(dispid::ValuePanelColor, kChangedModified)
+      .bindGet<&getLongMember<&P::gridColor>>(dispid::Gridcolor)
+      .bindPut<&putLongMember<&P::gridColor>>(dispid::Gridcolor, kChangedUpdateModified)
+      .bindGet<&getTextMember<&P::symbol>>(dispid::Symbol)
+      .bindPut<&putTextMember<&P::symbol>>(dispid::Symbol, kChangedModified)
+      .bindGet<&getLongMember<&P::lineColor>>(dispid::LineColor)
+      .bindPut<&putLongMember<&P::lineColor>>(dispid::LineColor, kChangedModified)
+      .bindGet<&getWorkspaceRight>(dispid::WorkspaceRight)
+      .bindPut<&putNothing>(dispid::WorkspaceRight, kTailModified)
+      .bindGet<&getWorkspaceLeft>(dispid::WorkspaceLeft)
+      .bindPut<&putNothing>(dispid::WorkspaceLeft, kTailModified)
+      .bindGet<&getRightDrawingSpace>(dispid::RightDrawingSpacePixels)
+      .bindPut<&putRightDrawingSpace>(dispid::RightDrawingSpacePixels, kUpdateModified);
+
+  // Series and panels by name or number.
+  constexpr std::uint32_t kAll = kChangedUpdateModified;
+  table.bindGet<&getSeriesField<&ChartSeries::m_type, -1>>(dispid::SeriesType)
+      .bindPut<&putSeriesField<&ChartSeries::m_type, kAll>>(dispid::SeriesType)
+      .bindGet<&getSeriesField<&ChartSeries::m_style, 0>>(dispid::SeriesStyle)
+      .bindPut<&putSeriesField<&ChartSeries::m_style, kAll>>(dispid::SeriesStyle)
+      .bindGet<&getSeriesField<&ChartSeries::m_weight, 0>>(dispid::SeriesWeight)
+      .bindPut<&putSeriesField<&ChartSeries::m_weight, kAll>>(dispid::SeriesWeight)
+      .bindGet<&getSeriesColor>(dispid::SeriesColor)
+      .bindPut<&putSeriesColor>(dispid::SeriesColor)
+      .bindGet<&getShareScale>(dispid::ShareScale)
+      .bindPut<&putShareScale>(dispid::ShareScale, kTailModified)
+      .bindGet<&getBarColor>(dispid::BarColor)
+      .bindPut<&putBarColor>(dispid::BarColor, kAll)
+      .bindGet<&getPanelY1>(dispid::PanelY1)
+      .bindPut<&putPanelY1>(dispid::PanelY1, kChangedModified)
+      .bindGet<&getPanelY2>(dispid::PanelY2)
+      .bindPut<&putPanelY2>(dispid::PanelY2, kChangedModified)
+      .bindMethod<&resetYScale>(dispid::ResetYScale, kAll);
+
+  // Scale, style and display members.
+  table.bindGet<&getFlagMember<&P::threeDStyle>>(dispid::ThreeDStyle)
+      .bindPut<&putWorkingFlag<&P::threeDStyle, &W::threeDStyle>>(dispid::ThreeDStyle, kAll)
+      .bindGet<&getLongMember<&P::valueViewGradientTop>>(dispid::ValueViewGradientTop)
+      .bindPut<&putWorkingColor<&P::valueViewGradientTop, &W::valueViewGradientTop>>(
+          dispid::ValueViewGradientTop, kTailModified)
+      .bindGet<&getLongMember<&P::valueViewGradientBottom>>(dispid::ValueViewGradientBottom)
+      .bindPut<&putWorkingColor<&P::valueViewGradientBottom, &W::valueViewGradientBottom>>(
+          dispid::ValueViewGradientBottom, kTailModified)
+      .bindGet<&getLongMember<&P::backGradientTop>>(dispid::BackGradientTop)
+      .bindPut<&putWorkingColor<&P::backGradientTop, &W::backGradientTop>>(
+          dispid::BackGradientTop, kTailModified)
+      .bindGet<&getLongMember<&P::backGradientBottom>>(dispid::BackGradientBottom)
+      .bindPut<&putWorkingColor<&P::backGradientBottom, &W::backGradientBottom>>(
+          dispid::BackGradientBottom, kTailModified)
+      .bindGet<&getFlagMember<&P::crossHairs>>(dispid::CrossHairs)
+      .bindPut<&putCrossHairs>(dispid::CrossHairs, kTailModified)
+      .bindGet<&getLongMember<&P::mousePointer>>(dispid::MousePointer)
+      .bindPut<&putLongMember<&P::mousePointer>>(dispid::MousePointer, kTailModified)
+      .bindGet<&getLongMember<&P::candleUpOutlineColor>>(dispid::CandleUpOutlineColor)
+      .bindPut<&putOutlineColor<&P::candleUpOutlineColor, &W::candleUpOutlineColor>>(
+          dispid::CandleUpOutlineColor, kTailModified)
+      .bindGet<&getLongMember<&P::candleDownOutlineColor>>(dispid::CandleDownOutlineColor)
+      .bindPut<&putOutlineColor<&P::candleDownOutlineColor, &W::candleDownOutlineColor>>(
+          dispid::CandleDownOutlineColor, kTailModified)
+      .bindGet<&getYScaleMinTick>(dispid::YScaleMinTick)
+      .bindPut<&putYScaleMinTick>(dispid::YScaleMinTick, kTailModified)
+      .bindGet<&getLongMember<&P::textAreaFontSize>>(dispid::TextAreaFontSize)
+      .bindPut<&putTextAreaFontSize>(dispid::TextAreaFontSize, kUpdateModified)
+      .bindGet<&getTextMember<&P::textAreaFontName>>(dispid::TextAreaFontName)
+      .bindPut<&putTextAreaFontName>(dispid::TextAreaFontName, kUpdateModified)
+      .bindMethod<&setYScale>(dispid::SetYScale)
+      .bindMethod<&addHorizontalLine>(dispid::AddHorizontalLine)
+      .bindMethod<&removeHorizontalLine>(dispid::RemoveHorizontalLine)
+      .bindGet<&getPriceStyleParam>(dispid::PriceStyleParam)
+      .bindPut<&putPriceStyleParam>(dispid::PriceStyleParam, kTailChanged | kTailUpdate)
+      .bindMethod<&clearAllSeries>(dispid::ClearAllSeries)
+      .bindMethod<&resetBarColors>(dispid::ResetBarColors)
+      .bindMethod<&showHelp>(dispid::ShowHelp);
 
   // Indicators: each member sets its own marks (recalculation, `Changed`,
   // modified) as it goes.

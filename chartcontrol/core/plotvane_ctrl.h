@@ -222,6 +222,29 @@ public:
   void ReDrawYScale(std::int32_t panel);
   // Marks a value of a series in the value scale until the next repaint.
   void ShowLastTick(const std::string& name, double value);
+  // Paints the chart afresh and writes the back buffer to the file as a 24-bit
+  // bitmap; raises the file error when the file cannot be written, leaving any old
+  // file as it was.
+  void SaveChartBitmap(const std::string& fileName);
+  // Gives every series of the name in the visible panels the colour, remembers it
+  // as the price colour for a ".close" series, then updates and marks the chart.
+  void SetSeriesColor(const std::string& name, std::int32_t color);
+  // Opens the help file at the topic: a relative name lies in the host program's
+  // folder. Without a viewer the user is told which file and topic were asked for.
+  void OpenHelpTopic(const std::string& fileName, std::int32_t topic);
+
+  // --- Right button, wheel and crosshair ---
+  // Errors of the updates and scrolls these run are caught: nothing leaves an
+  // input handler.
+  void OnRButtonDown(int x, int y);
+  // `inClient`: the release lies in the window, where it completes the stock click.
+  void OnRButtonUp(int x, int y, bool inClient = true);
+  // One record later for a positive delta, one earlier for a negative one.
+  int OnMouseWheel(int delta);
+  // Inverting crosshair lines on the window at the mouse position.
+  void DrawCrossHair(int x, int y);
+  // Copies the whole back buffer to the window.
+  void RestoreWindow();
   // Sets the mouse cursor at once.
   void ShowCursor(int cursorId);
   // The measurements of the chart font that layout and text use; the rendered
@@ -439,6 +462,9 @@ public:
   // The series that the per-record bar colours belong to (the name last given to
   // `BarColor`).
   std::string m_barColorSeries;
+  // The colour last given through `SeriesColor` to a series whose name contains
+  // ".close" after its first character.
+  std::int32_t m_priceColor = 0xFF00;
   std::vector<double> m_priceStyleParams;
   std::vector<std::string> m_indicatorNames;
   std::vector<std::string> m_priceStyleNames;
@@ -482,6 +508,8 @@ public:
   int m_zoomEndX = -1;
   std::array<int, 8> m_crossLines{-1, -1, -1, -1, -1, -1, -1, -1};
   std::uint8_t m_itemRightClicked = 0;
+  // The window holds the mouse after a right press, for the stock click.
+  std::uint8_t m_rightCaptured = 0;
 
   // Where the last left double click was.
   int m_dblClickX = 0;

@@ -1,6 +1,6 @@
 // The instrument table: which instrument a market data file holds, told by the
 // symbol at the front of its name ("ES-Jun-2012.tv1" holds ES), with the fixed
-// specifications of 24 futures contracts and 21 currency pairs, and stocks
+// contract terms of 24 futures contracts and 21 currency pairs, and stocks
 // recognised by a prefix ("_IBM-..." in US dollars, "BS_PETR4-..." in reais).
 #pragma once
 

@@ -1,0 +1,21 @@
+// Saving the chart as a bitmap file.
+#include <memory>
+
+#include "chartcontrol/core/bitmap_file.h"
+#include "chartcontrol/core/control_errors.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+
+namespace plotvane {
+
+void CPlotvaneCtrl::SaveChartBitmap(const std::string& fileName) {
+  // The chart is painted afresh so that the back buffer shows what the window does.
+  if (FrontAtWindowSize()) {
+    const std::unique_ptr<platform::canvas::ImageCanvas> dc = m_buffers->frontCanvas();
+    PaintBackground(*dc);
+  }
+  const platform::canvas::Surface& back = m_buffers->backBuffer();
+  if (!WriteBitmapFile(fileName, EncodeBitmap24(back)))
+    ThrowControlError(control_error::kFileIoNumber, IoErrorSavingText(fileName));
+}
+
+}  // namespace plotvane

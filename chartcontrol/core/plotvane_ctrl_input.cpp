@@ -1,0 +1,128 @@
+// The right button, the wheel and the crosshair. These run from the window's
+// input events, where nobody could receive an error: the updates and scrolls
+// they start are guarded one by one, and the handler goes on with its steps.
+#include <memory>
+
+#include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/control_window.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "platform/automation/dispatch.h"
+
+namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+// Shows what was drawn on the front surface.
+void presentWindow(QWidget* widget) {
+  if (auto* window = dynamic_cast<ControlWindow*>(widget)) window->present(window->rect());
+}
+
+template <typename Work>
+void guarded(Work work) {
+  try {
+    work();
+  } catch (const platform::automation::AutomationError&) {
+    // The chart stays as it was; the next update reports the problem to the host.
+  }
+}
+
+// Draws a stored line (x1, y1, x2, y2) again; a line of -1 ends draws nothing.
+void drawStoredLine(canvas::Canvas& dc, const int* line) {
+  if (line[0] == -1 && line[1] == -1 && line[2] == -1 && line[3] == -1) return;
+  dc.MoveTo(line[0], line[1]);
+  dc.LineTo(line[2], line[3]);
+}
+
+}  // namespace
+
+void CPlotvaneCtrl::RestoreWindow() {
+  BlitFromBuffer(0, 0, m_plotWidth, m_plotHeight + 20);
+  m_windowClean = 1;
+}
+
+void CPlotvaneCtrl::DrawCrossHair(int x, int y) {
+  if (m_holdPaint || !FrontAtWindowSize()) return;
+  const std::unique_ptr<canvas::ImageCanvas> dc = m_buffers->frontCanvas();
+  dc->SetROP2(canvas::R2_NOT);
+  const bool scaleRight = m_props.scaleAlignment == 2;
+  const int start = scaleRight ? 0 : m_scaleWidth;
+  const int end = scaleRight ? m_plotWidth - m_scaleWidth : m_plotWidth;
+  if (y < m_plotHeight) {
+    drawStoredLine(*dc, &m_crossLines[0]);
+    dc->MoveTo(start, y);
+    dc->LineTo(end, y);
+    m_crossLines[0] = start;
+    m_crossLines[1] = y;
+    m_crossLines[2] = end;
+    m_crossLines[3] = y;
+    const bool overPlot = scaleRight ? x < m_plotWidth - m_scaleWidth : x > m_scaleWidth;
+    if (overPlot) {
+      drawStoredLine(*dc, &m_crossLines[4]);
+      dc->MoveTo(x, 0);
+      dc->LineTo(x, m_plotHeight);
+      m_crossLines[4] = x;
+      m_crossLines[5] = 0;
+      m_crossLines[6] = x;
+      m_crossLines[7] = m_plotHeight;
+    }
+  }
+  dc->SetROP2(canvas::R2_COPYPEN);
+  presentWindow(m_window.data());
+}
+
+void CPlotvaneCtrl::OnRButtonDown(int /*x*/, int y) {
+  const KeepAlive alive(*this);
+  if (m_paramDialogOpen) return;
+  FireClick();
+  if (m_props.crossHairs) {
+    if (FrontAtWindowSize()) {
+      const std::unique_ptr<canvas::ImageCanvas> dc = m_buffers->frontCanvas();
+      dc->SetROP2(canvas::R2_NOT);
+      drawStoredLine(*dc, &m_crossLines[4]);
+      drawStoredLine(*dc, &m_crossLines[0]);
+      dc->SetROP2(canvas::R2_COPYPEN);
+      presentWindow(m_window.data());
+    }
+    m_crossLines.fill(-1);
+    m_props.crossHairs = false;
+    guarded([this] { UpdateChart(false); });
+  }
+  if (!m_windowClean) RestoreWindow();
+  if (m_mouseMode != 1) return;
+  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+    if (panel->m_visible && panel->m_top < y && y < panel->m_bottom) m_dragPanel = panel.get();
+  }
+  if (!m_itemRightClicked) FireOnRButtonDown();
+  m_itemRightClicked = 0;
+  m_rightCaptured = 1;  // the stock click completes on the release
+}
+
+void CPlotvaneCtrl::OnRButtonUp(int x, int y, bool inClient) {
+  const KeepAlive alive(*this);
+  FireOnRButtonUp();
+  if (m_paramDialogOpen) return;
+  const bool captured = m_rightCaptured != 0;
+  m_rightCaptured = 0;
+  for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
+    ChartPanel& panel = PanelAt(p);
+    if (panel.m_visible && panel.m_top < y && y < panel.m_bottom) panel.OnRightButtonUp(x, y);
+  }
+  if (captured && inClient) FireClick();
+}
+
+int CPlotvaneCtrl::OnMouseWheel(int delta) {
+  const KeepAlive alive(*this);
+  if (m_paramDialogOpen) return 0;
+  if (delta > 0) {
+    guarded([this] { ScrollRight(1); });
+    guarded([this] { UpdateChart(false); });
+  } else if (delta < 0) {
+    guarded([this] { ScrollLeft(1); });
+    guarded([this] { UpdateChart(false); });
+  }
+  return 0;
+}
+
+}  // namespace plotvane

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tests/chartcontrol/chart_paint_fixture.h"
+
+namespace plotvane::charttest {
+namespace {
+
+class AppearanceTest : public ChartPaintTest {
+protected:
+  // Clears the marks a put may set, so that the put's own tail can be read.
+  void clearMarks() {
+    control->Changed = 0;
+    control->SetModifiedFlag(false);
+  }
+};
+
+TEST_F(AppearanceTest, SettingsReadBackAndMarkTheChartAsTheirTailsSay) {
+  struct Case {
+    automation::DispId id;
+    Variant value;
+    bool changed;
+  };
+  const Case cases[] = {
+      {dispid::UseLineSeriesUpDownColors, Variant::boolean(true), false},
+      {dispid::ID, Variant("chart 7"), false},
+      {dispid::HorizontalSeparators, Variant::boolean(true), true},
+      {dispid::HorizontalSeparatorColor, Variant(std::int32_t{0x123456}), true},
+      {dispid::DisplayTitleBorder, Variant::boolean(true), false},
+      {dispid::Version, Variant("v2"), false},
+      {dispid::DisplayInfoText, Variant::boolean(true), false},
+      {dispid::VolumePostfixLetter, Variant("K"), false},
+      {dispid::ValuePanelColor, Variant(std::int32_t{0xABCDEF}), true},
+      {dispid::Gridcolor, Variant(std::int32_t{0x00FF00}), true},
+      {dispid::Symbol, Variant("ES"), true},
+      {dispid::LineColor, Variant(std::int32_t{0x0000FF}), true},
+      {dispid::RightDrawingSpacePixels, Variant(std::int32_t{40}), false},
+  };
+  for (const Case& c : cases) {
+    clearMarks();
+    put(c.id, {c.value});
+    EXPECT_EQ(get(c.id), c.value) << "member " << c.id;
+    EXPECT_EQ(control->Changed != 0, c.changed) << "member " << c.id;
+    EXPECT_TRUE(control->isDirty()) << "member " << c.id;
+  }
+}
+
+TEST_F(AppearanceTest, FlagsFollowTrueAndFalseIntoTheirWorkingCopies) {
+  put(dispid::DisplayTitleBorder, {Variant::boolean(true)});
+  EXPECT_EQ(control->m_working.titleBorderStyle, 15);
+  put(dispid::DisplayTitleBorder, {Variant::boolean(false)});
+  EXPECT_EQ(control->m_working.titleBorderStyle, 0);
+  for (const bool on : {true, false}) {
+    put(dispid::HorizontalSeparators, {Variant::boolean(on)});
+    put(dispid::DisplayInfoText, {Variant::boolean(on)});
+    put(dispid::UseLineSeriesUpDownColors, {Variant::boolean(on)});
+    EXPECT_EQ(control->m_working.horizontalSeparators, on);
+    EXPECT_EQ(control->m_working.displayInfoText, on);
+    EXPECT_EQ(control->m_working.useLineSeriesUpDownColors, on);
+    EXPECT_EQ(get(dispid::DisplayInfoText), Variant::boolean(on));
+  }
+  put(dispid::HorizontalSeparatorColor, {Variant(std::int32_t{0x445566})});
+  EXPECT_EQ(control->m_working.horizontalSeparatorColor, 0x445566);
+  put(dispid::Version, {Variant("banner")});
+  EXPECT_EQ(control->m_working.version, "banner");
+}
+
+TEST_F(AppearanceTest, ScalePrecisionIsClampedToZeroToSix) {
+  struct Case {
+    std::int32_t written, stored;
+  };
+  for (const Case c : {Case{9, 6}, Case{-2, 0}, Case{6, 6}, Case{0, 0}, Case{3, 3}}) {
+    put(dispid::ScalePrecision, {Variant(c.written)});
+    EXPECT_EQ(intProperty(dispid::ScalePrecision), c.stored) << c.written;
+    EXPECT_EQ(control->m_working.scalePrecision, c.stored) << c.written;
+  }
+}
+
+TEST_F(AppearanceTest, WorkspaceFollowsTheScaleSideAndStoresNothing) {
+  put(dispid::ScaleAlignment, {Variant(std::int32_t{1})});
+  EXPECT_EQ(intProperty(dispid::WorkspaceLeft), 35);  // the scale's first width, 30
+  EXPECT_EQ(intProperty(dispid::WorkspaceRight), 400);
+  control->m_scaleWidth = 48;  // as a paint widens it
+  EXPECT_EQ(intProperty(dispid::WorkspaceLeft), 53);
+  put(dispid::ScaleAlignment, {Variant(std::int32_t{2})});
+  EXPECT_EQ(intProperty(dispid::WorkspaceLeft), 0);
+  EXPECT_EQ(intProperty(dispid::WorkspaceRight), 400 - 48);
+
+  control->SetModifiedFlag(false);
+  put(dispid::WorkspaceLeft, {Variant(std::int32_t{99})});
+  put(dispid::WorkspaceRight, {Variant(std::int32_t{99})});
+  EXPECT_EQ(intProperty(dispid::WorkspaceLeft), 0);
+  EXPECT_EQ(intProperty(dispid::WorkspaceRight), 400 - 48);
+  EXPECT_TRUE(control->isDirty());
+}
+
+}  // namespace
+}  // namespace plotvane::charttest
+
+namespace plotvane::charttest {
+namespace {
+
+class SeriesAppearanceTest : public ChartControlTest {
+protected:
+  void clearMarks() {
+    control->Changed = 0;
+    control->SetModifiedFlag(false);
+  }
+  Variant getIndexed(automation::DispId id, std::vector<Variant> index) {
+    return get(id, std::move(index));
+  }
+};
+
+TEST_F(SeriesAppearanceTest, SeriesColorReadsTheLastMatchAndWritesEvery) {
+  const int first = addPanel();
+  addPanel();
+  const int third = addPanel();
+  addSeries("Line", typelib::stLineChart, first);
+  addSeries("Other", typelib::stLineChart, first + 1);
+  addSeries("line", typelib::stLineChart, third);
+  put(dispid::SeriesColor, {Variant("LINE"), Variant(std::int32_t{255})});
+  control->m_panels[static_cast<std::size_t>(third)]->FindSeries("line")->m_color = 65280;
+  EXPECT_EQ(get(dispid::SeriesColor, {Variant("Line")}).longValue(), 65280);
+
+  clearMarks();
+  put(dispid::SeriesColor, {Variant("Line"), Variant(std::int32_t{0x123456})});
+  EXPECT_EQ(control->m_panels[static_cast<std::size_t>(first)]->FindSeries("Line")->m_color,
+            0x123456);
+  EXPECT_EQ(control->m_panels[static_cast<std::size_t>(third)]->FindSeries("Line")->m_color,
+            0x123456);
+  EXPECT_EQ(control->Changed, 1);
+  EXPECT_TRUE(control->isDirty());
+  EXPECT_EQ(get(dispid::SeriesColor, {Variant("missing")}).longValue(), 0);
+
+  clearMarks();  // no series of the name: the tail still runs
+  put(dispid::SeriesColor, {Variant("missing"), Variant(std::int32_t{1})});
+  EXPECT_EQ(control->Changed, 1);
+  EXPECT_TRUE(control->isDirty());
+}
+
+TEST_F(SeriesAppearanceTest, CloseSeriesColourIsRememberedAsThePriceColour) {
+  EXPECT_EQ(control->m_priceColor, 0xFF00);
+  struct Case {
+    const char* name;
+    std::int32_t colour, priceColour;
+  };
+  const Case cases[] = {{"ABC.CLOSE", 0x11, 0x11},
+                        {".close", 0x99, 0x11},  // ".close" must follow a symbol
+                        {"abc.open", 0x98, 0x11},
+                        {"x.close", 0x22, 0x22}};
+  for (const Case c : cases) {
+    put(dispid::SeriesColor, {Variant(c.name), Variant(c.colour)});
+    EXPECT_EQ(control->m_priceColor, c.priceColour) << c.name;
+  }
+}
+
+TEST_F(SeriesAppearanceTest, TypeStyleAndWeightChangeTheFirstMatchOnly) {
+  const int panel = addPanel();
+  addSeries("A", typelib::stLineChart, panel);
+  struct Case {
+    automation::DispId id;
+    std::int32_t missing;
+  };
+  for (const Case c : {Case{dispid::SeriesType, -1}, Case{dispid::SeriesStyle, 0},
+                       Case{dispid::SeriesWeight, 0}}) {
+    EXPECT_EQ(get(c.id, {Variant("none")}).longValue(), c.missing) << c.id;
+    clearMarks();
+    put(c.id, {Variant("none"), Variant(std::int32_t{3})});
+    EXPECT_EQ(control->Changed, 0) << c.id;
+    EXPECT_FALSE(control->isDirty()) << c.id;
+    put(c.id, {Variant("a"), Variant(std::int32_t{3})});
+    EXPECT_EQ(get(c.id, {Variant("A")}).longValue(), 3) << c.id;
+    EXPECT_EQ(control->Changed, 1) << c.id;
+    EXPECT_TRUE(control->isDirty()) << c.id;
+  }
+}
+
+TEST_F(SeriesAppearanceTest, ShareScaleIsTrueForAMissingSeriesAndFollowsPuts) {
+  const int panel = addPanel();
+  addSeries("A", typelib::stLineChart, panel);
+  EXPECT_EQ(get(dispid::ShareScale, {Variant("none")}), Variant::boolean(true));
+  clearMarks();
+  put(dispid::ShareScale, {Variant("none"), Variant::boolean(false)});
+  EXPECT_TRUE(control->isDirty());
+  EXPECT_EQ(control->Changed, 0);
+  put(dispid::ShareScale, {Variant("A"), Variant::boolean(false)});
+  EXPECT_EQ(get(dispid::ShareScale, {Variant("a")}), Variant::boolean(false));
+  put(dispid::ShareScale, {Variant("A"), Variant::boolean(true)});
+  EXPECT_EQ(get(dispid::ShareScale, {Variant("a")}), Variant::boolean(true));
+}
+
+TEST_F(SeriesAppearanceTest, BarColorAddressesRecordsFromOneButNotTheLast) {
+  control->m_barColors = {-1, -1, -1};
+  put(dispid::BarColor, {Variant(std::int32_t{1}), Variant("ES.close"), Variant(std::int32_t{7})});
+  EXPECT_EQ(control->m_barColors[0], 7);
+  EXPECT_EQ(get(dispid::BarColor, {Variant(std::int32_t{1}), Variant("x")}).longValue(), 7);
+  for (const std::int32_t outside : {0, 3, 4, -1}) {
+    put(dispid::BarColor, {Variant(outside), Variant("B"), Variant(std::int32_t{9})});
+    EXPECT_EQ(get(dispid::BarColor, {Variant(outside), Variant("B")}).longValue(), 0) << outside;
+  }
+  EXPECT_EQ(control->m_barColors, (std::vector<int>{7, -1, -1}));
+  EXPECT_EQ(control->m_barColorSeries, "B");
+}
+
+class PanelEdgeTest : public SeriesAppearanceTest {
+protected:
+  void SetUp() override {
+    SeriesAppearanceTest::SetUp();
+    // Three panels with data, so that updates keep them.
+    for (const char* name : {"A", "B", "C"}) {
+      addSeries(name, typelib::stLineChart, addPanel());
+      for (int i = 0; i < 3; ++i) append(name, 2456000.5 + i, 1.0 + i);
+    }
+    // Fixed edges 0-100, 100-200, 200-280 that relayout keeps.
+    setEdges(0, 0, 100);
+    setEdges(1, 100, 200);
+    setEdges(2, 200, 280);
+  }
+  ChartPanel& at(int index) { return *control->m_panels[static_cast<std::size_t>(index)]; }
+  void setEdges(int index, double top, double bottom) {
+    at(index).m_top = top;
+    at(index).m_bottom = bottom;
+  }
+  int y1(int index) { return get(dispid::PanelY1, {Variant(std::int32_t{index})}).longValue(); }
+  int y2(int index) { return get(dispid::PanelY2, {Variant(std::int32_t{index})}).longValue(); }
+};
+
+TEST_F(PanelEdgeTest, EdgesMoveWithTheirNeighbourOnlyWhileThePanelKeepsItsHeight) {
+  ASSERT_EQ(y1(1), 100);
+  ASSERT_EQ(y2(1), 200);
+  struct Case {
+    const char* what;
+    automation::DispId id;
+    int panel, value;
+    int top1, bottom0, bottom1, top2;
+  };
+  const Case cases[] = {
+      {"top moves, bottom above follows", dispid::PanelY1, 1, 120, 120, 120, 200, 200},
+      {"top at own bottom", dispid::PanelY1, 1, 200, 100, 100, 200, 200},
+      {"top at the panel above's top", dispid::PanelY1, 1, 0, 100, 100, 200, 200},
+      {"bottom moves, top below follows", dispid::PanelY2, 1, 150, 100, 100, 150, 150},
+      {"bottom at own top", dispid::PanelY2, 1, 100, 100, 100, 200, 200},
+      {"bottom at the panel below's bottom", dispid::PanelY2, 1, 280, 100, 100, 200, 200},
+  };
+  for (const Case& c : cases) {
+    setEdges(0, 0, 100);
+    setEdges(1, 100, 200);
+    setEdges(2, 200, 280);
+    clearMarks();
+    put(c.id, {Variant(std::int32_t{c.panel}), Variant(std::int32_t{c.value})});
+    EXPECT_EQ(at(1).m_top, c.top1) << c.what;
+    EXPECT_EQ(at(0).m_bottom, c.bottom0) << c.what;
+    EXPECT_EQ(at(1).m_bottom, c.bottom1) << c.what;
+    EXPECT_EQ(at(2).m_top, c.top2) << c.what;
+    EXPECT_EQ(control->Changed, 1) << c.what;
+    EXPECT_TRUE(control->isDirty()) << c.what;
+  }
+}
+
+TEST_F(PanelEdgeTest, HiddenOrUnknownPanelsReadMinusOneAndChangeNothing) {
+  for (const int index : {5, -1, 25}) {
+    EXPECT_EQ(y1(index), -1) << index;
+    EXPECT_EQ(y2(index), -1) << index;
+    clearMarks();
+    put(dispid::PanelY1, {Variant(std::int32_t{index}), Variant(std::int32_t{50})});
+    EXPECT_EQ(control->Changed, 1) << index;
+  }
+  EXPECT_EQ(at(0).m_top, 0);
+  EXPECT_EQ(at(0).m_bottom, 100);
+  put(dispid::PanelY1, {Variant(std::int32_t{0}), Variant(std::int32_t{50})});
+  EXPECT_EQ(at(0).m_top, 50);  // no panel above to follow
+}
+
+TEST_F(PanelEdgeTest, ResetYScaleFreesAVisiblePanelsRange) {
+  at(1).m_fixedScale = 1;
+  for (const std::int32_t unusable : {5, -1, 25}) {
+    clearMarks();
+    call(dispid::ResetYScale, {Variant(unusable)});
+    EXPECT_EQ(at(1).m_fixedScale, 1) << unusable;
+    EXPECT_EQ(control->Changed, 1) << unusable;
+    EXPECT_TRUE(control->isDirty()) << unusable;
+  }
+  call(dispid::ResetYScale, {Variant(std::int32_t{1})});
+  EXPECT_EQ(at(1).m_fixedScale, 0);
+}
+
+}  // namespace
+}  // namespace plotvane::charttest
