@@ -84,6 +84,19 @@ void ChartSeries::TrackHover(CPlotvaneCtrl& control, bool hit, std::int32_t item
   }
 }
 
+void ChartSeries::SelectOnRelease(CPlotvaneCtrl& control, bool hit) {
+  if (hit) {
+    control.DeselectAll();
+    m_selected = 1;
+    control.FireSelectSeries(m_name);
+  } else {
+    if (control.CountSelected() == 0) return;
+    m_selected = 0;
+  }
+  if (m_panel != nullptr) m_panel->SetDirty();
+  control.RedrawChart();
+}
+
 CPlotvaneCtrl* ChartSeries::Control() const {
   if (m_owner != nullptr) return m_owner;
   return m_panel != nullptr ? m_panel->Control() : nullptr;

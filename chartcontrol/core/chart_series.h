@@ -179,6 +179,10 @@ protected:
   // and switches a selected series between idle (mouse mode 1) and "over the
   // selection" (mode 2, with its cursor).
   void TrackHover(CPlotvaneCtrl& control, bool hit, std::int32_t itemType);
+  // A left release over the series' record: a hit selects this series alone and
+  // tells the host; a miss deselects it while anything is selected. Either way
+  // the chart is redrawn; with nothing selected a miss changes nothing.
+  void SelectOnRelease(CPlotvaneCtrl& control, bool hit);
 
 private:
   // Finds the group links still missing, first forgetting them all when a series

@@ -217,16 +217,7 @@ void LineSeries::OnLeftButtonUp(int x, int y) {
   if (m_selected) control.FireItemLeftClick(kLineItemType, m_name);
   const std::int64_t r = RecordUnder(x);
   if (r < 0) return;
-  if (Hits(r, y)) {
-    control.DeselectAll();
-    m_selected = 1;
-    control.FireSelectSeries(m_name);
-  } else {
-    if (control.CountSelected() == 0) return;
-    m_selected = 0;
-  }
-  if (m_panel != nullptr) m_panel->SetDirty();
-  control.RedrawChart();
+  SelectOnRelease(control, Hits(r, y));
 }
 
 void LineSeries::OnRightClick(int, int) {

@@ -491,16 +491,7 @@ void PriceSeries::OnLeftButtonUp(int x, int y) {
   if (m_selected) control.FireItemLeftClick(m_type, m_name);
   const std::int64_t r = RecordUnder(x);
   if (r < 0 || m_name.find(".close") == std::string::npos) return;
-  if (HitsBar(r, y)) {
-    control.DeselectAll();
-    m_selected = 1;
-    control.FireSelectSeries(m_name);
-  } else {
-    if (control.CountSelected() == 0) return;
-    m_selected = 0;
-  }
-  if (m_panel != nullptr) m_panel->SetDirty();
-  control.RedrawChart();
+  SelectOnRelease(control, HitsBar(r, y));
 }
 
 void PriceSeries::OnRightClick(int, int) {
