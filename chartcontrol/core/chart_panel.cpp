@@ -8,6 +8,7 @@
 #include "chartcontrol/core/chart_series.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/series_names.h"
+#include "chartcontrol/objects/chart_object.h"
 
 namespace plotvane {
 
@@ -224,21 +225,47 @@ void ChartPanel::notifySeries(Call call) {
   for (std::size_t i = 0; i < m_series.size(); ++i) call(*m_series[i]);
 }
 
+template <typename Call>
+void ChartPanel::notifyObjects(Call call) {
+  // An object's handler may fire an event whose host deletes objects: the list is
+  // read afresh for every call, and a deleted object lives on until the
+  // notification is over.
+  std::optional<CPlotvaneCtrl::DeferDeletions> keep;
+  if (m_owner != nullptr) keep.emplace(*m_owner);
+  struct Depth {
+    ChartPanel& panel;
+    explicit Depth(ChartPanel& p) : panel(p) { ++panel.m_objectNotifyDepth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+    ~Depth() {
+      if (--panel.m_objectNotifyDepth == 0) {
+        std::vector<std::unique_ptr<ChartObject>> retired;
+        retired.swap(panel.m_retiredObjects);
+      }
+    }
+  } depth(*this);
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) call(*m_symbols[i]);
+}
+
 void ChartPanel::OnMouseMove(int x, int y) {
   notifySeries([x, y](ChartSeries& series) { series.OnMouseMove(x, y); });
+  notifyObjects([x, y](ChartObject& object) { object.OnMouseMove(x, y); });
 }
 
 void ChartPanel::OnLeftButtonDown(int x, int y) {
   notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonDown(x, y); });
+  notifyObjects([x, y](ChartObject& object) { object.OnLeftButtonDown(x, y); });
 }
 
 void ChartPanel::OnLeftButtonUp(int x, int y) {
   notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonUp(x, y); });
+  notifyObjects([x, y](ChartObject& object) { object.OnLeftButtonUp(x, y); });
 }
 
 void ChartPanel::OnRightButtonUp(int x, int y) {
   try {
     notifySeries([x, y](ChartSeries& series) { series.OnRightClick(x, y); });
+    notifyObjects([x, y](ChartObject& object) { object.OnRightClick(x, y); });
   } catch (...) {
     // A handler's error ends the notification; the click has no one to tell.
   }
@@ -246,6 +273,56 @@ void ChartPanel::OnRightButtonUp(int x, int y) {
 
 void ChartPanel::OnDoubleClick(int x, int y) {
   notifySeries([x, y](ChartSeries& series) { series.OnDoubleClick(x, y); });
+  notifyObjects([x, y](ChartObject& object) { object.OnDoubleClick(x, y); });
+}
+
+void ChartPanel::OnTimer(const std::string& timerName, int timerId) {
+  notifyObjects([&timerName, timerId](ChartObject& object) { object.OnTimer(timerName, timerId); });
+}
+
+// ---------------------------------------------------------------------------
+// Symbol objects
+
+ChartObject* ChartPanel::SymbolAt(int index) const {
+  if (index < 0 || index >= SymbolCount()) return nullptr;
+  return m_symbols[static_cast<std::size_t>(index)].get();
+}
+
+ChartObject* ChartPanel::AppendSymbol(std::unique_ptr<ChartObject> object) {
+  object->m_panel = this;
+  m_symbols.push_back(std::move(object));
+  return m_symbols.back().get();
+}
+
+void ChartPanel::RemoveSymbolAt(int index) {
+  if (index < 0 || index >= SymbolCount()) return;
+  const auto it = m_symbols.begin() + index;
+  std::unique_ptr<ChartObject> object = std::move(*it);
+  m_symbols.erase(it);
+  if (m_objectNotifyDepth > 0) m_retiredObjects.push_back(std::move(object));
+}
+
+void ChartPanel::ReleaseDrawings() {
+  while (!m_symbols.empty()) RemoveSymbolAt(SymbolCount() - 1);
+}
+
+void ChartPanel::RefreshObjects() {
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->UpdatePixels();
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->Refresh(false);
+}
+
+bool ChartPanel::DeselectObjects() {
+  bool any = false;
+  for (const std::unique_ptr<ChartObject>& object : m_symbols) {
+    any = any || object->m_selected;
+    object->m_selected = false;
+  }
+  return any;
+}
+
+int ChartPanel::CountSelectedObjects() const {
+  return static_cast<int>(std::count_if(m_symbols.begin(), m_symbols.end(),
+                                        [](const auto& object) { return object->m_selected; }));
 }
 
 // ---------------------------------------------------------------------------

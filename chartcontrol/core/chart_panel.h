@@ -18,6 +18,7 @@ namespace plotvane {
 
 class CPlotvaneCtrl;
 class ChartSeries;
+class ChartObject;
 
 struct PixelRect {
   std::int32_t left = 0;
@@ -59,7 +60,25 @@ public:
   // Deletes every series of the panel.
   void ReleaseSeries();
   // Deletes the panel's text objects, line studies and symbol objects.
-  void ReleaseDrawings() {}
+  void ReleaseDrawings();
+
+  // --- Symbol objects (markers), in the order they were added ---
+  int SymbolCount() const { return static_cast<int>(m_symbols.size()); }
+  // The object at a position of the list; null outside it.
+  ChartObject* SymbolAt(int index) const;
+  // Puts an object at the end of the list and makes this panel its panel.
+  ChartObject* AppendSymbol(std::unique_ptr<ChartObject> object);
+  // Deletes the object at that position; the later ones move up one place. An
+  // object deleted while the panel is passing a notification to its objects lives
+  // on until that is over.
+  void RemoveSymbolAt(int index);
+  // Every object's pixels worked out again, then each one drawn afresh.
+  void RefreshObjects();
+  // Clears the selected mark of every object; true when one had it.
+  bool DeselectObjects();
+  int CountSelectedObjects() const;
+  // A firing object timer, passed to every object.
+  void OnTimer(const std::string& timerName, int timerId);
 
   // --- Horizontal lines: a slot holding exactly -1.0 is free ---
   void AddHorizontalLine(double value);
@@ -130,11 +149,16 @@ public:
 private:
   template <typename Call>
   void notifySeries(Call call);
+  template <typename Call>
+  void notifyObjects(Call call);
   // The panel background (gradient or solid) over a rectangle.
   void FillBackground(platform::canvas::Canvas& dc, const PixelRect& rect) const;
   void DrawTitles(platform::canvas::Canvas& dc);
 
   std::vector<std::unique_ptr<ChartSeries>> m_series;
+  std::vector<std::unique_ptr<ChartObject>> m_symbols;
+  std::vector<std::unique_ptr<ChartObject>> m_retiredObjects;
+  int m_objectNotifyDepth = 0;
 };
 
 // The first label value and the step of a value scale showing `count` labels

@@ -11,6 +11,7 @@
 #include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/series_names.h"
+#include "chartcontrol/objects/chart_object.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {
@@ -79,14 +80,24 @@ void ChartPanel::Paint(canvas::Canvas& dc) {
     dc.SelectPen(old);
   }
 
+  // Objects at the back go under the series, those at the front over them.
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+    if (m_symbols[i]->m_zOrder == kZOrderBack) m_symbols[i]->PaintInPanel(dc);
+  }
   // Every series decides for itself whether it draws (hidden series do not).
   for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->Paint(dc);
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+    if (m_symbols[i]->m_zOrder == kZOrderFront) m_symbols[i]->PaintInPanel(dc);
+  }
 
   if (control.m_working.displayTitles) DrawTitles(dc);
 }
 
 void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
   for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->DrawSelection(dc);
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+    if (m_symbols[i]->m_zOrder == kZOrderFront) m_symbols[i]->DrawSelection(dc);
+  }
 }
 
 PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {

@@ -1,11 +1,14 @@
 #include "chartcontrol/core/control_window.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
 #include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/core/window_keys.h"
 
 namespace plotvane {
 
@@ -13,6 +16,8 @@ ControlWindow::ControlWindow(CPlotvaneCtrl& control, QWidget* parent)
     : QWidget(parent), m_control(control) {
   // The front surface covers the whole window: nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A click gives the chart the keyboard, for typing into its texts.
+  setFocusPolicy(Qt::ClickFocus);
   if (parent != nullptr) {
     setGeometry(parent->rect());
     parent->installEventFilter(this);
@@ -50,6 +55,13 @@ void ControlWindow::paintEvent(QPaintEvent* event) {
   // resize) shows black.
   painter.fillRect(event->rect(), Qt::black);
   if (!front.isNull()) painter.drawImage(event->rect(), front, event->rect());
+  if (m_control.CaretShown()) {
+    // The caret inverts what lies under it.
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.fillRect(QRect(m_control.CaretX(), m_control.CaretY(), CPlotvaneCtrl::kCaretWidth,
+                           CPlotvaneCtrl::kCaretHeight),
+                     Qt::white);
+  }
 }
 
 void ControlWindow::resizeEvent(QResizeEvent* event) {
@@ -88,6 +100,45 @@ void ControlWindow::wheelEvent(QWheelEvent* event) {
     // A window message never lets an error escape into the event loop.
   }
   event->accept();
+}
+
+void ControlWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  const QPoint at = event->position().toPoint();
+  try {
+    m_control.OnLButtonDblClk(at.x(), at.y());
+  } catch (...) {
+    // A window message never lets an error escape into the event loop.
+  }
+}
+
+void ControlWindow::keyPressEvent(QKeyEvent* event) {
+  const int flags = keyFlags(static_cast<int>(event->nativeScanCode()), event->isAutoRepeat(),
+                             false);
+  try {
+    for (const char32_t unicode : event->text().toUcs4()) {
+      if (const std::optional<int> character = typedCharacter(unicode))
+        m_control.OnChar(*character, 1, flags);
+    }
+  } catch (...) {
+    // A window message never lets an error escape into the event loop.
+  }
+}
+
+// A held key repeats its characters but is released once.
+void ControlWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;
+  const int flags = keyFlags(static_cast<int>(event->nativeScanCode()), true, true);
+  try {
+    m_control.OnKeyUp(windowKeyCode(event->key()), 1, flags);
+  } catch (...) {
+    // A window message never lets an error escape into the event loop.
+  }
+}
+
+void ControlWindow::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  m_control.OnKillFocus();
 }
 
 bool ControlWindow::eventFilter(QObject* watched, QEvent* event) {

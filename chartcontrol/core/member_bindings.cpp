@@ -6,6 +6,7 @@
 #include "chartcontrol/core/series_names.h"
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/core/plotvane_ctrl_objects.h"
 #include "chartcontrol/core/plotvane_identity.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
@@ -324,14 +325,6 @@ void putMaxDisplayRecords(CPlotvaneCtrl& control, const CallArgs& args) {
   control.m_props.maxDisplayRecords = args.longAt(0);
 }
 
-void getIgnoreSeriesLengthErrors(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
-  result = Variant::boolean(control.m_props.ignoreSeriesLengthErrors);
-}
-
-void putIgnoreSeriesLengthErrors(CPlotvaneCtrl& control, const CallArgs& args) {
-  control.m_props.ignoreSeriesLengthErrors = args.boolAt(0);
-}
-
 // --- Painting and the plain stores of appearance ---
 
 void forcePaint(CPlotvaneCtrl& control, const CallArgs&, Variant&) { control.ForcePaint(); }
@@ -363,11 +356,17 @@ void getFlagMember(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
   result = Variant::boolean(control.m_props.*Member);
 }
 
-// A flag whose drawing reads a working copy: both follow the host's value.
-template <bool PropertyMembers::*Member, bool WorkingCopies::*Working>
-void putWorkingFlag(CPlotvaneCtrl& control, const CallArgs& args) {
-  control.m_props.*Member = args.boolAt(0);
-  control.m_working.*Working = control.m_props.*Member;
+// A boolean notify member: the container stores True as 1, then the member's
+// change handler runs (with the member's own update and marks).
+template <std::int32_t PropertyMembers::*Member, automation::DispId Id>
+void putNotifyFlag(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.m_props.*Member = args.boolAt(0) ? 1 : 0;
+  control.OnNotifyFlagChanged(Id);
+}
+
+template <std::int32_t PropertyMembers::*Member>
+void getNotifyFlag(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
+  result = Variant::boolean(control.m_props.*Member != 0);
 }
 
 void putDarvasBoxes(CPlotvaneCtrl& control, const CallArgs& args) {
@@ -403,12 +402,6 @@ void getScalePrecision(CPlotvaneCtrl& control, const CallArgs&, Variant& result)
 void putHorizontalSeparatorColor(CPlotvaneCtrl& control, const CallArgs& args) {
   control.m_props.horizontalSeparatorColor = args.longAt(0);
   control.m_working.horizontalSeparatorColor = args.longAt(0);
-}
-
-// The title border is 15 pixels high when shown.
-void putDisplayTitleBorder(CPlotvaneCtrl& control, const CallArgs& args) {
-  control.m_props.displayTitleBorder = args.boolAt(0);
-  control.m_working.titleBorderStyle = control.m_props.displayTitleBorder ? 15 : 0;
 }
 
 template <std::string PropertyMembers::*Member>
@@ -599,17 +592,6 @@ void putWorkingColor(CPlotvaneCtrl& control, const CallArgs& args) {
   control.m_working.*Working = control.m_props.*Member;
 }
 
-template <bool PropertyMembers::*Member>
-void putFlagMember(CPlotvaneCtrl& control, const CallArgs& args) {
-  control.m_props.*Member = args.boolAt(0);
-}
-
-// Turning the crosshair off runs the full update, which wipes its lines.
-void putCrossHairs(CPlotvaneCtrl& control, const CallArgs& args) {
-  control.m_props.crossHairs = args.boolAt(0);
-  if (!control.m_props.crossHairs) control.UpdateChart(false);
-}
-
 // Outline colours of the candles: the full update follows.
 template <std::int32_t PropertyMembers::*Member, std::int32_t WorkingCopies::*Working>
 void putOutlineColor(CPlotvaneCtrl& control, const CallArgs& args) {
@@ -748,6 +730,18 @@ void getIndicatorType(CPlotvaneCtrl& control, const CallArgs& args, Variant& res
   result = Variant(control.GetIndicatorType(args.stringAt(0)));
 }
 
+// --- Chart files and templates ---
+
+template <std::int32_t Kind>
+void saveChartData(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.SaveChartData(args.stringAt(0), Kind));
+}
+
+template <std::int32_t Kind>
+void loadChartData(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.LoadChartData(args.stringAt(0), Kind));
+}
+
 automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
   automation::DispatchTable<CPlotvaneCtrl> table(PlotvaneInterface(), std::string(kErrorSource));
   table.bindMethod<&aboutBox>(dispid::AboutBox)
@@ -831,8 +825,10 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindPut<&putScaleAlignment>(dispid::Alignment, kChangedUpdateModified)
       .bindGet<&getMaxDisplayRecords>(dispid::MaxDisplayRecords)
       .bindPut<&putMaxDisplayRecords>(dispid::MaxDisplayRecords, kTailUpdate | kTailModified)
-      .bindGet<&getIgnoreSeriesLengthErrors>(dispid::IgnoreSeriesLengthErrors)
-      .bindPut<&putIgnoreSeriesLengthErrors>(dispid::IgnoreSeriesLengthErrors, kTailModified);
+      .bindGet<&getNotifyFlag<&PropertyMembers::ignoreSeriesLengthErrors>>(
+          dispid::IgnoreSeriesLengthErrors)
+      .bindPut<&putNotifyFlag<&PropertyMembers::ignoreSeriesLengthErrors,
+                              dispid::IgnoreSeriesLengthErrors>>(dispid::IgnoreSeriesLengthErrors);
 
   // Painting, and the appearance settings that it reads.
   constexpr std::uint32_t kUpdateModified = kTailUpdate | kTailModified;
@@ -856,46 +852,45 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindPut<&putDarvasBoxes>(dispid::DarvasBoxes, kChangedUpdateModified)
       .bindGet<&getDarvasStopPercent>(dispid::DarvasStopPercent)
       .bindPut<&putDarvasStopPercent>(dispid::DarvasStopPercent, kChangedUpdateModified)
-      .bindGet<&getFlagMember<&P::xGrid>>(dispid::XGrid)
-      .bindPut<&putWorkingFlag<&P::xGrid, &W::xGrid>>(dispid::XGrid,
-                                                      kChangedUpdateModified | kTailForcePaint)
-      .bindGet<&getFlagMember<&P::yGrid>>(dispid::YGrid)
-      .bindPut<&putWorkingFlag<&P::yGrid, &W::yGrid>>(dispid::YGrid, kChangedUpdateModified)
-      .bindGet<&getFlagMember<&P::realTimeXLabels>>(dispid::RealTimeXLabels)
-      .bindPut<&putWorkingFlag<&P::realTimeXLabels, &W::realTimeXLabels>>(dispid::RealTimeXLabels,
-                                                                          kChangedUpdateModified)
-      .bindGet<&getFlagMember<&P::showRecordsForXLabels>>(dispid::ShowRecordsForXLabels)
-      .bindPut<&putWorkingFlag<&P::showRecordsForXLabels, &W::showRecordsForXLabels>>(
-          dispid::ShowRecordsForXLabels, kUpdateModified)
-      .bindGet<&getFlagMember<&P::useVolumeUpDownColors>>(dispid::UseVolumeUpDownColors)
-      .bindPut<&putWorkingFlag<&P::useVolumeUpDownColors, &W::useVolumeUpDownColors>>(
-          dispid::UseVolumeUpDownColors, kUpdateModified)
-      .bindGet<&getFlagMember<&P::displayTitles>>(dispid::DisplayTitles)
-      .bindPut<&putWorkingFlag<&P::displayTitles, &W::displayTitles>>(dispid::DisplayTitles,
-                                                                      kUpdateModified);
+      .bindGet<&getNotifyFlag<&P::xGrid>>(dispid::XGrid)
+      .bindPut<&putNotifyFlag<&P::xGrid, dispid::XGrid>>(dispid::XGrid)
+      .bindGet<&getNotifyFlag<&P::yGrid>>(dispid::YGrid)
+      .bindPut<&putNotifyFlag<&P::yGrid, dispid::YGrid>>(dispid::YGrid)
+      .bindGet<&getNotifyFlag<&P::realTimeXLabels>>(dispid::RealTimeXLabels)
+      .bindPut<&putNotifyFlag<&P::realTimeXLabels, dispid::RealTimeXLabels>>(
+          dispid::RealTimeXLabels)
+      .bindGet<&getNotifyFlag<&P::showRecordsForXLabels>>(dispid::ShowRecordsForXLabels)
+      .bindPut<&putNotifyFlag<&P::showRecordsForXLabels, dispid::ShowRecordsForXLabels>>(
+          dispid::ShowRecordsForXLabels)
+      .bindGet<&getNotifyFlag<&P::useVolumeUpDownColors>>(dispid::UseVolumeUpDownColors)
+      .bindPut<&putNotifyFlag<&P::useVolumeUpDownColors, dispid::UseVolumeUpDownColors>>(
+          dispid::UseVolumeUpDownColors)
+      .bindGet<&getNotifyFlag<&P::displayTitles>>(dispid::DisplayTitles)
+      .bindPut<&putNotifyFlag<&P::displayTitles, dispid::DisplayTitles>>(dispid::DisplayTitles);
 
   // The remaining appearance settings.
   constexpr std::uint32_t kChangedModified = kTailChanged | kTailModified;
   table.bindGet<&getScalePrecision>(dispid::ScalePrecision)
       .bindPut<&putScalePrecision>(dispid::ScalePrecision, kUpdateModified)
-      .bindGet<&getFlagMember<&P::useLineSeriesUpDownColors>>(dispid::UseLineSeriesUpDownColors)
-      .bindPut<&putWorkingFlag<&P::useLineSeriesUpDownColors, &W::useLineSeriesUpDownColors>>(
-          dispid::UseLineSeriesUpDownColors, kUpdateModified)
+      .bindGet<&getNotifyFlag<&P::useLineSeriesUpDownColors>>(dispid::UseLineSeriesUpDownColors)
+      .bindPut<&putNotifyFlag<&P::useLineSeriesUpDownColors, dispid::UseLineSeriesUpDownColors>>(
+          dispid::UseLineSeriesUpDownColors)
       .bindGet<&getTextMember<&P::id>>(dispid::ID)
       .bindPut<&putTextMember<&P::id>>(dispid::ID, kTailModified)
-      .bindGet<&getFlagMember<&P::horizontalSeparators>>(dispid::HorizontalSeparators)
-      .bindPut<&putWorkingFlag<&P::horizontalSeparators, &W::horizontalSeparators>>(
-          dispid::HorizontalSeparators, kChangedUpdateModified)
+      .bindGet<&getNotifyFlag<&P::horizontalSeparators>>(dispid::HorizontalSeparators)
+      .bindPut<&putNotifyFlag<&P::horizontalSeparators, dispid::HorizontalSeparators>>(
+          dispid::HorizontalSeparators)
       .bindGet<&getLongMember<&P::horizontalSeparatorColor>>(dispid::HorizontalSeparatorColor)
       .bindPut<&putHorizontalSeparatorColor>(dispid::HorizontalSeparatorColor,
                                              kChangedUpdateModified)
-      .bindGet<&getFlagMember<&P::displayTitleBorder>>(dispid::DisplayTitleBorder)
-      .bindPut<&putDisplayTitleBorder>(dispid::DisplayTitleBorder, kUpdateModified)
+      .bindGet<&getNotifyFlag<&P::displayTitleBorder>>(dispid::DisplayTitleBorder)
+      .bindPut<&putNotifyFlag<&P::displayTitleBorder, dispid::DisplayTitleBorder>>(
+          dispid::DisplayTitleBorder)
       .bindGet<&getTextMember<&P::version>>(dispid::Version)
       .bindPut<&putVersion>(dispid::Version, kTailModified)
-      .bindGet<&getFlagMember<&P::displayInfoText>>(dispid::DisplayInfoText)
-      .bindPut<&putWorkingFlag<&P::displayInfoText, &W::displayInfoText>>(dispid::DisplayInfoText,
-                                                                          kUpdateModified)
+      .bindGet<&getNotifyFlag<&P::displayInfoText>>(dispid::DisplayInfoText)
+      .bindPut<&putNotifyFlag<&P::displayInfoText, dispid::DisplayInfoText>>(
+          dispid::DisplayInfoText)
       .bindGet<&getTextMember<&P::volumePostfixLetter>>(dispid::VolumePostfixLetter)
       .bindPut<&putTextMember<&P::volumePostfixLetter>>(dispid::VolumePostfixLetter, kTailModified)
       .bindGet<&getLongMember<&P::valuePanelColor>>(dispid::ValuePanelColor)
@@ -934,8 +929,8 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindMethod<&resetYScale>(dispid::ResetYScale, kAll);
 
   // Scale, style and display members.
-  table.bindGet<&getFlagMember<&P::threeDStyle>>(dispid::ThreeDStyle)
-      .bindPut<&putWorkingFlag<&P::threeDStyle, &W::threeDStyle>>(dispid::ThreeDStyle, kAll)
+  table.bindGet<&getNotifyFlag<&P::threeDStyle>>(dispid::ThreeDStyle)
+      .bindPut<&putNotifyFlag<&P::threeDStyle, dispid::ThreeDStyle>>(dispid::ThreeDStyle)
       .bindGet<&getLongMember<&P::valueViewGradientTop>>(dispid::ValueViewGradientTop)
       .bindPut<&putWorkingColor<&P::valueViewGradientTop, &W::valueViewGradientTop>>(
           dispid::ValueViewGradientTop, kTailModified)
@@ -948,8 +943,8 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindGet<&getLongMember<&P::backGradientBottom>>(dispid::BackGradientBottom)
       .bindPut<&putWorkingColor<&P::backGradientBottom, &W::backGradientBottom>>(
           dispid::BackGradientBottom, kTailModified)
-      .bindGet<&getFlagMember<&P::crossHairs>>(dispid::CrossHairs)
-      .bindPut<&putCrossHairs>(dispid::CrossHairs, kTailModified)
+      .bindGet<&getNotifyFlag<&P::crossHairs>>(dispid::CrossHairs)
+      .bindPut<&putNotifyFlag<&P::crossHairs, dispid::CrossHairs>>(dispid::CrossHairs)
       .bindGet<&getLongMember<&P::mousePointer>>(dispid::MousePointer)
       .bindPut<&putLongMember<&P::mousePointer>>(dispid::MousePointer, kTailModified)
       .bindGet<&getLongMember<&P::candleUpOutlineColor>>(dispid::CandleUpOutlineColor)
@@ -986,6 +981,15 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindMethod<&getIndicatorCountByType>(dispid::GetIndicatorCountByType)
       .bindMethod<&recalculateIndicators>(dispid::RecalculateIndicators)
       .bindMethod<&getIndicatorType>(dispid::GetIndicatorType);
+
+  // Chart files and general templates: each member keeps `Changed` itself.
+  table.bindMethod<&saveChartData<0>>(dispid::SaveFile)
+      .bindMethod<&loadChartData<1>>(dispid::LoadFile)
+      .bindMethod<&saveChartData<2>>(dispid::SaveGeneralTemplate)
+      .bindMethod<&loadChartData<3>>(dispid::LoadGeneralTemplate);
+
+  // Markers, texts, line studies and the object members.
+  BindObjectMembers(table);
   return table;
 }
 

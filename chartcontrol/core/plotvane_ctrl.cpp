@@ -222,21 +222,21 @@ void CPlotvaneCtrl::DoPropExchange(automation::PropertyExchange& px) {
   px.exchangeLong("ScaleType", p.scaleType, 2);
   px.exchangeLong("ScalePrecision", p.scalePrecision, 2);
   px.exchangeLong("PriceStyle", p.priceStyle, 0);
-  px.exchangeBool("RealTimeXLabels", p.realTimeXLabels, false);
+  ExchangeNotifyFlag(px, "RealTimeXLabels", p.realTimeXLabels, false);
   if (loading) m_working.realTimeXLabels = p.realTimeXLabels;
-  px.exchangeBool("ShowRecordsForXLabels", p.showRecordsForXLabels, false);
+  ExchangeNotifyFlag(px, "ShowRecordsForXLabels", p.showRecordsForXLabels, false);
   if (loading) m_working.showRecordsForXLabels = p.showRecordsForXLabels;
   // The single-precision 0.01 widened to double.
   px.exchangeDouble("DarvasStopPercent", p.darvasStopPercent, static_cast<double>(0.01f));
-  px.exchangeBool("HorizontalSeparators", p.horizontalSeparators, false);
+  ExchangeNotifyFlag(px, "HorizontalSeparators", p.horizontalSeparators, false);
   if (loading) m_working.horizontalSeparators = p.horizontalSeparators;
   // A loaded border setting takes effect as its setter gives it: a border height of
   // 15 when set.
-  px.exchangeBool("DisplayTitleBorder", p.displayTitleBorder, false);
+  ExchangeNotifyFlag(px, "DisplayTitleBorder", p.displayTitleBorder, false);
   if (loading) m_working.titleBorderStyle = p.displayTitleBorder ? 15 : 0;
-  px.exchangeBool("ShowYGrid", p.yGrid, true);
+  ExchangeNotifyFlag(px, "ShowYGrid", p.yGrid, true);
   if (loading) m_working.yGrid = p.yGrid;
-  px.exchangeBool("ShowXGrid", p.xGrid, false);
+  ExchangeNotifyFlag(px, "ShowXGrid", p.xGrid, false);
   if (loading) m_working.xGrid = p.xGrid;
 }
 

@@ -37,7 +37,9 @@ inline constexpr int kPanelCount = 25;
 inline constexpr int kPriceStyleParamCount = 10;
 
 // The members the container reads and writes through the property members; the
-// ones that are persisted are named in DoPropExchange.
+// ones that are persisted are named in DoPropExchange. The boolean notify members
+// keep the integer the container wrote (1 for True): their change handlers turn
+// a flag on only for the value 1.
 struct PropertyMembers {
   std::int32_t horizontalSeparatorColor = 0;
   std::int32_t valuePanelColor = 0;
@@ -57,31 +59,31 @@ struct PropertyMembers {
   std::int32_t scaleType = 0;
   std::int32_t scalePrecision = 0;
   std::int32_t priceStyle = 0;
-  bool realTimeXLabels = false;
-  bool showRecordsForXLabels = false;
+  std::int32_t realTimeXLabels = 0;
+  std::int32_t showRecordsForXLabels = 0;
   double darvasStopPercent = 0.0;
-  bool horizontalSeparators = false;
-  bool displayTitleBorder = false;
-  bool yGrid = false;
-  bool xGrid = false;
+  std::int32_t horizontalSeparators = 0;
+  std::int32_t displayTitleBorder = 0;
+  std::int32_t yGrid = 0;
+  std::int32_t xGrid = 0;
 
   std::int32_t barInterval = 0;
   double barStartTime = 0.0;
   std::int32_t maxDisplayRecords = 0;
   std::int32_t mousePointer = 0;
-  bool crossHairs = false;
+  std::int32_t crossHairs = 0;
   double yScaleMinTick = 0.0;
   std::int32_t textAreaFontSize = 0;
   std::string textAreaFontName;
   std::string version;
   std::int32_t barWidth = 0;
   bool darvasBoxes = false;
-  bool useLineSeriesUpDownColors = false;
-  bool displayTitles = false;
-  bool useVolumeUpDownColors = false;
-  bool threeDStyle = false;
-  bool displayInfoText = false;
-  bool ignoreSeriesLengthErrors = false;
+  std::int32_t useLineSeriesUpDownColors = 0;
+  std::int32_t displayTitles = 0;
+  std::int32_t useVolumeUpDownColors = 0;
+  std::int32_t threeDStyle = 0;
+  std::int32_t displayInfoText = 0;
+  std::int32_t ignoreSeriesLengthErrors = 0;
   std::string id;
   std::string volumePostfixLetter;
   std::string symbol;
@@ -229,6 +231,11 @@ public:
   // Gives every series of the name in the visible panels the colour, remembers it
   // as the price colour for a ".close" series, then updates and marks the chart.
   void SetSeriesColor(const std::string& name, std::int32_t color);
+  // The change handler of a boolean notify member (`RealTimeXLabels`, `XGrid`,
+  // `CrossHairs`, ...), run after the container wrote the member: the working flag
+  // is on only when the member is 1, then the member's update and marks follow in
+  // its own order. Other ids do nothing.
+  void OnNotifyFlagChanged(platform::automation::DispId id);
   // Opens the help file at the topic: a relative name lies in the host program's
   // folder. Without a viewer the user is told which file and topic were asked for.
   void OpenHelpTopic(const std::string& fileName, std::int32_t topic);
@@ -241,6 +248,25 @@ public:
   void OnRButtonUp(int x, int y, bool inClient = true);
   // One record later for a positive delta, one earlier for a negative one.
   int OnMouseWheel(int delta);
+  // A left double click: remembered, offered to the panels under it, then
+  // `DoubleClick`. Ignored while the parameter dialog is open.
+  void OnLButtonDblClk(int x, int y);
+  // A typed character goes to every text object (only one being edited takes it),
+  // then `OnChar`; a released key fires `OnKeyUp`. Values travel as 16-bit integers.
+  void OnChar(int character, int repeatCount, int flags);
+  void OnKeyUp(int key, int repeatCount, int flags);
+  // The window lost the focus: the next right press restores it from the back buffer.
+  void OnKillFocus();
+  // The text caret, 2 x 15 pixels, shown over the window while a text is edited:
+  // ShowTextCaret places it hidden and shows it when timer 1 fires 200 ms later;
+  // HideTextCaret stops that timer and hides it at (-1, -1).
+  void ShowTextCaret(int x, int y);
+  void HideTextCaret();
+  static constexpr int kCaretWidth = 2;
+  static constexpr int kCaretHeight = 15;
+  bool CaretShown() const { return m_caretVisible != 0; }
+  int CaretX() const { return m_caretX; }
+  int CaretY() const { return m_caretY; }
   // Inverting crosshair lines on the window at the mouse position.
   void DrawCrossHair(int x, int y);
   // Copies the whole back buffer to the window.
@@ -427,9 +453,18 @@ public:
   // hands it the last double click; other actions do nothing.
   void DoubleClickSeries(std::int32_t action, const std::string& name);
 
+  // Chart files and templates by kind: 0 and 1 the chart file, 2 and 3 the
+  // general template, 4 and 5 the object template (even kinds save, odd ones
+  // load). Both return 1; failures are raised as control errors. A save replaces
+  // the file only once it is completely written; a load keeps m_fileBusy set
+  // throughout, so the indicators it brings calculate at the next update.
+  std::int32_t SaveChartData(const std::string& fileName, std::int32_t kind);
+  std::int32_t LoadChartData(const std::string& fileName, std::int32_t kind);
+
   // One-shot timers. SetObjectTimer remembers the name (one for all timers) and
-  // starts the timer of that id afresh. OnTimer: 2 updates, 3 updates with the
-  // indicators recalculated, 4 fires DialogCancel. An error of an update started
+  // starts the timer of that id afresh. OnTimer: 1 shows the caret, 2 updates, 3
+  // updates with the indicators recalculated, 4 fires DialogCancel, 600 to 699
+  // are the objects' hover timers. An error of an update started
   // there has no caller to go to: it is shown in a box titled "Error:".
   void SetObjectTimer(const std::string& name, int timerId, int milliseconds);
   bool TimerPending(int timerId) const;
@@ -441,6 +476,53 @@ public:
   int ShowMessageBox(const std::string& text, int style, const std::string& title);
   // An error that reached a boundary with no caller, in a box titled "Error:".
   void ShowErrorBox(const std::string& text);
+
+  // Markers, texts, line studies and the object members (found by key with
+  // regard to case unless a member says otherwise).
+  // A canvas on the window's surface, for drawing outside painting; null without
+  // a window. ReleaseChartDC shows the changed rectangle.
+  std::unique_ptr<platform::canvas::ImageCanvas> GetChartDC();
+  void ReleaseChartDC(const PixelRect& changed);
+  // A marker of a symbol type at a record (from 1) and value of a visible panel;
+  // nothing for any other panel.
+  void AddSymbolObject(std::int32_t panel, double value, std::int32_t record,
+                       std::int32_t symbolType, const std::string& key, const std::string& text);
+  // The same with the picture of a bitmap file.
+  void AddSymbolObjectFromFile(std::int32_t panel, double value, std::int32_t record,
+                               const std::string& fileName, const std::string& key,
+                               const std::string& text);
+  // Arms the placing of a marker with the mouse.
+  void AddUserSymbolObject(std::int32_t symbolType, const std::string& key,
+                           const std::string& text);
+  // Deletes the first marker with the key in the visible panels, then updates.
+  void RemoveSymbolObject(const std::string& key);
+  // In each visible panel, the first object of the type's list with the key.
+  void RemoveObject(std::int32_t objectType, const std::string& key);
+  // Text objects and line studies are not available in this control: these raise
+  // the control error saying so.
+  void AddStaticText(std::int32_t panel, const std::string& text, const std::string& key,
+                     std::int32_t color, bool selectable, std::int32_t x, std::int32_t y);
+  void AddUserDefinedText(const std::string& key);
+  void AddUserTrendLine(const std::string& key);
+  void DrawTrendLine(std::int32_t panel, double leftValue, std::int32_t leftRecord,
+                     double rightValue, std::int32_t rightRecord, const std::string& key);
+  std::int32_t GetObjectColor(std::int32_t objectType, const std::string& key) const;
+  void SetObjectColor(std::int32_t objectType, const std::string& key, std::int32_t color);
+  bool GetObjectSelectable(std::int32_t objectType, const std::string& key) const;
+  void SetObjectSelectable(std::int32_t objectType, const std::string& key, bool selectable);
+  std::string GetObjectText(std::int32_t objectType, const std::string& key) const;
+  void SetObjectText(std::int32_t objectType, const std::string& key, const std::string& text);
+  std::int32_t GetObjectZOrder(const std::string& key, std::int32_t objectType) const;
+  void SetObjectZOrder(const std::string& key, std::int32_t objectType, std::int32_t zOrder);
+  // Raises 1301 for symbol and text types.
+  std::int32_t GetObjectFillStyle(const std::string& key, std::int32_t objectType) const;
+  void SetObjectFillStyle(const std::string& key, std::int32_t objectType, std::int32_t style);
+  // Deletes every drawing of all 25 panels; series and horizontal lines stay.
+  void ClearDrawings();
+  // 25 fresh hidden panels, a new information panel; the properties stay.
+  void RemoveAllSeries();
+  // The series (indicators included) of the visible panels.
+  std::int32_t SeriesCount() const;
 
   // --- Fields ---
   // Panels, drawing and view state.
@@ -510,10 +592,27 @@ public:
   std::uint8_t m_itemRightClicked = 0;
   // The window holds the mouse after a right press, for the stock click.
   std::uint8_t m_rightCaptured = 0;
+  // A chart object is selected, armed for placing or being dragged.
+  std::uint8_t m_objectEditing = 0;
+  // One object's hover box is up.
+  std::uint8_t m_hoverBoxShown = 0;
+  // A marker took the current left-button press.
+  std::uint8_t m_symbolPressed = 0;
+  // The marker that the next click places after AddUserSymbolObject.
+  struct UserSymbol {
+    std::int32_t type = 0;
+    std::string key;
+    std::string text;
+  };
+  UserSymbol m_userSymbol;
 
   // Where the last left double click was.
   int m_dblClickX = 0;
   int m_dblClickY = 0;
+  // The text caret: where it is and whether it shows.
+  int m_caretX = -1;
+  int m_caretY = -1;
+  std::uint8_t m_caretVisible = 0;
   // Timers and the object name they report.
   std::string m_timerObjectName;
   std::shared_ptr<class ControlTimers> m_timers;
@@ -569,5 +668,9 @@ private:
   std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;
   std::vector<std::unique_ptr<ChartPanel>> m_retiredPanels;
 };
+
+// A boolean notify member persisted as a boolean: loading stores 1 or 0.
+void ExchangeNotifyFlag(platform::automation::PropertyExchange& exchange, std::string_view name,
+                        std::int32_t& member, bool defaultValue);
 
 }  // namespace plotvane

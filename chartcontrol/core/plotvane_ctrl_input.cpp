@@ -1,6 +1,7 @@
-// The right button, the wheel and the crosshair. These run from the window's
-// input events, where nobody could receive an error: the updates and scrolls
-// they start are guarded one by one, and the handler goes on with its steps.
+// The right button, the double click, the keyboard, the wheel and the
+// crosshair. These run from the window's input events, where nobody could
+// receive an error: the updates and scrolls they start are guarded one by one,
+// and the handler goes on with its steps.
 #include <memory>
 
 #include "chartcontrol/core/chart_panel.h"
@@ -124,5 +125,32 @@ int CPlotvaneCtrl::OnMouseWheel(int delta) {
   }
   return 0;
 }
+
+void CPlotvaneCtrl::OnLButtonDblClk(int x, int y) {
+  const KeepAlive alive(*this);
+  if (m_paramDialogOpen) return;
+  m_dblClickX = x;
+  m_dblClickY = y;
+  // A handler may remove panels: the list is read afresh for each.
+  for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
+    ChartPanel& panel = PanelAt(p);
+    if (panel.m_visible && panel.m_top < y && y < panel.m_bottom) panel.OnDoubleClick(x, y);
+  }
+  FireDoubleClick();
+}
+
+void CPlotvaneCtrl::OnChar(int character, int repeatCount, int flags) {
+  const KeepAlive alive(*this);
+  FireOnChar(static_cast<std::int16_t>(character), static_cast<std::int16_t>(repeatCount),
+             static_cast<std::int16_t>(flags));
+}
+
+void CPlotvaneCtrl::OnKeyUp(int key, int repeatCount, int flags) {
+  const KeepAlive alive(*this);
+  FireOnKeyUp(static_cast<std::int16_t>(key), static_cast<std::int16_t>(repeatCount),
+              static_cast<std::int16_t>(flags));
+}
+
+void CPlotvaneCtrl::OnKillFocus() { m_windowClean = 0; }
 
 }  // namespace plotvane

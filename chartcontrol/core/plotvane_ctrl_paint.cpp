@@ -76,6 +76,7 @@ void CPlotvaneCtrl::InvalidateControl() {
 
 void CPlotvaneCtrl::RedrawChart() {
   if (!m_painting) InvalidateControl();
+  if (m_infoBox) m_infoBox->Hide(true);
 }
 
 bool CPlotvaneCtrl::FrontAtWindowSize() {
@@ -175,6 +176,12 @@ void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
   const canvas::ImageCanvas source(logo, *m_fontMetrics);
   dc.BitBlt((width - logo.width()) / 2, (height - logo.height()) / 2, logo.width(), logo.height(),
             source, 0, 0);
+  if (m_props.crossHairs) {
+    // The lines drawn before went with this repaint: inverting them again would
+    // leave stray lines on the fresh logo.
+    m_crossLines.fill(-1);
+    DrawCrossHair(m_mouseX, m_mouseY);
+  }
 }
 
 void CPlotvaneCtrl::BlitFromBuffer(int left, int top, int right, int bottom) {
@@ -222,6 +229,7 @@ void CPlotvaneCtrl::ForcePaint() {
   Relayout();
   m_zoomArmed = 0;
   m_mouseMode = 1;
+  if (m_infoBox) m_infoBox->Hide(true);
   ShowCursor(0);
   m_zoomStartX = -1;
   m_zoomEndX = -1;

@@ -1,11 +1,14 @@
-// The control's one-shot timers and the message boxes it shows on its own. A
-// timer's work runs with no host call under way, so an error it meets is shown
-// to the user here instead of being raised.
+// The control's one-shot timers, the text caret that timer 1 shows, and the
+// message boxes the control shows on its own. A timer's work runs with no host
+// call under way, so an error it meets is shown to the user here instead of
+// being raised.
 #include <QTimer>
 #include <algorithm>
 #include <map>
 #include <memory>
 
+#include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/control_window.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "platform/automation/dispatch.h"
 #include "platform/widgets/qt_services.h"
@@ -33,7 +36,13 @@ public:
     if (timer == nullptr) {
       timer = std::make_unique<QTimer>();
       timer->setSingleShot(true);
-      QObject::connect(timer.get(), &QTimer::timeout, [this, id] { m_control.OnTimer(id); });
+      QObject::connect(timer.get(), &QTimer::timeout, [this, id] {
+        try {
+          m_control.OnTimer(id);
+        } catch (...) {
+          // A timer's work never lets an error escape into the event loop.
+        }
+      });
     }
     timer->start(std::max(milliseconds, 0));
   }
@@ -50,6 +59,19 @@ private:
   std::map<int, std::unique_ptr<QTimer>> m_timers;
 };
 
+namespace {
+
+constexpr int kCaretTimer = 1;
+constexpr int kCaretDelayMs = 200;
+
+// Shows the window afresh where the caret is or was.
+void presentCaret(QWidget* widget, int x, int y) {
+  if (auto* window = dynamic_cast<ControlWindow*>(widget))
+    window->present(QRect(x, y, CPlotvaneCtrl::kCaretWidth, CPlotvaneCtrl::kCaretHeight));
+}
+
+}  // namespace
+
 void CPlotvaneCtrl::SetObjectTimer(const std::string& name, int timerId, int milliseconds) {
   m_timerObjectName = name;
   if (m_timers == nullptr) m_timers = std::make_shared<ControlTimers>(*this);
@@ -61,10 +83,46 @@ bool CPlotvaneCtrl::TimerPending(int timerId) const {
   return m_timers != nullptr && m_timers->active(timerId);
 }
 
+void CPlotvaneCtrl::ShowTextCaret(int x, int y) {
+  if (m_caretVisible) {
+    m_caretVisible = 0;
+    presentCaret(m_window.data(), m_caretX, m_caretY);
+  }
+  m_caretX = x;
+  m_caretY = y;
+  if (m_timers == nullptr) m_timers = std::make_shared<ControlTimers>(*this);
+  m_timers->stop(kCaretTimer);
+  m_timers->start(kCaretTimer, kCaretDelayMs);
+}
+
+void CPlotvaneCtrl::HideTextCaret() {
+  if (m_timers != nullptr) m_timers->stop(kCaretTimer);
+  if (m_caretVisible) {
+    m_caretVisible = 0;
+    presentCaret(m_window.data(), m_caretX, m_caretY);
+  }
+  m_caretX = -1;
+  m_caretY = -1;
+}
+
 void CPlotvaneCtrl::OnTimer(int timerId) {
   const KeepAlive alive(*this);
-  if (timerId < 2 || timerId > 4) return;
+  const bool hover = timerId >= 600 && timerId <= 699;
+  if (timerId != kCaretTimer && (timerId < 2 || timerId > 4) && !hover) return;
   if (m_timers != nullptr) m_timers->stop(timerId);
+  if (timerId == kCaretTimer) {
+    m_caretVisible = 1;
+    presentCaret(m_window.data(), m_caretX, m_caretY);
+    return;
+  }
+  if (hover) {
+    // The name is the one given last, to whichever timer.
+    for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
+      ChartPanel& panel = PanelAt(p);
+      if (panel.m_visible) panel.OnTimer(m_timerObjectName, timerId);
+    }
+    return;
+  }
   if (timerId == 4) {
     FireDialogCancel();
     return;

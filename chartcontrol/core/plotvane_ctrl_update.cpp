@@ -71,12 +71,13 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
         if (reference == 0) {
           reference = count;
         } else if (count != reference && !m_fileBusy && !series.IsIndicator() &&
-                   !m_props.ignoreSeriesLengthErrors) {
+                   m_props.ignoreSeriesLengthErrors != 1) {
           ThrowControlError(control_error::kSeriesLength);
         }
       }
       series.CopyToDrawing();
     }
+    panel.RefreshObjects();
     panel.SetDirty();
   }
 
@@ -85,6 +86,8 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
   m_mouseMode = 1;
   m_separatorDrag = 0;
   m_drawingArmed = 0;
+  m_objectEditing = 0;
+  if (m_infoBox) m_infoBox->Hide(true);
 
   m_bufferInvalid = 1;
   if (!m_painting) InvalidateControl();
@@ -132,6 +135,7 @@ void CPlotvaneCtrl::DeselectAll() {
         panel->SetDirty();
       }
     }
+    if (panel->DeselectObjects()) panel->SetDirty();
   }
 }
 
@@ -139,6 +143,7 @@ int CPlotvaneCtrl::CountSelected() const {
   int count = 0;
   for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
     for (int i = 0; i < panel->SeriesCount(); ++i) count += panel->SeriesAt(i)->m_selected ? 1 : 0;
+    count += panel->CountSelectedObjects();
   }
   return count;
 }

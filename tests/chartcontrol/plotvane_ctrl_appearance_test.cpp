@@ -47,24 +47,101 @@ TEST_F(AppearanceTest, SettingsReadBackAndMarkTheChartAsTheirTailsSay) {
   }
 }
 
-TEST_F(AppearanceTest, FlagsFollowTrueAndFalseIntoTheirWorkingCopies) {
-  put(dispid::DisplayTitleBorder, {Variant::boolean(true)});
-  EXPECT_EQ(control->m_working.titleBorderStyle, 15);
+// The boolean notify members, the working flag drawing reads (none where drawing
+// reads the member itself) and whether a change marks the chart changed.
+struct NotifyFlagCase {
+  automation::DispId id;
+  std::int32_t PropertyMembers::*member;
+  bool WorkingCopies::*working;
+  bool changed;
+};
+const NotifyFlagCase kNotifyFlags[] = {
+    {dispid::RealTimeXLabels, &PropertyMembers::realTimeXLabels, &WorkingCopies::realTimeXLabels,
+     true},
+    {dispid::UseLineSeriesUpDownColors, &PropertyMembers::useLineSeriesUpDownColors,
+     &WorkingCopies::useLineSeriesUpDownColors, false},
+    {dispid::HorizontalSeparators, &PropertyMembers::horizontalSeparators,
+     &WorkingCopies::horizontalSeparators, true},
+    {dispid::ShowRecordsForXLabels, &PropertyMembers::showRecordsForXLabels,
+     &WorkingCopies::showRecordsForXLabels, false},
+    {dispid::DisplayTitles, &PropertyMembers::displayTitles, &WorkingCopies::displayTitles, false},
+    {dispid::DisplayTitleBorder, &PropertyMembers::displayTitleBorder, nullptr, false},
+    {dispid::ThreeDStyle, &PropertyMembers::threeDStyle, &WorkingCopies::threeDStyle, true},
+    {dispid::YGrid, &PropertyMembers::yGrid, &WorkingCopies::yGrid, true},
+    {dispid::XGrid, &PropertyMembers::xGrid, &WorkingCopies::xGrid, true},
+    {dispid::DisplayInfoText, &PropertyMembers::displayInfoText, &WorkingCopies::displayInfoText,
+     false},
+    {dispid::IgnoreSeriesLengthErrors, &PropertyMembers::ignoreSeriesLengthErrors, nullptr, false},
+    {dispid::CrossHairs, &PropertyMembers::crossHairs, nullptr, false},
+    {dispid::UseVolumeUpDownColors, &PropertyMembers::useVolumeUpDownColors,
+     &WorkingCopies::useVolumeUpDownColors, false},
+};
+
+TEST_F(AppearanceTest, TrueAndFalseThroughDispatchSwitchEveryFlag) {
+  for (const NotifyFlagCase& f : kNotifyFlags) {
+    for (const bool on : {true, false, true}) {
+      clearMarks();
+      put(f.id, {Variant::boolean(on)});
+      EXPECT_EQ(get(f.id), Variant::boolean(on)) << "member " << f.id;
+      EXPECT_EQ(control->m_props.*f.member, on ? 1 : 0) << "member " << f.id;
+      if (f.working != nullptr) {
+        EXPECT_EQ(control->m_working.*f.working, on) << "member " << f.id;
+      }
+      EXPECT_EQ(control->Changed != 0, f.changed) << "member " << f.id;
+      EXPECT_TRUE(control->isDirty()) << "member " << f.id;
+    }
+  }
   put(dispid::DisplayTitleBorder, {Variant::boolean(false)});
   EXPECT_EQ(control->m_working.titleBorderStyle, 0);
+  put(dispid::DisplayTitleBorder, {Variant::boolean(true)});
+  EXPECT_EQ(control->m_working.titleBorderStyle, 15);
   for (const bool on : {true, false}) {
-    put(dispid::HorizontalSeparators, {Variant::boolean(on)});
-    put(dispid::DisplayInfoText, {Variant::boolean(on)});
-    put(dispid::UseLineSeriesUpDownColors, {Variant::boolean(on)});
-    EXPECT_EQ(control->m_working.horizontalSeparators, on);
-    EXPECT_EQ(control->m_working.displayInfoText, on);
-    EXPECT_EQ(control->m_working.useLineSeriesUpDownColors, on);
-    EXPECT_EQ(get(dispid::DisplayInfoText), Variant::boolean(on));
+    put(dispid::DarvasBoxes, {Variant::boolean(on)});
+    EXPECT_EQ(get(dispid::DarvasBoxes), Variant::boolean(on));
   }
+
   put(dispid::HorizontalSeparatorColor, {Variant(std::int32_t{0x445566})});
   EXPECT_EQ(control->m_working.horizontalSeparatorColor, 0x445566);
   put(dispid::Version, {Variant("banner")});
   EXPECT_EQ(control->m_working.version, "banner");
+}
+
+// A notify flag is on only for the value 1 in its member; DarvasBoxes takes any
+// value other than 0.
+TEST_F(AppearanceTest, NotifyFlagsTakeOnlyOneWhileDarvasBoxesTakesAnyNonZero) {
+  for (const NotifyFlagCase& f : kNotifyFlags) {
+    if (f.working == nullptr) continue;
+    control->m_props.*f.member = 1;
+    control->OnNotifyFlagChanged(f.id);
+    EXPECT_TRUE(control->m_working.*f.working) << "member " << f.id;
+    control->m_props.*f.member = 2;
+    control->OnNotifyFlagChanged(f.id);
+    EXPECT_FALSE(control->m_working.*f.working) << "member " << f.id;
+  }
+  control->m_props.displayTitleBorder = 2;
+  control->OnNotifyFlagChanged(dispid::DisplayTitleBorder);
+  EXPECT_EQ(control->m_working.titleBorderStyle, 0);
+
+  put(dispid::DarvasBoxes, {Variant(std::int32_t{2})});
+  EXPECT_TRUE(control->m_props.darvasBoxes);
+  EXPECT_EQ(get(dispid::DarvasBoxes), Variant::boolean(true));
+}
+
+// Persisted flags come back from the container's bag as 1 or 0.
+TEST_F(AppearanceTest, PersistedFlagsLoadAsOneOrZero) {
+  put(dispid::XGrid, {Variant::boolean(true)});
+  put(dispid::YGrid, {Variant::boolean(false)});
+  control->m_props.horizontalSeparators = 2;  // written by hand: persisted as True
+  automation::PropertyBag bag;
+  ASSERT_EQ(control->save(bag, true), automation::kOk);
+  CPlotvaneCtrl other;
+  ASSERT_EQ(other.load(bag), automation::kOk);
+  EXPECT_EQ(other.m_props.xGrid, 1);
+  EXPECT_TRUE(other.m_working.xGrid);
+  EXPECT_EQ(other.m_props.yGrid, 0);
+  EXPECT_FALSE(other.m_working.yGrid);
+  EXPECT_EQ(other.m_props.horizontalSeparators, 1);
+  EXPECT_TRUE(other.m_working.horizontalSeparators);
 }
 
 TEST_F(AppearanceTest, ScalePrecisionIsClampedToZeroToSix) {
@@ -94,6 +171,17 @@ TEST_F(AppearanceTest, WorkspaceFollowsTheScaleSideAndStoresNothing) {
   EXPECT_EQ(intProperty(dispid::WorkspaceLeft), 0);
   EXPECT_EQ(intProperty(dispid::WorkspaceRight), 400 - 48);
   EXPECT_TRUE(control->isDirty());
+}
+
+TEST_F(AppearanceTest, WorkspaceLeftFollowsTheScaleThatThePaintWidens) {
+  put(dispid::ScaleAlignment, {Variant(std::int32_t{1})});
+  EXPECT_EQ(intProperty(dispid::WorkspaceLeft), 35);  // before the first paint
+  addSeries("Wide", typelib::stLineChart, addPanel());
+  appendValues("Wide", {123456.25, 234567.5, 345678.75});
+  update();
+  paint();
+  ASSERT_GT(control->m_scaleWidth, 30);
+  EXPECT_EQ(intProperty(dispid::WorkspaceLeft), control->m_scaleWidth + 5);
 }
 
 }  // namespace
@@ -189,6 +277,73 @@ TEST_F(SeriesAppearanceTest, ShareScaleIsTrueForAMissingSeriesAndFollowsPuts) {
   EXPECT_EQ(get(dispid::ShareScale, {Variant("a")}), Variant::boolean(false));
   put(dispid::ShareScale, {Variant("A"), Variant::boolean(true)});
   EXPECT_EQ(get(dispid::ShareScale, {Variant("a")}), Variant::boolean(true));
+}
+
+// Only an update refreshes the drawing copies that GetMaxValue reads, so a value
+// appended before a put shows there exactly when the put updates the chart.
+TEST_F(SeriesAppearanceTest, RefusedBarWidthsStillUpdateAndEachFlagUpdatesAsItsTailSays) {
+  addSeries("A", typelib::stLineChart, addPanel());
+  append("A", 2456000.5, 1.0);
+  update();
+  struct Case {
+    automation::DispId id;
+    Variant value;
+    bool updates;
+  };
+  const Case cases[] = {
+      {dispid::BarWidth, Variant(std::int32_t{50}), true},
+      {dispid::BarWidth, Variant(std::int32_t{0}), true},
+      {dispid::BarWidth, Variant(std::int32_t{7}), true},
+      {dispid::ShowRecordsForXLabels, Variant::boolean(true), true},
+      {dispid::XGrid, Variant::boolean(true), true},
+      {dispid::IgnoreSeriesLengthErrors, Variant::boolean(true), false},
+      {dispid::CrossHairs, Variant::boolean(true), false},
+      {dispid::CrossHairs, Variant::boolean(false), true},
+      {dispid::MousePointer, Variant(std::int32_t{2}), false},
+  };
+  double shown = 1.0;
+  double appended = 1.0;
+  for (const Case& c : cases) {
+    appended += 1.0;
+    append("A", 2456000.5 + appended, appended);
+    put(c.id, {c.value});
+    if (c.updates) shown = appended;
+    EXPECT_EQ(call(dispid::GetMaxValue, {Variant("A")}).doubleValue(), shown) << "member " << c.id;
+  }
+  EXPECT_EQ(intProperty(dispid::BarWidth), 7);
+}
+
+// Panel 0 holds "A" twice, panel 1 holds "a": a put reaches the first match of
+// every panel, shown or not, and a get reads the first match of all.
+TEST_F(SeriesAppearanceTest, ShareScaleReachesTheFirstMatchOfEveryPanel) {
+  const int first = addPanel();
+  const int second = addPanel();
+  addSeries("A", typelib::stLineChart, first);
+  addSeries("A", typelib::stLineChart, first);
+  addSeries("a", typelib::stLineChart, second);
+  ChartSeries& firstOfPanel0 = *panel(first).SeriesAt(0);
+  ChartSeries& secondOfPanel0 = *panel(first).SeriesAt(1);
+  ChartSeries& onlyOfPanel1 = *panel(second).SeriesAt(0);
+
+  clearMarks();
+  put(dispid::ShareScale, {Variant("a"), Variant::boolean(false)});
+  EXPECT_EQ(firstOfPanel0.m_shareScale, 0);
+  EXPECT_EQ(secondOfPanel0.m_shareScale, 1);
+  EXPECT_EQ(onlyOfPanel1.m_shareScale, 0);
+  EXPECT_EQ(control->Changed, 0);
+  EXPECT_TRUE(control->isDirty());
+
+  firstOfPanel0.m_shareScale = 1;  // the get reads panel 0's first match
+  EXPECT_EQ(get(dispid::ShareScale, {Variant("A")}), Variant::boolean(true));
+
+  panel(first).m_visible = 0;  // hidden panels count too
+  put(dispid::ShareScale, {Variant("A"), Variant::boolean(false)});
+  EXPECT_EQ(firstOfPanel0.m_shareScale, 0);
+  EXPECT_EQ(get(dispid::ShareScale, {Variant("A")}), Variant::boolean(false));
+  put(dispid::ShareScale, {Variant("A"), Variant::boolean(true)});
+  EXPECT_EQ(firstOfPanel0.m_shareScale, 1);
+  EXPECT_EQ(onlyOfPanel1.m_shareScale, 1);
+  panel(first).m_visible = 1;
 }
 
 TEST_F(SeriesAppearanceTest, BarColorAddressesRecordsFromOneButNotTheLast) {

@@ -32,8 +32,8 @@ TEST_F(DisplayMembersTest, SetYScaleFixesOnlyANonEmptyRangeOfAShownPanel) {
     std::int32_t panel;
     double max, min;
   };
-  for (const Case c : {Case{0, 10, 10}, Case{0, 5, 10}, Case{3, 10, 5}, Case{-1, 10, 5},
-                       Case{25, 10, 5}}) {
+  for (const Case c :
+       {Case{0, 10, 10}, Case{0, 5, 10}, Case{3, 10, 5}, Case{-1, 10, 5}, Case{25, 10, 5}}) {
     call(dispid::SetYScale, {Variant(c.panel), Variant(c.max), Variant(c.min)});
     EXPECT_EQ(at(0).m_fixedScale, 0) << c.panel << " " << c.max << " " << c.min;
   }
@@ -154,6 +154,14 @@ TEST_F(DisplayMembersTest, FullUpdateMembersReportUnequalSeries) {
     EXPECT_EQ(invoke(c.id, c.kind, c.args), automation::kException) << c.id;
     EXPECT_EQ(static_cast<std::uint32_t>(exception.scode), 0x800A04FFu) << c.id;
   }
+  // Only the value 1 in the member lets unequal series through.
+  for (const std::int32_t ignore : {2, 1}) {
+    control->m_props.ignoreSeriesLengthErrors = ignore;
+    EXPECT_EQ(invoke(dispid::Update, automation::kInvokeMethod, {}),
+              ignore == 1 ? automation::kOk : automation::kException)
+        << ignore;
+  }
+  control->m_props.ignoreSeriesLengthErrors = 0;
   // Turning the crosshair on does not update.
   EXPECT_EQ(invoke(dispid::CrossHairs, automation::kInvokePropertyPut, {Variant::boolean(true)}),
             automation::kOk);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "tests/chartcontrol/chart_paint_fixture.h"
@@ -87,6 +91,32 @@ TEST_F(RightButtonAndWheelTest, EachWheelMessageMovesOneRecord) {
   }
 }
 
+TEST_F(RightButtonAndWheelTest, AfterAnItemRightClickTheNextPressFiresClickOnly) {
+  paint();
+  // Record 5 of the window, on the line.
+  const int x = xOf(5);
+  const int y = yOf("Line", 10.0 + (control->m_firstVisible + 4) % 7);
+  panel(0).OnLeftButtonUp(x, y);
+  ASSERT_EQ(count(eventid::SelectSeries), 1);
+  control->OnRButtonDown(x, y);
+  control->OnRButtonUp(x, y);
+  EXPECT_EQ(count(eventid::ItemRightClick), 1);
+  events();
+  control->OnRButtonDown(x, y);
+  EXPECT_EQ(events(), std::vector<automation::DispId>{eventid::Click});
+}
+
+TEST_F(RightButtonAndWheelTest, WheelAtEitherEndLeavesTheWindowAsItIs) {
+  struct Case {
+    int first, last, delta;
+  };
+  for (const Case c : {Case{0, 20, -120}, Case{20, 40, 120}}) {
+    showRecords(c.first, c.last);
+    control->OnMouseWheel(c.delta);
+    EXPECT_EQ(window(), std::make_pair(c.first, c.last)) << c.delta;
+  }
+}
+
 TEST_F(RightButtonAndWheelTest, UpdateErrorsStayInsideTheHandlers) {
   showRecords(10, 30);
   addSeries("Short", typelib::stLineChart, addPanel());
@@ -150,6 +180,171 @@ TEST_F(RightButtonAndWheelTest, WindowPassesRightButtonAndWheelToTheControl) {
   QCoreApplication::sendEvent(window, &release);
   EXPECT_EQ(events(), (std::vector<automation::DispId>{eventid::Click, eventid::OnRButtonDown,
                                                        eventid::OnRButtonUp, eventid::Click}));
+}
+
+// A container in design mode, where the control shows its logo.
+class DesignModeSite final : public automation::ControlSite {
+public:
+  bool ambientUserMode() const override { return false; }
+  const platform::TextLocale& ambientTextLocale() const override { return locale; }
+  void setModifiedFlag(bool) override {}
+  platform::TextLocale locale = platform::TextLocale::englishUnitedStates();
+};
+
+TEST_F(RightButtonAndWheelTest, DesignLogoShowsTheCrosshairAtTheLastMousePosition) {
+  DesignModeSite design;
+  control->setClientSite(&design);
+  paint();
+  const QImage logo = front().image();
+  put(dispid::CrossHairs, {Variant::boolean(true)});
+  control->m_mouseX = 20;
+  control->m_mouseY = 8;
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    paint();
+    const QImage shown = front().image();
+    struct Case {
+      int x, y;
+      bool onLine;
+    };
+    for (const Case c :
+         {Case{200, 8, true}, Case{20, 150, true}, Case{21, 150, false}, Case{200, 9, false}}) {
+      const QRgb under = logo.pixel(c.x, c.y) & 0xFFFFFF;
+      EXPECT_EQ(shown.pixel(c.x, c.y) & 0xFFFFFF, c.onLine ? ~under & 0xFFFFFF : under)
+          << "paint " << repaint << " at " << c.x << "," << c.y;
+    }
+  }
+  control->setClientSite(&site);
+}
+
+// A line that remembers the double clicks its panel passes on.
+class DoubleClickRecorder final : public ChartSeries {
+public:
+  DoubleClickRecorder(std::string name, ChartPanel* panel)
+      : ChartSeries(std::move(name), typelib::stLineChart, 1, panel) {}
+  void OnDoubleClick(int x, int y) override { clicks.push_back({x, y}); }
+  std::vector<std::pair<int, int>> clicks;
+};
+
+class DoubleClickAndKeysTest : public RightButtonAndWheelTest {
+protected:
+  // A recorder at the end of a shown panel's list.
+  DoubleClickRecorder& addRecorder(int index) {
+    ChartPanel& target = panel(index);
+    auto* recorder = static_cast<DoubleClickRecorder*>(
+        target.AppendSeries(std::make_unique<DoubleClickRecorder>("Rec", &target)));
+    recorder->Attach(control.get());
+    return *recorder;
+  }
+};
+
+TEST_F(DoubleClickAndKeysTest, DoubleClickGoesToThePanelUnderItThenFires) {
+  DoubleClickRecorder& recorder = addRecorder(0);
+  events();
+  control->OnLButtonDblClk(60, middleY());
+  EXPECT_EQ(control->m_dblClickX, 60);
+  EXPECT_EQ(control->m_dblClickY, middleY());
+  EXPECT_EQ(recorder.clicks, (std::vector<std::pair<int, int>>{{60, middleY()}}));
+  EXPECT_EQ(events(), std::vector<automation::DispId>{eventid::DoubleClick});
+
+  // On the panel's top edge (not strictly inside) the panel hears nothing.
+  control->OnLButtonDblClk(70, static_cast<int>(panel(0).m_top));
+  EXPECT_EQ(recorder.clicks.size(), 1u);
+  EXPECT_EQ(events(), std::vector<automation::DispId>{eventid::DoubleClick});
+
+  control->m_paramDialogOpen = 1;
+  control->OnLButtonDblClk(80, middleY());
+  EXPECT_EQ(control->m_dblClickX, 70);
+  EXPECT_EQ(recorder.clicks.size(), 1u);
+  EXPECT_TRUE(events().empty());
+}
+
+TEST_F(DoubleClickAndKeysTest, TypingFiresOnCharAndChangesNothingOnTheChart) {
+  paint();
+  const QImage before = front().image();
+  heard.clear();
+  control->OnChar('a', 1, 0x1E);
+  control->OnKeyUp(0x41, 1, 0xC01E);  // the flags word of a release reads negative
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].event, eventid::OnChar);
+  EXPECT_EQ(heard[0].args,
+            (std::vector<Variant>{Variant(std::int16_t{'a'}), Variant(std::int16_t{1}),
+                                  Variant(std::int16_t{0x1E})}));
+  EXPECT_EQ(heard[1].event, eventid::OnKeyUp);
+  EXPECT_EQ(heard[1].args,
+            (std::vector<Variant>{Variant(std::int16_t{0x41}), Variant(std::int16_t{1}),
+                                  Variant(static_cast<std::int16_t>(0xC01E))}));
+  EXPECT_EQ(front().image(), before);
+}
+
+TEST_F(DoubleClickAndKeysTest, WindowPassesKeysDoubleClicksAndFocusLossToTheControl) {
+  QWidget* window = control->window();
+  struct Case {
+    Qt::Key key;
+    QString text;
+    int character;  // -1: the key types nothing
+    int keyCode;
+  };
+  const Case cases[] = {
+      {Qt::Key_A, "a", 'a', 0x41},
+      {Qt::Key_A, "A", 'A', 0x41},
+      {Qt::Key_Backspace, "\b", 8, 0x08},
+      {Qt::Key_Return, "\r", 13, 0x0D},
+      {Qt::Key_F2, "", -1, 0x71},
+      {Qt::Key_Left, "", -1, 0x25},
+      {Qt::Key_E, QString(QChar(0xE9)), 0xE9, 0x45},     // a Windows-1252 letter
+      {Qt::Key_unknown, QString(QChar(0x4E2D)), -1, 0},  // no 8-bit character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyCode);
+    heard.clear();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+    QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, c.text);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+    // Each event with its first value, the character or the key number.
+    std::vector<std::pair<automation::DispId, int>> expected;
+    if (c.character >= 0)
+      expected.push_back({eventid::OnChar, static_cast<std::int16_t>(c.character)});
+    expected.push_back({eventid::OnKeyUp, c.keyCode});
+    std::vector<std::pair<automation::DispId, int>> got;
+    for (const Heard& h : heard) {
+      ASSERT_EQ(h.args.size(), 3u);
+      ASSERT_EQ(h.args[0].kind(), automation::VariantKind::Short);
+      got.push_back({h.event, h.args[0].shortValue()});
+    }
+    EXPECT_EQ(got, expected);
+  }
+  events();
+
+  // A held key repeats its characters but is released once.
+  heard.clear();
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b", true);
+  QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, "b", true);
+  QCoreApplication::sendEvent(window, &repeat);
+  QCoreApplication::sendEvent(window, &repeatRelease);
+  EXPECT_EQ(events(), std::vector<automation::DispId>{eventid::OnChar});
+
+  const QPointF at(60, middleY());
+  QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &doubleClick);
+  EXPECT_EQ(events(), std::vector<automation::DispId>{eventid::DoubleClick});
+  EXPECT_EQ(control->m_dblClickX, 60);
+
+  control->m_windowClean = 1;
+  QFocusEvent focusOut(QEvent::FocusOut);
+  QCoreApplication::sendEvent(window, &focusOut);
+  EXPECT_EQ(control->m_windowClean, 0);
+}
+
+// After the focus went, the next right press shows the back buffer again.
+TEST_F(DoubleClickAndKeysTest, RightPressAfterFocusLossRestoresTheWindow) {
+  paint();
+  control->Buffers().frontCanvas()->FillSolidRect(canvas::Rect{10, 10, 30, 30}, 0x0000FF);
+  control->OnKillFocus();
+  control->OnRButtonDown(50, middleY());
+  EXPECT_EQ(front().image(), back().image());
+  EXPECT_EQ(control->m_windowClean, 1);
 }
 
 }  // namespace

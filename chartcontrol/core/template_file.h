@@ -1,0 +1,217 @@
+// The binary template files of the chart control: their fixed-size records
+// (little-endian, 201-byte text fields of 8-bit text), the file context that owns
+// the file during one save or load, and the serializer base whose write and read
+// skeletons the general and object templates fill in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace plotvane {
+
+class CPlotvaneCtrl;
+class ChartPanel;
+class ChartSeries;
+
+// Every writer writes the newest version; readers accept the oldest one on.
+inline constexpr std::int32_t kTemplateVersion = 10;
+inline constexpr std::int32_t kOldestTemplateVersion = 7;
+// A text field holds at most 200 bytes and a terminating zero.
+inline constexpr std::size_t kNameFieldSize = 201;
+inline constexpr std::size_t kNameFieldTextMax = kNameFieldSize - 1;
+
+// Copies the first min(length, 200) bytes of the text and a zero byte into the
+// field; the rest of the field is left as it was.
+void CopyNameField(std::span<std::uint8_t, kNameFieldSize> field, std::string_view text);
+void ClearNameField(std::span<std::uint8_t, kNameFieldSize> field);
+
+// The chart's display settings. Defaults are what a record holds before it is
+// read, so what a short file leaves unread.
+struct ChartFileHeader {
+  static constexpr std::size_t kSize = 508;
+  // How much of the header a file of that version holds.
+  static std::size_t SizeOnDisk(std::int32_t version);
+
+  std::string symbol;
+  std::int32_t backGradientTop = 0;
+  std::int32_t backGradientBottom = 0;
+  std::int32_t valueViewGradientTop = 0;
+  std::int32_t valueViewGradientBottom = 0;
+  std::int32_t chartBackColor = 0;
+  std::int32_t chartForeColor = 0;
+  std::int32_t gridColor = 0;
+  std::int32_t upColor = 0;
+  std::int32_t downColor = 0;
+  std::int32_t valuePanelColor = 0;
+  bool displayTitles = true;
+  bool horizontalSeparators = true;
+  std::int32_t horizontalSeparatorColor = 0;
+  bool threeDStyle = true;
+  std::int32_t firstVisibleRecord = 0;
+  std::int32_t lastVisibleRecord = 0;
+  std::int32_t rightDrawingSpacePixels = 0;
+  std::int32_t scaleType = 0;
+  std::int32_t priceStyle = 0;
+  bool xGrid = true;
+  bool yGrid = true;
+  std::int32_t scaleAlignment = 0;
+  bool realTimeXLabels = true;
+  bool darvasBoxes = false;
+  std::int32_t panelCount = 0;
+  std::int32_t textAreaFontSize = 88;
+  std::string textAreaFontName;
+  std::int32_t closeColor = 0x00FF00;
+  bool useVolumeUpDownColors = false;
+
+  std::string Encode() const;
+  // Reads the bytes given over the defaults; fewer than kSize bytes leave the
+  // rest at the defaults.
+  static ChartFileHeader Decode(std::string_view bytes);
+};
+
+struct PanelFileRecord {
+  static constexpr std::size_t kSize = 24;
+  double top = 0.0;     // top pixel / plot height
+  double bottom = 0.0;  // bottom pixel / plot height
+  std::int32_t seriesCount = 0;
+
+  std::string Encode() const;
+  static PanelFileRecord Decode(std::string_view bytes);
+};
+
+struct SeriesFileRecord {
+  static constexpr std::size_t kSize = 648;
+  std::string name;
+  std::string title;
+  std::int32_t seriesType = 0;
+  std::int32_t indicatorType = 0;
+  std::string ownerName;
+  bool userParams = false;
+  std::int32_t style = 0;
+  std::int32_t weight = 1;
+  std::int32_t color = 0;
+  std::int32_t upColor = 0;
+  std::int32_t downColor = 0;
+  bool selected = false;
+  bool selectable = true;
+  bool shareScale = true;
+  std::int32_t paramCount = 0;
+  std::int32_t recordCount = 0;
+
+  std::string Encode() const;
+  static SeriesFileRecord Decode(std::string_view bytes);
+};
+
+struct ParamFileRecord {
+  static constexpr std::size_t kSize = 224;
+  std::string text;
+  double dbl = 0.0;
+  // Written sign-extended from 16 bits; read back as its low 16 bits.
+  std::int16_t integer = 0;
+
+  std::string Encode() const;
+  static ParamFileRecord Decode(std::string_view bytes);
+};
+
+class ChartSerializer;
+
+// Owns the file of one save or one load. A save collects the bytes and puts them
+// in place of the old file only when all of them are written, so a failed save
+// never destroys the previous file.
+class ChartFileContext {
+public:
+  explicit ChartFileContext(CPlotvaneCtrl& control) : m_control(control) {}
+  ChartFileContext(const ChartFileContext&) = delete;
+  ChartFileContext& operator=(const ChartFileContext&) = delete;
+
+  // Runs the serializer's write and replaces the file; 1010 "IO error saving
+  // file " + path when the file cannot be written. Returns 1.
+  int Save(const std::string& path, ChartSerializer& serializer);
+  // Runs the serializer's read over the file; 1010 "IO error loading file " +
+  // path when it cannot be opened or read. Returns 1.
+  int Load(const std::string& path, ChartSerializer& serializer);
+
+  void Write(std::string_view bytes) { m_output.append(bytes); }
+  // Up to `size` bytes; fewer at the end of the file.
+  std::string Read(std::size_t size);
+  // An int32; 0 when the file ends before it.
+  std::int32_t ReadInt32();
+  bool AtEnd();
+
+  CPlotvaneCtrl& Control() const { return m_control; }
+  const std::string& Path() const { return m_path; }
+  // Raises the loading error of the open file (a corrupt file is treated as an
+  // unreadable one).
+  [[noreturn]] void ThrowLoadingError() const;
+
+private:
+  CPlotvaneCtrl& m_control;
+  std::string m_path;
+  std::string m_output;
+  std::ifstream m_input;
+};
+
+// The base of the template readers and writers: the write and read skeletons and
+// the steps each kind of file may replace.
+class ChartSerializer {
+public:
+  ChartSerializer(CPlotvaneCtrl& control, ChartFileContext& context)
+      : m_control(control), m_context(context) {}
+  virtual ~ChartSerializer() = default;
+  ChartSerializer(const ChartSerializer&) = delete;
+  ChartSerializer& operator=(const ChartSerializer&) = delete;
+
+  // Signature, version, header, panels. Returns 1.
+  virtual int Write();
+  // The read skeleton: the visible record range is the same afterwards as before.
+  virtual int Read();
+
+  const ChartFileHeader& Header() const { return m_header; }
+  std::int32_t Version() const { return m_version; }
+
+protected:
+  virtual void WriteSignature() {}
+  virtual void WriteVersion();
+  virtual void WriteHeader();
+  virtual void WritePanels();
+  virtual void WriteSeries(ChartPanel& panel, int panelIndex);
+  // Drawings of a panel; the kinds of file that hold them write them here.
+  virtual void WriteTexts(ChartPanel&) {}
+  virtual void WriteSymbols(ChartPanel&) {}
+  virtual void WriteLineStudies(ChartPanel&) {}
+  virtual void WriteHorizontalLines(ChartPanel&) {}
+  virtual void WritePanelIndex(int) {}
+
+  virtual void ReadSignature() {}
+  virtual void PrepareRead() {}
+  virtual void ReadVersion();
+  virtual void ReadHeader();
+  virtual void ReadPanels();
+  virtual ChartPanel& ReadPanelSeries(const PanelFileRecord& record);
+  virtual void ReadTexts(ChartPanel&) {}
+  virtual void ReadSymbols(ChartPanel&) {}
+  virtual void ReadLineStudies(ChartPanel&) {}
+  virtual void ReadHorizontalLines(ChartPanel&) {}
+  virtual void FinishRead(bool useHeaderRange);
+  virtual ChartPanel& PanelForRead();
+  virtual int HeaderPanelCount();
+  virtual bool SkipPanel(const ChartPanel&) { return false; }
+  virtual bool SkipSeries(const ChartSeries&) { return false; }
+  // The series a series record stands for, made in the panel of that index.
+  virtual ChartSeries& CreateSeries(const SeriesFileRecord& record, int panelIndex) = 0;
+  virtual int SeriesCount(const ChartPanel& panel);
+
+  CPlotvaneCtrl& m_control;
+  ChartFileContext& m_context;
+  ChartFileHeader m_header;
+  std::int32_t m_version = 0;
+  int m_panelCount = 0;
+  int m_savedFirstVisible = 0;
+  int m_savedLastVisible = 0;
+};
+
+}  // namespace plotvane

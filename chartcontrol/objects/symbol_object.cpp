@@ -1,0 +1,325 @@
+#include "chartcontrol/objects/symbol_object.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/objects/file_bitmap.h"
+#include "chartcontrol/objects/marker_images.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/image_canvas.h"
+
+namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+constexpr std::array kKinds = {
+    SymbolKind{1, "Buy Symbol", kBuyMarkerResource, 1},
+    SymbolKind{2, "Sell Symbol", kSellMarkerResource, 2},
+    SymbolKind{3, "Exit Symbol", kExitMarkerResource, 3},
+    SymbolKind{5, "Exit Long Symbol", kExitLongMarkerResource, 5},
+    SymbolKind{6, "Exit Short Symbol", kExitShortMarkerResource, 6},
+    SymbolKind{7, "Signal Symbol", kSignalMarkerResource, 7},
+};
+
+constexpr int kDragCursor = 216;
+constexpr int kOverItemCursor = 209;
+
+// Doubles become pixels by truncation; a position that is no number becomes 0.
+int truncated(double v) {
+  if (!std::isfinite(v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+bool isZeroRect(const PixelRect& r) { return r == PixelRect{}; }
+
+// A frame with sides two pixels wide, each pixel inverted once.
+void invertFrame(canvas::Canvas& dc, const PixelRect& r) {
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return;
+  const int side = 2;
+  dc.PatBlt(r.left, r.top, width, std::min(side, height), canvas::PATINVERT);
+  if (height > side) dc.PatBlt(r.left, r.bottom - side, width, side, canvas::PATINVERT);
+  const int inner = height - 2 * side;
+  if (inner > 0) {
+    dc.PatBlt(r.left, r.top + side, std::min(side, width), inner, canvas::PATINVERT);
+    if (width > side) dc.PatBlt(r.right - side, r.top + side, side, inner, canvas::PATINVERT);
+  }
+}
+
+}  // namespace
+
+const SymbolKind* FindSymbolKind(std::int32_t symbolType) {
+  for (const SymbolKind& kind : kKinds) {
+    if (kind.symbolType == symbolType) return &kind;
+  }
+  return nullptr;
+}
+
+std::int32_t ObjectTypeOfName(const std::string& typeName) {
+  for (const SymbolKind& kind : kKinds) {
+    if (typeName == kind.typeName) return kind.objectType;
+  }
+  return kSymbolObjectType;
+}
+
+int PlacementOffset(int resourceId, int imageHeight) {
+  switch (resourceId) {
+    case kBuyMarkerResource: return -2;
+    case kSellMarkerResource: return imageHeight + 2;
+    case kExitMarkerResource: return imageHeight / 2 + 2;
+    case kExitLongMarkerResource:
+    case kExitShortMarkerResource:
+    case kSignalMarkerResource: return 2;
+    default: return imageHeight / 2;
+  }
+}
+
+int DropOffset(int resourceId, int imageHeight) {
+  switch (resourceId) {
+    case kBuyMarkerResource: return -2;
+    case kSellMarkerResource: return imageHeight + 2;
+    case kExitMarkerResource: return imageHeight / 2 + 2;
+    case kExitLongMarkerResource:
+    case kExitShortMarkerResource: return -2;
+    case kSignalMarkerResource: return 2;
+    default: return imageHeight / 2 + 2;
+  }
+}
+
+SymbolObject::SymbolObject(double record, double value, int resourceId, std::string key,
+                           std::string text, std::string typeName, ChartPanel* panel) {
+  m_record1 = record;
+  m_value1 = value;
+  m_x1 = truncated(record);
+  m_y1 = truncated(value);
+  m_resourceId = resourceId;
+  m_key = std::move(key);
+  m_text = std::move(text);
+  m_typeName = std::move(typeName);
+  m_panel = panel;
+  m_objectType = ObjectTypeOfName(m_typeName);
+}
+
+SymbolObject::SymbolObject(double record, double value, std::string fileName, std::string key,
+                           std::string text, std::string typeName, ChartPanel* panel)
+    : SymbolObject(record, value, -1, std::move(key), std::move(text), std::move(typeName), panel) {
+  m_fileName = std::move(fileName);
+}
+
+SymbolObject::~SymbolObject() {
+  // A hover box still on the window goes with its marker.
+  if (m_hoverBoxUp && m_owner != nullptr) m_owner->m_hoverBoxShown = 0;
+}
+
+QImage SymbolObject::LoadSource() const {
+  if (!m_fileName.empty()) {
+    FileBitmap bitmap;
+    if (!bitmap.LoadFromFile(m_fileName)) return {};
+    return bitmap.Image();
+  }
+  return MarkerImage(m_resourceId);
+}
+
+void SymbolObject::Layout() {
+  const QImage source = LoadSource();
+  if (source.isNull()) return;
+  m_imageWidth = source.width();
+  m_imageHeight = source.height();
+  m_x2 = m_x1 + m_imageWidth;
+  m_y2 = m_y1 + m_imageHeight;
+}
+
+void SymbolObject::UpdatePixels() {
+  if (!m_attached || m_owner == nullptr || m_panel == nullptr) return;
+  const std::int64_t n =
+      static_cast<std::int64_t>(std::isfinite(m_record1) ? std::trunc(m_record1) : 0.0) -
+      m_owner->m_firstVisible;
+  m_x1 = n < 0 ? -1 : truncated(m_panel->RecordToPixel(n, false));
+  m_y1 = truncated(m_panel->ValueToPixel(m_value1));
+  m_x2 = m_x1 + m_imageWidth;
+  m_y2 = m_y1 + m_imageHeight;
+}
+
+PixelRect SymbolObject::GetBounds() {
+  if (m_owner == nullptr) return kNoRect;
+  m_hoverBox.Attach(m_owner);
+  const CPlotvaneCtrl& control = *m_owner;
+  const int offset = PlacementOffset(m_resourceId, m_imageHeight);
+  const int halfWidth = Width() / 2;
+  const PixelRect bounds{m_x1 - halfWidth, m_y1 - offset, m_x2 - halfWidth, m_y2 - offset};
+  bool hidden = false;
+  if (control.m_props.scaleAlignment == 1) {
+    hidden = bounds.left > control.m_plotWidth || bounds.left < control.m_scaleWidth + 5;
+  } else {
+    hidden = bounds.left >
+                 control.m_plotWidth - control.m_scaleWidth - control.RightDrawingSpacePixels ||
+             m_x1 < 0;
+  }
+  return hidden ? kNoRect : bounds;
+}
+
+void SymbolObject::PrepareImages() {
+  const QImage source = LoadSource();
+  if (source.isNull()) return;
+  QImage image = source.convertToFormat(QImage::Format_RGB32);
+  QImage mask(image.size(), QImage::Format_RGB32);
+  // The colour of the top-left pixel is transparent wherever it occurs.
+  const QRgb transparent = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == transparent) {
+        mask.setPixel(x, y, 0xFFFFFFFF);
+        image.setPixel(x, y, 0xFF000000);
+      } else {
+        mask.setPixel(x, y, 0xFF000000);
+      }
+    }
+  }
+  m_image = std::move(image);
+  m_mask = std::move(mask);
+}
+
+void SymbolObject::Paint(canvas::Canvas& dc) {
+  const PixelRect bounds = GetBounds();
+  if (m_image.isNull()) PrepareImages();
+  if (m_image.isNull() || bounds.left == -1 || bounds.right == -1) return;
+  // The mask keeps the chart where it is white (AND), the picture adds its
+  // colours where the mask is black (OR): together, the picture's own pixels.
+  for (int y = 0; y < m_image.height(); ++y) {
+    for (int x = 0; x < m_image.width(); ++x) {
+      if ((m_mask.pixel(x, y) & 0x00FFFFFFu) != 0) continue;
+      dc.SetPixel(bounds.left + x, bounds.top + y, canvas::fromQRgb(m_image.pixel(x, y)));
+    }
+  }
+}
+
+void SymbolObject::DrawDragFrame(const PixelRect& frame) {
+  if (m_owner == nullptr) return;
+  const std::unique_ptr<canvas::ImageCanvas> window = m_owner->GetChartDC();
+  if (window == nullptr) return;
+  window->SelectBrush(canvas::Brush::solid(0xFFFFFF));
+  if (!isZeroRect(m_lastFeedbackFrame)) invertFrame(*window, m_lastFeedbackFrame);
+  invertFrame(*window, frame);
+  const PixelRect changed{std::min(frame.left, m_lastFeedbackFrame.left),
+                          std::min(frame.top, m_lastFeedbackFrame.top),
+                          std::max(frame.right, m_lastFeedbackFrame.right),
+                          std::max(frame.bottom, m_lastFeedbackFrame.bottom)};
+  m_owner->ReleaseChartDC(isZeroRect(m_lastFeedbackFrame) ? frame : changed);
+}
+
+void SymbolObject::OnMouseMove(int x, int y) {
+  if (m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  const bool inside = PointInRect(m_bounds, x, y);
+  if (inside) control.FireItemMouseMove(kSymbolObjectType, m_key);
+  if (m_hoverBoxUp) {
+    control.m_hoverBoxShown = 0;
+    m_hoverBoxUp = false;
+  }
+  if (m_dragging) {
+    m_dragFrame = {m_bounds.left + (x - m_dragStartX), m_bounds.top + (y - m_dragStartY),
+                   m_bounds.right + (x - m_dragStartX), m_bounds.bottom + (y - m_dragStartY)};
+    DrawDragFrame(m_dragFrame);
+    m_lastFeedbackFrame = m_dragFrame;
+  }
+  if (m_selected && m_buttonState == -1 && m_selectable) {
+    control.m_mouseMode = 3;
+    control.m_cursorId = kDragCursor;
+    control.ShowCursor(kDragCursor);
+    return;
+  }
+  m_hoverBox.m_text = m_text;
+  if (inside && !m_selected) {
+    if (m_text.empty() || control.m_hoverBoxShown) return;
+    control.m_hoverBoxShown = 1;
+    m_hoverBoxUp = true;
+    control.m_mouseMode = 4;
+    m_hoverBox.Attach(&control);
+    m_hoverBox.m_x1 = m_bounds.left + 10;
+    m_hoverBox.m_y1 = m_bounds.top + 21;
+    m_hoverBox.Show();
+    return;
+  }
+  if (!m_text.empty() && m_hoverBox.m_shown) m_hoverBox.Hide(true);
+  if (inside) {
+    control.m_mouseMode = 2;
+    control.m_cursorId = kOverItemCursor;
+    control.ShowCursor(kOverItemCursor);
+  }
+}
+
+void SymbolObject::OnLeftButtonDown(int x, int y) {
+  if (m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  m_buttonState = -1;
+  if (!m_selected && PointInRect(m_bounds, x, y) && m_selectable) {
+    m_dragFrame = m_bounds;
+    DrawDragFrame(m_bounds);
+    control.m_symbolPressed = 1;
+    m_lastFeedbackFrame = m_bounds;
+  }
+  if (m_selected) {
+    m_dragging = true;
+    m_dragStartX = x;
+    m_dragStartY = y;
+    control.m_mouseMode = 3;
+    control.m_cursorId = kDragCursor;
+    control.ShowCursor(kDragCursor);
+  }
+}
+
+void SymbolObject::OnLeftButtonUp(int x, int y) {
+  if (m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  m_buttonState = 1;
+  const bool inside = PointInRect(m_bounds, x, y);
+  if (inside) control.FireItemLeftClick(kSymbolObjectType, m_key);
+  if (inside && m_selectable) {
+    control.DeselectAll();
+    m_selected = true;
+    control.m_objectEditing = 1;
+    return;
+  }
+  if (!m_dragging || m_panel == nullptr) return;
+  const int d = DropOffset(m_resourceId, m_imageHeight);
+  const PixelRect frame = m_dragFrame;
+  m_x1 = frame.left;
+  m_x2 = frame.right;
+  m_y1 = frame.top + d;
+  m_y2 = frame.bottom + d;
+  const int first = control.m_firstVisible;
+  m_record1 = m_panel->PixelToRecord(frame.left + Width() / 2) + first + 1;
+  m_record2 = m_panel->PixelToRecord(frame.right) + first + 1;
+  m_value1 = m_panel->PixelToValue(frame.top + d + 2);
+  m_value2 = m_panel->PixelToValue(frame.bottom + d);
+  UpdatePixels();
+  m_panel->SetDirty();
+  control.RedrawChart();
+  control.m_mouseMode = 1;
+  m_dragging = false;
+  m_selected = false;
+  control.m_objectEditing = 0;
+  m_lastFeedbackFrame = {};
+}
+
+void SymbolObject::OnRightClick(int x, int y) {
+  if (m_owner != nullptr && PointInRect(m_bounds, x, y)) {
+    m_owner->FireItemRightClick(kSymbolObjectType, m_key);
+  }
+}
+
+void SymbolObject::OnDoubleClick(int x, int y) {
+  if (m_owner != nullptr && m_selected && PointInRect(m_bounds, x, y)) {
+    m_owner->FireItemDoubleClick(kSymbolObjectType, m_key);
+  }
+}
+
+}  // namespace plotvane

@@ -1,0 +1,88 @@
+// A marker on a chart panel: the buy, sell, exit, exit-long, exit-short and
+// signal pictures, or a picture from a bitmap file. It sits at a record and
+// value, is drawn transparently over the chart, shows its text in a hover box,
+// reports the mouse through the control's item events and, when selectable, can
+// be selected and dragged to another record and value.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+#include "chartcontrol/core/info_box.h"
+#include "chartcontrol/objects/chart_object.h"
+
+namespace plotvane {
+
+// The object type that every marker reports in the item events.
+inline constexpr std::int32_t kSymbolObjectType = 505;
+
+// One row of the marker kinds: the symbol type the host names, its type name and
+// picture, and the object type that follows from the type name.
+struct SymbolKind {
+  std::int32_t symbolType;
+  const char* typeName;
+  int resourceId;
+  std::int32_t objectType;
+};
+
+// The kind of a symbol type; null for a type outside the table.
+const SymbolKind* FindSymbolKind(std::int32_t symbolType);
+// 1, 2, 3, 5, 6 or 7 for the six built-in type names, 505 for any other name.
+std::int32_t ObjectTypeOfName(const std::string& typeName);
+// How far a picture's top edge lies above the anchor, and where a dropped marker
+// lands, by resource number and picture height.
+int PlacementOffset(int resourceId, int imageHeight);
+int DropOffset(int resourceId, int imageHeight);
+
+inline constexpr char kCustomSymbolName[] = "Custom Symbol";
+
+class SymbolObject final : public ChartObject {
+public:
+  // A built-in marker.
+  SymbolObject(double record, double value, int resourceId, std::string key, std::string text,
+               std::string typeName, ChartPanel* panel);
+  // A marker drawn from a bitmap file.
+  SymbolObject(double record, double value, std::string fileName, std::string key, std::string text,
+               std::string typeName, ChartPanel* panel);
+  ~SymbolObject() override;
+
+  void OnRightClick(int x, int y) override;
+  void OnDoubleClick(int x, int y) override;
+  void Layout() override;
+  void OnLeftButtonDown(int x, int y) override;
+  void OnLeftButtonUp(int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+  // The picture's rectangle around the anchor; (-1, -1, -1, -1) while the marker
+  // lies outside the drawing area.
+  PixelRect GetBounds() override;
+  void UpdatePixels() override;
+  void Paint(platform::canvas::Canvas& dc) override;
+
+  // Builds the picture and its mask from the source (once).
+  void PrepareImages();
+  // Whether the picture could be read (a marker without one draws nothing).
+  bool HasImages() const { return !m_image.isNull(); }
+
+  InfoBox m_hoverBox;
+  bool m_dragging = false;
+  int m_buttonState = 1;  // -1 after a press on the panel, 1 after the release
+  bool m_hoverBoxUp = false;
+  int m_imageHeight = 0;
+  int m_imageWidth = 0;
+  int m_dragStartX = 0;
+  int m_dragStartY = 0;
+  PixelRect m_dragFrame;
+  PixelRect m_lastFeedbackFrame;
+
+private:
+  // The source picture: the file's or the built-in one; null when none can be read.
+  QImage LoadSource() const;
+  // The drag feedback on the window: the old frame inverted away, the new one in.
+  void DrawDragFrame(const PixelRect& frame);
+
+  QImage m_image;  // the picture, black where it is transparent
+  QImage m_mask;   // white where the chart shows through, black elsewhere
+};
+
+}  // namespace plotvane

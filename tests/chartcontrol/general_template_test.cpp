@@ -1,0 +1,328 @@
+// General templates as a chart window saves and loads them: the bytes written,
+// the versions read, the binding of the symbol parameter to the chart that reads
+// the file, where the indicators come back, the errors of damaged files, and a
+// save-load-save cycle that gives the same bytes.
+#include "chartcontrol/core/general_template.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/chartcontrol/template_fixture.h"
+
+namespace plotvane::charttest {
+namespace {
+
+using automation::controlError;
+using automation::kException;
+using automation::kOk;
+
+constexpr std::int32_t kSma = typelib::indSimpleMovingAverage;
+
+class GeneralTemplateTest : public TemplateChartTest {
+public:
+  // A moving average of `source` over `periods` in a panel.
+  void addAverage(const std::string& key, const std::string& source, std::int16_t periods,
+                  std::int32_t panel = 0) {
+    addReady(kSma, key, source, periods, panel);
+  }
+  void expectError(automation::HResult hr, std::int32_t code, const std::string& text) {
+    EXPECT_EQ(hr, kException);
+    EXPECT_EQ(exception.scode, controlError(code));
+    EXPECT_EQ(exception.description, text);
+  }
+};
+
+TEST_F(GeneralTemplateTest, ChartWithoutIndicatorsWritesSignatureVersionAndHeaderOnly) {
+  put(dispid::SeriesColor, {Variant(std::string("ES.close")), Variant(std::int32_t{0x3399CC})});
+  put(dispid::FirstVisibleRecord, {Variant(std::int32_t{6})});
+  put(dispid::TextAreaFontName, {Variant(std::string("Tahoma"))});
+  ASSERT_EQ(save(path("a.tpl")), kOk) << exception.description;
+  EXPECT_EQ(result.longValue(), 1);
+
+  const std::string bytes = readAll(path("a.tpl"));
+  ASSERT_EQ(bytes.size(), 516u);
+  EXPECT_EQ(int32At(bytes, 0), 1);
+  EXPECT_EQ(int32At(bytes, 4), 10);
+  EXPECT_EQ(bytes.substr(8, 3), std::string("ES\0", 3));
+  // The record window is written as the chart keeps it: first record from 0,
+  // then the end of the window.
+  EXPECT_EQ(int32At(bytes, 264), control->m_firstVisible);
+  EXPECT_EQ(int32At(bytes, 268), control->m_lastVisible);
+  EXPECT_EQ(int32At(bytes, 296), 0);  // no panel block follows
+  EXPECT_EQ(bytes.substr(304, 7), std::string("Tahoma\0", 7));
+  EXPECT_EQ(int32At(bytes, 508), 0x3399CC);
+
+  // Loading it takes the chart's indicators away and brings none.
+  addAverage("S", "ES.close", 3);
+  update();
+  put(dispid::FirstVisibleRecord, {Variant(std::int32_t{12})});
+  const std::pair<int, int> range = window();
+  ASSERT_NE(range.first, int32At(bytes, 264));
+  const int panels = control->VisiblePanelCount();
+  ASSERT_EQ(load(path("a.tpl")), kOk) << exception.description;
+  EXPECT_EQ(result.longValue(), 1);
+  EXPECT_EQ(control->FindVisibleSeries("S"), nullptr);
+  EXPECT_EQ(control->VisiblePanelCount(), panels);
+  // The file's record window is never applied.
+  EXPECT_EQ(window(), range);
+  EXPECT_EQ(series("ES.close").m_color, 0x3399CC);
+}
+
+TEST_F(GeneralTemplateTest, VersionDecidesHowMuchHeaderIsReadAndOldOrUnknownOnesAreRefused) {
+  const std::vector<StoredPanel> oneAverage = {{0, {{kSma, "A", {"ES.close"}}}}};
+  // Versions the reader refuses, after the chart's indicators have gone.
+  for (const std::int32_t version : {6, 0, 11}) {
+    addAverage("old", "ES.close", 3);
+    writeAll(path("v.tpl"), templateBytes(oneAverage, version));
+    expectError(load(path("v.tpl")), 1009, "File version is incompatible");
+    EXPECT_EQ(control->FindVisibleSeries("old"), nullptr) << version;
+    EXPECT_EQ(control->FindVisibleSeries("A"), nullptr) << version;
+    EXPECT_EQ(control->m_fileBusy, 0);
+  }
+
+  // The panel block follows the header at the version's header length.
+  put(dispid::TextAreaFontName, {Variant(std::string("Before"))});
+  control->m_priceColor = 0x0000FF;
+  struct Case {
+    std::int32_t version;
+    bool fontRead;
+    bool closeColorRead;
+  };
+  for (const Case c :
+       {Case{7, false, false}, Case{8, true, false}, Case{9, true, true}, Case{10, true, true}}) {
+    std::string bytes = templateBytes(oneAverage, c.version);
+    // The header's font name and close colour, where the version has them.
+    if (c.version >= 8) bytes.replace(8 + 296, 6, std::string("Fixed\0", 6));
+    if (c.version >= 9) bytes.replace(8 + 500, 4, int32Bytes(0x00ABCD));
+    writeAll(path("v.tpl"), bytes);
+    ASSERT_EQ(load(path("v.tpl")), kOk) << c.version << ": " << exception.description;
+    EXPECT_NE(control->FindVisibleSeries("A"), nullptr) << c.version;
+    EXPECT_EQ(control->m_props.textAreaFontName, c.fontRead ? "Fixed" : "Before") << c.version;
+    // The close colour is set whatever the version: the header's default where
+    // the file has none.
+    EXPECT_EQ(series("ES.close").m_color, c.closeColorRead ? 0x00ABCD : 0x00FF00) << c.version;
+    put(dispid::TextAreaFontName, {Variant(std::string("Before"))});
+  }
+}
+
+TEST_F(GeneralTemplateTest, DamagedFilesRaiseTheirErrorsAfterTheIndicatorsHaveGone) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::int32_t code;
+    std::string text;
+  };
+  const std::string loading = "IO error loading file " + path("d.tpl");
+  const std::vector<Case> cases = {
+      {"object template", templateBytes({}, 10, 2), 1010, "Wrong signature for general template."},
+      {"empty file", "", 1010, "Wrong signature for general template."},
+      {"price series", templateBytes({{0, {{kSma, "P", {}, typelib::stLineChart}}}}), 1010,
+       "Non-indicator series found while loading general template."},
+      {"unknown indicator", templateBytes({{0, {{99, "U", {}}}}}), 1225,
+       "Invalid technical indicator"},
+      {"panel index 25", templateBytes({{25, {{kSma, "A", {}}}}}), 1010, loading},
+      {"negative panel index", templateBytes({{-1, {{kSma, "A", {}}}}}), 1010, loading},
+  };
+  for (const Case& c : cases) {
+    addAverage("old", "ES.close", 3);
+    writeAll(path("d.tpl"), c.bytes);
+    expectError(load(path("d.tpl")), c.code, c.text);
+    EXPECT_EQ(control->FindVisibleSeries("old"), nullptr) << c.what;
+    EXPECT_EQ(control->m_fileBusy, 0) << c.what;
+  }
+}
+
+TEST_F(GeneralTemplateTest, BlocksForPanelsTheChartLacksGetNewPanelsUntilNoneIsLeft) {
+  // A block for the next panel and one far beyond the visible ones: both get a
+  // newly shown panel of their own.
+  writeAll(path("p.tpl"),
+           templateBytes({{1, {{kSma, "A", {"ES.close"}}}}, {7, {{kSma, "B", {"ES.close"}}}}}));
+  ASSERT_EQ(load(path("p.tpl")), kOk) << exception.description;
+  EXPECT_EQ(indicatorLayout(), (std::vector<std::vector<std::string>>{{}, {"A"}, {"B"}}));
+
+  std::vector<StoredPanel> many;
+  for (int i = 0; i < 25; ++i) many.push_back({1 + i, {{kSma, "I" + std::to_string(i), {}}}});
+  writeAll(path("many.tpl"), templateBytes(many));
+  expectError(load(path("many.tpl")), 1010, "Too many panels");
+  EXPECT_EQ(control->VisiblePanelCount(), 25);
+  EXPECT_EQ(control->m_fileBusy, 0);
+}
+
+TEST(GeneralTemplateRebindTest, ParameterTextsBindToTheSymbolOfTheReadingChart) {
+  struct Case {
+    const char* text;
+    const char* symbol;
+    const char* bound;
+  };
+  for (const Case c : {
+           Case{"GROUP", "xyz", "XYZ"},
+           Case{"group", "xyz", "XYZ"},
+           Case{"GROUP", "", ""},
+           Case{"abc.close", "xyz", "XYZ.CLOSE"},
+           Case{"abc.close", "", "ABC.CLOSE"},
+           Case{"abc.volume", "xyz", "XYZ.VOLUME"},
+           Case{"abc.open", "xyz", "XYZ.OPEN"},
+           Case{"abc.high", "xyz", "XYZ.HIGH"},
+           Case{"abc.low", "xyz", "XYZ.LOW"},
+           // The first field of the list that occurs wins, wherever it stands.
+           Case{"a.close.open", "xyz", "XYZ.OPEN"},
+           Case{"Simple", "xyz", "SIMPLE"},
+           Case{"", "xyz", ""},
+           Case{"GROUPS", "xyz", "GROUPS"},
+       }) {
+    EXPECT_EQ(RebindParamText(c.text, c.symbol), c.bound) << c.text << " on " << c.symbol;
+  }
+}
+
+TEST_F(GeneralTemplateTest, SymbolParameterIsStoredAsGroupAndReadAsTheNewSymbol) {
+  put(dispid::Symbol, {Variant(std::string("abc"))});
+  addSource("abc.close", std::vector<double>(30, 5.0));
+  addAverage("S", "abc.close", 3);
+  // A parameter equal to the symbol in any letter case is the symbol.
+  setStr("S", 2, "ABC");
+  ASSERT_EQ(save(path("g.tpl")), kOk) << exception.description;
+  EXPECT_EQ(control->GetIndPropStr("S", 2), "ABC");  // the saved indicator keeps it
+
+  const std::string bytes = readAll(path("g.tpl"));
+  // signature, version, header, panel record, panel index, series record, params
+  const std::size_t params = 8 + 508 + 24 + 4 + 648;
+  EXPECT_EQ(bytes.substr(params, 9), std::string("abc.close"));
+  EXPECT_EQ(bytes.substr(params + 224, 6), std::string("GROUP\0", 6));
+
+  put(dispid::Symbol, {Variant(std::string("xyz"))});
+  ASSERT_EQ(load(path("g.tpl")), kOk) << exception.description;
+  EXPECT_EQ(control->GetIndPropStr("S", 1), "XYZ.CLOSE");
+  EXPECT_EQ(control->GetIndPropStr("S", 2), "XYZ");
+}
+
+TEST_F(GeneralTemplateTest, IndicatorOfTheVolumePanelComesBackInAPanelOfItsOwn) {
+  freshControl();
+  put(dispid::Symbol, {Variant(std::string("ES"))});
+  addGroup("ES", typelib::stCandleChart, true);
+  appendBars("ES", 30);
+  addAverage("V", "ES.volume", 3, 1);
+  update();
+  ASSERT_EQ(control->FindPanelOfSeries("V"), control->FindPanelOfSeries("ES.volume"));
+  ASSERT_EQ(save(path("vol.tpl")), kOk) << exception.description;
+
+  ASSERT_EQ(load(path("vol.tpl")), kOk) << exception.description;
+  update();
+  const int volumePanel = control->FindPanelOfSeries("ES.volume");
+  const int indicatorPanel = control->FindPanelOfSeries("V");
+  EXPECT_NE(indicatorPanel, volumePanel);
+  EXPECT_GE(indicatorPanel, 1);
+  EXPECT_EQ(control->VisiblePanelCount(), 3);
+  EXPECT_EQ(series("V").RecordCount(), 30);
+}
+
+TEST_F(GeneralTemplateTest, SourceInALaterBlockCalculatesAtTheNextUpdate) {
+  const int own = addPanel();
+  addAverage("base", "ES.close", 3, own);
+  addAverage("over", "base", 2, 0);  // in panel 0, written before its source
+  update();
+  const std::vector<double> base = values("base");
+  const std::vector<double> over = values("over");
+  ASSERT_EQ(over.size(), 30u);
+  const std::pair<int, int> range = window();
+  ASSERT_EQ(save(path("later.tpl")), kOk) << exception.description;
+
+  ASSERT_EQ(load(path("later.tpl")), kOk) << exception.description;
+  EXPECT_EQ(indicatorLayout(), (std::vector<std::vector<std::string>>{{"over"}, {"base"}}));
+  // Nothing is calculated while the file is read.
+  EXPECT_EQ(series("over").RecordCount(), 0);
+  EXPECT_EQ(series("base").RecordCount(), 0);
+  EXPECT_EQ(window(), range);
+  EXPECT_FALSE(get(dispid::Changed).boolValue());
+
+  update();
+  EXPECT_EQ(values("base"), base);
+  EXPECT_EQ(values("over"), over);
+}
+
+TEST_F(GeneralTemplateTest, SaveLoadSaveOnAFreshChartGivesTheSameBytes) {
+  auto buildIndicators = [this] {
+    const int own = addPanel();
+    addAverage("FAST", "ES.CLOSE", 3, 0);
+    addAverage("SLOW", "ES.CLOSE", 8, own);
+    setDbl("SLOW", 2, 1.5);
+    addAverage("OF", "FAST", 4, own);
+    setStr("OF", 2, "ES");  // written as GROUP
+    series("SLOW").m_color = 0x112233;
+    series("SLOW").m_weight = 2;
+    series("OF").m_style = 2;
+    series("FAST").m_title = "FAST TITLE";
+  };
+  buildIndicators();
+  update();
+  ASSERT_EQ(save(path("first.tpl")), kOk) << exception.description;
+  const std::pair<int, int> range = window();
+
+  freshControl();
+  buildChart();
+  addPanel();  // the same panel layout as the chart that saved
+  ASSERT_EQ(window(), range);
+  ASSERT_EQ(load(path("first.tpl")), kOk) << exception.description;
+  update();
+  ASSERT_EQ(save(path("second.tpl")), kOk) << exception.description;
+
+  const std::string first = readAll(path("first.tpl"));
+  EXPECT_GT(first.size(), 516u);
+  EXPECT_EQ(int32At(first, 296), 2);
+  EXPECT_EQ(readAll(path("second.tpl")), first);
+}
+
+// Truncated and bit-flipped files: every one loads or fails with a control error,
+// and the chart updates afterwards without harm.
+TEST_F(GeneralTemplateTest, DamagedFilesNeverCrashOrHang) {
+  const int own = addPanel();
+  addAverage("A", "ES.close", 3, own);
+  addAverage("B", "A", 2, 0);
+  setStr("B", 2, "ES");
+  update();
+  ASSERT_EQ(save(path("good.tpl")), kOk) << exception.description;
+  const std::string good = readAll(path("good.tpl"));
+
+  std::vector<std::string> variants;
+  for (std::size_t length = 0; length < good.size(); length += 11) {
+    variants.push_back(good.substr(0, length));
+  }
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<std::size_t> position(0, good.size() * 8 - 1);
+  for (int i = 0; i < 300; ++i) {
+    std::string flipped = good;
+    for (int flips = 1 + i % 4; flips > 0; --flips) {
+      const std::size_t bit = position(random);
+      flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+    }
+    variants.push_back(flipped);
+  }
+  // Counts set to their extremes.
+  for (const std::size_t count : {8u + 288u, 8u + 508u + 16u, 8u + 508u + 24u + 4u + 640u}) {
+    for (const std::int32_t value : {0x7FFFFFFF, -1, 26}) {
+      std::string extreme = good;
+      extreme.replace(count, 4, int32Bytes(value));
+      variants.push_back(extreme);
+    }
+  }
+
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    writeAll(path("bad.tpl"), variants[v]);
+    const automation::HResult loaded = load(path("bad.tpl"));
+    ASSERT_TRUE(loaded == kOk || loaded == kException) << v;
+    ASSERT_EQ(control->m_fileBusy, 0) << v;
+    ASSERT_LE(control->VisiblePanelCount(), kPanelCount) << v;
+    const automation::HResult updated = tryUpdate();
+    ASSERT_TRUE(updated == kOk || updated == kException) << v;
+  }
+  // The chart still takes a good file afterwards.
+  ASSERT_EQ(load(path("good.tpl")), kOk) << exception.description;
+  update();
+  EXPECT_EQ(series("B").RecordCount(), 30);
+}
+
+}  // namespace
+}  // namespace plotvane::charttest
