@@ -32,6 +32,11 @@ public:
   virtual void ResetZoom() = 0;
   virtual void SetMaxDisplayRecords(std::int32_t records) = 0;
   virtual void SetIgnoreSeriesLengthErrors(bool ignore) = 0;
+  // `BarStartTime`: the date at which the control's bars begin. A chart that does
+  // not take it ignores it.
+  virtual void SetBarStartTime(double julianDate) { (void)julianDate; }
+  // Lets the value scale of a panel follow its data again.
+  virtual void ResetYScale(std::int32_t panel) { (void)panel; }
 };
 
 // A chart that is not there: every call does nothing.

@@ -125,4 +125,14 @@ void DispatchChartCalls::SetIgnoreSeriesLengthErrors(bool ignore) {
   call(dispid::IgnoreSeriesLengthErrors, automation::kInvokePropertyPut, m_valueArgs);
 }
 
+void DispatchChartCalls::SetBarStartTime(double julianDate) {
+  m_valueArgs[0] = Variant(julianDate);
+  call(dispid::BarStartTime, automation::kInvokePropertyPut, m_valueArgs);
+}
+
+void DispatchChartCalls::ResetYScale(std::int32_t panel) {
+  m_valueArgs[0] = Variant(panel);
+  call(dispid::ResetYScale, automation::kInvokeMethod, m_valueArgs);
+}
+
 }  // namespace kesto

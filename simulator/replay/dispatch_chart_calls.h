@@ -46,6 +46,8 @@ public:
   void ResetZoom() override;
   void SetMaxDisplayRecords(std::int32_t records) override;
   void SetIgnoreSeriesLengthErrors(bool ignore) override;
+  void SetBarStartTime(double julianDate) override;
+  void ResetYScale(std::int32_t panel) override;
 
   std::int64_t failureCount() const { return m_failureCount; }
   // The first kNotedFailures failures, in call order.

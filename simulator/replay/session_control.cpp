@@ -9,17 +9,6 @@ namespace kesto {
 
 namespace {
 
-// A step of the pause that fails is passed over.
-template <class Step>
-void passOverErrors(Step&& step) {
-  try {
-    step();
-  } catch (const platform::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-  }
-}
-
 }  // namespace
 
 void ResetSession(Program& program, const ReplayHooks& hooks) {
@@ -51,8 +40,8 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
 }
 
 void PauseSession(Program& program, const ReplayHooks& hooks) {
-  if (hooks.showPausedButtons) passOverErrors(hooks.showPausedButtons);
-  if (hooks.setMessageLine) passOverErrors([&] { hooks.setMessageLine(kPausedMessage, true); });
+  if (hooks.showPausedButtons) PassOverErrors(hooks.showPausedButtons);
+  if (hooks.setMessageLine) PassOverErrors([&] { hooks.setMessageLine(kPausedMessage, true); });
   program.Session.IsPaused = true;
 }
 

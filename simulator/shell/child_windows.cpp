@@ -19,19 +19,6 @@
 
 namespace kesto {
 
-namespace {
-
-// The size the control panel loads with, in twips.
-constexpr int kPanelWidth = 3600;
-constexpr int kPanelHeight = 4500;
-
-std::string shortDate(double julianDate) {
-  const platform::DateParts parts = platform::JulianToDateParts(julianDate);
-  return platform::formatShortDate({parts.m_year, parts.m_month, parts.m_day});
-}
-
-}  // namespace
-
 ChildWindow::ChildWindow(std::string formName, const QString& caption, int widthTwips,
                          int heightTwips)
     : m_formName(std::move(formName)), m_content(new QWidget) {
@@ -56,55 +43,6 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
-}
-
-frm_control_panel::frm_control_panel()
-    : ChildWindow("frm_control_panel", "Control Panel", kPanelWidth, kPanelHeight) {
-  auto* layout = new QVBoxLayout(Content());
-  m_dates = new QLabel(Content());
-  m_dates->setObjectName("StartDates");
-  m_dates->setAlignment(Qt::AlignCenter);
-  layout->addWidget(m_dates);
-  auto* play = new QPushButton("Play", Content());
-  play->setObjectName("CommandPlay");
-  auto* stop = new QPushButton("Stop", Content());
-  stop->setObjectName("CommandStop");
-  layout->addWidget(play);
-  layout->addWidget(stop);
-  layout->addStretch();
-  connect(play, &QPushButton::clicked, this, [] { PlayStandIn(); });
-  connect(stop, &QPushButton::clicked, this, [] { StopStandIn(); });
-}
-
-void frm_control_panel::ShowStartDates() {
-  const MarketData& market = program().Market;
-  if (market.DayCount <= 0) {
-    m_dates->clear();
-    return;
-  }
-  m_dates->setText(QString::fromStdString(shortDate(market.LastYearFirstDay + 2) + " - " +
-                                          shortDate(market.LastDay)));
-}
-
-bool frm_control_panel::QueryUnload() {
-  if (program().Session.IsPlaying) {
-    frm_Msg_General1 notice(MainWindowWidget());
-    ShowModal(notice);
-    return false;
-  }
-  program().Setup.RestoreLayout = -1;
-  WriteSetupFile(program().Setup);
-  EndProgram(0);
-}
-
-ChartWindowForm::ChartWindowForm(int number)
-    : ChildWindow("frm_chart" + std::to_string(number), QString("Chart %1").arg(number), 6000,
-                  4000),
-      m_number(number) {
-  auto* layout = new QVBoxLayout(Content());
-  auto* label = new QLabel(QString::fromStdString(program().Instrument.Symbol), Content());
-  label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(label);
 }
 
 void SubWindowPlace::requireNormal() const {

@@ -42,31 +42,6 @@ private:
   QWidget* m_content;
 };
 
-// The control panel. Closing it while no session plays ends the program; while
-// a session plays it shows the press-Stop notice and stays.
-class frm_control_panel final : public ChildWindow {
-public:
-  frm_control_panel();
-  // Shows the range of start dates of the opened data.
-  void ShowStartDates();
-
-protected:
-  bool QueryUnload() override;
-
-private:
-  QLabel* m_dates = nullptr;
-};
-
-// Chart window 1 to 4 (frm_chart1 .. frm_chart4).
-class ChartWindowForm final : public ChildWindow {
-public:
-  explicit ChartWindowForm(int number);
-  int Number() const { return m_number; }
-
-private:
-  int m_number;
-};
-
 // A child window as the layout routines see it, in twips. Moving or sizing a
 // minimized or maximized window throws, as the window cannot take it.
 class SubWindowPlace final : public LayoutWindow {
@@ -90,7 +65,8 @@ private:
 
 }  // namespace kesto
 
-// The trading windows, child windows of the same kind.
+// The control panel and the trading windows, child windows of the same kind.
+#include "simulator/replay/frm_control_panel.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_stats.h"
 #include "simulator/trading/frm_trade_log.h"

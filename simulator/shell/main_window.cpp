@@ -119,7 +119,7 @@ struct ChartPlaces {
   std::array<std::optional<SubWindowPlace>, 4> places;
   ChartWindowSet set{};
 
-  explicit ChartPlaces(const std::array<QPointer<ChartWindowForm>, 4>& charts) {
+  explicit ChartPlaces(const std::array<QPointer<ChartWindow>, 4>& charts) {
     for (std::size_t i = 0; i < charts.size(); ++i) {
       if (!charts[i]) continue;
       places[i].emplace(charts[i]);
@@ -323,7 +323,7 @@ kesto::ClientArea frm_main::ClientSize() const {
   return {PixelsToTwips(size.width()), PixelsToTwips(size.height())};
 }
 
-ChartWindowForm* frm_main::Chart(int number) const {
+ChartWindow* frm_main::Chart(int number) const {
   if (number < 1 || number > 4) return nullptr;
   return m_charts[static_cast<std::size_t>(number - 1)];
 }
@@ -418,7 +418,7 @@ void frm_main::LoadChartWindows() {
   guarded("B664", [&] {
     for (int i = 0; i < 4; ++i) {
       if (m_charts[static_cast<std::size_t>(i)]) continue;
-      auto* chart = new ChartWindowForm(i + 1);
+      auto* chart = new ChartWindow(i + 1);
       m_charts[static_cast<std::size_t>(i)] = chart;
       chart->Load(*m_clientArea);
     }
@@ -428,9 +428,9 @@ void frm_main::LoadChartWindows() {
 void frm_main::UnloadChartWindows() {
   guarded("B6544", [&] {
     program().ClosingAllowed = true;
-    for (QPointer<ChartWindowForm>& chart : m_charts) {
+    for (QPointer<ChartWindow>& chart : m_charts) {
       if (!chart) continue;
-      ChartWindowForm* closing = chart;
+      ChartWindow* closing = chart;
       chart = nullptr;
       closing->close();
     }
@@ -440,10 +440,10 @@ void frm_main::UnloadChartWindows() {
 
 void frm_main::ShowChartsNormal() {
   guarded("B998", [&] {
-    for (const QPointer<ChartWindowForm>& chart : m_charts) {
+    for (const QPointer<ChartWindow>& chart : m_charts) {
       if (chart) chart->setWindowState(Qt::WindowNoState);
     }
-    for (const QPointer<ChartWindowForm>& chart : m_charts) {
+    for (const QPointer<ChartWindow>& chart : m_charts) {
       if (chart) chart->showNormal();
     }
   });

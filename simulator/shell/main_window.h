@@ -12,6 +12,7 @@
 #include <array>
 #include <string_view>
 
+#include "simulator/charts/chart_window.h"
 #include "simulator/shell/child_windows.h"
 #include "simulator/shell/window_layout.h"
 
@@ -93,7 +94,7 @@ public:
   frm_Trade_Log* TradeLog() const { return m_tradeLog; }
   frm_Trade_Log_Daily* DailyLog() const { return m_dailyLog; }
   // Chart 1 to 4; null when not loaded.
-  ChartWindowForm* Chart(int number) const;
+  ChartWindow* Chart(int number) const;
   bool ChildWindowsLoaded() const;
 
 protected:
@@ -115,7 +116,7 @@ private:
   QPointer<frm_quote> m_quote;
   QPointer<frm_Trade_Log> m_tradeLog;
   QPointer<frm_Trade_Log_Daily> m_dailyLog;
-  std::array<QPointer<ChartWindowForm>, 4> m_charts;
+  std::array<QPointer<ChartWindow>, 4> m_charts;
   std::array<QPointer<QMdiSubWindow>, 3> m_tradingWindows;
 };
 

@@ -97,10 +97,10 @@ void resetSessionStandIn() {
   p.ClosingAllowed = false;
 }
 
-void initControlPanelDatesStandIn() {
+void initControlPanelDates() {
   program().Session.TradingReserve = 2;
   if (frm_main* window = MainWindow()) {
-    if (frm_control_panel* panel = window->ControlPanel()) panel->ShowStartDates();
+    if (frm_control_panel* panel = window->ControlPanel()) panel->InitControlPanelDates();
   }
 }
 
@@ -183,7 +183,7 @@ void showHelpStandIn(const std::filesystem::path& helpFile, int topic) {
 ShellHooks StandInShellHooks() {
   ShellHooks hooks;
   hooks.ResetSession = resetSessionStandIn;
-  hooks.InitControlPanelDates = initControlPanelDatesStandIn;
+  hooks.InitControlPanelDates = initControlPanelDates;
   hooks.ShowTradingSetup = showTradingSetup;
   hooks.UpdateAccountDisplays = updateAccountDisplays;
   hooks.ShowOrderTicket = showOrderTicketStandIn;
@@ -200,40 +200,6 @@ ShellHooks StandInShellHooks() {
 ShellHooks& shellHooks() {
   static ShellHooks hooks = StandInShellHooks();
   return hooks;
-}
-
-void PlayStandIn() {
-  frm_main* window = MainWindow();
-  if (window == nullptr) return;
-  Program& p = program();
-  if (!p.Session.IsPlaying) window->UnloadChartWindows();
-  window->LoadChartWindows();
-  if (!shellState().FirstRun && p.Setup.RestoreLayout != 0) {
-    p.Setup.RestoreLayout = 0;
-    WriteSetupFile(p.Setup);
-    window->ShowChildWindows();
-    window->RestoreWindowLayout();
-    window->ShowChartsNormal();
-    window->RestoreChartLayout();
-  } else {
-    window->ShowChildWindows();
-    window->TileWindows();
-    window->ShowChartsNormal();
-    window->TileChartWindows();
-  }
-  window->SetMenusForPlay();
-  p.Session.IsPlaying = true;
-}
-
-void StopStandIn() {
-  frm_main* window = MainWindow();
-  if (window == nullptr || !program().Session.IsPlaying) return;
-  Program& p = program();
-  p.Setup.RestoreLayout = -1;
-  window->SaveWindowLayout();
-  WriteSetupFile(p.Setup);
-  window->SetMenusForStop();
-  p.Session.IsPlaying = false;
 }
 
 }  // namespace kesto

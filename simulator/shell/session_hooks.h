@@ -36,19 +36,12 @@ struct ShellHooks {
   std::function<void(const std::filesystem::path& helpFile, int topic)> ShowHelp;
 };
 
-// The program's hooks: Trading Setup and the account displays are the real ones,
-// the others start as the stand-ins.
+// The program's hooks: Trading Setup, the account displays and the control
+// panel's dates are the real ones, the others start as the stand-ins.
 ShellHooks& shellHooks();
 ShellHooks StandInShellHooks();
 
 // Text of the stand-in help viewer: the help file and topic asked for.
 inline constexpr int kTextHelpRequested = 1404;
-
-// Stand-ins of the control panel's Play and Stop as far as the shell's layout and
-// menus are concerned: Play loads the chart windows, places every window (the
-// saved layout or tiled) and switches the menus to the playing state; Stop saves
-// the layout and the setup file and switches the menus back.
-void PlayStandIn();
-void StopStandIn();
 
 }  // namespace kesto

@@ -1,6 +1,6 @@
-// Runs a procedure under the program's standard error handler: an unexpected
-// error is reported with the procedure's location code and ends the program.
-// The program's own end passes through untouched.
+// The program's two ways with an unexpected error in a procedure: report it
+// with the procedure's location code and end the program, or pass over it. The
+// program's own end passes through both untouched.
 #pragma once
 
 #include <exception>
@@ -19,6 +19,17 @@ decltype(auto) WithErrorLocation(std::string_view location, Body&& body) {
     throw;
   } catch (const std::exception& error) {
     ReportUnexpectedError(error.what(), location);
+  }
+}
+
+// Runs a step whose failure is passed over: the procedure goes on without it.
+template <class Step>
+void PassOverErrors(Step&& step) {
+  try {
+    step();
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
   }
 }
 

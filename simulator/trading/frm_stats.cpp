@@ -1,5 +1,10 @@
 #include "simulator/trading/frm_stats.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "platform/text/locale_text.h"
 #include "simulator/shared/program.h"
 #include "simulator/trading/frm_quote.h"
@@ -11,14 +16,28 @@ namespace kesto {
 namespace {
 
 constexpr int kWidthTwips = 3600;
-constexpr int kHeightTwips = 2820;
+// The profit and loss boxes carry a heading and the names of their two columns,
+// one line more than the other boxes; the rows below move down by that line.
+constexpr int kHeadingLineTwips = 180;
+constexpr int kHeightTwips = 2820 + kHeadingLineTwips;
+constexpr int kLeftTwips = 120;
+constexpr int kRightTwips = 3420;
+constexpr int kLabelHeightTwips = 210;
 constexpr std::int32_t kWindowColor = BgrColor(224, 224, 224);
 constexpr std::int32_t kMarginDesignColor = BgrColor(192, 255, 192);
+
+// Labels are drawn a point smaller than the boxes, and smaller still should a
+// caption not fit the room its label has.
+constexpr double kLabelPoints = 7.25;
+constexpr double kSmallestLabelPoints = 6.0;
+constexpr double kLabelPointStep = 0.25;
 
 QLabel* label(QWidget* parent, const char* name, const char* caption) {
   auto* l = new QLabel(QString::fromLatin1(caption), parent);
   l->setObjectName(name);
-  l->setFont(TradingFont());
+  QFont font = TradingFont();
+  font.setPointSizeF(kLabelPoints);
+  l->setFont(font);
   return l;
 }
 
@@ -28,6 +47,26 @@ QLineEdit* box(QWidget* parent, const char* name, const char* text) {
   b->setFont(TradingFont());
   b->setReadOnly(true);
   return b;
+}
+
+int textWidth(const QFont& font, const QString& text) {
+  return QFontMetrics(font).horizontalAdvance(text);
+}
+
+// Where the longest run of two or more blanks in `text` starts and ends.
+std::optional<std::pair<qsizetype, qsizetype>> widestBlanks(const QString& text) {
+  std::optional<std::pair<qsizetype, qsizetype>> widest;
+  for (qsizetype i = 0; i < text.size();) {
+    if (text[i] != QChar(' ')) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < text.size() && text[end] == QChar(' ')) ++end;
+    if (end - i >= 2 && (!widest || end - i > widest->second - widest->first)) widest = {{i, end}};
+    i = end;
+  }
+  return widest;
 }
 
 }  // namespace
@@ -40,40 +79,81 @@ frm_stats::frm_stats() : ChildWindow("frm_stats", "Results Summary", kWidthTwips
   m_label7 = label(c, "Label7", "Ticks/pips          USD");
   m_currentTicks = box(c, "CurrentTicksDisplay", "0");
   m_currentValue = box(c, "CurrentValueDisplay", "0");
-  PlaceTwips(m_label14, 120, 60, 1560, 210);
-  PlaceTwips(m_label7, 1800, 60, 1560, 210);
-  PlaceTwips(m_currentTicks, 120, 270, 1560, 285);
-  PlaceTwips(m_currentValue, 1800, 270, 1560, 285);
+  m_label14->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  PlaceTwips(m_label14, kLeftTwips, 30, 3240, kLabelHeightTwips);
+  PlaceTwips(m_label7, kLeftTwips, 240, 3240, kLabelHeightTwips);
+  PlaceTwips(m_currentTicks, 120, 450, 1560, 285);
+  PlaceTwips(m_currentValue, 1800, 450, 1560, 285);
 
+  constexpr int shift = kHeadingLineTwips;
   m_label4 = label(c, "Label4", "Current Position");
   m_label6 = label(c, "Label6", "Comm.");
   m_label5 = label(c, "Label5", "% Ret");
   m_long = box(c, "LongDisplay", "0");
   m_commission = box(c, "CommissionDisplay", "00000.00");
   m_percentageReturn = box(c, "PercentageReturnDisplay", "00.00");
-  PlaceTwips(m_label4, 120, 630, 1080, 210);
-  PlaceTwips(m_label6, 1260, 630, 1000, 210);
-  PlaceTwips(m_label5, 2340, 630, 1020, 210);
-  PlaceTwips(m_long, 120, 840, 1080, 285);
-  PlaceTwips(m_commission, 1260, 840, 1000, 285);
-  PlaceTwips(m_percentageReturn, 2340, 840, 1020, 285);
+  PlaceTwips(m_label4, 120, 630 + shift, 1080, kLabelHeightTwips);
+  PlaceTwips(m_label6, 1260, 630 + shift, 1000, kLabelHeightTwips);
+  PlaceTwips(m_label5, 2340, 630 + shift, kRightTwips - 2340, kLabelHeightTwips);
+  PlaceTwips(m_long, 120, 840 + shift, 1080, 285);
+  PlaceTwips(m_commission, 1260, 840 + shift, 1000, 285);
+  PlaceTwips(m_percentageReturn, 2340, 840 + shift, 1020, 285);
 
   m_label3 = label(c, "Label3", "Account Balance");
   m_label2 = label(c, "Label2", "Current Trade Value USD");
   m_accountBalance = box(c, "AccountBalanceDisplay", "0000000.00");
   m_totalValue = box(c, "TotalValueDisplay", "0");
-  PlaceTwips(m_label3, 120, 1200, 1560, 210);
-  PlaceTwips(m_label2, 1800, 1200, 1560, 210);
-  PlaceTwips(m_accountBalance, 120, 1410, 1560, 285);
-  PlaceTwips(m_totalValue, 1800, 1410, 1560, 285);
+  PlaceTwips(m_label3, 120, 1200 + shift, 1560, kLabelHeightTwips);
+  PlaceTwips(m_label2, 1800, 1200 + shift, kRightTwips - 1800, kLabelHeightTwips);
+  PlaceTwips(m_accountBalance, 120, 1410 + shift, 1560, 285);
+  PlaceTwips(m_totalValue, 1800, 1410 + shift, 1560, 285);
 
   m_label1 = label(c, "Label1", "Estimated Margin Required (USD)");
   m_currentMargin = box(c, "currentMarginDisplay", "0");
   SetBackColor(m_currentMargin, kMarginDesignColor);
-  PlaceTwips(m_label1, 120, 1770, 3240, 210);
-  PlaceTwips(m_currentMargin, 120, 1980, 1560, 285);
+  PlaceTwips(m_label1, 120, 1770 + shift, kRightTwips - 120, kLabelHeightTwips);
+  PlaceTwips(m_currentMargin, 120, 1980 + shift, 1560, 285);
 
+  FitLabels();
   setFixedSize(size());
+}
+
+void frm_stats::FitLabels() {
+  const QList<QLabel*> labels = {m_label14, m_label7, m_label4, m_label6,
+                                 m_label5,  m_label3, m_label2, m_label1};
+  QFont font = m_label4->font();
+  for (double points = kLabelPoints; points >= kSmallestLabelPoints; points -= kLabelPointStep) {
+    font.setPointSizeF(points);
+    const bool fits = std::all_of(labels.begin(), labels.end(), [&](const QLabel* l) {
+      // Label7 may take the width of both profit boxes, wherever it stands.
+      const int room = l == m_label7 ? m_label14->width() : l->width();
+      return textWidth(font, l->text()) <= room;
+    });
+    if (fits) break;
+  }
+  for (QLabel* l : labels) l->setFont(font);
+  PlaceColumnNames();
+}
+
+void frm_stats::PlaceColumnNames() {
+  // One caption names both boxes, its words far apart: the blanks between them
+  // are centred on the gap between the boxes, so that the first word stands over
+  // the ticks box and the last over the money box.
+  const QRect ticks = m_currentTicks->geometry();
+  const QRect money = m_currentValue->geometry();
+  const QString text = m_label7->text();
+  const QFont font = m_label7->font();
+  const int width = textWidth(font, text);
+  int left = ticks.left();
+  if (const auto blanks = widestBlanks(text)) {
+    const int blanksMiddle =
+        (textWidth(font, text.left(blanks->first)) + textWidth(font, text.left(blanks->second))) / 2;
+    const int gapMiddle = (ticks.right() + 1 + money.left()) / 2;
+    left = std::clamp(gapMiddle - blanksMiddle, ticks.left(),
+                      std::max(ticks.left(), money.right() + 1 - width));
+  }
+  m_label7->setGeometry(left, m_label7->y(), std::min(width + 1, money.right() + 1 - left),
+                        m_label7->height());
 }
 
 void frm_stats::OnLoad() {
@@ -118,6 +198,7 @@ void frm_stats::ApplyLanguageTexts() {
   ApplyText(978, [this](const QString& t) { m_label3->setText(t); });
   ApplyText(980, [this](const QString& t) { m_label2->setText(t); });
   ApplyText(982, [this](const QString& t) { m_label1->setText(t); });
+  FitLabels();
 }
 
 void frm_stats::ShowStartingBalance() {

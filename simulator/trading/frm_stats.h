@@ -28,6 +28,10 @@ protected:
 
 private:
   void ApplyLanguageTexts();
+  // One font for all labels, as large as lets every caption fit its label.
+  void FitLabels();
+  // Puts the two words of the column caption over their two boxes.
+  void PlaceColumnNames();
 
   QLabel* m_label14;
   QLabel* m_label7;

@@ -147,6 +147,16 @@ TEST(DispatchChartCallsDeclarations, EveryCallMatchesTheMemberTheControlDeclares
        dispid::IgnoreSeriesLengthErrors,
        automation::kInvokePropertyPut,
        {Variant::boolean(true)}},
+      {"BarStartTime",
+       [](ChartCalls& c) { c.SetBarStartTime(2455995.895833); },
+       dispid::BarStartTime,
+       automation::kInvokePropertyPut,
+       {Variant(2455995.895833)}},
+      {"ResetYScale",
+       [](ChartCalls& c) { c.ResetYScale(0); },
+       dispid::ResetYScale,
+       automation::kInvokeMethod,
+       {Variant(std::int32_t{0})}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files/file_util.h"
+#include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/global_messages.h"
 #include "simulator/shell/language_table.h"
@@ -39,6 +40,24 @@ protected:
     Main();
     ASSERT_NE(MainWindow(), nullptr);
     m_services.clearMessages();
+  }
+
+  // Play on the control panel; the replay is paused at its first chance, so the
+  // session is left playing and paused when Play returns.
+  void play() {
+    m_services.onProcessEvents([this](int) {
+      if (program().Session.IsPlaying && !program().Session.IsPaused) {
+        window().ControlPanel()->CommandPause_Click();
+      }
+    });
+    window().ControlPanel()->CommandPlay_Click();
+    m_services.onProcessEvents({});
+  }
+
+  // Stop on the control panel, confirmed.
+  void stop() {
+    m_services.answerNext(platform::kAnswerYes);
+    window().ControlPanel()->CommandStop_Click();
   }
 
   // Enabled state of the items the session switches, and of the toolbar.
@@ -105,7 +124,7 @@ TEST_F(MainWindowTest, MenuCaptionsAndToolTipsComeFromTheLanguageTable) {
 
 TEST_F(MainWindowTest, FileOpenWhilePlayingOnlyBlinksTheRefusal) {
   openSession();
-  PlayStandIn();
+  play();
   ASSERT_NE(window().Chart(1), nullptr);
   const auto setupBefore = platform::readFileBytes(folder() / kSetupFileName);
   const std::size_t dialogsBefore = m_services.fileDialogs().size();
@@ -129,8 +148,8 @@ TEST_F(MainWindowTest, FileOpenWhilePlayingOnlyBlinksTheRefusal) {
 
 TEST_F(MainWindowTest, FileOpenAfterStopUnloadsTheChartsBeforeTheDialog) {
   openSession();
-  PlayStandIn();
-  StopStandIn();
+  play();
+  stop();
   bool chartsGoneAtDialog = false;
   m_services.answerNextFileDialog(std::nullopt);
   window().mnuFileOpen_Click();
@@ -181,7 +200,7 @@ TEST_F(MainWindowTest, ToolbarGapsDoNothingAndButtonsRunTheirCommands) {
 
 TEST_F(MainWindowTest, ClosingTheControlPanelWhilePlayingShowsThePressStopNotice) {
   openSession();
-  PlayStandIn();
+  play();
   EXPECT_FALSE(window().ControlPanel()->close());
   EXPECT_EQ(m_services.shownDialogs().back(), "frm_Msg_General1");
   EXPECT_TRUE(window().ControlPanel()->isVisible());
@@ -190,12 +209,13 @@ TEST_F(MainWindowTest, ClosingTheControlPanelWhilePlayingShowsThePressStopNotice
 TEST_F(MainWindowTest, ClosingTheIdleControlPanelEndsTheProgram) {
   openSession();
   EXPECT_THROW(window().ControlPanel()->close(), platform::ProgramEnded);
-  EXPECT_EQ(setupOnDisk().RestoreLayout, -1);
+  // Nothing is saved on the way out.
+  EXPECT_EQ(setupOnDisk().RestoreLayout, 0);
 }
 
 TEST_F(MainWindowTest, ExitClosesEveryWindow) {
   openSession();
-  PlayStandIn();
+  play();
   window().mnuFileExit_Click();
   EXPECT_FALSE(window().isVisible());
   for (QMdiSubWindow* child : window().ClientArea()->subWindowList()) {
@@ -205,16 +225,16 @@ TEST_F(MainWindowTest, ExitClosesEveryWindow) {
 
 TEST_F(MainWindowTest, StopSavesTheLayoutThatTheNextPlayRestores) {
   openSession();
-  PlayStandIn();
+  play();
   SubWindowPlace chart3(window().Chart(3));
   chart3.SetTop(600);
   chart3.SetLeft(900);
   window().Chart(4)->showMinimized();
-  StopStandIn();
+  stop();
   EXPECT_EQ(setupOnDisk().Chart3Top, 600);
   EXPECT_EQ(setupOnDisk().Chart4Minimized, -1);
 
-  PlayStandIn();
+  play();
   EXPECT_EQ(SubWindowPlace(window().Chart(3)).Top(), 600);
   EXPECT_EQ(SubWindowPlace(window().Chart(3)).Left(), 900);
   EXPECT_TRUE(window().Chart(4)->isMinimized());

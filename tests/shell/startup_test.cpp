@@ -275,6 +275,22 @@ TEST_F(StartupTest, ASecondOpeningReusesTheSessionWindowsAndRestoresTheSavedLayo
   EXPECT_EQ(SubWindowPlace(panel).Left(), 3000);
 }
 
+TEST_F(StartupTest, TheControlPanelOffersTheStartDatesOfTheOpenedData) {
+  hideStartTips();
+  startWith(copySample("ES-Jun-2012.tv1", "Data"));
+  frm_control_panel* panel = mainWindow().ControlPanel();
+  const PlayableDates expected = ComputePlayableDates(program().Market);
+  const auto qDate = [](const platform::CalendarDate& d) { return QDate(d.year, d.month, d.day); };
+  auto* picker = panel->findChild<QDateEdit*>("DTPicker1");
+  EXPECT_EQ(picker->date(), qDate(expected.DefaultPlayDate));
+  EXPECT_EQ(picker->minimumDate(), qDate(expected.FirstPlayableDate));
+  EXPECT_EQ(picker->maximumDate(), qDate(expected.LastPlayableDate));
+  EXPECT_GE(picker->date().dayOfWeek(), Qt::Monday);
+  EXPECT_LE(picker->date().dayOfWeek(), Qt::Friday);
+  // No trading before Play.
+  EXPECT_FALSE(mainWindow().Quote()->findChild<QPushButton*>("CommandBUY")->isEnabled());
+}
+
 TEST_F(StartupTest, AnErrorWhilePreparingTellsTheStepReachedAndEnds) {
   hideStartTips();
   shellHooks().ResetSession = [] { throw std::runtime_error("Out of memory"); };

@@ -112,6 +112,18 @@ void RecordingChartCalls::SetIgnoreSeriesLengthErrors(bool ignore) {
   record(std::move(call));
 }
 
+void RecordingChartCalls::SetBarStartTime(double julianDate) {
+  ChartCall call = plainCall("BarStartTime");
+  call.date = julianDate;
+  record(std::move(call));
+}
+
+void RecordingChartCalls::ResetYScale(std::int32_t panel) {
+  ChartCall call = plainCall("ResetYScale");
+  call.panel = panel;
+  record(std::move(call));
+}
+
 RecordingCharts::RecordingCharts() {
   for (int number = 1; number <= ChartSet::kCount; ++number) {
     m_charts[static_cast<std::size_t>(number - 1)] =

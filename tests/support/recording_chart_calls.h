@@ -57,6 +57,9 @@ public:
   void ResetZoom() override;
   void SetMaxDisplayRecords(std::int32_t records) override;
   void SetIgnoreSeriesLengthErrors(bool ignore) override;
+  // Recorded as "BarStartTime" with the date, and "ResetYScale" with the panel.
+  void SetBarStartTime(double julianDate) override;
+  void ResetYScale(std::int32_t panel) override;
 
 private:
   void record(ChartCall call);

@@ -1,5 +1,6 @@
 #include "tests/support/shell_app.h"
 
+#include "platform/automation/library_loader.h"
 #include "platform/files/file_util.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/global_messages.h"
@@ -15,6 +16,10 @@ namespace fs = std::filesystem;
 void ShellAppTest::SetUp() {
   ScriptedAppTest::SetUp();
   ensureQtApplication();
+  std::string detail;
+  ASSERT_EQ(platform::automation::registerLibrary(plotvaneLibraryPath(), true, &detail),
+            platform::automation::kOk)
+      << detail;
   useBundledLanguageFile();
   fs::copy_file(fs::path(TARVENTO_PROGRAM_DIR) / "LogFile.bin", folder() / "LogFile.bin");
   ResetShellState();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "simulator/shared/setup_record.h"
+#include "tests/support/registry_sandbox.h"
 #include "tests/support/scripted_app.h"
 
 namespace kesto::testing {
@@ -25,6 +26,10 @@ protected:
   SetupRecord setupOnDisk() const;
   // Writes `setup` as the setup file, as an earlier run left it.
   void writeSetup(const SetupRecord& setup) const;
+
+  // A private registry holding the chart control the build made, so that the
+  // chart windows create their controls as an installed program would.
+  RegistrySandbox m_registry;
 };
 
 }  // namespace kesto::testing

@@ -26,6 +26,7 @@
 #include "simulator/trading/numeric_helpers.h"
 #include "tests/support/recording_chart_calls.h"
 #include "tests/support/shell_app.h"
+#include "tests/support/trade_log_lines.h"
 
 namespace kesto {
 namespace {
@@ -311,20 +312,9 @@ TEST_P(QuoteTradingReplayTest, ExecutedListResultsAndLogAgreeToTheCent) {
   EXPECT_TRUE(m_services.messages().empty());
 
   WriteDailyTradeLog(p.Trades, {"ES", 50, 1.25, 2.5});
-  const std::string log = platform::readFileBytes(DailyTradeLogPath(folder())).value();
-  std::vector<QStringList> tradeLines;
-  QStringList summary;
-  for (const QString& line : QString::fromStdString(log).split("\r\n")) {
-    const QStringList fields = line.split('\t');
-    if (fields.size() != 9) continue;
-    bool numbered = false;
-    fields[0].toInt(&numbered);
-    if (fields[0].isEmpty()) {
-      summary = fields;
-    } else if (numbered) {  // not the template's column titles
-      tradeLines.push_back(fields);
-    }
-  }
+  const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
+  const std::vector<QStringList>& tradeLines = log.trades;
+  const QStringList& summary = log.summary;
   ASSERT_EQ(tradeLines.size(), 5u);
   ASSERT_EQ(summary.size(), 9);
 

@@ -1,0 +1,178 @@
+// The chart window: one class behind frm_chart1 to frm_chart4. Charts 1 to 3 show
+// intraday bars at bar intervals of their own, chart 4 daily bars. Each window
+// holds its chart control Plotvane1 (created through the registry by its ProgID),
+// a menu bar and a toolbar of its own and the two boxes that show the records
+// shown and the ticks per division. The window sets its control up when it
+// loads, keeps the lower panels arranged as it is resized, and refuses to close
+// unless the program itself closes it.
+#pragma once
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/automation/event_sink.h"
+#include "platform/automation/registry.h"
+#include "platform/widgets/control_container.h"
+#include "simulator/charts/chart_control.h"
+#include "simulator/charts/chart_state.h"
+#include "simulator/replay/chart_template_saving.h"
+#include "simulator/replay/dispatch_chart_calls.h"
+#include "simulator/shared/instrument_spec.h"
+#include "simulator/shared/setup_record.h"
+#include "simulator/shell/child_windows.h"
+
+namespace kesto {
+
+// What the set-up of a chart control needs of the program.
+struct ChartLoadValues {
+  int Number = 1;
+  std::string Symbol;
+  bool HasVolume = false;
+  std::int32_t Decimals = 0;
+  double PriceStep = 0.0;
+  std::int32_t BarInterval = 0;
+  std::int32_t RecordsShown = kDefaultRecordsShown;
+  // Chart 4's first bar date: the session start on the start date.
+  double BarStartTime = 0.0;
+};
+
+// The values of chart `number` from the setup, the instrument and the day the
+// session starts on.
+ChartLoadValues ChartLoadValuesOf(int number, const SetupRecord& setup,
+                                  const InstrumentSpec& instrument,
+                                  const platform::CalendarDate& sessionStartDate);
+
+// The chart control's part of a window load, in order: the value panel colour,
+// a fresh set of panels, the symbol, the price panel with its four candle series,
+// the volume panel (then `arrangePanels`) when the instrument has volume, chart
+// 4's first bar date, the bar interval, the records shown, the default look,
+// the setup's colours, price style (`checkedPriceStyle`) and scale and grid, no
+// Darvas boxes, and an update. `step` follows the statement reached, so an error
+// can tell where it happened.
+void SetUpChartControl(ChartControl& chart, const ChartLoadValues& values, const SetupRecord& setup,
+                       int checkedPriceStyle, const std::function<void()>& arrangePanels,
+                       int& step);
+
+// Gives the lower panels of a chart `heightPixels` high their heights: each the
+// same, at most 130 pixels, at most a third of the chart with two panels and a
+// sixth with three, stacked from the bottom. Fewer than two panels: nothing.
+void ArrangePanels(ChartControl& chart, double heightPixels);
+
+// "Chart N - " and, for charts 1 to 3, the bar interval with a leading blank and
+// text 422; for chart 4 text 424; then " - " and the instrument caption.
+std::string ChartCaption(int number, std::int32_t barInterval,
+                         const std::string& instrumentCaption);
+
+class ChartWindow final : public ChildWindow {
+public:
+  // Chart `number`, 1 to 4; the control is created from `registryPath` at load.
+  explicit ChartWindow(int number, std::filesystem::path registryPath =
+                                       platform::automation::Registry::defaultPath());
+  ~ChartWindow() override;
+
+  int Number() const { return m_number; }
+  bool IsLoaded() const { return m_plotvane1.control() != nullptr; }
+
+  // The chart control; throws std::logic_error before the window has loaded.
+  platform::automation::Dispatch& Plotvane1();
+  ChartControl& Control();
+  // The replay's calls on this chart's control.
+  ChartCalls& Calls();
+  // This chart's state (records shown, ticks per division, value-scale bounds).
+  ChartState& State() const { return chartWindows().chart(m_number); }
+
+  // The window's routines on its own control.
+  void ApplyLanguageTexts();
+  void ArrangePanels();
+  void ResetChartZoom();
+  void DisableVolumeItems();
+  void ApplyChartColors();
+  void ApplyPriceStyle();
+  void ApplyScaleAndGrid();
+  // Charts 1 to 3: FitPriceScale; chart 4: CentrePriceScale.
+  void FitValueScale();
+  void FitPriceScale();
+  void CentrePriceScale();
+  void MoveChartUpDown(const std::string& direction);
+  void ClearChartValues();
+  void LoadChartTemplate();
+  void LoadChartObjectTemplate();
+  void DeleteChartTemplate();
+  // What a session start does to each chart before the history is built.
+  void ClearAllSeries();
+  void ClearDrawings();
+  void SetRealTimeXLabels(bool on);
+  void SetCaption(const std::string& caption);
+
+  // The checked Price Styles item, 1 to 9 (0 when none is checked).
+  int CheckedPriceStyle() const;
+  // A menu, menu item or toolbar button by control name: "mnuChart",
+  // "mnuZoomIn", "SubMenuTopStudies(17)", "mnuBarStyle(9)", "Toolbar1_Button7";
+  // null for an unknown name.
+  QAction* MenuItem(std::string_view name) const;
+  QMenuBar* MenuBar() const { return m_menuBar; }
+  QToolBar* Toolbar1() const { return m_toolbar1; }
+  QLineEdit* HorizontalRecords() const { return m_horizontalRecords; }
+  QLineEdit* TicksPerDiv() const { return m_ticksPerDiv; }
+  QWidget* ControlArea() const { return m_plotvane1.area(); }
+  QMenu* DeleteSeriesPopup() const { return m_mnuDelSeries; }
+  QMenu* DeleteObjectPopup() const { return m_mnuDelObject; }
+
+protected:
+  void OnLoad() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  struct TextItem {
+    int text;
+    std::function<void(const QString&)> apply;
+  };
+
+  void buildMenus();
+  void buildToolbar();
+  QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int text);
+  void loadWindow(int& step);
+  void showNumbers();
+  // Runs `body` under the standard error report with `location`.
+  void reported(std::string_view location, const std::function<void()>& body);
+
+  // Set once the window is built; events that come while it is built pass by.
+  QWidget* m_filteredArea = nullptr;
+  int m_number;
+  std::filesystem::path m_registryPath;
+  platform::automation::ControlContainer m_plotvane1;
+  platform::automation::EventSink m_events;
+  std::unique_ptr<ChartControl> m_control;
+  std::unique_ptr<DispatchChartCalls> m_calls;
+  QMenuBar* m_menuBar = nullptr;
+  QToolBar* m_toolbar1 = nullptr;
+  QLineEdit* m_horizontalRecords = nullptr;
+  QLineEdit* m_ticksPerDiv = nullptr;
+  QMenu* m_mnuDelSeries = nullptr;
+  QMenu* m_mnuDelObject = nullptr;
+  QMenu* m_volumeStudies = nullptr;
+  std::map<std::string, QAction*, std::less<>> m_items;
+  std::vector<TextItem> m_texts;
+  std::int32_t m_horizontalLineCount = 0;
+};
+
+// Charts 1 to 4 as the program holds them; a window that is not there is null.
+using ChartWindows = std::array<ChartWindow*, kChartCount>;
+
+// The replay's calls on the loaded windows' controls; a missing or unloaded
+// window answers every call with nothing.
+ChartSet ChartSetOf(const ChartWindows& windows);
+// The loaded windows' controls, for the template saving; null where none.
+ChartControls ChartControlsOf(const ChartWindows& windows);
+
+}  // namespace kesto

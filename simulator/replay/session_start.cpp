@@ -1,0 +1,190 @@
+#include "simulator/replay/session_start.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "simulator/replay/date_helpers.h"
+#include "simulator/replay/session_control.h"
+#include "simulator/shell/daily_trade_log.h"
+#include "simulator/shell/error_report.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/setup_file.h"
+#include "simulator/trading/typed_number.h"
+#include "simulator/trading/error_guard.h"
+
+namespace kesto {
+
+namespace {
+
+template <class... Params, class... Args>
+void call(const std::function<void(Params...)>& step, Args&&... args) {
+  if (step) step(std::forward<Args>(args)...);
+}
+
+// A whole number with a blank in the place of a plus sign.
+std::string signedText(std::int32_t value) {
+  std::string text = value < 0 ? std::string() : std::string(1, ' ');
+  text += std::to_string(value);
+  return text;
+}
+
+}  // namespace
+
+SessionControl::SessionControl(Program& program, platform::Services& services, ReplayEngine& engine,
+                               SessionPanel& panel, SessionWindows windows)
+    : m_program(program),
+      m_services(services),
+      m_engine(engine),
+      m_panel(panel),
+      m_windows(std::move(windows)) {}
+
+std::string SessionControl::chartCaption(int chart) const {
+  const std::string prefix = "Chart " + std::to_string(chart) + " - ";
+  const std::string instrument = " - " + m_program.Instrument.InstrumentCaption;
+  if (chart == 4) return prefix + Lexo_RTString(kTextChartDailyBars) + instrument;
+  return prefix +
+         signedText(m_program.Setup.ChartBarInterval[static_cast<std::size_t>(chart - 1)]) +
+         Lexo_RTString(kTextChartMinuteBars) + instrument;
+}
+
+bool SessionControl::sessionFound(const platform::CalendarDate& startDate) const {
+  const SessionState& session = m_program.Session;
+  const MarketData& market = m_program.Market;
+  if (session.SessionFirstIndex < 1 || session.SessionFirstIndex > session.SessionLastIndex ||
+      session.SessionLastIndex > market.MinuteCount ||
+      market.MinuteCount > static_cast<std::int32_t>(market.MinuteRecords.size())) {
+    return false;
+  }
+  const double firstMinute = market.Minute(session.SessionFirstIndex).Date;
+  return CalendarDateOf(AutomationDayOf(firstMinute)) == startDate;
+}
+
+void SessionControl::showIdle() {
+  m_program.Session.IsPlaying = false;
+  m_panel.SetDatePickerEnabled(true);
+  m_panel.ShowPlayingButtons(false);
+  m_panel.SetQuoteButtonsEnabled(false);
+}
+
+void SessionControl::CommandPlay() {
+  // A loop still running (in the wait after a confirmed Stop) must end first.
+  if (!CanStartReplay(m_program.Session)) return;
+  if (!m_program.Session.IsPlaying) call(m_windows.UnloadChartWindows);
+
+  const platform::CalendarDate startDate = m_panel.DatePickerValue();
+  if (IsNonTradingDay(AutomationDate(startDate), m_program.Market)) {
+    m_services.messageBox(
+        Lexo_RTString(kTextNoDailyData) + "\r\n" + Lexo_RTString(kTextChooseAnotherDate),
+        platform::kMbOkOnly, "");
+    return;
+  }
+  m_program.Startup.SessionStartDate = startDate;
+  m_panel.ShowPlayingButtons(true);
+  WithErrorLocation("135", [&] { playFromStep6(); });
+}
+
+void SessionControl::playFromStep6() {
+  SessionState& session = m_program.Session;
+  m_panel.SetQuoteButtonsEnabled(true);
+  m_panel.SetDatePickerEnabled(false);
+  m_panel.ResetSpeed();
+  ResetSession(m_program, m_engine.hooks());
+  // The history building sets them anew; a failed one must not leave the last
+  // session's range behind.
+  session.SessionFirstIndex = 0;
+  session.SessionLastIndex = 0;
+  call(m_windows.ClearTradingDisplays);
+  session.IsPlaying = true;
+  session.StopRequested = false;
+
+  call(m_windows.LoadChartWindows);
+  const bool firstRun = m_windows.FirstRun && m_windows.FirstRun();
+  if (!firstRun && m_program.Setup.RestoreLayout != 0) {
+    m_program.Setup.RestoreLayout = 0;
+    WriteSetupFile(m_program.Setup);
+    call(m_windows.ShowChildWindows);
+    call(m_windows.RestoreWindowLayout);
+    call(m_windows.ShowChartsNormal);
+    call(m_windows.RestoreChartLayout);
+  } else {
+    call(m_windows.ShowChildWindows);
+    call(m_windows.TileWindows);
+    call(m_windows.ShowChartsNormal);
+    call(m_windows.TileChartWindows);
+  }
+  for (int chart = 1; chart <= ChartSet::kCount; ++chart) {
+    call(m_windows.SetChartCaption, chart, chartCaption(chart));
+  }
+  for (int chart = 1; chart <= ChartSet::kCount; ++chart) call(m_windows.ClearAllSeries, chart);
+  for (int chart = 1; chart <= ChartSet::kCount; ++chart) call(m_windows.ClearDrawings, chart);
+  m_services.processEvents();
+  for (int chart = 1; chart <= ChartSet::kCount; ++chart) {
+    call(m_windows.SetRealTimeXLabels, chart);
+  }
+
+  call(m_windows.LoadHistory, Lexo_RTString(kTextHistoryCaption));
+  if (!sessionFound(m_program.Startup.SessionStartDate)) {
+    m_services.messageBox(Lexo_RTString(kTextSessionNotFound), platform::kMbOkOnly, "");
+    showIdle();
+    return;
+  }
+  call(m_windows.SetMenusForPlay);
+  m_program.Trades.OrderCounter = 0;
+  call(m_windows.FocusQuote);
+
+  m_sessionOpen = true;
+  m_engine.setCharts(m_windows.Charts ? m_windows.Charts() : ChartSet{});
+  m_engine.RunPlayLoop();
+  if (!session.IsPaused) EndThePlot();
+}
+
+bool SessionControl::StopQuestion() {
+  return m_services.messageBox(Lexo_RTString(kTextStopQuestion),
+                               platform::kMbYesNo | platform::kMbQuestion,
+                               "") == platform::kAnswerYes;
+}
+
+void SessionControl::CommandStop() {
+  WithErrorLocation("871", [&] {
+    m_program.Setup.RestoreLayout = -1;
+    call(m_windows.SaveWindowLayout);
+    WriteSetupFile(m_program.Setup);
+    call(m_windows.SaveChartTemplates);
+    if (!StopQuestion()) {
+      m_panel.SetDatePickerValue(m_program.Startup.SessionStartDate);
+      return;
+    }
+    m_panel.ShowPlayingButtons(false);
+    SessionState& session = m_program.Session;
+    session.StopRequested = true;
+    m_panel.SetQuoteButtonsEnabled(false);
+    m_panel.SetDatePickerEnabled(true);
+    session.IsPlaying = false;
+    call(m_windows.SetMenusForStop);
+  });
+}
+
+void SessionControl::EndThePlot() {
+  showIdle();
+  // A session is closed once: a Continue on a panel paused while idle, or after
+  // the session was closed, must not save its trades again.
+  if (!m_sessionOpen) return;
+  m_sessionOpen = false;
+  WriteSetupFile(m_program.Setup);
+  if (!m_program.Session.EodSaveTrades) return;
+
+  const InstrumentSpec& instrument = m_program.Instrument;
+  const SetupRecord& setup = m_program.Setup;
+  WriteDailyTradeLog(m_program.Trades,
+                     DailyTradeLogInputs{instrument.Symbol, instrument.PointValue,
+                                         setup.CommissionPerContract, setup.CommissionPerTrade});
+  if (m_windows.AccountBalanceText) {
+    m_program.Setup.StartingBalance =
+        LeadingNumber(WithCommasAsPoints(m_windows.AccountBalanceText()));
+  }
+  WriteSetupFile(m_program.Setup);
+  call(m_windows.LoadDailyTradeLogView);
+}
+
+}  // namespace kesto

@@ -1,0 +1,143 @@
+#include "simulator/charts/chart_templates.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/automation/dispatch.h"
+#include "platform/files/file_util.h"
+#include "tests/charts/fake_chart_dispatch.h"
+#include "tests/support/scripted_app.h"
+
+namespace kesto {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeChartDispatch;
+using Variant = platform::automation::Variant;
+
+InstrumentSpec instrument(const std::string& symbol, bool stock) {
+  InstrumentSpec spec;
+  spec.Symbol = symbol;
+  spec.IsStock = stock;
+  spec.IsFutures = !stock;
+  return spec;
+}
+
+TEST(ChartTemplateNames, StocksShareTheGeneralTemplatesAndDrawingsStayPerSymbol) {
+  const fs::path folder = "/opt/kesto";
+  struct Case {
+    std::string symbol;
+    bool stock;
+    int chart;
+    const char* general;
+    const char* objects;
+  };
+  const Case cases[] = {
+      {"A", true, 1, "stock_chart1_Info.tpl", "A_chart1_Info.otp"},
+      {"B", true, 1, "stock_chart1_Info.tpl", "B_chart1_Info.otp"},
+      {"ES", false, 2, "ES_chart2_Info.tpl", "ES_chart2_Info.otp"},
+      {"EURUSD", false, 4, "EURUSD_chart4_Info.tpl", "EURUSD_chart4_Info.otp"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GeneralTemplatePath(folder, instrument(c.symbol, c.stock), c.chart),
+              folder / c.general);
+    EXPECT_EQ(ObjectTemplatePath(folder, c.symbol, c.chart), folder / c.objects);
+  }
+}
+
+TEST(ChartTemplateNames, NoSymbolLeadsOutOfTheProgramFolder) {
+  const fs::path folder = "/opt/kesto";
+  for (const std::string symbol : {"../../etc/passwd", "/etc/passwd", "a\\..\\..\\b", "..", ""}) {
+    for (const fs::path& path : {GeneralTemplatePath(folder, instrument(symbol, false), 3),
+                                 ObjectTemplatePath(folder, symbol, 3)}) {
+      EXPECT_EQ(path.parent_path(), folder) << symbol;
+      const std::string name = path.filename().string();
+      EXPECT_EQ(name.find('/'), std::string::npos) << symbol;
+      EXPECT_EQ(name.find('\\'), std::string::npos) << symbol;
+      EXPECT_NE(name, "..");
+    }
+  }
+  EXPECT_EQ(ObjectTemplatePath(folder, "../x", 1).filename(), ".._x_chart1_Info.otp");
+}
+
+class ChartTemplateFilesTest : public testing::ScriptedAppTest {
+protected:
+  fs::path write(const std::string& name) {
+    const fs::path path = folder() / name;
+    std::ofstream(path) << "template";
+    return path;
+  }
+
+  FakeChartDispatch m_fake;
+  ChartControl m_chart{m_fake};
+};
+
+TEST_F(ChartTemplateFilesTest, LoadReadsAnExistingTemplateAndMakesItWritable) {
+  const fs::path general = write("ES_chart1_Info.tpl");
+  const fs::path objects = write("ES_chart1_Info.otp");
+  platform::setReadOnly(general, true);
+  LoadChartTemplate(m_chart, general);
+  LoadChartObjectTemplate(m_chart, objects);
+  EXPECT_EQ(m_fake.calls,
+            (std::vector<std::string>{"call LoadGeneralTemplate " + general.string(),
+                                      "call LoadObjectTemplate " + objects.string()}));
+  EXPECT_FALSE(platform::isReadOnly(general));
+}
+
+TEST_F(ChartTemplateFilesTest, AMissingTemplateIsNoError) {
+  LoadChartTemplate(m_chart, folder() / "ES_chart2_Info.tpl");
+  LoadChartObjectTemplate(m_chart, folder() / "ES_chart2_Info.otp");
+  DeleteChartTemplate(folder() / "ES_chart2_Info.tpl");
+  EXPECT_TRUE(m_fake.calls.empty());
+}
+
+TEST_F(ChartTemplateFilesTest, ATemplateTheControlRefusesIsTheCallersError) {
+  const fs::path general = write("ES_chart1_Info.tpl");
+  m_fake.failures["LoadGeneralTemplate"] = 1010;
+  try {
+    LoadChartTemplate(m_chart, general);
+    FAIL() << "no error";
+  } catch (const platform::automation::AutomationError& error) {
+    EXPECT_EQ(error.scode(), platform::automation::hresult(0x800A0000u + 1010u));
+    EXPECT_STREQ(error.what(), "LoadGeneralTemplate failed");
+  }
+}
+
+TEST_F(ChartTemplateFilesTest, DeleteRemovesOnlyTheGeneralTemplateReadOnlyOrNot) {
+  const fs::path general = write("stock_chart1_Info.tpl");
+  const fs::path objects = write("A_chart1_Info.otp");
+  platform::setReadOnly(general, true);
+  DeleteChartTemplate(general);
+  EXPECT_FALSE(fs::exists(general));
+  EXPECT_TRUE(fs::exists(objects));
+}
+
+// The chart reports more series than it counts (it enumerates hidden panels
+// too): every series it reports is cleared.
+TEST(ClearChartValues, ClearsEverySeriesTheChartReports) {
+  FakeChartDispatch fake;
+  ChartControl chart(fake);
+  std::vector<EnumeratedSeriesEntry> enumerated = {{"left over", 9}};
+  fake.answers["SeriesCount"] = [](auto) { return Variant(std::int32_t{2}); };
+  fake.answers["EnumSeries"] = [&enumerated](auto) {
+    for (const auto& [name, panel] :
+         {std::pair{"ES.close", 0}, std::pair{"ES.volume", 1}, std::pair{"RSI 1", 2}}) {
+      const Variant args[] = {Variant(name), Variant(std::int32_t{panel}),
+                              Variant(std::int32_t{502})};
+      CollectEnumeratedSeries(enumerated, args);
+    }
+    return Variant();
+  };
+  ClearChartValues(chart, enumerated);
+  EXPECT_EQ(fake.calls,
+            (std::vector<std::string>{"get SeriesCount", "call EnumSeries",
+                                      "call ClearValues ES.close", "call ClearValues ES.volume",
+                                      "call ClearValues RSI 1", "call Update"}));
+  EXPECT_EQ(enumerated,
+            (std::vector<EnumeratedSeriesEntry>{{"ES.close", 0}, {"ES.volume", 1}, {"RSI 1", 2}}));
+}
+
+}  // namespace
+}  // namespace kesto

@@ -1,0 +1,409 @@
+#include "simulator/charts/chart_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/automation/library_loader.h"
+#include "simulator/charts/chart_appearance.h"
+#include "simulator/charts/chart_templates.h"
+#include "simulator/replay/chart_template_saving.h"
+#include "simulator/replay/date_helpers.h"
+#include "simulator/shared/program.h"
+#include "simulator/shared/session_state.h"
+#include "simulator/shell/error_report.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/setup_file.h"
+#include "tests/charts/fake_chart_dispatch.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/registry_sandbox.h"
+#include "tests/support/scripted_app.h"
+
+namespace kesto {
+namespace {
+
+namespace automation = platform::automation;
+namespace dispid = plotvane::typelib::dispid;
+using testing::FakeChartDispatch;
+using Variant = automation::Variant;
+
+std::string color(int red, int green, int blue) {
+  return std::to_string(BgrColor(red, green, blue));
+}
+
+// The calls a window load makes on a fresh control with the default settings
+// and Candle Stick checked.
+std::vector<std::string> expectedLoadCalls(bool volume, bool daily, double barStartTime) {
+  std::vector<std::string> calls = {
+      "put ValuePanelColor " + color(200, 200, 200),
+      "call RemoveAllSeries",
+      "put Symbol ES",
+      "put UseLineSeriesUpDownColors false",
+      "call AddChartPanel",
+      "call AddSeries ES.open 501 0",
+      "call AddSeries ES.high 501 0",
+      "call AddSeries ES.low 501 0",
+      "call AddSeries ES.close 501 0",
+      "put SeriesColor ES.close " + color(0, 255, 0),
+  };
+  if (volume) {
+    calls.insert(calls.end(), {"call AddChartPanel", "call AddSeries ES.volume 503 1",
+                               "put SeriesColor ES.volume " + color(0, 0, 255),
+                               "put SeriesWeight ES.volume 3", "ArrangePanels"});
+  }
+  if (daily) calls.push_back("put BarStartTime " + FakeChartDispatch::text(Variant(barStartTime)));
+  calls.insert(calls.end(), {
+                                daily ? "put BarInterval 200" : "put BarInterval 3",
+                                "put MaxDisplayRecords 100",
+                                "put ThreeDStyle true",
+                                "put UpColor " + color(0, 255, 0),
+                                "put DownColor " + color(255, 0, 0),
+                                "put DisplayTitles true",
+                                "put HorizontalSeparators true",
+                                "put ScalePrecision 2",
+                                "put YScaleMinTick 0.25",
+                                // the setup's colours
+                                "put BackGradientTop " + color(0, 0, 160),
+                                "put BackGradientBottom " + color(0, 0, 64),
+                                "put ValueViewGradientTop " + color(128, 128, 255),
+                                "put ValueViewGradientBottom " + color(128, 128, 255),
+                                "put ChartForeColor " + color(128, 128, 255),
+                                "put ChartBackColor " + color(0, 64, 128),
+                                "put Gridcolor " + color(0, 35, 70),
+                                "put UpColor " + color(0, 185, 0),
+                                "put DownColor " + color(202, 0, 0),
+                                "put SeriesColor ES.close " + color(128, 128, 255),
+                                "put LineColor " + color(128, 128, 255),
+                                "put HorizontalSeparatorColor " + color(128, 128, 255),
+                                "put UseVolumeUpDownColors true",
+                                "call Update",
+                                // Candle Stick: narrow flat candles of pen width 1
+                                "put PriceStyle 0",
+                                "get Symbol",
+                                "put SeriesType ES.open 501",
+                                "put SeriesType ES.high 501",
+                                "put SeriesType ES.low 501",
+                                "put SeriesType ES.close 501",
+                                "put BarWidth 1",
+                                "put SeriesWeight ES.close 1",
+                                "put ThreeDStyle false",
+                                "call Update",
+                                // scale on the right, both grids, no crosshairs, no scale type
+                                "put ScaleAlignment 2",
+                                "put YGrid true",
+                                "put XGrid true",
+                                "put CrossHairs false",
+                                "put DarvasBoxes false",
+                                "call Update",
+                            });
+  return calls;
+}
+
+class ChartLoadSequenceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetDefaultSetup(m_setup, "/data/");
+    m_instrument.Symbol = "ES";
+    m_instrument.Decimals = 2;
+    m_instrument.PriceStep = 0.25;
+    m_fake.answers["AddChartPanel"] = [this](auto) { return Variant(m_panels++); };
+    m_fake.answers["Symbol"] = [](auto) { return Variant("ES"); };
+  }
+
+  SetupRecord m_setup;
+  InstrumentSpec m_instrument;
+  FakeChartDispatch m_fake;
+  ChartControl m_chart{m_fake};
+  std::int32_t m_panels = 0;
+};
+
+TEST_F(ChartLoadSequenceTest, TheControlIsSetUpInTheWindowsOrder) {
+  const platform::CalendarDate start{2012, 5, 14};
+  const double barStart = ToJulianDateParts(AutomationDate(start), m_setup.SessionStartHour,
+                                            m_setup.SessionStartMinute);
+  struct Case {
+    int chart;
+    bool volume;
+  };
+  for (const Case c : {Case{1, true}, Case{4, true}, Case{2, false}}) {
+    m_fake.calls.clear();
+    m_panels = 0;
+    m_instrument.HasVolume = c.volume;
+    m_setup.ChartBarInterval = {3, 5, 15, 200};
+    if (c.chart == 2) m_setup.ChartBarInterval[1] = 3;
+    int step = 0;
+    SetUpChartControl(
+        m_chart, ChartLoadValuesOf(c.chart, m_setup, m_instrument, start), m_setup,
+        kCandleStickItem, [this] { m_fake.calls.push_back("ArrangePanels"); }, step);
+    EXPECT_EQ(m_fake.calls, expectedLoadCalls(c.volume, c.chart == 4, barStart))
+        << "chart " << c.chart;
+    EXPECT_EQ(step, 19);
+  }
+  // Chart 4's first bar starts at the session start on the start day, not at a
+  // bare time of day.
+  EXPECT_GT(barStart, 2456000.0);
+}
+
+TEST_F(ChartLoadSequenceTest, AFailingStepIsNamedByItsNumber) {
+  m_fake.failures["AddSeries"] = 1279;
+  int step = 0;
+  EXPECT_THROW(
+      SetUpChartControl(m_chart, ChartLoadValuesOf(1, m_setup, m_instrument, {2012, 5, 14}),
+                        m_setup, kCandleStickItem, {}, step),
+      automation::AutomationError);
+  EXPECT_EQ(step, 10);
+}
+
+TEST(ArrangePanels, LowerPanelsShareTheBottomOfTheChart) {
+  struct Case {
+    double height;
+    std::int32_t panels;
+    std::vector<std::int32_t> tops;
+  };
+  const Case cases[] = {
+      {600, 1, {}},         {600, 2, {470}},
+      {600, 3, {400, 500}}, {600, 4, {210, 340, 470}},
+      {300, 2, {200}},      {1200, 5, {680, 810, 940, 1070}},
+  };
+  for (const Case& c : cases) {
+    FakeChartDispatch fake;
+    ChartControl chart(fake);
+    fake.answers["PanelCount"] = [&c](auto) { return Variant(c.panels); };
+    ArrangePanels(chart, c.height);
+    std::vector<std::string> expected = {"get PanelCount"};
+    for (std::size_t g = 1; g <= c.tops.size(); ++g) {
+      expected.push_back("get PanelCount");
+      expected.push_back("put PanelY1 " + std::to_string(g) + " " + std::to_string(c.tops[g - 1]));
+      expected.push_back("call Update");
+    }
+    EXPECT_EQ(fake.calls, expected) << c.height << " px, " << c.panels << " panels";
+  }
+}
+
+// A real chart window on a real chart control, reached through a private
+// registry.
+class ChartWindowTest : public testing::ScriptedAppTest {
+protected:
+  void SetUp() override {
+    ScriptedAppTest::SetUp();
+    useBundledLanguageFile();
+    testing::ensureQtApplication();
+    std::string detail;
+    ASSERT_EQ(automation::registerLibrary(testing::plotvaneLibraryPath(), true, &detail),
+              automation::kOk)
+        << detail;
+    program() = Program{};
+    chartWindows() = ChartWindowsState{};
+    Program& prog = program();
+    SetDefaultSetup(prog.Setup, (folder() / "Data" / "").string());
+    prog.Setup.ChartBarInterval = {3, 5, 15, 200};
+    prog.Setup.ChartTicksPerDiv = {100, 120, 140, 2000};
+    prog.Startup.SessionStartDate = {2012, 5, 14};
+    InstrumentSpec& instrument = prog.Instrument;
+    instrument.Symbol = "ES";
+    instrument.InstrumentCaption = "E-mini S&P 500";
+    instrument.Decimals = 2;
+    instrument.PriceStep = 0.25;
+    instrument.TickNumerator = 1;
+    instrument.TickDenominator = 4;
+    instrument.HasVolume = true;
+    instrument.IsFutures = true;
+    m_area = std::make_unique<QMdiArea>();
+    m_area->resize(1000, 800);
+  }
+
+  void TearDown() override {
+    program().ClosingAllowed = true;
+    m_area.reset();
+    program() = Program{};
+    chartWindows() = ChartWindowsState{};
+    ScriptedAppTest::TearDown();
+  }
+
+  ChartWindow& load(int number) {
+    auto* window = new ChartWindow(number, m_sandbox.registryFile());
+    window->Load(*m_area);
+    return *window;
+  }
+
+  Variant get(ChartWindow& window, automation::DispId member) {
+    return window.Control().get(member);
+  }
+
+  testing::RegistrySandbox m_sandbox;
+  std::unique_ptr<QMdiArea> m_area;
+};
+
+// A caption from the language table, or the window's own while the table has no text.
+std::string textOr(int number, const std::string& own) {
+  const std::string text = Lexo_RTString(number);
+  return text.empty() ? own : text;
+}
+
+TEST_F(ChartWindowTest, ALoadedWindowHoldsItsChartMenusAndBoxes) {
+  ChartWindow& chart1 = load(1);
+  ASSERT_TRUE(chart1.IsLoaded());
+  EXPECT_EQ(get(chart1, dispid::PanelCount).longValue(), 2);
+  EXPECT_EQ(get(chart1, dispid::SeriesCount).longValue(), 5);
+  EXPECT_EQ(get(chart1, dispid::Symbol).stringValue(), "ES");
+  EXPECT_EQ(get(chart1, dispid::MaxDisplayRecords).longValue(), 100);
+  EXPECT_EQ(get(chart1, dispid::BarInterval).longValue(), 3);
+  EXPECT_EQ(chart1.CheckedPriceStyle(), kCandleStickItem);
+  EXPECT_EQ(chart1.State().RecordsShown, 100);
+  EXPECT_EQ(chart1.State().TicksPerDivision, 100);
+  EXPECT_EQ(chart1.HorizontalRecords()->text(), " 100");
+  EXPECT_FALSE(chart1.HorizontalRecords()->isHidden());
+  EXPECT_TRUE(chart1.TicksPerDiv()->isHidden());
+  EXPECT_FALSE(chart1.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+  EXPECT_EQ(chart1.MenuItem("mnuChart")->text().toStdString(), textOr(150, "&Chart"));
+  EXPECT_EQ(chart1.MenuItem("SubMenuTopStudies(103)")->text().toStdString(),
+            textOr(192, "Daily SMA Calculator"));
+  EXPECT_EQ(chart1.MenuItem("SubMenuBotStudies(59)")->text().toStdString(),
+            textOr(264, "Prime Number Oscillator"));
+  EXPECT_EQ(chart1.MenuItem("SubMenuBotStudies(62)")->text(), "MACD");
+  EXPECT_EQ(chart1.MenuItem("mnuFibonacciRetracements2pt")->text(),
+            "Fibonacci Retracements (2 point)");
+  EXPECT_FALSE(chart1.MenuItem("SubMenuBotStudies(19)")->isVisible());
+  EXPECT_EQ(chart1.MenuItem("Toolbar1_Button20")->toolTip().toStdString(),
+            textOr(132, "Move Chart Up"));
+  EXPECT_EQ(chart1.MenuItem("Toolbar1_Button24")->toolTip().toStdString(),
+            textOr(138, "Save Chart Bitmap"));
+  EXPECT_TRUE(chart1.MenuItem("SubMenuVolStudies(55)")->isEnabled());
+  EXPECT_TRUE(chart1.MenuItem("mnuBarStyle(5)")->isEnabled());
+
+  ChartWindow& chart4 = load(4);
+  EXPECT_TRUE(chart4.HorizontalRecords()->isHidden());
+  EXPECT_EQ(chart4.TicksPerDiv()->text(), " 2000");
+  EXPECT_EQ(get(chart4, dispid::BarInterval).longValue(), 200);
+  EXPECT_EQ(chart4.MenuItem("Toolbar1_Button20")->toolTip().toStdString(),
+            textOr(356, "Print Chart"));
+  EXPECT_NE(chart4.MenuItem("Toolbar1_Button21"), nullptr);
+  EXPECT_EQ(chart4.MenuItem("Toolbar1_Button22"), nullptr);
+  EXPECT_TRUE(chart4.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+TEST_F(ChartWindowTest, ToolbarButtonsShowPicturesNotNumbers) {
+  for (int number : {1, 4}) {
+    ChartWindow& chart = load(number);
+    int buttons = 0;
+    for (int index = 1; index <= 24; ++index) {
+      QAction* action = chart.MenuItem("Toolbar1_Button" + std::to_string(index));
+      if (action == nullptr || action->isSeparator() || action->toolTip().isEmpty()) continue;
+      SCOPED_TRACE("chart " + std::to_string(number) + " button " + std::to_string(index));
+      EXPECT_FALSE(action->icon().isNull());
+      EXPECT_NE(action->text(), QString::number(index));
+      const auto* face = qobject_cast<const QToolButton*>(chart.Toolbar1()->widgetForAction(action));
+      ASSERT_NE(face, nullptr);
+      EXPECT_EQ(face->toolButtonStyle(), Qt::ToolButtonIconOnly);
+      ++buttons;
+    }
+    EXPECT_EQ(buttons, number == 4 ? 17 : 19);
+  }
+}
+
+TEST_F(ChartWindowTest, WithoutVolumeOnlyThePricePanelAndNoVolumeItems) {
+  program().Instrument.HasVolume = false;
+  ChartWindow& chart = load(2);
+  EXPECT_EQ(get(chart, dispid::PanelCount).longValue(), 1);
+  EXPECT_EQ(get(chart, dispid::SeriesCount).longValue(), 4);
+  for (int index : {10, 20, 31, 34, 36, 50, 51, 52, 53, 55}) {
+    EXPECT_FALSE(chart.MenuItem("SubMenuVolStudies(" + std::to_string(index) + ")")->isEnabled());
+  }
+  for (int item = 1; item <= 9; ++item) {
+    EXPECT_EQ(chart.MenuItem("mnuBarStyle(" + std::to_string(item) + ")")->isEnabled(),
+              item < 5 || item > 7)
+        << item;
+  }
+}
+
+TEST_F(ChartWindowTest, OnlyTheProgramCanCloseAChartWindow) {
+  QPointer<ChartWindow> chart = &load(3);
+  chart->show();
+  chart->close();
+  ASSERT_FALSE(chart.isNull());
+  EXPECT_FALSE(chart->isHidden());
+  program().ClosingAllowed = true;
+  chart->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(chart.isNull());
+}
+
+TEST_F(ChartWindowTest, ClearingValuesEmptiesEverySeriesAndKeepsThem) {
+  ChartWindow& chart = load(1);
+  for (const char* field : {".open", ".high", ".low", ".close", ".volume"}) {
+    for (int record = 0; record < 3; ++record) {
+      chart.Calls().AppendValue(std::string("ES") + field, 2456062.0 + record, 100.0 + record);
+    }
+  }
+  chart.Calls().Update();
+  ASSERT_EQ(chart.Calls().RecordCount(), 3);
+  chart.ClearChartValues();
+  EXPECT_EQ(chart.Calls().RecordCount(), 0);
+  EXPECT_EQ(get(chart, dispid::SeriesCount).longValue(), 5);
+  EXPECT_EQ(chartWindows().EnumeratedSeries,
+            (std::vector<EnumeratedSeriesEntry>{
+                {"ES.open", 0}, {"ES.high", 0}, {"ES.low", 0}, {"ES.close", 0}, {"ES.volume", 1}}));
+}
+
+TEST_F(ChartWindowTest, TheValueScaleRoutineFollowsTheChart) {
+  ChartWindow& chart1 = load(1);
+  for (int record = 0; record < 3; ++record) {
+    const double date = 2456062.0 + record;
+    chart1.Calls().AppendValue("ES.open", date, 100.0);
+    chart1.Calls().AppendValue("ES.high", date, 110.0);
+    chart1.Calls().AppendValue("ES.low", date, 100.0);
+    chart1.Calls().AppendValue("ES.close", date, 105.0);
+  }
+  chart1.Calls().Update();
+  chart1.FitValueScale();
+  EXPECT_DOUBLE_EQ(chart1.State().Bounds.Max, 114.0);
+  EXPECT_DOUBLE_EQ(chart1.State().Bounds.Min, 98.0);
+}
+
+TEST_F(ChartWindowTest, ZoomResetShowsTheRecordsOfTheChartAgain) {
+  ChartWindow& chart = load(2);
+  chart.State().RecordsShown = 60;
+  chartWindows().ZoomActive = true;
+  chart.ResetChartZoom();
+  EXPECT_FALSE(chartWindows().ZoomActive);
+  EXPECT_EQ(get(chart, dispid::MaxDisplayRecords).longValue(), 60);
+}
+
+TEST_F(ChartWindowTest, TemplatesSavedByTheSessionComeBackIntoTheChart) {
+  ChartWindow& chart = load(1);
+  const ChartWindows windows = {&chart, nullptr, nullptr, nullptr};
+  const ChartControls controls = ChartControlsOf(windows);
+  EXPECT_EQ(controls[0], &chart.Control());
+  EXPECT_EQ(controls[1], nullptr);
+  SaveChartTemplates(controls, folder(), program().Instrument);
+  const std::filesystem::path general = folder() / "ES_chart1_Info.tpl";
+  ASSERT_TRUE(std::filesystem::exists(general));
+  EXPECT_NO_THROW(chart.LoadChartTemplate());
+  chart.DeleteChartTemplate();
+  EXPECT_FALSE(std::filesystem::exists(general));
+}
+
+TEST_F(ChartWindowTest, AControlThatCannotBeCreatedIsReportedWithTheLoadsLocation) {
+  testing::RegistrySandbox empty;
+  auto* window = new ChartWindow(2, empty.registryFile());
+  EXPECT_THROW(window->Load(*m_area), platform::ProgramEnded);
+  ASSERT_EQ(m_services.messages().size(), 2u);
+  EXPECT_EQ(m_services.messages()[1].text, ErrorLocationText("92011"));
+}
+
+TEST_F(ChartWindowTest, CaptionsNameTheBarIntervalOrTheDailyChart) {
+  EXPECT_EQ(ChartCaption(1, 3, "E-mini"), "Chart 1 -  3" + Lexo_RTString(422) + " - E-mini");
+  EXPECT_EQ(ChartCaption(4, 200, "E-mini"), "Chart 4 - " + Lexo_RTString(424) + " - E-mini");
+}
+
+}  // namespace
+}  // namespace kesto

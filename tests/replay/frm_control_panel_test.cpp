@@ -1,0 +1,327 @@
+#include "simulator/replay/frm_control_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/file_util.h"
+#include "simulator/shell/daily_trade_log.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/setup_file.h"
+#include "tests/replay/session_market.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/recording_chart_calls.h"
+#include "tests/support/scripted_app.h"
+
+namespace kesto {
+namespace {
+
+constexpr int kParked = kParkedOffset;
+
+class ControlPanelTest : public testing::ScriptedAppTest {
+protected:
+  void SetUp() override {
+    ScriptedAppTest::SetUp();
+    testing::ensureQtApplication();
+    useBundledLanguageFile();
+    program() = Program{};
+    testing::fillSessionMarket(program());
+    SetDefaultSetup(program().Setup, folder().string());
+    program().Setup.ChartBarInterval = {3, 5, 15, 200};
+
+    SessionWindows windows;
+    windows.LoadHistory = [](const std::string&) {
+      program().Session.SessionFirstIndex = 1;
+      program().Session.SessionLastIndex = testing::kSessionMinutes;
+    };
+    windows.Charts = [this] { return m_charts.set(); };
+    windows.SetQuoteButtonsEnabled = [this](bool enabled) { m_quoteButtons = enabled; };
+    m_panel = std::make_unique<frm_control_panel>(program(), m_services, windows, ReplayHooks{});
+    m_panel->InitControlPanelDates();
+  }
+
+  void TearDown() override {
+    m_panel.reset();
+    program() = Program{};
+    ScriptedAppTest::TearDown();
+  }
+
+  QPushButton* button(const char* name) const { return m_panel->findChild<QPushButton*>(name); }
+  QString labelText(const char* name) const { return m_panel->findChild<QLabel*>(name)->text(); }
+  QPoint parked(QPoint home) const { return {home.x(), m_panel->PauseHome().y() + kParked}; }
+  SessionState& session() { return program().Session; }
+
+  void expectPausedPlaces() {
+    EXPECT_EQ(button("CommandCont")->pos(), m_panel->PauseHome());
+    EXPECT_EQ(button("CommandPause")->pos(), parked(m_panel->PauseHome()));
+    EXPECT_EQ(button("CommandBarGreen")->pos(), m_panel->BarHome());
+    EXPECT_EQ(button("CommandBarGray")->pos(), parked(m_panel->BarHome()));
+    EXPECT_EQ(labelText("PauseCont").toStdString(), Lexo_RTString(kTextPausedLabel));
+  }
+
+  void expectRunningPlaces() {
+    EXPECT_EQ(button("CommandPause")->pos(), m_panel->PauseHome());
+    EXPECT_EQ(button("CommandCont")->pos(), parked(m_panel->PauseHome()));
+    EXPECT_EQ(button("CommandBarGray")->pos(), m_panel->BarHome());
+    EXPECT_EQ(button("CommandBarGreen")->pos(), parked(m_panel->BarHome()));
+    EXPECT_EQ(labelText("PauseCont").toStdString(), Lexo_RTString(kTextPause));
+  }
+
+  void expectIdlePlayPlace() {
+    EXPECT_EQ(button("CommandPlay")->pos(), m_panel->PlayHome());
+    EXPECT_EQ(button("CommandStop")->pos().y(), m_panel->PlayHome().y() + kParked);
+    EXPECT_EQ(labelText("StartStop").toStdString(), Lexo_RTString(kTextStart));
+  }
+
+  std::optional<std::string> tradeLog() const {
+    return platform::readFileBytes(DailyTradeLogPath(folder()));
+  }
+
+  testing::RecordingCharts m_charts;
+  std::unique_ptr<frm_control_panel> m_panel;
+  bool m_quoteButtons = true;
+};
+
+TEST_F(ControlPanelTest, PauseInAWaitSwapsTheButtonsAndTheLoopReturnsAtTheNextTick) {
+  std::int32_t pausedAt = 0;
+  m_services.onProcessEvents([&](int) {
+    if (pausedAt == 0 && session().TickCounter == 3) {
+      pausedAt = session().TickCounter;
+      button("CommandPause")->click();
+    }
+  });
+  button("CommandPlay")->click();
+
+  ASSERT_EQ(pausedAt, 3);
+  EXPECT_TRUE(session().IsPlaying);
+  EXPECT_TRUE(session().IsPaused);
+  EXPECT_EQ(session().TickCounter, pausedAt + 1);
+  EXPECT_EQ(session().ResumeTick, pausedAt + 1);
+  expectPausedPlaces();
+  EXPECT_EQ(button("CommandStop")->pos(), m_panel->PlayHome());
+  EXPECT_EQ(labelText("StartStop").toStdString(), Lexo_RTString(kTextStop));
+  EXPECT_TRUE(m_services.shownDialogs().empty());
+
+  // Continue replays the rest, asks the questions and closes the session.
+  button("CommandCont")->click();
+  EXPECT_EQ(session().CurrentMinuteIndex, testing::kSessionMinutes);
+  EXPECT_EQ(m_services.shownDialogs(), std::vector<std::string>{"frm_EODQs"});
+  EXPECT_FALSE(session().IsPlaying);
+  EXPECT_FALSE(session().IsPaused);
+  expectRunningPlaces();
+  expectIdlePlayPlace();
+  EXPECT_FALSE(m_quoteButtons);
+  EXPECT_TRUE(tradeLog().has_value());  // the save box starts ticked in a new setup
+}
+
+TEST_F(ControlPanelTest, TheGreenBarButtonReplaysOneBarOfChartOneAndPausesAgain) {
+  // Pausing the idle panel makes the next Play start paused.
+  button("CommandPause")->click();
+  expectPausedPlaces();
+  button("CommandPlay")->click();
+  ASSERT_TRUE(session().IsPaused);
+  ASSERT_TRUE(session().IsPlaying);
+
+  button("CommandBarGreen")->click();
+  const std::int32_t firstStepEnd = session().CurrentMinuteIndex;
+  const std::int64_t sleptBefore = m_services.sleptMs();
+  button("CommandBarGreen")->click();
+  // The bar step neither waits nor stays running.
+  EXPECT_EQ(session().CurrentMinuteIndex, firstStepEnd + program().Setup.ChartBarInterval[0]);
+  EXPECT_EQ(m_services.sleptMs(), sleptBefore);
+  EXPECT_TRUE(session().IsPaused);
+  EXPECT_FALSE(session().BarStepMode);
+  EXPECT_TRUE(button("CommandBarGreen")->isEnabled());
+  expectPausedPlaces();
+  const auto lastFed = m_charts.callsTo("AppendValueAsTick").back();
+  EXPECT_DOUBLE_EQ(lastFed.date, program().Market.Minute(session().CurrentMinuteIndex).Date);
+  EXPECT_TRUE(m_services.shownDialogs().empty());
+}
+
+TEST_F(ControlPanelTest, ABarStepThatEndsTheDayLeavesThePanelPausedUntilContinueClosesIt) {
+  button("CommandPause")->click();
+  button("CommandPlay")->click();
+  for (int step = 0; step < testing::kSessionMinutes && session().IsPlaying; ++step) {
+    button("CommandBarGreen")->click();
+  }
+  ASSERT_FALSE(session().IsPlaying);
+  EXPECT_EQ(m_services.shownDialogs(), std::vector<std::string>{"frm_EODQs"});
+  EXPECT_TRUE(session().IsPaused);
+  expectPausedPlaces();
+  EXPECT_FALSE(tradeLog().has_value());
+
+  button("CommandCont")->click();
+  EXPECT_TRUE(tradeLog().has_value());
+  expectRunningPlaces();
+  expectIdlePlayPlace();
+  EXPECT_EQ(m_services.shownDialogs().size(), 1u);
+}
+
+TEST_F(ControlPanelTest, AStopWhilePausedAsksNothingAndContinueClosesTheSession) {
+  button("CommandPause")->click();
+  button("CommandPlay")->click();
+  ASSERT_TRUE(session().IsPaused);
+  m_services.answerNext(platform::kAnswerYes);
+  button("CommandStop")->click();
+  expectIdlePlayPlace();
+  EXPECT_FALSE(session().IsPlaying);
+
+  button("CommandCont")->click();
+  // No end-of-day questions: the last answers (none yet: nothing saved) stand.
+  EXPECT_TRUE(m_services.shownDialogs().empty());
+  EXPECT_FALSE(tradeLog().has_value());
+  EXPECT_FALSE(session().IsPaused);
+  expectRunningPlaces();
+  EXPECT_FALSE(m_panel->Session().SessionOpen());
+}
+
+TEST_F(ControlPanelTest, ContinueOnAnIdlePanelNeverSavesTheDayTwice) {
+  button("CommandPlay")->click();
+  ASSERT_FALSE(session().IsPlaying);
+  const auto saved = tradeLog();
+  ASSERT_TRUE(saved.has_value());
+  ASSERT_TRUE(session().EodSaveTrades);
+
+  button("CommandPause")->click();
+  expectPausedPlaces();
+  button("CommandCont")->click();
+  expectRunningPlaces();
+  EXPECT_EQ(tradeLog(), saved);
+}
+
+TEST_F(ControlPanelTest, EachSpeedSetsThePaceAndOnlyItsOwnColour) {
+  struct Case {
+    ReplaySpeed speed;
+    bool realTime;
+    std::int32_t step;
+    double delay;
+  };
+  for (const Case& c :
+       {Case{ReplaySpeed::RealTime, true, 1, 1.0}, Case{ReplaySpeed::X1, false, 1, 1.0},
+        Case{ReplaySpeed::X2, false, 1, 0.4}, Case{ReplaySpeed::X3, false, 10, 0.4},
+        Case{ReplaySpeed::X4, false, 90, 0.4}, Case{ReplaySpeed::X5, false, 270, 0.4}}) {
+    const int index = static_cast<int>(c.speed);
+    m_panel->SpeedOption(c.speed)->click();
+    EXPECT_EQ(session().RealTimeMode, c.realTime) << index;
+    EXPECT_EQ(session().SpeedStep, c.step) << index;
+    EXPECT_DOUBLE_EQ(session().PaceDelaySeconds, c.delay) << index;
+    // Push buttons: the choice shows only by its colour.
+    EXPECT_FALSE(m_panel->SpeedOption(c.speed)->isChecked()) << index;
+    for (int other = 0; other < 6; ++other) {
+      const auto speed = static_cast<ReplaySpeed>(other);
+      EXPECT_EQ(m_panel->SpeedOptionColour(speed),
+                other == index ? m_panel->SpeedHighlightColour() : m_panel->SpeedNormalColour())
+          << index << " " << other;
+    }
+  }
+  EXPECT_FALSE(m_panel->Engine().hooks().realTimeOptionSelected());
+}
+
+TEST_F(ControlPanelTest, PlayAfterARealTimeSessionStartsAtTwoX) {
+  m_panel->SpeedOption(ReplaySpeed::RealTime)->click();
+  button("CommandPause")->click();  // the session stops at its first tick
+  button("CommandPlay")->click();
+  EXPECT_FALSE(session().RealTimeMode);
+  EXPECT_EQ(session().SpeedStep, 1);
+  EXPECT_DOUBLE_EQ(session().PaceDelaySeconds, 0.4);
+  EXPECT_EQ(m_panel->SpeedOptionColour(ReplaySpeed::X2), m_panel->SpeedHighlightColour());
+  EXPECT_EQ(m_panel->SpeedOptionColour(ReplaySpeed::RealTime), m_panel->SpeedNormalColour());
+}
+
+TEST_F(ControlPanelTest, PlayableDatesOfferAWeekdayInsideARangeThatNeverRunsBackwards) {
+  using platform::CalendarDate;
+  struct Case {
+    CalendarDate lastYearFirstDay;
+    CalendarDate lastDay;
+    PlayableDates expected;
+  };
+  const Case cases[] = {
+      // Saturday: the Wednesday before; Sunday: the Thursday; Friday: itself.
+      {{2012, 1, 3}, {2012, 3, 17}, {{2012, 1, 5}, {2012, 3, 17}, {2012, 3, 14}}},
+      {{2012, 1, 3}, {2012, 3, 18}, {{2012, 1, 5}, {2012, 3, 18}, {2012, 3, 15}}},
+      {{2012, 1, 3}, {2012, 3, 16}, {{2012, 1, 5}, {2012, 3, 16}, {2012, 3, 16}}},
+      // Two days after a Sunday first day, whatever weekday that is.
+      {{2012, 1, 1}, {2012, 3, 16}, {{2012, 1, 3}, {2012, 3, 16}, {2012, 3, 16}}},
+      // Data ending in the first days of a year.
+      {{2013, 1, 2}, {2013, 1, 3}, {{2013, 1, 3}, {2013, 1, 3}, {2013, 1, 3}}},
+      {{2011, 1, 1}, {2011, 1, 2}, {{2011, 1, 2}, {2011, 1, 2}, {2011, 1, 2}}},
+  };
+  for (const Case& c : cases) {
+    MarketData market;
+    market.LastYearFirstDay = testing::tradingDay(c.lastYearFirstDay.year, c.lastYearFirstDay.month,
+                                                  c.lastYearFirstDay.day)
+                                  .Date;
+    market.LastDay = testing::tradingDay(c.lastDay.year, c.lastDay.month, c.lastDay.day).Date;
+    const PlayableDates dates = ComputePlayableDates(market);
+    EXPECT_EQ(dates.FirstPlayableDate, c.expected.FirstPlayableDate) << c.lastDay.day;
+    EXPECT_EQ(dates.LastPlayableDate, c.expected.LastPlayableDate) << c.lastDay.day;
+    EXPECT_EQ(dates.DefaultPlayDate, c.expected.DefaultPlayDate) << c.lastDay.day;
+  }
+}
+
+TEST_F(ControlPanelTest, TheDatePickerOffersTheWednesdayBeforeASaturdayEnd) {
+  program().Market.LastDay = testing::tradingDay(2012, 3, 17).Date;
+  m_panel->SpeedOption(ReplaySpeed::X5)->click();
+  m_quoteButtons = true;
+  session().TradingReserve = 0;
+  m_panel->InitControlPanelDates();
+  auto* picker = m_panel->findChild<QDateEdit*>("DTPicker1");
+  EXPECT_EQ(picker->date(), QDate(2012, 3, 14));
+  EXPECT_EQ(picker->minimumDate(), QDate(2012, 1, 5));
+  EXPECT_EQ(picker->maximumDate(), QDate(2012, 3, 17));
+  EXPECT_EQ(m_panel->DatePickerValue(), (platform::CalendarDate{2012, 3, 14}));
+  EXPECT_EQ(session().SpeedStep, 1);
+  EXPECT_EQ(m_panel->SpeedOptionColour(ReplaySpeed::X2), m_panel->SpeedHighlightColour());
+  EXPECT_FALSE(m_quoteButtons);
+  EXPECT_EQ(session().TradingReserve, 2);
+}
+
+TEST_F(ControlPanelTest, ClosingWhilePlayingShowsThePressStopNoticeAndThePanelStays) {
+  session().IsPlaying = true;
+  std::string notice;
+  m_services.onModalDialog([&](platform::ModalDialog& dialog) {
+    notice = dynamic_cast<QWidget&>(dialog).findChild<QLabel*>("Label1")->text().toStdString();
+  });
+  EXPECT_FALSE(m_panel->close());
+  EXPECT_EQ(m_services.shownDialogs(), std::vector<std::string>{"frm_Msg_General1"});
+  EXPECT_EQ(notice, "Please press 'STOP' and then close the program");
+
+  // Idle, the program ends at once and saves nothing.
+  session().IsPlaying = false;
+  EXPECT_THROW(m_panel->close(), platform::ProgramEnded);
+  EXPECT_FALSE(platform::fileExists(folder() / kSetupFileName));
+}
+
+TEST_F(ControlPanelTest, TheGrayBarButtonOnlyExplainsTheGreenOne) {
+  button("CommandBarGray")->click();
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text,
+            Lexo_RTString(kTextBarGrayHint) + "\r\n" + Lexo_RTString(kTextBarGrayHint2));
+  EXPECT_EQ(m_services.messages()[0].style, platform::kMbInformation);
+  EXPECT_FALSE(session().IsPlaying);
+  EXPECT_FALSE(session().IsPaused);
+}
+
+TEST_F(ControlPanelTest, APressOnTheFreeAreaDragsThePanel) {
+  QWidget* area = m_panel->widget();
+  const QPoint start = m_panel->pos();
+  const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(5, 5), QPointF(global), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &event);
+  };
+  send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+  send(QEvent::MouseMove, {130, 90}, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, {130, 90}, Qt::NoButton);
+  EXPECT_EQ(m_panel->pos(), start + QPoint(30, -10));
+  send(QEvent::MouseMove, {200, 200}, Qt::NoButton);
+  EXPECT_EQ(m_panel->pos(), start + QPoint(30, -10));
+}
+
+}  // namespace
+}  // namespace kesto

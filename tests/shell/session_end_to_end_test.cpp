@@ -1,0 +1,135 @@
+// A whole trading day through the program as a trader drives it: a bundled
+// sample opened, Play, the speed raised to 5X, one contract bought at the market
+// and sold later, the day replayed to its end and the end-of-day questions
+// answered. The executed list, the results window, the daily trade log and the
+// setup file must then tell the same story to the cent.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QStringList>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/text/locale_text.h"
+#include "simulator/charts/chart_window.h"
+#include "simulator/replay/frm_control_panel.h"
+#include "simulator/shared/program.h"
+#include "simulator/shell/main_window.h"
+#include "simulator/shell/setup_file.h"
+#include "simulator/shell/shell_state.h"
+#include "simulator/shell/startup.h"
+#include "simulator/trading/numeric_helpers.h"
+#include "tests/support/shell_app.h"
+#include "tests/support/trade_log_lines.h"
+
+namespace kesto {
+namespace {
+
+class SessionEndToEndTest : public testing::ShellAppTest {
+protected:
+  void SetUp() override {
+    ShellAppTest::SetUp();
+    SetupRecord setup;
+    SetDefaultSetup(setup, (folder() / "Data" / "").string());
+    setup.HideIntroMessage = setup.HideGettingStarted = setup.HideNextStep = 1;
+    setup.CommissionPerTrade = 2.5;
+    setup.CommissionPerContract = 1.25;
+    writeSetup(setup);
+    m_services.answerNextFileDialog(copySample("ES-Jun-2012.tv1", "Data"));
+    Main();
+    ASSERT_NE(MainWindow(), nullptr);
+    m_services.clearMessages();
+  }
+
+  frm_main& window() { return *MainWindow(); }
+
+  std::string stat(const char* name) {
+    auto* box = window().Stats()->findChild<QLineEdit*>(name);
+    return box != nullptr ? box->text().toStdString() : std::string("<no box>");
+  }
+};
+
+TEST_F(SessionEndToEndTest, ADayTradedFromPlayToTheEndAgreesEverywhereToTheCent) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  bool bought = false;
+  bool sold = false;
+  std::int32_t chartOneBarsAtStart = -1;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (!bought && minute >= 20) {
+      chartOneBarsAtStart = window().Chart(1)->Calls().RecordCount();
+      panel.SpeedOption_Click(ReplaySpeed::X5);
+      window().Quote()->CommandBUY_Click();
+      bought = true;
+    } else if (bought && !sold && minute >= 200) {
+      window().Quote()->CommandSell_Click();
+      sold = true;
+    }
+  });
+  // The end-of-day questions: keep the charts, close what is open, log the trades.
+  m_services.scriptNextDialog({{{"CheckRewindYN", false},
+                                {"CheckSaveChartConfig", true},
+                                {"CheckCloseTrades", true},
+                                {"CheckSaveTrades", true}},
+                               {},
+                               platform::kAnswerOk});
+
+  panel.CommandPlay_Click();
+
+  ASSERT_TRUE(bought);
+  ASSERT_TRUE(sold);
+  EXPECT_FALSE(p.Session.IsPlaying);
+  EXPECT_EQ(p.Trades.OrderCounter, 2);
+  // The whole session was replayed, to its last minute.
+  EXPECT_GT(p.Session.SessionLastIndex - p.Session.SessionFirstIndex, 300);
+  EXPECT_EQ(p.Session.CurrentMinuteIndex, p.Session.SessionLastIndex);
+  // The replay drew the day on chart 1 beyond its history bars.
+  EXPECT_GT(window().Chart(1)->Calls().RecordCount(), chartOneBarsAtStart);
+
+  const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
+  const std::vector<QStringList>& trades = log.trades;
+  const QStringList& summary = log.summary;
+  ASSERT_EQ(trades.size(), 2u);
+  ASSERT_EQ(summary.size(), 9);
+  EXPECT_EQ(trades[0][3], "Buy");
+  EXPECT_EQ(trades[1][3], "Sell");
+  EXPECT_EQ(trades[0][4], "1");
+  EXPECT_EQ(trades[1][4], "1");
+  EXPECT_LT(trades[0][5].toDouble(), 0.0);  // buys are logged negative
+
+  // The log's own arithmetic: both prices at 50 a point, 3.75 commission a trade.
+  const double buy = -trades[0][5].toDouble();
+  const double sellPrice = trades[1][5].toDouble();
+  const double net = summary[8].toDouble();
+  EXPECT_EQ(AmountToCents(net), AmountToCents((sellPrice - buy) * 50 - 7.5));
+  EXPECT_EQ(summary[7].toDouble(), -7.5);
+
+  // Every logged fill is in the executed list at the same time and price.
+  const QString executed = window().TradeLog()->ExecutedText();
+  for (const QStringList& f : trades) {
+    const QString entry =
+        QString("%1.    %2 %3 %4 ES @ %5")
+            .arg(f[0], f[1], f[3], f[4],
+                 QString::fromStdString(platform::formatGeneralNumber(std::abs(f[5].toDouble()))));
+    EXPECT_TRUE(executed.contains(entry)) << entry.toStdString() << "\n" << executed.toStdString();
+  }
+
+  // The results window shows the day as the log sums it.
+  EXPECT_EQ(stat("LongDisplay"), "0");
+  EXPECT_EQ(stat("CommissionDisplay"), "7.5");
+  EXPECT_EQ(QString::fromStdString(stat("CurrentValueDisplay")), summary[8]);
+  const double balance = AmountToCents(50000 + net);
+  EXPECT_EQ(stat("AccountBalanceDisplay"), platform::formatGeneralNumber(balance));
+
+  // The balance is carried into the setup file as the next day's start.
+  EXPECT_EQ(setupOnDisk().StartingBalance, balance);
+  EXPECT_EQ(p.Setup.StartingBalance, balance);
+}
+
+}  // namespace
+}  // namespace kesto
