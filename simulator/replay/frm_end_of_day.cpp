@@ -1,6 +1,8 @@
 #include "simulator/replay/frm_end_of_day.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -29,10 +31,55 @@ QString languageText(int number, const char* fallback) {
   return QString::fromStdString(text).replace("~~", "\n");
 }
 
-QCheckBox* checkBox(QWidget* parent, const char* name) {
+// A check box's caption written as a word-wrapped label beside it, since a
+// caption may be wider than the dialog: the label greys out with its box, and a
+// click on it ticks or clears the box as a click on the box itself would.
+class WrappedCaption final : public QObject {
+public:
+  WrappedCaption(QCheckBox* box, QLabel* caption)
+      : QObject(box), m_box(box), m_caption(caption) {
+    box->installEventFilter(this);
+    caption->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_box && event->type() == QEvent::EnabledChange) {
+      m_caption->setEnabled(m_box->isEnabled());
+    } else if (watched == m_caption && event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      if (m_box->isEnabled()) m_box->click();
+      return true;
+    }
+    return false;
+  }
+
+private:
+  QCheckBox* m_box;
+  QLabel* m_caption;
+};
+
+QString captionName(const QCheckBox* box) { return box->objectName() + "Caption"; }
+
+QCheckBox* checkBox(QWidget* parent, QVBoxLayout* layout, const char* name) {
   auto* box = new QCheckBox(parent);
   box->setObjectName(name);
+  auto* caption = new QLabel(parent);
+  caption->setObjectName(captionName(box));
+  caption->setWordWrap(true);
+  caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  caption->setBuddy(box);
+  new WrappedCaption(box, caption);
+  auto* row = new QHBoxLayout;
+  row->addWidget(box, 0, Qt::AlignTop);
+  row->addWidget(caption, 1);
+  layout->addLayout(row);
   return box;
+}
+
+void setCaption(QCheckBox* box, const QString& text) {
+  QLabel* caption = box->parentWidget()->findChild<QLabel*>(captionName(box));
+  caption->setText(text);
+  box->setAccessibleName(text);
 }
 
 }  // namespace
@@ -52,13 +99,10 @@ frm_EODQs::frm_EODQs(Program& program, std::function<void()> resumeSession, QWid
   m_text1->setObjectName("Text1");
   m_text1->setWordWrap(true);
   layout->addWidget(m_text1);
-  m_rewind = checkBox(this, "CheckRewindYN");
-  m_saveChartConfig = checkBox(this, "CheckSaveChartConfig");
-  m_closeTrades = checkBox(this, "CheckCloseTrades");
-  m_saveTrades = checkBox(this, "CheckSaveTrades");
-  for (QCheckBox* box : {m_rewind, m_saveChartConfig, m_closeTrades, m_saveTrades}) {
-    layout->addWidget(box);
-  }
+  m_rewind = checkBox(this, layout, "CheckRewindYN");
+  m_saveChartConfig = checkBox(this, layout, "CheckSaveChartConfig");
+  m_closeTrades = checkBox(this, layout, "CheckCloseTrades");
+  m_saveTrades = checkBox(this, layout, "CheckSaveTrades");
   m_logLocation = new QLabel(this);
   m_logLocation->setObjectName("LogFileSaveLocation");
   m_logLocation->setWordWrap(true);
@@ -98,6 +142,13 @@ frm_EODQs::frm_EODQs(Program& program, std::function<void()> resumeSession, QWid
     // Trading the day again is not offered after a Stop.
     m_rewind->setEnabled(!m_program.Session.StopRequested);
     CentreOnScreen(*this, kWidthTwips, kHeightTwips);
+    // Captions too long for the dialog's height (in some languages) make it
+    // taller rather than being cut.
+    const int needed = layout->totalHeightForWidth(width());
+    if (needed > height()) {
+      move(x(), y() - (needed - height()) / 2);
+      setFixedHeight(needed);
+    }
     KeepOnTop(this);
   });
 }
@@ -112,11 +163,11 @@ void frm_EODQs::ApplyLanguageTexts() {
     }
   };
   apply([&] { m_text1->setText(languageText(kTextEodIntro, "The day is about to end/ stop")); });
-  apply([&] { m_rewind->setText(languageText(kTextEodRewind, "Rewind")); });
+  apply([&] { setCaption(m_rewind, languageText(kTextEodRewind, "Rewind")); });
   apply(
-      [&] { m_saveChartConfig->setText(languageText(kTextEodSaveChartConfig, "Save my chart")); });
-  apply([&] { m_closeTrades->setText(languageText(kTextEodCloseTrades, "Close my trades")); });
-  apply([&] { m_saveTrades->setText(languageText(kTextEodSaveTrades, "Save my trades")); });
+      [&] { setCaption(m_saveChartConfig, languageText(kTextEodSaveChartConfig, "Save my chart")); });
+  apply([&] { setCaption(m_closeTrades, languageText(kTextEodCloseTrades, "Close my trades")); });
+  apply([&] { setCaption(m_saveTrades, languageText(kTextEodSaveTrades, "Save my trades")); });
   apply([&] { m_ok->setText(languageText(kTextOk, "OK")); });
 }
 

@@ -1,6 +1,9 @@
 #include "simulator/trading/frm_trade_log_daily.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QTextOption>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -45,7 +48,34 @@ void frm_Trade_Log_Daily::OnLoad() {
 void frm_Trade_Log_Daily::ReloadView() {
   const std::optional<std::string> view = LoadDailyTradeLogView();
   if (!view) return;
-  m_text1->setPlainText(QString::fromStdString(*view).replace("\r\n", "\n"));
+  const QString text = QString::fromStdString(*view).replace("\r\n", "\n");
+  // The log's columns are tab-separated and a fill time is wider than one
+  // ordinary tab stop, so the stops follow the columns of the text shown.
+  QTextOption option = m_text1->document()->defaultTextOption();
+  option.setTabArray(ColumnTabPositions(text, m_text1->font()));
+  m_text1->document()->setDefaultTextOption(option);
+  m_text1->setPlainText(text);
+}
+
+QList<qreal> ColumnTabPositions(const QString& text, const QFont& font) {
+  const QFontMetricsF metrics(font);
+  QList<qreal> widths;
+  for (const QString& line : text.split('\n')) {
+    const QStringList fields = line.split('\t');
+    // The last field of a line ends it and needs no column.
+    for (qsizetype column = 0; column + 1 < fields.size(); ++column) {
+      if (widths.size() <= column) widths.append(0.0);
+      widths[column] = std::max(widths[column], metrics.horizontalAdvance(fields[column]));
+    }
+  }
+  const qreal gap = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+  QList<qreal> positions;
+  qreal position = 0.0;
+  for (const qreal width : widths) {
+    position += width + gap;
+    positions.append(position);
+  }
+  return positions;
 }
 
 bool frm_Trade_Log_Daily::eventFilter(QObject* watched, QEvent* event) {

@@ -28,4 +28,9 @@ private:
   QPlainTextEdit* m_text1;
 };
 
+// Tab positions, in pixels from the start of a line, that line up the
+// tab-separated columns of `text` written in `font`: each column is as wide as
+// its widest field (a line's last field excepted) and a gap of two digits.
+QList<qreal> ColumnTabPositions(const QString& text, const QFont& font);
+
 }  // namespace kesto

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <map>
 #include <string>
 
@@ -116,6 +119,85 @@ TEST_F(EndOfDayTest, TickingRewindGreysTheOthersButTheirTicksAreStoredAsTheyStan
   EXPECT_TRUE(m_program.Session.EodSaveChartConfig);
   EXPECT_TRUE(m_program.Session.EodCloseTrades);
   EXPECT_FALSE(m_program.Session.EodSaveTrades);
+}
+
+// A left click in the middle of `widget`, as the mouse gives it.
+void clickOn(QWidget* widget) {
+  const QPointF middle = QRectF(widget->rect()).center();
+  const QPointF global = widget->mapToGlobal(middle);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, middle, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+  }
+}
+
+// Whether `inner` lies wholly inside `outer` and shows all its text.
+void expectWhollyShown(const QWidget& outer, const QLabel& inner) {
+  SCOPED_TRACE(inner.objectName().toStdString());
+  const QRect place(inner.mapTo(&outer, QPoint(0, 0)), inner.size());
+  EXPECT_TRUE(outer.rect().contains(place)) << place.right() << " " << place.bottom();
+  EXPECT_LE(inner.heightForWidth(inner.contentsRect().width()), inner.contentsRect().height());
+  EXPECT_LE(QFontMetrics(inner.font()).horizontalAdvance(inner.text().section(' ', 0, 0)),
+            inner.contentsRect().width());
+}
+
+TEST_F(EndOfDayTest, EveryCaptionIsReadableWholeInsideTheDialog) {
+  bool asked = false;
+  m_services.onModalDialog([&](platform::ModalDialog& dialog) {
+    auto& form = dynamic_cast<frm_EODQs&>(dialog);
+    form.show();
+    const QWidget* previous = nullptr;
+    for (const char* name : kBoxes) {
+      const auto* box = form.findChild<QCheckBox*>(name);
+      const auto* caption = form.findChild<QLabel*>(QString(name) + "Caption");
+      ASSERT_NE(caption, nullptr) << name;
+      EXPECT_TRUE(caption->wordWrap());
+      expectWhollyShown(form, *caption);
+      // Beside its box, below the row before it.
+      EXPECT_GE(caption->x(), box->geometry().right());
+      if (previous != nullptr) {
+        EXPECT_GE(box->y(), previous->geometry().bottom());
+      }
+      previous = caption;
+    }
+    EXPECT_EQ(form.findChild<QLabel*>("CheckSaveTradesCaption")->text().toStdString(),
+              Lexo_RTString(kTextEodSaveTrades));
+    const auto* location = form.findChild<QLabel*>("LogFileSaveLocation");
+    EXPECT_GE(location->y(), previous->geometry().bottom());
+    expectWhollyShown(form, *location);
+    const QWidget* ok = form.findChild<QWidget*>("CommandOK");
+    EXPECT_GE(ok->y(), location->geometry().bottom());
+    EXPECT_LE(ok->geometry().bottom(), form.rect().bottom());
+    asked = true;
+  });
+  m_services.scriptNextDialog({});
+  AskEndOfDayQuestions(m_program, [] {});
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(EndOfDayTest, ACaptionTicksItsBoxAndGreysOutWithIt) {
+  m_services.onModalDialog([&](platform::ModalDialog& dialog) {
+    auto& form = dynamic_cast<frm_EODQs&>(dialog);
+    form.show();
+    auto* close = form.findChild<QCheckBox*>("CheckCloseTrades");
+    auto* caption = form.findChild<QLabel*>("CheckCloseTradesCaption");
+    ASSERT_TRUE(close->isChecked());
+    clickOn(caption);
+    EXPECT_FALSE(close->isChecked());
+    clickOn(caption);
+    EXPECT_TRUE(close->isChecked());
+
+    form.findChild<QCheckBox*>("CheckRewindYN")->setChecked(true);
+    EXPECT_FALSE(caption->isEnabled());
+    clickOn(caption);
+    EXPECT_TRUE(close->isChecked());
+    form.findChild<QCheckBox*>("CheckRewindYN")->setChecked(false);
+    EXPECT_TRUE(caption->isEnabled());
+  });
+  m_services.scriptNextDialog({});
+  AskEndOfDayQuestions(m_program, [] {});
 }
 
 TEST_F(EndOfDayTest, TheDialogNamesTheLogFileAndCannotBeLeftWithoutOk) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <memory>
+#include <utility>
 
 #include "simulator/shared/program.h"
 #include "simulator/shell/language_table.h"
@@ -67,6 +69,73 @@ TEST_F(ResultsWindowTest, BeforeTheFirstValuationOnlyTheBalanceIsSet) {
   EXPECT_EQ(text("LongDisplay"), "0");
   EXPECT_EQ(BackColor(m_stats->findChild<QLineEdit*>("currentMarginDisplay")), kGain);
   EXPECT_TRUE(IsCloseCommandGreyed(m_stats));
+}
+
+// The horizontal pixels a label's text covers from `from` to `to` (characters).
+std::pair<int, int> textSpan(const QLabel* label, qsizetype from, qsizetype to) {
+  const QFontMetrics metrics(label->font());
+  const int left = label->x() + label->contentsRect().left();
+  return {left + metrics.horizontalAdvance(label->text().left(from)),
+          left + metrics.horizontalAdvance(label->text().left(to))};
+}
+
+TEST_F(ResultsWindowTest, ProfitHeadingStandsOverTheNamesOfItsTwoColumns) {
+  load();
+  const auto* heading = m_stats->findChild<QLabel*>("Label14");
+  const auto* columns = m_stats->findChild<QLabel*>("Label7");
+  const QRect ticks = m_stats->findChild<QLineEdit*>("CurrentTicksDisplay")->geometry();
+  const QRect money = m_stats->findChild<QLineEdit*>("CurrentValueDisplay")->geometry();
+
+  // Heading, then the column names, then the boxes, one under the other.
+  EXPECT_LE(heading->geometry().bottom(), columns->geometry().top());
+  EXPECT_LE(columns->geometry().bottom(), ticks.top());
+  EXPECT_EQ(ticks.top(), money.top());
+  // The heading spans both boxes and its text is centred over them.
+  EXPECT_LE(heading->x(), ticks.left());
+  EXPECT_GE(heading->geometry().right(), money.right());
+  EXPECT_TRUE(heading->alignment().testFlag(Qt::AlignHCenter));
+
+  // The first word of the column caption stands over the ticks box, the last
+  // over the money box.
+  const QString text = columns->text();
+  const qsizetype firstEnd = text.indexOf(' ');
+  const qsizetype lastStart = text.lastIndexOf(' ') + 1;
+  ASSERT_GT(firstEnd, 0) << text.toStdString();
+  const auto [firstLeft, firstRight] = textSpan(columns, 0, firstEnd);
+  const auto [lastLeft, lastRight] = textSpan(columns, lastStart, text.size());
+  EXPECT_GE(firstLeft, ticks.left());
+  EXPECT_LE(firstRight, ticks.right());
+  EXPECT_GE(lastLeft, money.left());
+  EXPECT_LE(lastRight, money.right());
+  EXPECT_GE(columns->contentsRect().width(), lastRight - columns->x());
+}
+
+TEST_F(ResultsWindowTest, EveryCaptionFitsItsLabelAndNoLabelCoversAnother) {
+  load();
+  m_stats->show();
+  const QList<QLabel*> labels = m_stats->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 8);
+  const int contentRight = m_stats->widget()->contentsRect().right();
+  for (const QLabel* label : labels) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+              label->contentsRect().width());
+    EXPECT_LE(QFontMetrics(label->font()).height(), label->height());
+    EXPECT_LE(label->geometry().right(), contentRight);
+    for (const QLabel* other : labels) {
+      if (other == label) continue;
+      EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+          << other->objectName().toStdString();
+    }
+    for (const QLineEdit* box : m_stats->findChildren<QLineEdit*>()) {
+      EXPECT_FALSE(label->geometry().intersects(box->geometry()))
+          << box->objectName().toStdString();
+    }
+  }
+  for (const QLineEdit* box : m_stats->findChildren<QLineEdit*>()) {
+    EXPECT_LE(box->geometry().bottom(), m_stats->widget()->contentsRect().bottom())
+        << box->objectName().toStdString();
+  }
 }
 
 TEST_F(ResultsWindowTest, ValuationWritesTheResultsAndTheQuote) {
