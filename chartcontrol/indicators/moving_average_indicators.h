@@ -5,65 +5,82 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "chartcontrol/indicators/moving_averages.h"
 #include "chartcontrol/indicators/source_periods_indicator.h"
 
 namespace plotvane {
 
+// The moving averages start from 14 periods.
+inline constexpr std::string_view kMovingAverageDefaultPeriods = "14";
+
+// The function of the technical-analysis module an average is computed with.
+using PeriodsAverageFunction = std::unique_ptr<TaTable> (*)(TaCursor& cursor, const TaColumn& x,
+                                                            int periods, const std::string& name);
+
+// The averages that take nothing but the source and Periods: each is its
+// indicator type computed with its own function of the technical-analysis
+// module, named by the key.
+template <std::int32_t IndicatorType, PeriodsAverageFunction Average>
+class PeriodsAverage : public SourcePeriodsIndicator {
+public:
+  PeriodsAverage(std::string key, std::int32_t type, std::int32_t groupSize, ChartPanel* panel)
+      : SourcePeriodsIndicator(std::move(key), type, groupSize, panel, IndicatorType, 2,
+                               kMovingAverageDefaultPeriods) {}
+
+protected:
+  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override {
+    return Average(cursor, source, Periods(), m_name);
+  }
+};
+
 // The simple moving average: the mean of the last Periods values; its first value shows at record
 // Periods + 1.
-class SimpleMovingAverage final : public SourcePeriodsIndicator {
+class SimpleMovingAverage final
+    : public PeriodsAverage<typelib::indSimpleMovingAverage, &TaMovingAverages::Simple> {
 public:
-  SimpleMovingAverage(std::string key, std::int32_t type, std::int32_t groupSize,
-                      ChartPanel* panel);
+  using PeriodsAverage::PeriodsAverage;
 
 protected:
   int FirstShownRecord() const override;
-  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
 };
 
 // The exponential moving average, seeded from the mean of the first Periods values.
-class ExponentialMovingAverage final : public SourcePeriodsIndicator {
+class ExponentialMovingAverage final
+    : public PeriodsAverage<typelib::indExponentialMovingAverage, &TaMovingAverages::Exponential> {
 public:
-  ExponentialMovingAverage(std::string key, std::int32_t type, std::int32_t groupSize,
-                           ChartPanel* panel);
-
-protected:
-  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
+  using PeriodsAverage::PeriodsAverage;
 };
 
 // The time series moving average: the forecast of the regression line over the last Periods
 // values (at least 2).
-class TimeSeriesMovingAverage final : public SourcePeriodsIndicator {
+class TimeSeriesMovingAverage final
+    : public PeriodsAverage<typelib::indTimeSeriesMovingAverage, &TaMovingAverages::TimeSeries> {
 public:
-  TimeSeriesMovingAverage(std::string key, std::int32_t type, std::int32_t groupSize,
-                          ChartPanel* panel);
+  using PeriodsAverage::PeriodsAverage;
 
 protected:
   bool CheckParams(int recordCount) override;
-  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
 };
 
 // The triangular moving average: a simple average of a simple average.
-class TriangularMovingAverage final : public SourcePeriodsIndicator {
+class TriangularMovingAverage final
+    : public PeriodsAverage<typelib::indTriangularMovingAverage, &TaMovingAverages::Triangular> {
 public:
-  TriangularMovingAverage(std::string key, std::int32_t type, std::int32_t groupSize,
-                          ChartPanel* panel);
-
-protected:
-  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
+  using PeriodsAverage::PeriodsAverage;
 };
 
 // The variable moving average, steered by the 9-period Chande momentum; its first value shows at
 // record 3 x Periods.
-class VariableMovingAverage final : public SourcePeriodsIndicator {
+class VariableMovingAverage final
+    : public PeriodsAverage<typelib::indVariableMovingAverage, &TaMovingAverages::Variable> {
 public:
-  VariableMovingAverage(std::string key, std::int32_t type, std::int32_t groupSize,
-                        ChartPanel* panel);
+  using PeriodsAverage::PeriodsAverage;
 
 protected:
   int FirstShownRecord() const override;
-  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
 };
 
 // VIDYA: the source blended with its previous value by the regression's R-squared times the R2
@@ -89,13 +106,10 @@ protected:
 };
 
 // The weighted moving average: the newest value weighs Periods, the oldest 1.
-class WeightedMovingAverage final : public SourcePeriodsIndicator {
+class WeightedMovingAverage final
+    : public PeriodsAverage<typelib::indWeightedMovingAverage, &TaMovingAverages::Weighted> {
 public:
-  WeightedMovingAverage(std::string key, std::int32_t type, std::int32_t groupSize,
-                        ChartPanel* panel);
-
-protected:
-  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
+  using PeriodsAverage::PeriodsAverage;
 };
 
 }  // namespace plotvane

@@ -6,12 +6,49 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kesto {
+
+// Throws std::out_of_range naming `number` as outside the table of `rowsName`
+// ("Trade number 0 is outside the trade table (rows 1 to 501)").
+[[noreturn]] void ThrowBeyondRows(std::string_view rowsName, std::int32_t number,
+                                  std::int32_t lastRow);
+
+// Rows 1 to `LastRow`, each reached by its number (a trade's or an order's);
+// every row starts never written.
+template <typename Row, std::int32_t LastRow, const char* RowsName>
+class NumberedRowTable {
+public:
+  static constexpr std::int32_t kFirstRow = 1;
+  static constexpr std::int32_t kLastRow = LastRow;
+
+  static bool hasRow(std::int32_t number) { return number >= kFirstRow && number <= kLastRow; }
+
+  // Row `number`; throws std::out_of_range for a number outside 1 to LastRow.
+  Row& row(std::int32_t number) {
+    if (!hasRow(number)) ThrowBeyondRows(RowsName, number, kLastRow);
+    return m_rows[static_cast<std::size_t>(number - kFirstRow)];
+  }
+  const Row& row(std::int32_t number) const {
+    if (!hasRow(number)) ThrowBeyondRows(RowsName, number, kLastRow);
+    return m_rows[static_cast<std::size_t>(number - kFirstRow)];
+  }
+
+  // Every row back to the never-written state.
+  void clear() { m_rows.fill(Row{}); }
+
+private:
+  std::array<Row, LastRow> m_rows{};
+};
+
+inline constexpr char kTradeRowsName[] = "trade";
+inline constexpr char kOrderRowsName[] = "order";
 
 // One fill. A row is a live trade while `Contracts` is above 0; a deleted trade
 // keeps only its `TradeNumber`.
@@ -26,26 +63,8 @@ struct ExecutedTrade {
   bool isLive() const { return Contracts > 0; }
 };
 
-// Rows 1 to 501, indexed by trade number; every row starts never written.
-class ExecutedTradeTable {
-public:
-  static constexpr std::int32_t kFirstRow = 1;
-  static constexpr std::int32_t kLastRow = 501;
-
-  static bool hasRow(std::int32_t tradeNumber) {
-    return tradeNumber >= kFirstRow && tradeNumber <= kLastRow;
-  }
-
-  // Row `tradeNumber`; throws std::out_of_range for a number outside 1 to 501.
-  ExecutedTrade& row(std::int32_t tradeNumber);
-  const ExecutedTrade& row(std::int32_t tradeNumber) const;
-
-  // Every row back to the never-written state.
-  void clear();
-
-private:
-  std::array<ExecutedTrade, kLastRow> m_rows{};
-};
+// Rows 1 to 501, indexed by trade number.
+using ExecutedTradeTable = NumberedRowTable<ExecutedTrade, 501, kTradeRowsName>;
 
 // One resting order. A row is live while `Contracts` is above 0; a filled,
 // cancelled or deleted order keeps only its `OrderNumber`.
@@ -68,25 +87,8 @@ struct PendingOrder {
   bool isLive() const { return Contracts > 0; }
 };
 
-// Rows 1 to 201, indexed by order number; every row starts never written.
-class PendingOrderTable {
-public:
-  static constexpr std::int32_t kFirstRow = 1;
-  static constexpr std::int32_t kLastRow = 201;
-
-  static bool hasRow(std::int32_t orderNumber) {
-    return orderNumber >= kFirstRow && orderNumber <= kLastRow;
-  }
-
-  // Row `orderNumber`; throws std::out_of_range for a number outside 1 to 201.
-  PendingOrder& row(std::int32_t orderNumber);
-  const PendingOrder& row(std::int32_t orderNumber) const;
-
-  void clear();
-
-private:
-  std::array<PendingOrder, kLastRow> m_rows{};
-};
+// Rows 1 to 201, indexed by order number.
+using PendingOrderTable = NumberedRowTable<PendingOrder, 201, kOrderRowsName>;
 
 // One market execution due on the next replayed tick: a matched resting order
 // (under its own number), a market request or the day-end close.

@@ -1,6 +1,7 @@
 #include "simulator/shell/chart_date_service.h"
 
 #include <array>
+#include <span>
 #include <stdexcept>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -15,27 +16,29 @@ namespace {
 
 ChartDateService* s_chartDates = nullptr;
 
+// Calls method `member` of the helper chart; a failed call throws, named `name`.
+automation::Variant callHelper(automation::Dispatch& helper, automation::DispId member,
+                               std::span<const automation::Variant> args, const char* name) {
+  automation::Variant result;
+  automation::ExceptionInfo exception;
+  const automation::HResult hr =
+      helper.invoke(member, automation::kInvokeMethod, args, &result, &exception);
+  if (automation::failed(hr)) automation::throwCallFailure(hr, exception, name);
+  return result;
+}
+
 }  // namespace
 
 double ChartDateService::ToJulianDate(std::int32_t year, std::int32_t month, std::int32_t day,
                                       std::int32_t hour, std::int32_t minute, std::int32_t second) {
   const std::array<automation::Variant, 6> args{year, month, day, hour, minute, second};
-  automation::Variant result;
-  automation::ExceptionInfo exception;
-  const automation::HResult hr = m_helper.Plotvane1().invoke(
-      dispid::ToJulianDate, automation::kInvokeMethod, args, &result, &exception);
-  if (automation::failed(hr)) automation::throwCallFailure(hr, exception, "ToJulianDate");
-  return result.doubleValue();
+  return callHelper(m_helper.Plotvane1(), dispid::ToJulianDate, args, "ToJulianDate").doubleValue();
 }
 
 std::string ChartDateService::FromJulianDate(double julianDate) {
   const std::array<automation::Variant, 1> args{julianDate};
-  automation::Variant result;
-  automation::ExceptionInfo exception;
-  const automation::HResult hr = m_helper.Plotvane1().invoke(
-      dispid::FromJulianDate, automation::kInvokeMethod, args, &result, &exception);
-  if (automation::failed(hr)) automation::throwCallFailure(hr, exception, "FromJulianDate");
-  return result.stringValue();
+  return callHelper(m_helper.Plotvane1(), dispid::FromJulianDate, args, "FromJulianDate")
+      .stringValue();
 }
 
 ChartDateService& chartDates() {

@@ -7,17 +7,15 @@
 
 #include "simulator/shared/session_state.h"
 #include "simulator/shell/setup_file.h"
+#include "tests/charts/default_chart_colors.h"
 #include "tests/charts/fake_chart_dispatch.h"
 
 namespace kesto {
 namespace {
 
+using testing::color;
 using testing::FakeChartDispatch;
 using Variant = platform::automation::Variant;
-
-std::string color(int red, int green, int blue) {
-  return std::to_string(BgrColor(red, green, blue));
-}
 
 class ChartAppearanceTest : public ::testing::Test {
 protected:
@@ -33,23 +31,7 @@ protected:
 
 TEST_F(ChartAppearanceTest, DefaultSettingsGiveTheDefaultColoursInOrder) {
   ApplyChartColors(m_chart, m_setup, "ES");
-  const std::vector<std::string> expected = {
-      "put BackGradientTop " + color(0, 0, 160),
-      "put BackGradientBottom " + color(0, 0, 64),
-      "put ValueViewGradientTop " + color(128, 128, 255),
-      "put ValueViewGradientBottom " + color(128, 128, 255),
-      "put ChartForeColor " + color(128, 128, 255),
-      "put ChartBackColor " + color(0, 64, 128),
-      "put Gridcolor " + color(0, 35, 70),
-      "put UpColor " + color(0, 185, 0),
-      "put DownColor " + color(202, 0, 0),
-      "put SeriesColor ES.close " + color(128, 128, 255),
-      "put LineColor " + color(128, 128, 255),
-      "put HorizontalSeparatorColor " + color(128, 128, 255),
-      "put UseVolumeUpDownColors true",
-      "call Update",
-  };
-  EXPECT_EQ(m_fake.calls, expected);
+  EXPECT_EQ(m_fake.calls, testing::defaultChartColorCalls());
 }
 
 TEST_F(ChartAppearanceTest, SolidChoicesUseOneColourForBothEnds) {

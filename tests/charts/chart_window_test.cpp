@@ -22,22 +22,19 @@
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
+#include "tests/charts/default_chart_colors.h"
 #include "tests/charts/fake_chart_dispatch.h"
-#include "tests/support/qt_application.h"
+#include "tests/support/chart_control_app.h"
 #include "tests/support/registry_sandbox.h"
-#include "tests/support/scripted_app.h"
 
 namespace kesto {
 namespace {
 
 namespace automation = platform::automation;
 namespace dispid = plotvane::typelib::dispid;
+using testing::color;
 using testing::FakeChartDispatch;
 using Variant = automation::Variant;
-
-std::string color(int red, int green, int blue) {
-  return std::to_string(BgrColor(red, green, blue));
-}
 
 // The calls a window load makes on a fresh control with the default settings
 // and Candle Stick checked.
@@ -70,21 +67,11 @@ std::vector<std::string> expectedLoadCalls(bool volume, bool daily, double barSt
                                 "put HorizontalSeparators true",
                                 "put ScalePrecision 2",
                                 "put YScaleMinTick 0.25",
-                                // the setup's colours
-                                "put BackGradientTop " + color(0, 0, 160),
-                                "put BackGradientBottom " + color(0, 0, 64),
-                                "put ValueViewGradientTop " + color(128, 128, 255),
-                                "put ValueViewGradientBottom " + color(128, 128, 255),
-                                "put ChartForeColor " + color(128, 128, 255),
-                                "put ChartBackColor " + color(0, 64, 128),
-                                "put Gridcolor " + color(0, 35, 70),
-                                "put UpColor " + color(0, 185, 0),
-                                "put DownColor " + color(202, 0, 0),
-                                "put SeriesColor ES.close " + color(128, 128, 255),
-                                "put LineColor " + color(128, 128, 255),
-                                "put HorizontalSeparatorColor " + color(128, 128, 255),
-                                "put UseVolumeUpDownColors true",
-                                "call Update",
+                            });
+  // the setup's colours
+  const std::vector<std::string> colors = testing::defaultChartColorCalls();
+  calls.insert(calls.end(), colors.begin(), colors.end());
+  calls.insert(calls.end(), {
                                 // Candle Stick: narrow flat candles of pen width 1
                                 "put PriceStyle 0",
                                 "get Symbol",
@@ -190,16 +177,11 @@ TEST(ArrangePanels, LowerPanelsShareTheBottomOfTheChart) {
 
 // A real chart window on a real chart control, reached through a private
 // registry.
-class ChartWindowTest : public testing::ScriptedAppTest {
+class ChartWindowTest : public testing::ChartControlAppTest {
 protected:
   void SetUp() override {
-    ScriptedAppTest::SetUp();
-    useBundledLanguageFile();
-    testing::ensureQtApplication();
-    std::string detail;
-    ASSERT_EQ(automation::registerLibrary(testing::plotvaneLibraryPath(), true, &detail),
-              automation::kOk)
-        << detail;
+    ChartControlAppTest::SetUp();
+    if (HasFatalFailure()) return;
     program() = Program{};
     chartWindows() = ChartWindowsState{};
     Program& prog = program();
@@ -225,7 +207,7 @@ protected:
     m_area.reset();
     program() = Program{};
     chartWindows() = ChartWindowsState{};
-    ScriptedAppTest::TearDown();
+    ChartControlAppTest::TearDown();
   }
 
   ChartWindow& load(int number) {
@@ -238,7 +220,6 @@ protected:
     return window.Control().get(member);
   }
 
-  testing::RegistrySandbox m_sandbox;
   std::unique_ptr<QMdiArea> m_area;
 };
 
@@ -301,7 +282,8 @@ TEST_F(ChartWindowTest, ToolbarButtonsShowPicturesNotNumbers) {
       SCOPED_TRACE("chart " + std::to_string(number) + " button " + std::to_string(index));
       EXPECT_FALSE(action->icon().isNull());
       EXPECT_NE(action->text(), QString::number(index));
-      const auto* face = qobject_cast<const QToolButton*>(chart.Toolbar1()->widgetForAction(action));
+      const auto* face =
+          qobject_cast<const QToolButton*>(chart.Toolbar1()->widgetForAction(action));
       ASSERT_NE(face, nullptr);
       EXPECT_EQ(face->toolButtonStyle(), Qt::ToolButtonIconOnly);
       ++buttons;

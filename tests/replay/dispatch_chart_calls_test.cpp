@@ -18,10 +18,8 @@
 #include "platform/widgets/control_container.h"
 #include "simulator/replay/replay_loop.h"
 #include "simulator/trading/order_book.h"
-#include "tests/support/qt_application.h"
+#include "tests/support/chart_control_app.h"
 #include "tests/support/recording_chart_calls.h"
-#include "tests/support/registry_sandbox.h"
-#include "tests/support/scripted_app.h"
 
 namespace kesto {
 namespace {
@@ -317,18 +315,13 @@ std::vector<MinuteRecord> movingMinutes(std::int32_t count) {
   return minutes;
 }
 
-class ReplayIntoChartControlsTest : public testing::ScriptedAppTest {
+class ReplayIntoChartControlsTest : public testing::ChartControlAppTest {
 protected:
   static constexpr int kCharts = 3;
 
   void SetUp() override {
-    ScriptedAppTest::SetUp();
-    useBundledLanguageFile();
-    testing::ensureQtApplication();
-    std::string detail;
-    ASSERT_EQ(automation::registerLibrary(testing::plotvaneLibraryPath(), true, &detail),
-              automation::kOk)
-        << detail;
+    ChartControlAppTest::SetUp();
+    if (HasFatalFailure()) return;
     m_host = std::make_unique<QWidget>();
     m_host->resize(640, 480);
     startAfresh();
@@ -337,7 +330,7 @@ protected:
   void TearDown() override {
     closeCharts();
     m_host.reset();
-    ScriptedAppTest::TearDown();
+    ChartControlAppTest::TearDown();
   }
 
   void closeCharts() {
@@ -471,7 +464,6 @@ protected:
     EXPECT_LE(shownVolume, volume + 10.0 * ticksFed);
   }
 
-  testing::RegistrySandbox m_sandbox;
   Program m_program;
   std::unique_ptr<QWidget> m_host;
   std::vector<std::unique_ptr<automation::ControlContainer>> m_containers;

@@ -27,10 +27,7 @@ class MainWindowTest : public testing::ShellAppTest {
 protected:
   void SetUp() override {
     ShellAppTest::SetUp();
-    SetupRecord setup;
-    SetDefaultSetup(setup, (folder() / "Data" / "").string());
-    setup.HideIntroMessage = setup.HideGettingStarted = setup.HideNextStep = 1;
-    writeSetup(setup);
+    writeSetup(setupWithoutStartTips());
   }
 
   frm_main& window() { return *MainWindow(); }

@@ -31,9 +31,7 @@ class SessionEndToEndTest : public testing::ShellAppTest {
 protected:
   void SetUp() override {
     ShellAppTest::SetUp();
-    SetupRecord setup;
-    SetDefaultSetup(setup, (folder() / "Data" / "").string());
-    setup.HideIntroMessage = setup.HideGettingStarted = setup.HideNextStep = 1;
+    SetupRecord setup = setupWithoutStartTips();
     setup.CommissionPerTrade = 2.5;
     setup.CommissionPerContract = 1.25;
     writeSetup(setup);

@@ -47,12 +47,7 @@ protected:
 
   // A setup file that hides all start tips, so that a data open shows only
   // Trading Setup.
-  void hideStartTips() {
-    SetupRecord setup;
-    SetDefaultSetup(setup, (folder() / "Data" / "").string());
-    setup.HideIntroMessage = setup.HideGettingStarted = setup.HideNextStep = 1;
-    writeSetup(setup);
-  }
+  void hideStartTips() { writeSetup(setupWithoutStartTips()); }
 
   // Starts the program on `file` and expects it to keep running.
   void startWith(const fs::path& file) {

@@ -1,26 +1,19 @@
 #include "tests/support/shell_app.h"
 
-#include "platform/automation/library_loader.h"
 #include "platform/files/file_util.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/global_messages.h"
 #include "simulator/shell/session_hooks.h"
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
-#include "tests/support/qt_application.h"
 
 namespace kesto::testing {
 
 namespace fs = std::filesystem;
 
 void ShellAppTest::SetUp() {
-  ScriptedAppTest::SetUp();
-  ensureQtApplication();
-  std::string detail;
-  ASSERT_EQ(platform::automation::registerLibrary(plotvaneLibraryPath(), true, &detail),
-            platform::automation::kOk)
-      << detail;
-  useBundledLanguageFile();
+  ChartControlAppTest::SetUp();
+  if (HasFatalFailure()) return;
   fs::copy_file(fs::path(TARVENTO_PROGRAM_DIR) / "LogFile.bin", folder() / "LogFile.bin");
   ResetShellState();
   program() = Program{};
@@ -32,7 +25,7 @@ void ShellAppTest::TearDown() {
   ResetShellState();
   shellHooks() = StandInShellHooks();
   program() = Program{};
-  ScriptedAppTest::TearDown();
+  ChartControlAppTest::TearDown();
 }
 
 fs::path ShellAppTest::copySample(const std::string& sample, const std::string& folderName,
@@ -43,6 +36,13 @@ fs::path ShellAppTest::copySample(const std::string& sample, const std::string& 
   fs::copy_file(fs::path(TARVENTO_PROGRAM_DIR) / "Data" / sample, path,
                 fs::copy_options::overwrite_existing);
   return path;
+}
+
+SetupRecord ShellAppTest::setupWithoutStartTips() const {
+  SetupRecord setup;
+  SetDefaultSetup(setup, (folder() / "Data" / "").string());
+  setup.HideIntroMessage = setup.HideGettingStarted = setup.HideNextStep = 1;
+  return setup;
 }
 
 SetupRecord ShellAppTest::setupOnDisk() const {

@@ -8,12 +8,11 @@
 #include <string>
 
 #include "simulator/shared/setup_record.h"
-#include "tests/support/registry_sandbox.h"
-#include "tests/support/scripted_app.h"
+#include "tests/support/chart_control_app.h"
 
 namespace kesto::testing {
 
-class ShellAppTest : public ScriptedAppTest {
+class ShellAppTest : public ChartControlAppTest {
 protected:
   void SetUp() override;
   void TearDown() override;
@@ -22,14 +21,13 @@ protected:
   // program folder) under `name` (the sample's own name when empty); its path.
   std::filesystem::path copySample(const std::string& sample, const std::string& folder,
                                    const std::string& name = "");
+  // A fresh setup with its data folder in the program folder and every start tip
+  // hidden, so that opening data shows only Trading Setup.
+  SetupRecord setupWithoutStartTips() const;
   // The setup record the setup file holds now.
   SetupRecord setupOnDisk() const;
   // Writes `setup` as the setup file, as an earlier run left it.
   void writeSetup(const SetupRecord& setup) const;
-
-  // A private registry holding the chart control the build made, so that the
-  // chart windows create their controls as an installed program would.
-  RegistrySandbox m_registry;
 };
 
 }  // namespace kesto::testing

@@ -5,25 +5,20 @@
 #include "platform/dates/julian_date.h"
 #include "simulator/shell/language_table.h"
 #include "tests/support/scripted_app.h"
+#include "tests/trading/futures_account.h"
 
 namespace kesto {
 namespace {
 
-constexpr std::int32_t kGain = BgrColor(192, 255, 192);
-constexpr std::int32_t kLoss = BgrColor(255, 224, 192);
+using testing::kGain;
+using testing::kLoss;
 
 class AccountValuationTest : public testing::ScriptedAppTest {
 protected:
   void SetUp() override {
     ScriptedAppTest::SetUp();
     useBundledLanguageFile();
-    m_program.Instrument.UnitName = "contracts";
-    m_program.Instrument.PointValue = 50;
-    m_program.Instrument.TickValue = 12.5;
-    m_program.Instrument.MarginFactor = 0.05;
-    m_program.Setup.StartingBalance = 50000;
-    m_program.Session.GainColor = kGain;
-    m_program.Session.LossColor = kLoss;
+    testing::setFuturesAccount(m_program);
     quote(101, 102);
   }
 

@@ -27,11 +27,12 @@
 #include "tests/support/recording_chart_calls.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"
+#include "tests/trading/futures_account.h"
 
 namespace kesto {
 namespace {
 
-constexpr std::int32_t kGain = BgrColor(192, 255, 192);
+using testing::kGain;
 constexpr std::int32_t kNeutral = BgrColor(224, 224, 224);
 
 QLineEdit* box(QWidget& window, const char* name) {
@@ -47,29 +48,22 @@ QPushButton* button(QWidget& window, const char* name) {
 }
 
 // An E-mini-like futures contract during a session of 500 minute records.
-class QuoteWindowTest : public testing::ShellAppTest {
+class QuoteWindowTest : public testing::FuturesAccountWindowTest {
 protected:
   void SetUp() override {
-    ShellAppTest::SetUp();
-    m_area = std::make_unique<QMdiArea>();
+    FuturesAccountWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     Program& p = program();
     InstrumentSpec& instrument = p.Instrument;
     instrument.Symbol = "ES";
-    instrument.UnitName = "contracts";
     instrument.MaxContracts = 1000;
     instrument.DefaultQuantity = 1;
-    instrument.PointValue = 50;
     instrument.TickNumerator = 1;
     instrument.TickDenominator = 4;
     instrument.TickSize = 0.25;
-    instrument.TickValue = 12.5;
-    instrument.MarginFactor = 0.05;
     instrument.HasVolume = true;
-    p.Setup.StartingBalance = 50000;
     p.Setup.CommissionPerTrade = 2.5;
     p.Setup.CommissionPerContract = 1.25;
-    p.Session.GainColor = kGain;
-    p.Session.LossColor = BgrColor(255, 224, 192);
     p.Session.SessionFirstIndex = 1;
     p.Session.SessionLastIndex = 500;
     p.Session.CurrentMinuteIndex = 100;
@@ -78,11 +72,6 @@ protected:
 
     m_quote = new frm_quote;
     m_quote->Load(*m_area);
-  }
-
-  void TearDown() override {
-    m_area.reset();
-    ShellAppTest::TearDown();
   }
 
   QLineEdit* quantity() { return box(*m_quote, "NoOfContracts"); }
@@ -101,8 +90,6 @@ protected:
            "1000";
   }
 
-  // Made once the test has its application; its windows go with it.
-  std::unique_ptr<QMdiArea> m_area;
   frm_quote* m_quote = nullptr;
 };
 

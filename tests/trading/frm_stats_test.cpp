@@ -13,32 +13,20 @@
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_support.h"
 #include "tests/support/shell_app.h"
+#include "tests/trading/futures_account.h"
 
 namespace kesto {
 namespace {
 
-constexpr std::int32_t kGain = BgrColor(192, 255, 192);
-constexpr std::int32_t kLoss = BgrColor(255, 224, 192);
+using testing::kGain;
+using testing::kLoss;
 
-class ResultsWindowTest : public testing::ShellAppTest {
+class ResultsWindowTest : public testing::FuturesAccountWindowTest {
 protected:
   void SetUp() override {
-    ShellAppTest::SetUp();
-    m_area = std::make_unique<QMdiArea>();
-    Program& p = program();
-    p.Instrument.UnitName = "contracts";
-    p.Instrument.DefaultQuantity = 1;
-    p.Instrument.PointValue = 50;
-    p.Instrument.TickValue = 12.5;
-    p.Instrument.MarginFactor = 0.05;
-    p.Setup.StartingBalance = 50000;
-    p.Session.GainColor = kGain;
-    p.Session.LossColor = kLoss;
-  }
-
-  void TearDown() override {
-    m_area.reset();
-    ShellAppTest::TearDown();
+    FuturesAccountWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    program().Instrument.DefaultQuantity = 1;
   }
 
   frm_stats& load() {
@@ -54,7 +42,6 @@ protected:
   }
 
   // Made once the test has its application; its windows go with it.
-  std::unique_ptr<QMdiArea> m_area;
   frm_stats* m_stats = nullptr;
 };
 
