@@ -1,10 +1,15 @@
-// What the benchmarks share: a Qt application on the offscreen platform, and the
-// chart control library beside the benchmark program registered in a registry of
+// What the benchmarks share: a Qt application on the offscreen platform, a chart
+// that only counts what the replay sends it, and the chart control library beside the benchmark program registered in a registry of
 // its own, so that controls are made by ProgID as the program makes them.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "simulator/replay/chart_calls.h"
 
 namespace benchsupport {
 
@@ -26,6 +31,39 @@ public:
 private:
   std::filesystem::path m_folder;
   bool m_ok = false;
+};
+
+// Counts the calls and keeps the last value, as a chart control's dispatch
+// would take them.
+class CountingChartCalls final : public kesto::ChartCalls {
+public:
+  void AppendValueAsTick(const std::string&, double, double value) override { note(value); }
+  void AppendValue(const std::string&, double, double value) override { note(value); }
+  void Update() override { ++m_calls; }
+  void AddSymbolObject(std::int32_t, double value, std::int32_t, std::int32_t, const std::string&,
+                       const std::string&) override {
+    note(value);
+  }
+  void RemoveSymbolObject(const std::string&) override { ++m_calls; }
+  void SetObjectSelectable(std::int32_t, const std::string&, bool) override { ++m_calls; }
+  std::int32_t RecordCount() override { return static_cast<std::int32_t>(m_calls); }
+  void ResetZoom() override { ++m_calls; }
+  void SetMaxDisplayRecords(std::int32_t) override { ++m_calls; }
+  void SetIgnoreSeriesLengthErrors(bool) override { ++m_calls; }
+  void SetBarStartTime(double) override { ++m_calls; }
+  void ResetYScale(std::int32_t) override { ++m_calls; }
+
+  std::int64_t calls() const { return m_calls; }
+
+private:
+  void note(double value) {
+    ++m_calls;
+    m_last = value;
+    benchmark::DoNotOptimize(m_last);
+  }
+
+  std::int64_t m_calls = 0;
+  double m_last = 0.0;
 };
 
 }  // namespace benchsupport

@@ -28,39 +28,9 @@
 namespace {
 
 using namespace kesto;
+using benchsupport::CountingChartCalls;
 namespace automation = platform::automation;
 namespace dispid = plotvane::typelib::dispid;
-
-// Counts the calls and keeps the last value, as a chart control's dispatch
-// would take them.
-class CountingChartCalls final : public ChartCalls {
-public:
-  void AppendValueAsTick(const std::string&, double, double value) override { note(value); }
-  void AppendValue(const std::string&, double, double value) override { note(value); }
-  void Update() override { ++m_calls; }
-  void AddSymbolObject(std::int32_t, double value, std::int32_t, std::int32_t, const std::string&,
-                       const std::string&) override {
-    note(value);
-  }
-  void RemoveSymbolObject(const std::string&) override { ++m_calls; }
-  void SetObjectSelectable(std::int32_t, const std::string&, bool) override { ++m_calls; }
-  std::int32_t RecordCount() override { return static_cast<std::int32_t>(m_calls); }
-  void ResetZoom() override { ++m_calls; }
-  void SetMaxDisplayRecords(std::int32_t) override { ++m_calls; }
-  void SetIgnoreSeriesLengthErrors(bool) override { ++m_calls; }
-
-  std::int64_t calls() const { return m_calls; }
-
-private:
-  void note(double value) {
-    ++m_calls;
-    m_last = value;
-    benchmark::DoNotOptimize(m_last);
-  }
-
-  std::int64_t m_calls = 0;
-  double m_last = 0.0;
-};
 
 // The replay's seams without a world behind them: a fixed random sequence, a
 // clock that never moves, no input.
