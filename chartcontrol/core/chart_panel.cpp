@@ -31,11 +31,6 @@ ChartPanel::~ChartPanel() = default;
 // ---------------------------------------------------------------------------
 // Series
 
-ChartSeries* ChartPanel::SeriesAt(int index) const {
-  if (index < 0 || index >= SeriesCount()) return nullptr;
-  return m_series[static_cast<std::size_t>(index)].get();
-}
-
 ChartSeries* ChartPanel::FindSeries(std::string_view name) const {
   for (const std::unique_ptr<ChartSeries>& series : m_series) {
     if (NameEquals(series->m_name, name)) return series.get();

@@ -46,7 +46,10 @@ public:
   // --- Series ---
   int SeriesCount() const { return static_cast<int>(m_series.size()); }
   // The series at a position of the list; null outside it.
-  ChartSeries* SeriesAt(int index) const;
+  ChartSeries* SeriesAt(int index) const {
+    if (index < 0 || index >= SeriesCount()) return nullptr;
+    return m_series[static_cast<std::size_t>(index)].get();
+  }
   // The first series of that name, without regard to case; null when none.
   ChartSeries* FindSeries(std::string_view name) const;
   // The position of the first series of that name; -1 when none.

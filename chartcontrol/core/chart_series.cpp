@@ -123,7 +123,11 @@ void ChartSeries::CountValueText(double value, int delta) {
     m_infiniteValues += delta;
     return;
   }
-  const std::size_t length = FormatFixed(value, 2).size();
+  if (value != m_lastTextValue) {
+    m_lastTextValue = value;
+    m_lastTextLength = TwoDecimalTextLength(value);
+  }
+  const std::size_t length = m_lastTextLength;
   if (m_valueTextLengths.size() <= length) m_valueTextLengths.resize(length + 1, 0);
   m_valueTextLengths[length] += delta;
   if (delta > 0) {
@@ -138,9 +142,12 @@ void ChartSeries::CountValueText(double value, int delta) {
 
 void ChartSeries::SetRecordValue(std::size_t index, double value) {
   double& stored = m_records[index].Value;
-  CountValueText(stored, -1);
+  // An equal value has the same text, as when a tick repeats the last price.
+  if (!(stored == value)) {
+    CountValueText(stored, -1);
+    CountValueText(value, 1);
+  }
   stored = value;
-  CountValueText(value, 1);
   MarkChangedFrom(index);
 }
 
@@ -252,8 +259,13 @@ double ChartSeries::NextBarDate(double lastDate, double jDate, double barLength)
 }
 
 void ChartSeries::AppendTick(double jDate, double value) {
-  const bool isClose = NameContains(m_name, ".close");
-  const bool isVolume = NameContains(m_name, ".volume");
+  if (!SameBytes(m_name, m_roleName)) {
+    m_roleName = m_name;
+    m_closeRole = NameContains(m_name, ".close");
+    m_volumeRole = NameContains(m_name, ".volume");
+  }
+  const bool isClose = m_closeRole;
+  const bool isVolume = m_volumeRole;
   if (!isClose && !isVolume) return;
   CPlotvaneCtrl* control = Control();
   if (control == nullptr) return;
@@ -419,10 +431,7 @@ void ChartSeries::RestoreClip(platform::canvas::Canvas& dc) { dc.RestoreDC(m_sav
 
 ChartSeries* ChartSeries::FindSeriesByName(std::string_view name) const {
   const CPlotvaneCtrl* control = Control();
-  if (control == nullptr) return nullptr;
-  const int panel = control->FindPanelOfSeries(name);
-  if (panel < 0) return nullptr;
-  return control->m_panels[static_cast<std::size_t>(panel)]->FindSeries(name);
+  return control != nullptr ? control->FindSeriesInAnyPanel(name) : nullptr;
 }
 
 ChartSeries* ChartSeries::FindSibling(std::string_view field) const {

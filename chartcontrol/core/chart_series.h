@@ -211,6 +211,15 @@ private:
   std::vector<int> m_valueTextLengths;
   int m_longestValueText = 0;
   int m_infiniteValues = 0;
+  // The last value whose text was counted, and its text's length: an edit takes
+  // out the value the edit before it put in.
+  double m_lastTextValue = 0.0;
+  std::size_t m_lastTextLength = 0;
+  // Whether the name makes the series its group's close or volume, as found for
+  // the name held in m_roleName: a tick looks again only after a rename.
+  std::string m_roleName;
+  bool m_closeRole = false;
+  bool m_volumeRole = false;
 };
 
 }  // namespace plotvane

@@ -3,6 +3,7 @@
 // of the model turned into canvas colours.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,11 @@ namespace plotvane {
 // The value with `decimals` digits after the point, always with a "." and
 // rounded to nearest ("%.*f" in the C locale); a negative count gives 6 digits.
 std::string FormatFixed(double value, int decimals);
+
+// The length of FormatFixed(value, 2) for a finite value above 0, mostly worked
+// out from the whole part alone: the value scale counts the text of every value
+// a replay writes.
+std::size_t TwoDecimalTextLength(double value);
 
 // A pixel position truncated to a whole pixel. Positions far off the surface
 // (and the infinities of a flat range) are held at a distance that the canvas

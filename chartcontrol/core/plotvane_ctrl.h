@@ -19,6 +19,7 @@
 #include "chartcontrol/core/control_errors.h"
 #include "chartcontrol/core/date_scale.h"
 #include "chartcontrol/core/info_box.h"
+#include "chartcontrol/core/series_lookup_cache.h"
 #include "platform/automation/connection_point.h"
 #include "platform/automation/control_object.h"
 #include "platform/canvas/canvas.h"
@@ -299,6 +300,9 @@ public:
   int LowestPanel() const;
   // The first panel of all 25 holding a series of that name; -1 when none.
   int FindPanelOfSeries(std::string_view name) const;
+  // The first series of that name in all 25 panels, hidden ones included; null
+  // when none.
+  ChartSeries* FindSeriesInAnyPanel(std::string_view name) const;
   // The first series of that name in the visible panels; null when none.
   ChartSeries* FindVisibleSeries(std::string_view name) const;
   // The chart's record count: the most records of any series of the visible
@@ -665,6 +669,8 @@ private:
   bool m_releasePending = false;
   int m_deferDepth = 0;
   std::uint64_t m_seriesEpoch = 0;
+  // Where recent series lookups by name ended; checked against the panels on use.
+  mutable SeriesLookupCache m_lookupCache;
   std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;
   std::vector<std::unique_ptr<ChartPanel>> m_retiredPanels;
 };

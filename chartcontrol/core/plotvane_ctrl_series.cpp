@@ -69,18 +69,15 @@ int CPlotvaneCtrl::LowestPanel() const {
 }
 
 int CPlotvaneCtrl::FindPanelOfSeries(std::string_view name) const {
-  for (std::size_t p = 0; p < m_panels.size(); ++p) {
-    if (m_panels[p]->FindSeries(name) != nullptr) return static_cast<int>(p);
-  }
-  return -1;
+  return m_lookupCache.FindInAll(m_panels, name).panel;
+}
+
+ChartSeries* CPlotvaneCtrl::FindSeriesInAnyPanel(std::string_view name) const {
+  return m_lookupCache.FindInAll(m_panels, name).series;
 }
 
 ChartSeries* CPlotvaneCtrl::FindVisibleSeries(std::string_view name) const {
-  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
-    if (!panel->m_visible) continue;
-    if (ChartSeries* series = panel->FindSeries(name)) return series;
-  }
-  return nullptr;
+  return m_lookupCache.FindVisible(m_panels, name).series;
 }
 
 int CPlotvaneCtrl::CountRecords() const {

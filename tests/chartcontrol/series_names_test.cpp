@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 namespace plotvane {
 namespace {
 
@@ -33,6 +36,22 @@ TEST(SeriesNamesTest, PartsAndSymbols) {
   EXPECT_EQ(SymbolOf("ES.close"), "ES");
   EXPECT_EQ(SymbolOf("A.B.close"), "A");
   EXPECT_EQ(SymbolOf("volume"), "");
+}
+
+// Exact comparison word by word: a difference in any byte of any length of name
+// is seen, including the bytes the overlapping last word covers twice.
+TEST(SeriesNamesTest, SameBytesSeesEveryByte) {
+  for (std::size_t size = 0; size <= 26; ++size) {
+    const std::string name = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, size);
+    std::string copy = name;
+    EXPECT_TRUE(SameBytes(name, copy)) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      copy[at] = static_cast<char>(copy[at] ^ 0x20);
+      EXPECT_FALSE(SameBytes(name, copy)) << size << " at " << at;
+      copy[at] = name[at];
+    }
+    EXPECT_FALSE(SameBytes(name, name + "A")) << size;
+  }
 }
 
 }  // namespace
