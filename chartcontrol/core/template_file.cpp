@@ -20,6 +20,8 @@ namespace plotvane {
 
 namespace {
 
+constexpr std::int32_t kMaxRightDrawingSpace = 1000000;
+
 // A record's bytes, filled field by field at the offsets of the file layout.
 template <std::size_t Size>
 class RecordBytes {
@@ -271,6 +273,12 @@ int ChartFileContext::Save(const std::string& path, ChartSerializer& serializer)
   serializer.Write();
   try {
     if (path.empty()) throw std::invalid_argument("no file name");
+    // Replacing the file by renaming would pass over its read-only mark; a file
+    // that cannot be written is refused as such.
+    if (platform::fileExists(std::filesystem::path(path)) &&
+        platform::isReadOnly(std::filesystem::path(path))) {
+      throw std::invalid_argument("read-only file");
+    }
     platform::writeFileAtomically(std::filesystem::path(path), m_output);
   } catch (const std::exception&) {
     m_output.clear();
@@ -497,7 +505,10 @@ void ChartSerializer::ReadHeader() {
   p.threeDStyle = w.threeDStyle = h.threeDStyle;
   m_control.m_firstVisible = h.firstVisibleRecord;
   m_control.m_lastVisible = h.lastVisibleRecord;
-  m_control.RightDrawingSpacePixels = h.rightDrawingSpacePixels;
+  // No window is a million pixels wide: a damaged value is held there, so that
+  // the layout's sums of pixel widths cannot overflow.
+  m_control.RightDrawingSpacePixels =
+      std::clamp(h.rightDrawingSpacePixels, -kMaxRightDrawingSpace, kMaxRightDrawingSpace);
   p.scaleType = h.scaleType;
   p.priceStyle = w.priceStyle = h.priceStyle;
   if (w.priceStyle == typelib::psStandard) m_control.m_priceStyleX.clear();

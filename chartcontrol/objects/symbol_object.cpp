@@ -30,10 +30,13 @@ constexpr int kDragCursor = 216;
 constexpr int kOverItemCursor = 209;
 
 // Doubles become pixels by truncation; a position that is no number becomes 0.
+// Pixels far off the window are held a long way inside the int range, so that
+// the picture's size and offsets can be added to them without overflow.
+constexpr double kFarPixel = 1e9;
 int truncated(double v) {
   if (!std::isfinite(v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
+  if (v >= kFarPixel) return static_cast<int>(kFarPixel);
+  if (v <= -kFarPixel) return static_cast<int>(-kFarPixel);
   return static_cast<int>(v);
 }
 

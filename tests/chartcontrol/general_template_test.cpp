@@ -109,6 +109,19 @@ TEST_F(GeneralTemplateTest, VersionDecidesHowMuchHeaderIsReadAndOldOrUnknownOnes
   }
 }
 
+// A damaged header may hold any right drawing space: the chart still lays its
+// records out from left to right, with room for them, after the load.
+TEST_F(GeneralTemplateTest, DamagedRightDrawingSpaceLeavesTheRecordsLaidOut) {
+  writeAll(path("r.tpl"), templateBytes({}));
+  std::string bytes = readAll(path("r.tpl"));
+  bytes.replace(8 + 264, 4, int32Bytes(-2147483647 - 1));
+  writeAll(path("r.tpl"), bytes);
+  ASSERT_EQ(load(path("r.tpl")), kOk) << exception.description;
+  update();
+  EXPECT_GT(control->m_pixelsPerRecord, 0);
+  EXPECT_LT(panel(0).RecordToPixel(0, false), panel(0).RecordToPixel(1, false));
+}
+
 TEST_F(GeneralTemplateTest, DamagedFilesRaiseTheirErrorsAfterTheIndicatorsHaveGone) {
   struct Case {
     const char* what;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_util.h"
 #include "tests/chartcontrol/template_fixture.h"
 
 namespace plotvane::charttest {
@@ -93,6 +94,22 @@ TEST_F(ChartFileMembersTest, SavingReplacesAnOlderTemplateWhole) {
   ASSERT_EQ(save(path("t.tpl")), kOk) << exception.description;
   EXPECT_EQ(readAll(path("t.tpl")).size(), 516u);
   EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.tpl"});
+}
+
+// A template the user has made read-only cannot be written: the save fails and
+// the file keeps what it held.
+TEST_F(ChartFileMembersTest, ReadOnlyTemplateIsNotOverwritten) {
+  const std::string kept(700, 'k');
+  writeAll(path("locked.tpl"), kept);
+  platform::setReadOnly(m_folder / "locked.tpl", true);
+  put(dispid::Changed, {Variant::boolean(true)});
+  ASSERT_EQ(save(path("locked.tpl")), kException);
+  EXPECT_EQ(exception.scode, controlError(1010));
+  EXPECT_EQ(exception.description, "IO error saving file " + path("locked.tpl"));
+  EXPECT_TRUE(get(dispid::Changed).boolValue());
+  EXPECT_EQ(readAll(path("locked.tpl")), kept);
+  EXPECT_EQ(folderEntries(), std::vector<std::string>{"locked.tpl"});
+  platform::setReadOnly(m_folder / "locked.tpl", false);
 }
 
 TEST_F(ChartFileMembersTest, UpdateAfterAFailedLoadCalculatesWhatTheLoadBrought) {

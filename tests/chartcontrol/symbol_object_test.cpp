@@ -145,6 +145,35 @@ TEST_F(MarkerTest, AMarkerOutsideTheDrawingAreaIsHidden) {
   EXPECT_EQ(marker.GetBounds(), kNoRect);
 }
 
+// A host may place a marker at any record and value: far off the scale or past
+// the last record, its rectangle keeps the picture's size and stays ordered.
+TEST_F(MarkerTest, AMarkerFarOffTheChartKeepsAnOrderedRectangle) {
+  struct Case {
+    std::int32_t record;
+    double value;
+  };
+  for (const Case c : {Case{3, -1e300}, Case{3, 1e300}, Case{3, -1e12}, Case{2147483647, 50.0},
+                       Case{2147483647, -1e300}}) {
+    for (const std::int32_t type : {1, 2, 3}) {
+      SymbolObject& marker = addMarker(type, c.record, c.value, "far", "txt");
+      const auto expectOrdered = [&](const char* when) {
+        EXPECT_EQ(marker.Width(), marker.m_imageWidth) << when << " " << c.record << " " << c.value;
+        EXPECT_EQ(marker.Height(), marker.m_imageHeight) << when << " " << c.value;
+        const PixelRect b = marker.GetBounds();
+        if (b == kNoRect) return;
+        EXPECT_LT(b.left, b.right) << when << " " << c.value;
+        EXPECT_LT(b.top, b.bottom) << when << " " << c.value;
+      };
+      expectOrdered("added");
+      update();
+      paint();
+      expectOrdered("updated");
+      moveMouse(100, 100);
+      call(dispid::RemoveSymbolObject, {Variant("far")});
+    }
+  }
+}
+
 TEST_F(MarkerTest, AfterAnUpdateOnlyThePicturesOwnPixelsAreDrawn) {
   for (std::int32_t type : {1, 2, 7}) {
     SCOPED_TRACE(type);
