@@ -401,6 +401,8 @@ void frm_control_panel::InitControlPanelDates() {
     ResetSpeed();
     DisableQuoteButtons();
     m_program.Session.TradingReserve = 2;
+    // A data open has reset the session: nothing is left for Continue to save.
+    m_session.DiscardSession();
     step = 2;
     m_dates = ComputePlayableDates(m_program.Market);
     step = 5;
@@ -470,7 +472,7 @@ void frm_control_panel::CommandPause_Click() {
 }
 
 void frm_control_panel::CommandCont_Click() {
-  if (!CanStartReplay(m_program.Session)) return;
+  if (!CanStartReplay(m_program.Session) || m_session.Preparing()) return;
   PassOverErrors([&] { ResumeSession(); });
   if (m_program.Session.IsPlaying) PassOverErrors([&] { m_engine.RunPlayLoop(); });
   if (!m_program.Session.IsPaused) PassOverErrors([&] { m_session.EndThePlot(); });
@@ -482,7 +484,7 @@ void frm_control_panel::CommandBarGray_Click() {
 }
 
 void frm_control_panel::CommandBarGreen_Click() {
-  if (!CanStartReplay(m_program.Session)) return;
+  if (!CanStartReplay(m_program.Session) || m_session.Preparing()) return;
   SessionState& session = m_program.Session;
   session.BarStepMode = true;
   session.IsPaused = false;

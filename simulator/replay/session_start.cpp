@@ -1,6 +1,7 @@
 #include "simulator/replay/session_start.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,18 @@ template <class... Params, class... Args>
 void call(const std::function<void(Params...)>& step, Args&&... args) {
   if (step) step(std::forward<Args>(args)...);
 }
+
+// Holds a flag set for as long as it lives, however the scope is left.
+class FlagMark {
+public:
+  explicit FlagMark(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~FlagMark() { m_flag = false; }
+  FlagMark(const FlagMark&) = delete;
+  FlagMark& operator=(const FlagMark&) = delete;
+
+private:
+  bool& m_flag;
+};
 
 // A whole number with a blank in the place of a plus sign.
 std::string signedText(std::int32_t value) {
@@ -69,7 +82,8 @@ void SessionControl::showIdle() {
 
 void SessionControl::CommandPlay() {
   // A loop still running (in the wait after a confirmed Stop) must end first.
-  if (!CanStartReplay(m_program.Session)) return;
+  // Nor while an earlier Play still loads its charts and lets clicks run.
+  if (!CanStartReplay(m_program.Session) || m_preparing) return;
   if (!m_program.Session.IsPlaying) call(m_windows.UnloadChartWindows);
 
   const platform::CalendarDate startDate = m_panel.DatePickerValue();
@@ -86,10 +100,17 @@ void SessionControl::CommandPlay() {
 
 void SessionControl::playFromStep6() {
   SessionState& session = m_program.Session;
+  std::optional<FlagMark> preparing(std::in_place, m_preparing);
   m_panel.SetQuoteButtonsEnabled(true);
   m_panel.SetDatePickerEnabled(false);
   m_panel.ResetSpeed();
   ResetSession(m_program, m_engine.hooks());
+  // Numbered before the charts load: the quote window is enabled already, and a
+  // request made while they load must keep its number.
+  m_program.Trades.OrderCounter = 0;
+  // The tables of a session stopped while paused are gone with the reset: a
+  // Continue after a refused Play must not log them as an empty day.
+  DiscardSession();
   // The history building sets them anew; a failed one must not leave the last
   // session's range behind.
   session.SessionFirstIndex = 0;
@@ -130,11 +151,11 @@ void SessionControl::playFromStep6() {
     return;
   }
   call(m_windows.SetMenusForPlay);
-  m_program.Trades.OrderCounter = 0;
   call(m_windows.FocusQuote);
 
   m_sessionOpen = true;
   m_engine.setCharts(m_windows.Charts ? m_windows.Charts() : ChartSet{});
+  preparing.reset();
   m_engine.RunPlayLoop();
   if (!session.IsPaused) EndThePlot();
 }

@@ -114,6 +114,12 @@ public:
   void EndThePlot();
   // Whether a session was started and not yet closed by EndThePlot.
   bool SessionOpen() const { return m_sessionOpen; }
+  // The session's trade tables were emptied (at Play or a data open): a session stopped
+  // while paused has nothing left for EndThePlot to save.
+  void DiscardSession() { m_sessionOpen = false; }
+  // Play is preparing a session (its loading lets clicks run): nothing may start
+  // a replay or another Play until its loop runs.
+  bool Preparing() const { return m_preparing; }
 
   SessionWindows& Windows() { return m_windows; }
 
@@ -131,6 +137,7 @@ private:
   SessionPanel& m_panel;
   SessionWindows m_windows;
   bool m_sessionOpen = false;
+  bool m_preparing = false;
 };
 
 }  // namespace kesto

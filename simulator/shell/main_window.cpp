@@ -500,7 +500,9 @@ void frm_main::RestoreChartLayout() {
 void frm_main::mnuFileOpen_Click() {
   guarded("909", [&] {
     SessionState& session = program().Session;
-    if (session.IsPlaying) {
+    // A stopped session's loop may still be running (waiting between ticks or
+    // asking the end-of-day questions): its chart windows must stay until it ends.
+    if (session.IsPlaying || session.LoopActive) {
       session.BlinkText = globalMessages().PlayingRefusalText;
       session.BlinkRequest = true;
       return;

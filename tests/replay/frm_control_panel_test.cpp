@@ -5,14 +5,17 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/replay/session_control.h"
 #include "simulator/shell/daily_trade_log.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
+#include "simulator/trading/market_requests.h"
 #include "tests/replay/session_market.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_chart_calls.h"
@@ -192,6 +195,127 @@ TEST_F(ControlPanelTest, ContinueOnAnIdlePanelNeverSavesTheDayTwice) {
   button("CommandCont")->click();
   expectRunningPlaces();
   EXPECT_EQ(tradeLog(), saved);
+}
+
+TEST_F(ControlPanelTest, ASessionStoppedWhilePausedAndThenWipedLeavesContinueNothingToSave) {
+  struct Case {
+    const char* name;
+    // Whatever empties the stopped session's trade tables before Continue.
+    std::function<void()> wipe;
+  };
+  const std::vector<Case> cases{
+      {"a Play refused because the history finds no session on the chosen day",
+       [&] {
+         m_panel->SetDatePickerValue({2012, 3, 13});
+         button("CommandPlay")->click();
+         ASSERT_FALSE(m_services.messages().empty());
+         EXPECT_EQ(m_services.messages().back().text, Lexo_RTString(kTextSessionNotFound));
+         EXPECT_FALSE(session().IsPlaying);
+       }},
+      {"a data open, which resets the session and the panel's dates",
+       [&] {
+         ResetSession(program(), m_panel->Engine().hooks());
+         m_panel->InitControlPanelDates();
+       }},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    if (i > 0) {
+      TearDown();
+      SetUp();
+    }
+    // A day saved with its trades, so that the save answer stands at true.
+    button("CommandPlay")->click();
+    const auto saved = tradeLog();
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_TRUE(session().EodSaveTrades);
+    // The next session starts paused and is stopped before anything runs.
+    button("CommandPause")->click();
+    button("CommandPlay")->click();
+    m_services.answerNext(platform::kAnswerYes);
+    button("CommandStop")->click();
+    ASSERT_TRUE(session().IsPaused);
+
+    c.wipe();
+    button("CommandCont")->click();
+    // No empty day is added to the log.
+    EXPECT_EQ(tradeLog(), saved);
+    EXPECT_FALSE(m_panel->Session().SessionOpen());
+  }
+}
+
+TEST_F(ControlPanelTest, ButtonsPressedWhileTheChartsLoadLeaveTheSessionToStartAsPlayed) {
+  struct Case {
+    const char* name;
+    bool startPaused;
+    // Clicks that the loading lets run, before the session's range is known.
+    std::function<void()> press;
+  };
+  const std::vector<Case> cases{
+      {"Continue on a panel paused before Play", true, [&] { m_panel->CommandCont_Click(); }},
+      {"the green bar button on a panel paused before Play", true,
+       [&] { m_panel->CommandBarGreen_Click(); }},
+      {"Stop answered Yes, then Play again", false,
+       [&] {
+         m_services.answerNext(platform::kAnswerYes);
+         m_panel->CommandStop_Click();
+         m_panel->CommandPlay_Click();
+       }},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    if (i > 0) {
+      TearDown();
+      SetUp();
+    }
+    int loads = 0;
+    m_panel->Session().Windows().LoadHistory = [&](const std::string&) {
+      if (++loads == 1) c.press();
+      session().SessionFirstIndex = 1;
+      session().SessionLastIndex = testing::kSessionMinutes;
+    };
+    if (c.startPaused) m_panel->CommandPause_Click();
+    const std::size_t dialogsBefore = m_services.shownDialogs().size();
+
+    EXPECT_NO_THROW(m_panel->CommandPlay_Click());
+    EXPECT_EQ(loads, 1);
+    if (c.startPaused) {
+      // The session waits at its first minute for Continue, as Play left it.
+      EXPECT_TRUE(session().IsPlaying);
+      EXPECT_TRUE(session().IsPaused);
+      EXPECT_EQ(session().CurrentMinuteIndex, 1);
+      EXPECT_EQ(m_services.shownDialogs().size(), dialogsBefore);
+    } else {
+      // The stopped session asks its questions once and is closed once.
+      EXPECT_FALSE(session().IsPlaying);
+      EXPECT_EQ(m_services.shownDialogs().size(), dialogsBefore + 1);
+      expectIdlePlayPlace();
+    }
+  }
+}
+
+TEST_F(ControlPanelTest, ABuyClickedWhileTheChartsLoadKeepsItsOwnTradeNumber) {
+  program().Instrument.MaxContracts = 10;
+  std::int32_t requested = 0;
+  m_panel->Session().Windows().LoadHistory = [&](const std::string&) {
+    session().SessionFirstIndex = 1;
+    session().SessionLastIndex = testing::kSessionMinutes;
+    // The quote window is already enabled; its BUY runs in the loading's wait.
+    requested = RequestMarketBuy(program(), "1");
+  };
+  button("CommandPlay")->click();
+
+  ASSERT_EQ(requested, 1);
+  // The buy fills on the first tick; the day-end close takes the next number.
+  const TradeBook& book = program().Trades;
+  EXPECT_EQ(book.OrderCounter, 2);
+  EXPECT_EQ(book.executedTrades.row(1).Side, "Buy");
+  EXPECT_EQ(book.executedTrades.row(1).Contracts, 1);
+  EXPECT_EQ(book.executedTrades.row(2).Side, "Sell");
+  EXPECT_EQ(book.executedTrades.row(2).Contracts, 1);
+  EXPECT_EQ(book.Account.NetPosition, 0);
 }
 
 TEST_F(ControlPanelTest, EachSpeedSetsThePaceAndOnlyItsOwnColour) {

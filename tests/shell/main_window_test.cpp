@@ -143,6 +143,21 @@ TEST_F(MainWindowTest, FileOpenWhilePlayingOnlyBlinksTheRefusal) {
   EXPECT_TRUE(m_services.messages().empty());
 }
 
+TEST_F(MainWindowTest, FileOpenWhileAStoppedReplayStillRunsOnlyBlinksTheRefusal) {
+  openSession();
+  play();
+  // Stop answered Yes while the loop waits between ticks: no longer playing, but
+  // the loop still works on the chart windows.
+  program().Session.IsPlaying = false;
+  program().Session.LoopActive = true;
+  const std::size_t dialogsBefore = m_services.fileDialogs().size();
+  window().mnuFileOpen_Click();
+  EXPECT_TRUE(program().Session.BlinkRequest);
+  EXPECT_EQ(m_services.fileDialogs().size(), dialogsBefore);
+  EXPECT_NE(window().Chart(1), nullptr);
+  program().Session.LoopActive = false;
+}
+
 TEST_F(MainWindowTest, FileOpenAfterStopUnloadsTheChartsBeforeTheDialog) {
   openSession();
   play();
