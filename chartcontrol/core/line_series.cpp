@@ -67,14 +67,8 @@ void LineSeries::Paint(canvas::Canvas& dc) {
   }
   const bool ownColors = control.m_working.useLineSeriesUpDownColors || m_upColor != -1;
 
-  bool signMode = false;
-  for (std::int64_t r = std::max<std::int64_t>(first, 0); r < std::min(last, length); ++r) {
-    const double v = records[static_cast<std::size_t>(r)].Value;
-    if (v < 0.0 && v != kNullValue) {
-      signMode = true;
-      break;
-    }
-  }
+  const bool signMode =
+      HasNegativeValue(records, std::max<std::int64_t>(first, 0), std::min(last, length));
 
   ClipToPanel(dc);
   const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
@@ -90,32 +84,17 @@ void LineSeries::Paint(canvas::Canvas& dc) {
     const double y = yOf(value);
     if (r == first && r != 0) prevY = y;
 
-    auto byDirection = [&](double now, double before) {
-      if (now > before) {
-        dc.SelectPen(upPen);
-      } else if (now < before) {
-        dc.SelectPen(downPen);
-      } else {
-        dc.SelectPen(seriesPen);
-      }
-    };
     if (volumeColors) {
       // Volume takes the colour of its bar's move, read from the close series.
       const std::vector<SeriesRecord>& closes = close->DrawRecords();
       if (r == 0) {
         dc.SelectPen(seriesPen);
       } else if (r < static_cast<std::int64_t>(closes.size())) {
-        byDirection(closes[static_cast<std::size_t>(r)].Value,
-                    closes[static_cast<std::size_t>(r - 1)].Value);
+        SelectPenOfMove(dc, closes[static_cast<std::size_t>(r)].Value,
+                        closes[static_cast<std::size_t>(r - 1)].Value, upPen, downPen, seriesPen);
       }
     } else if (ownColors) {
-      if (signMode) {
-        byDirection(value, 0.0);
-      } else if (r == 0) {
-        dc.SelectPen(seriesPen);
-      } else {
-        byDirection(value, records[static_cast<std::size_t>(r - 1)].Value);
-      }
+      SelectPenOfRecord(dc, records, r, signMode, upPen, downPen, seriesPen);
     }
 
     if (m_type == typelib::stLineChart || m_type == kIndicatorType) {

@@ -48,4 +48,38 @@ int PixelOf(double position) {
   return static_cast<int>(position);
 }
 
+bool HasNegativeValue(const std::vector<SeriesRecord>& records, std::int64_t from,
+                      std::int64_t to) {
+  for (std::int64_t r = from; r < to; ++r) {
+    const double v = records[static_cast<std::size_t>(r)].Value;
+    if (v < 0.0 && v != kNullValue) return true;
+  }
+  return false;
+}
+
+void SelectPenOfMove(platform::canvas::Canvas& dc, double now, double before,
+                     const platform::canvas::Pen& up, const platform::canvas::Pen& down,
+                     const platform::canvas::Pen& level) {
+  if (now > before) {
+    dc.SelectPen(up);
+  } else if (now < before) {
+    dc.SelectPen(down);
+  } else {
+    dc.SelectPen(level);
+  }
+}
+
+void SelectPenOfRecord(platform::canvas::Canvas& dc, const std::vector<SeriesRecord>& records,
+                       std::int64_t r, bool signMode, const platform::canvas::Pen& up,
+                       const platform::canvas::Pen& down, const platform::canvas::Pen& level) {
+  const double value = records[static_cast<std::size_t>(r)].Value;
+  if (signMode) {
+    SelectPenOfMove(dc, value, 0.0, up, down, level);
+  } else if (r == 0) {
+    dc.SelectPen(level);
+  } else {
+    SelectPenOfMove(dc, value, records[static_cast<std::size_t>(r - 1)].Value, up, down, level);
+  }
+}
+
 }  // namespace plotvane

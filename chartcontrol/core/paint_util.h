@@ -8,6 +8,8 @@
 #include <string>
 
 #include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/chart_series.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_types.h"
 
 namespace plotvane {
@@ -43,5 +45,23 @@ inline platform::canvas::Rect CanvasRect(const PixelRect& rect) {
 
 // True for a positive odd number.
 inline bool IsOddPositive(std::int64_t n) { return n % 2 > 0; }
+
+// Whether any record from `from` up to, not including, `to` holds a value below
+// zero: such a series colours its moves by sign rather than by the step from the
+// record before.
+bool HasNegativeValue(const std::vector<SeriesRecord>& records, std::int64_t from,
+                      std::int64_t to);
+
+// Selects the pen of a move: `up` when `now` lies above `before`, `down` below
+// it, `level` when they are equal.
+void SelectPenOfMove(platform::canvas::Canvas& dc, double now, double before,
+                     const platform::canvas::Pen& up, const platform::canvas::Pen& down,
+                     const platform::canvas::Pen& level);
+
+// A series' own up/down colouring of record `r`: by sign in `signMode`, else by
+// the step from the record before; the first record takes `level`.
+void SelectPenOfRecord(platform::canvas::Canvas& dc, const std::vector<SeriesRecord>& records,
+                       std::int64_t r, bool signMode, const platform::canvas::Pen& up,
+                       const platform::canvas::Pen& down, const platform::canvas::Pen& level);
 
 }  // namespace plotvane

@@ -47,14 +47,7 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
 
   const std::int64_t from = std::max<std::int64_t>(first, 0);
   const std::int64_t to = std::min(last, length);
-  bool signMode = false;
-  for (std::int64_t r = from; r < to; ++r) {
-    const double v = records[static_cast<std::size_t>(r)].Value;
-    if (v < 0.0 && v != kNullValue) {
-      signMode = true;
-      break;
-    }
-  }
+  const bool signMode = HasNegativeValue(records, from, to);
 
   auto yOf = [this](double value) {
     return value == kNullValue ? kNullValue : ValueToPixel(value);
@@ -88,24 +81,7 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
       }
     }
 
-    if (ownColors) {
-      auto byDirection = [&](double now, double before) {
-        if (now > before) {
-          dc.SelectPen(upPen);
-        } else if (now < before) {
-          dc.SelectPen(downPen);
-        } else {
-          dc.SelectPen(normalPen);
-        }
-      };
-      if (signMode) {
-        byDirection(value, 0.0);
-      } else if (r == 0) {
-        dc.SelectPen(normalPen);
-      } else {
-        byDirection(value, records[static_cast<std::size_t>(r - 1)].Value);
-      }
-    }
+    if (ownColors) SelectPenOfRecord(dc, records, r, signMode, upPen, downPen, normalPen);
 
     if (m_type == typelib::stVolumeChart || histogram) {
       if (value != kNullValue && prevY != kNullValue) {
