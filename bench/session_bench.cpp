@@ -137,14 +137,6 @@ private:
   int m_messages = 0;
 };
 
-class NoProgress final : public ProgressReport {
-public:
-  void setCaption(const std::string&) override {}
-  void setMax(int) override {}
-  void setValue(int) override {}
-  void show() override {}
-};
-
 // Chart controls as the chart windows hold them: made by ProgID through a
 // registry of their own, each in a hidden 800 x 600 host area, and set up as a
 // chart window loads its control.
@@ -263,7 +255,7 @@ private:
 HistoryCharts historyCharts(const ChartSet& charts) {
   HistoryCharts history;
   history.charts = charts;
-  history.openProgressWindow = [] { return std::make_unique<NoProgress>(); };
+  history.openProgressWindow = [] { return std::make_unique<NoProgressReport>(); };
   return history;
 }
 

@@ -30,6 +30,15 @@ public:
   virtual void show() = 0;
 };
 
+// A report with no window behind it, for a program without a user interface.
+class NoProgressReport final : public ProgressReport {
+public:
+  void setCaption(const std::string&) override {}
+  void setMax(int) override {}
+  void setValue(int) override {}
+  void show() override {}
+};
+
 class frm_OldDataLoad_ProgressBar final : public QMdiSubWindow {
 public:
   // Builds the window and runs its load handler: the label shows the loading

@@ -16,21 +16,12 @@ const char* const kLoadHistoryLocation = "6322";
 constexpr int kProgressMax = 75;
 constexpr int kDailyHistoryDays = 250;
 
-// A progress report that shows nothing, for a program without a user interface.
-class NoProgress final : public ProgressReport {
-public:
-  void setCaption(const std::string&) override {}
-  void setMax(int) override {}
-  void setValue(int) override {}
-  void show() override {}
-};
-
 std::unique_ptr<ProgressReport> openProgress(const HistoryCharts& charts, const Program& program) {
   if (charts.openProgressWindow) return charts.openProgressWindow();
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     return LoadProgressWindow(program.Startup);
   }
-  return std::make_unique<NoProgress>();
+  return std::make_unique<NoProgressReport>();
 }
 
 void loadIntradayHistory(Program& program, platform::Services& services,

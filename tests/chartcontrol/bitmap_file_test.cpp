@@ -11,6 +11,7 @@
 
 #include "platform/files/file_util.h"
 #include "tests/support/scripted_app.h"
+#include "tests/support/little_endian.h"
 
 namespace plotvane {
 namespace {
@@ -18,10 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::uint32_t field(const std::string& bytes, std::size_t offset, int size) {
-  std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i)
-    value = (value << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
-  return value;
+  return kesto::testing::LittleEndianAt(bytes, offset, size);
 }
 
 TEST(BitmapFileTest, RowStrideRoundsThreeBytesPerPixelUpToFour) {

@@ -16,6 +16,7 @@
 #include "chartcontrol/core/general_template.h"
 #include "chartcontrol/core/template_file.h"
 #include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/support/little_endian.h"
 
 namespace plotvane::charttest {
 
@@ -84,12 +85,7 @@ public:
     return bytes;
   }
   static std::int32_t int32At(const std::string& bytes, std::size_t offset) {
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-      bits |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes.at(offset + i)))
-              << (8 * i);
-    }
-    return static_cast<std::int32_t>(bits);
+    return static_cast<std::int32_t>(kesto::testing::LittleEndianAt(bytes, offset, 4));
   }
 
   // One indicator of a file built by hand.
