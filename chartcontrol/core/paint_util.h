@@ -49,8 +49,7 @@ inline bool IsOddPositive(std::int64_t n) { return n % 2 > 0; }
 // Whether any record from `from` up to, not including, `to` holds a value below
 // zero: such a series colours its moves by sign rather than by the step from the
 // record before.
-bool HasNegativeValue(const std::vector<SeriesRecord>& records, std::int64_t from,
-                      std::int64_t to);
+bool HasNegativeValue(const std::vector<SeriesRecord>& records, std::int64_t from, std::int64_t to);
 
 // Selects the pen of a move: `up` when `now` lies above `before`, `down` below
 // it, `level` when they are equal.
