@@ -11,4 +11,13 @@ void throwCallFailure(HResult hr, const ExceptionInfo& exception, std::string_vi
   throw AutomationError(hr, std::string(what) + " failed (" + code + ")");
 }
 
+Variant invokeOrThrow(Dispatch& target, DispId member, InvokeKind kind,
+                      std::span<const Variant> args, std::string_view what) {
+  Variant result;
+  ExceptionInfo exception;
+  const HResult hr = target.invoke(member, kind, args, &result, &exception);
+  if (failed(hr)) throwCallFailure(hr, exception, what);
+  return result;
+}
+
 }  // namespace platform::automation

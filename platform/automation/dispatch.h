@@ -67,4 +67,8 @@ private:
 [[noreturn]] void throwCallFailure(HResult hr, const ExceptionInfo& exception,
                                    std::string_view what);
 
+// Invokes `member` and returns its result; a failed call throws as above.
+Variant invokeOrThrow(Dispatch& target, DispId member, InvokeKind kind,
+                      std::span<const Variant> args, std::string_view what);
+
 }  // namespace platform::automation

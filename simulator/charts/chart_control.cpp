@@ -9,12 +9,8 @@ using automation::Variant;
 
 Variant ChartControl::invoke(automation::DispId member, automation::InvokeKind kind,
                              std::initializer_list<Variant> args, std::string_view what) {
-  Variant result;
-  automation::ExceptionInfo exception;
-  const automation::HResult hr = m_control.invoke(
-      member, kind, std::span<const Variant>(args.begin(), args.size()), &result, &exception);
-  if (automation::failed(hr)) automation::throwCallFailure(hr, exception, what);
-  return result;
+  return automation::invokeOrThrow(m_control, member, kind,
+                                   std::span<const Variant>(args.begin(), args.size()), what);
 }
 
 Variant ChartControl::call(automation::DispId member, std::initializer_list<Variant> args) {

@@ -19,12 +19,7 @@ ChartDateService* s_chartDates = nullptr;
 // Calls method `member` of the helper chart; a failed call throws, named `name`.
 automation::Variant callHelper(automation::Dispatch& helper, automation::DispId member,
                                std::span<const automation::Variant> args, const char* name) {
-  automation::Variant result;
-  automation::ExceptionInfo exception;
-  const automation::HResult hr =
-      helper.invoke(member, automation::kInvokeMethod, args, &result, &exception);
-  if (automation::failed(hr)) automation::throwCallFailure(hr, exception, name);
-  return result;
+  return automation::invokeOrThrow(helper, member, automation::kInvokeMethod, args, name);
 }
 
 }  // namespace
