@@ -23,12 +23,7 @@ void ensureApplication() {
 }
 
 ControlRegistry::ControlRegistry(const std::string& name) {
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return;
-  const std::filesystem::path library =
-      std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path() /
-      "libPlotvane.so";
+  const std::filesystem::path library = TARVENTO_PLOTVANE_LIBRARY;
   m_folder = std::filesystem::temp_directory_path() /
              ("tarvento-" + name + "-" + std::to_string(getpid()));
   std::filesystem::create_directories(m_folder);

@@ -18,8 +18,6 @@ namespace {
 namespace canvas = platform::canvas;
 
 constexpr canvas::Color kRed = 0x0000FF;  // every new series' colour
-constexpr std::int32_t kUp = 0x00FF00;
-constexpr std::int32_t kDown = 0xFF0000;
 
 // A custom indicator, which calculates nothing, holding the records a test gives
 // it, over a source of as many records in the price panel.

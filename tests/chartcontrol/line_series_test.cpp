@@ -11,8 +11,6 @@ namespace plotvane::charttest {
 namespace {
 
 constexpr canvas::Color kSeries = 0x0000FF;
-constexpr std::int32_t kUp = 0x00FF00;
-constexpr std::int32_t kDown = 0xFF0000;
 
 class LineSeriesTest : public ChartPaintTest {
 public:

@@ -12,7 +12,6 @@
 namespace plotvane {
 namespace {
 
-constexpr double kNull = -987654321.0;
 
 struct Line {
   double slope, intercept, forecast, rSquared;
@@ -153,9 +152,9 @@ TEST_F(TaRegressionTest, OnePeriodHasNoLine) {
   Fit({1, 5, 2, 8}, 1);
   for (int p = 2; p <= 4; ++p) {
     const Line line = At(p);
-    EXPECT_EQ(line.slope, kNull);
-    EXPECT_EQ(line.intercept, kNull);
-    EXPECT_EQ(line.forecast, kNull);
+    EXPECT_EQ(line.slope, kTaNullValue);
+    EXPECT_EQ(line.intercept, kTaNullValue);
+    EXPECT_EQ(line.forecast, kTaNullValue);
     EXPECT_EQ(line.rSquared, 0.0);
   }
 }

@@ -16,7 +16,6 @@
 namespace plotvane {
 namespace {
 
-constexpr double kNull = -987654321.0;
 constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
@@ -225,7 +224,7 @@ TEST_F(TaMovingAveragesTest, VariableHoldsItsValueThroughAFlatWindow) {
   const auto result = kVariable(cursor, x, 9, "VMA");
   const std::vector<double> cmo = Values(*result, "CMO");
   const std::vector<double> out = Values(*result, "VMA");
-  for (int p = 10; p <= 12; ++p) EXPECT_EQ(cmo[p - 1], kNull) << p;
+  for (int p = 10; p <= 12; ++p) EXPECT_EQ(cmo[p - 1], kTaNullValue) << p;
   for (int p = 1; p <= 12; ++p) EXPECT_EQ(out[p - 1], 0.0) << p;
   EXPECT_EQ(out[12], 6.0);
   EXPECT_EQ(out[13], 7.0);

@@ -9,7 +9,6 @@
 namespace plotvane {
 namespace {
 
-constexpr double kNull = -987654321.0;
 
 class TaChandeMomentumTest : public ::testing::Test {
 protected:
@@ -43,8 +42,8 @@ TEST_F(TaChandeMomentumTest, RisesAgainstFallsOverTheWindow) {
       {"mixed, falling, flat and rising windows",
        2,
        {1, 3, 2, 2, 2, 5},
-       {0, 0, third, -100, kNull, 100}},
-      {"one period: the sign of each move", 1, {4, 5, 5, 3}, {0, 100, kNull, -100}},
+       {0, 0, third, -100, kTaNullValue, 100}},
+      {"one period: the sign of each move", 1, {4, 5, 5, 3}, {0, 100, kTaNullValue, -100}},
       {"no room for a window", 4, {1, 2, 3, 4}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

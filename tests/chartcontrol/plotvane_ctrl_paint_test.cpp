@@ -437,7 +437,7 @@ TEST_F(ChartPaintTest, SampleMarketShowsCandlesVolumeAndScales) {
   update();
   paint();
 
-  const QString file = QDir::temp().filePath("tarvento-sample-market.png");
+  const QString file = QDir(TARVENTO_TEST_OUTPUT_DIR).filePath("sample-market.png");
   ASSERT_TRUE(back().image().save(file, "PNG"));
   std::cout << "sample market chart: " << file.toStdString() << "\n";
 

@@ -216,7 +216,7 @@ TEST_F(PlotvaneCtrlTest, ErrorsCarryTheirCodeAndText) {
       {kFailedToAddTrendline, 0x800A03EB},
       {kFileVersion, 0x800A03F1},
       {kTooManyPanels, 0x800A03F2},
-      {kGeneralTemplateSignature, 0x800A03F2},
+      {control_error::kGeneralTemplateSignature, 0x800A03F2},
       {kNonIndicatorInGeneralTemplate, 0x800A03F2},
       {kObjectTemplateSignature, 0x800A03F2},
       {kSavingTypeNotSupported, 0x800A03F2},

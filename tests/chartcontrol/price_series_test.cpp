@@ -10,8 +10,6 @@
 namespace plotvane::charttest {
 namespace {
 
-constexpr std::int32_t kUp = 0x00FF00;
-constexpr std::int32_t kDown = 0xFF0000;
 
 // A price group alone in panel 0 of the 400 x 300 control (a panel 280 pixels
 // high); its lows reach 0 and its highs 278, so a value unit is one pixel and

@@ -11,7 +11,6 @@
 namespace plotvane {
 namespace {
 
-constexpr double kNull = -987654321.0;
 
 TEST(TaColumnTest, NewColumnReadsZeroAtRecordsAndSpareEntries) {
   const TaColumn column(5, "Close");
@@ -51,9 +50,9 @@ TEST(TaColumnTest, ValuesBeyondPriceRangeReadAsNull) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {2e100, kNull},   {-2e100, kNull}, {std::numeric_limits<double>::quiet_NaN(), kNull},
-      {inf, kNull},     {-inf, kNull},   {1e100, 1e100},
-      {-1e100, -1e100}, {kNull, kNull},  {-3.25, -3.25},
+      {2e100, kTaNullValue},   {-2e100, kTaNullValue}, {std::numeric_limits<double>::quiet_NaN(), kTaNullValue},
+      {inf, kTaNullValue},     {-inf, kTaNullValue},   {1e100, 1e100},
+      {-1e100, -1e100}, {kTaNullValue, kTaNullValue},  {-3.25, -3.25},
   };
   TaColumn column(1, "x");
   for (const Case& c : cases) {
@@ -172,7 +171,7 @@ TEST(TaTableCopyTest, CopyColumnIntoReadsThroughTheNullRule) {
   table.CopyColumnInto(destination, "Source");
   EXPECT_EQ(destination.Value(0), 0.0);
   EXPECT_EQ(destination.Value(1), 1.0);
-  EXPECT_EQ(destination.Value(2), kNull);
+  EXPECT_EQ(destination.Value(2), kTaNullValue);
   EXPECT_EQ(destination.Value(3), 3.0);
   EXPECT_EQ(destination.Value(4), 0.0);
 
@@ -180,7 +179,7 @@ TEST(TaTableCopyTest, CopyColumnIntoReadsThroughTheNullRule) {
   TaColumn shorter(1, "Short");
   table.CopyColumnInto(shorter, "Source");
   EXPECT_EQ(shorter.Value(1), 1.0);
-  EXPECT_EQ(shorter.Value(2), kNull);
+  EXPECT_EQ(shorter.Value(2), kTaNullValue);
   EXPECT_EQ(shorter.Value(3), 0.0);
 }
 
