@@ -42,6 +42,10 @@ inline constexpr ControlErrorInfo kSeries2NotFound{1920, "Cannot find Series 2"}
 inline constexpr std::int32_t kFileIoNumber = 1010;
 inline constexpr std::int32_t kInvalidSourceFieldNumber = 5207;
 inline constexpr std::int32_t kIndicatorProblemNumber = 5208;  // the indicator's own text
+// Printing the chart: the printer's failure with the printing's own text, and a
+// print job that the printer would not start or finish.
+inline constexpr std::int32_t kPrintingNumber = 1010;
+inline constexpr ControlErrorInfo kPrintJobFailed{1010, "The chart could not be printed."};
 }  // namespace control_error
 
 // Every error with a fixed text, in table order.

@@ -341,6 +341,8 @@ void saveChartBitmap(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
   control.SaveChartBitmap(args.stringAt(0));
 }
 
+void printChart(CPlotvaneCtrl& control, const CallArgs&, Variant&) { control.PrintChart(); }
+
 template <std::int32_t PropertyMembers::*Member>
 void getLongMember(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
   result = Variant(control.m_props.*Member);
@@ -838,6 +840,7 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindMethod<&reDrawYScale>(dispid::ReDrawYScale)
       .bindMethod<&showLastTick>(dispid::ShowLastTick)
       .bindMethod<&saveChartBitmap>(dispid::SaveChartBitmap)
+      .bindMethod<&printChart>(dispid::PrintChart)
       .bindGet<&getLongMember<&P::chartBackColor>>(dispid::ChartBackColor)
       .bindPut<&putLongMember<&P::chartBackColor>>(dispid::ChartBackColor, kChangedUpdateModified)
       .bindGet<&getLongMember<&P::chartForeColor>>(dispid::ChartForeColor)

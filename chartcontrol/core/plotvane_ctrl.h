@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,6 +34,8 @@ class Services;
 }
 
 namespace plotvane {
+
+class PrinterDevice;
 
 inline constexpr int kPanelCount = 25;
 inline constexpr int kPriceStyleParamCount = 10;
@@ -229,6 +232,16 @@ public:
   // bitmap; raises the file error when the file cannot be written, leaving any old
   // file as it was.
   void SaveChartBitmap(const std::string& fileName);
+  // Prints the whole chart on one landscape page, document "Plotvane": the visible
+  // panels and the date axis drawn off-screen in white and black, the printer
+  // chosen in the print dialog, the picture stretched over the page. Nothing when
+  // the dialog is cancelled or a paint is under way; a failure of the printing
+  // raises control error 1010 with its text.
+  void PrintChart();
+  // Where PrintChart gets its printer (null: the choice was cancelled); the print
+  // dialog unless one is set, so that a test prints without it.
+  using PrinterChooser = std::function<std::unique_ptr<PrinterDevice>(QWidget* owner)>;
+  void SetPrinterChooser(PrinterChooser chooser) { m_printerChooser = std::move(chooser); }
   // Gives every series of the name in the visible panels the colour, remembers it
   // as the price colour for a ".close" series, then updates and marks the chart.
   void SetSeriesColor(const std::string& name, std::int32_t color);
@@ -621,6 +634,7 @@ public:
   std::string m_timerObjectName;
   std::shared_ptr<class ControlTimers> m_timers;
   platform::Services* m_messageServices = nullptr;
+  PrinterChooser m_printerChooser;
 
   // Property members and their working copies.
   PropertyMembers m_props;
@@ -656,6 +670,9 @@ private:
   class PaintScope;
   // The front surface at the window's size; false without a window.
   bool FrontAtWindowSize();
+  // The visible panels and the date axis painted afresh into a new picture of the
+  // size in print colours; the screen's colours and drawing copies come back after.
+  QImage RenderChartForPrint(int width, int height);
 
   const platform::canvas::FontMetrics* m_fontMetrics = &platform::canvas::renderedFontMetrics();
   std::unique_ptr<platform::canvas::PaintBuffers> m_buffers =

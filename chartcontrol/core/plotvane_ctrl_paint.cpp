@@ -10,6 +10,7 @@
 #include "chartcontrol/core/control_window.h"
 #include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/core/plotvane_ctrl_paint_scope.h"
 #include "chartcontrol/core/series_names.h"
 #include "platform/canvas/image_canvas.h"
 
@@ -55,20 +56,6 @@ QImage designLogo(const canvas::FontMetrics& metrics) {
 }
 
 }  // namespace
-
-class CPlotvaneCtrl::PaintScope {
-public:
-  explicit PaintScope(CPlotvaneCtrl& control) : m_control(control), m_keep(control) {
-    m_control.m_painting = 1;
-  }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  ~PaintScope() { m_control.m_painting = 0; }
-
-private:
-  CPlotvaneCtrl& m_control;
-  DeferDeletions m_keep;
-};
 
 void CPlotvaneCtrl::InvalidateControl() {
   if (ControlWindow* window = controlWindow(m_window.data())) window->invalidateChart();

@@ -102,7 +102,7 @@ TEST_F(PlotvaneModuleTest, UnknownNamesAndMembersFailCleanly) {
   EXPECT_EQ(id, 5);
   EXPECT_EQ(call(999, {}), kMemberNotFound);
   // A member whose behaviour is not built yet is not found either.
-  EXPECT_EQ(call(dispid::PrintChart, {}), kMemberNotFound);
+  EXPECT_EQ(call(dispid::AddTrendLineWatch, {}), kMemberNotFound);
   EXPECT_EQ(call(dispid::ToJulianDate, {Variant(2000)}), kBadParamCount);
   EXPECT_EQ(call(dispid::FromJulianDate, {Variant("noon")}), kTypeMismatch);
   EXPECT_EQ(call(dispid::AboutBox, {}), kOk);

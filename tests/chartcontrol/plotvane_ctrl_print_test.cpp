@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPrinter>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "chartcontrol/core/qt_printer_device.h"
+#include "platform/files/file_util.h"
+#include "platform/services/scripted_services.h"
+#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/fake_printer_device.h"
+#include "tests/support/scripted_app.h"
+
+namespace plotvane::charttest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kScreenBack = 0x302010;
+constexpr std::int32_t kScreenFore = 0x40C0E0;
+
+// A chart of four panels (prices and three lines) in its screen colours,
+// printed on a recording printer unless a test chooses another.
+class PrintChartTest : public ChartPaintTest {
+protected:
+  void SetUp() override {
+    ChartPaintTest::SetUp();
+    control->SetPrinterChooser(
+        [this](QWidget*) { return std::make_unique<FakePrinterDevice>(printer); });
+  }
+
+  void buildChart() {
+    resizeControl(400, 300);
+    addGroup("ES", typelib::stCandleChart, false);
+    appendBars("ES", 20);
+    for (const char* name : {"Line A", "Line B", "Line C"}) {
+      addSeries(name, typelib::stLineChart, addPanel());
+      for (int i = 0; i < 20; ++i) append(name, 2455000.5 + i / 24.0, 50.0 + (i * 7) % 13);
+    }
+    setColours(kScreenBack, kScreenFore);
+    ASSERT_EQ(control->VisiblePanelCount(), 4);
+  }
+  void setColours(std::int32_t back, std::int32_t fore) {
+    put(dispid::ChartBackColor, {Variant(back)});
+    put(dispid::ChartForeColor, {Variant(fore)});
+  }
+  // What the window shows after a fresh paint.
+  QImage screen() {
+    update();
+    paint();
+    return back().image().copy();
+  }
+  automation::HResult print() { return invoke(dispid::PrintChart, automation::kInvokeMethod, {}); }
+
+  void expectScreenColours() {
+    EXPECT_EQ(intProperty(dispid::ChartBackColor), kScreenBack);
+    EXPECT_EQ(intProperty(dispid::ChartForeColor), kScreenFore);
+  }
+
+  FakePrinterState printer;
+};
+
+TEST_F(PrintChartTest, PrintsEveryPanelAndTheDateAxisInWhiteAndBlackOverTheWholePage) {
+  buildChart();
+  setColours(0xFFFFFF, 0);
+  const QImage inPrintColours = screen();
+  setColours(kScreenBack, kScreenFore);
+  const QImage before = screen();
+
+  ASSERT_EQ(print(), automation::kOk) << exception.description;
+
+  EXPECT_EQ(printer.log, (std::vector<std::string>{"setLandscape", "startDocument", "startPage",
+                                                   "stretchDib", "endPage", "endDocument"}));
+  EXPECT_EQ(printer.documentName, "Plotvane");
+  ASSERT_EQ(printer.stretches.size(), 1u);
+  EXPECT_EQ(printer.stretches[0].destination, (canvas::Rect{0, 0, 3300, 2550}));
+  EXPECT_EQ(printer.stretches[0].source, (canvas::Rect{0, 0, 400, 300}));
+  // The picture is the chart as the window shows it in white and black: all four
+  // panels and the date axis.
+  const QImage printed = printer.lastDib.convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(printed, inPrintColours);
+  EXPECT_EQ(printed.pixel(5, 5), qRgb(255, 255, 255));
+  int blackInAxis = 0;
+  for (int y = 280; y < 300; ++y) {
+    for (int x = 0; x < 400; ++x) blackInAxis += printed.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+  }
+  EXPECT_GT(blackInAxis, 20);
+  for (int p = 0; p < 4; ++p) {
+    const int top = static_cast<int>(panel(p).m_top) + 2;
+    const int bottom = static_cast<int>(panel(p).m_bottom) - 2;
+    bool drawn = false;
+    for (int y = top; y < bottom && !drawn; ++y) {
+      for (int x = 0; x < 400 && !drawn; ++x) drawn = printed.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    EXPECT_TRUE(drawn) << "panel " << p;
+  }
+
+  // The window keeps its colours.
+  expectScreenColours();
+  EXPECT_EQ(screen(), before);
+}
+
+TEST_F(PrintChartTest, PrintsOneLandscapePageToAPdfFile) {
+  buildChart();
+  paint();
+  const fs::path folder = kesto::testing::makeTemporaryFolder("chart-print");
+  const fs::path file = folder / "chart.pdf";
+  control->SetPrinterChooser([&](QWidget*) {
+    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdf->setOutputFormat(QPrinter::PdfFormat);
+    pdf->setOutputFileName(QString::fromStdString(file.string()));
+    pdf->setPageOrientation(QPageLayout::Portrait);
+    return std::make_unique<QtPrinterDevice>(std::move(pdf));
+  });
+  ASSERT_EQ(print(), automation::kOk) << exception.description;
+
+  const std::string pdf = platform::readFileBytes(file).value_or("");
+  fs::remove_all(folder);
+  ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+  const std::regex page(R"(/Type\s*/Page\b)");
+  EXPECT_EQ(
+      std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 1);
+  std::smatch box;
+  ASSERT_TRUE(
+      std::regex_search(pdf, box, std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+))")));
+  EXPECT_GT(std::stod(box[1]), std::stod(box[2]));  // landscape
+  // The document's name is the file's title, in UTF-16.
+  std::string title = "/Title (\xFE\xFF";
+  for (const char c : std::string("Plotvane")) title += {'\0', c};
+  EXPECT_NE(pdf.find(title + ")"), std::string::npos);
+  expectScreenColours();
+}
+
+TEST_F(PrintChartTest, CancellingTheChoicePrintsNothing) {
+  buildChart();
+  control->SetPrinterChooser([](QWidget*) { return std::unique_ptr<PrinterDevice>(); });
+  ASSERT_EQ(print(), automation::kOk) << exception.description;
+  expectScreenColours();
+
+  // The print dialog itself, run through the services and cancelled.
+  platform::ScriptedServices services;
+  services.scriptNextDialog({{}, {}, platform::kAnswerCancel});
+  control->SetMessageServices(&services);
+  control->SetPrinterChooser(nullptr);
+  ASSERT_EQ(print(), automation::kOk) << exception.description;
+  control->SetMessageServices(nullptr);
+  EXPECT_EQ(services.shownDialogs(), std::vector<std::string>{"PrintDialog"});
+  EXPECT_TRUE(printer.log.empty());
+  expectScreenColours();
+}
+
+TEST_F(PrintChartTest, PrinterFailuresReachTheCallerAsControlErrors) {
+  struct Case {
+    const char* name;
+    void (*setUp)(FakePrinterState&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"palette device", [](FakePrinterState& s) { s.palette = true; }, "Unsupported printer."},
+      {"stretch fails", [](FakePrinterState& s) { s.failingStretch = 0; }, "Error printing DIB."},
+      {"document does not start", [](FakePrinterState& s) { s.startResult = 0; },
+       "The chart could not be printed."},
+      {"document does not end", [](FakePrinterState& s) { s.endResult = -1; },
+       "The chart could not be printed."},
+  };
+  buildChart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    printer = FakePrinterState();
+    c.setUp(printer);
+    EXPECT_EQ(print(), automation::kException);
+    EXPECT_EQ(static_cast<std::uint32_t>(exception.scode), 0x800A03F2u);
+    EXPECT_EQ(exception.description, c.message);
+    expectScreenColours();
+  }
+}
+
+TEST_F(PrintChartTest, BeforeTheFirstPaintTheWindowsSizeIsPrinted) {
+  resizeControl(300, 200);
+  addGroup("ES", typelib::stCandleChart, false);
+  appendBars("ES", 10);
+  update();
+  ASSERT_TRUE(back().isNull());
+  ASSERT_EQ(print(), automation::kOk) << exception.description;
+  ASSERT_EQ(printer.stretches.size(), 1u);
+  EXPECT_EQ(printer.stretches[0].source, (canvas::Rect{0, 0, 300, 200}));
+  EXPECT_EQ(printer.lastDib.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+TEST_F(PrintChartTest, AControlWithoutItsWindowRaisesInvalidBitmapWithoutTheDialog) {
+  CPlotvaneCtrl bare;
+  ASSERT_EQ(bare.initNew(), automation::kOk);
+  bare.SetPrinterChooser([this](QWidget*) { return std::make_unique<FakePrinterDevice>(printer); });
+  EXPECT_EQ(bare.invoke(dispid::PrintChart, automation::kInvokeMethod, {}, &result, &exception),
+            automation::kException);
+  EXPECT_EQ(exception.description, "Invalid bitmap.");
+  EXPECT_TRUE(printer.log.empty());
+}
+
+// An indicator that fails while it is calculated, or while it is painted.
+class FailingIndicator final : public ChartSeries {
+public:
+  FailingIndicator(ChartPanel* panel, bool failPaint)
+      : ChartSeries("Failing", kIndicatorType, 1, panel), m_failPaint(failPaint) {
+    m_indicatorType = 0;
+  }
+  bool Calculate() override {
+    if (!m_failPaint) Control()->ThrowControlError(5208, "cannot calculate");
+    m_calculated = 1;
+    return true;
+  }
+  void Paint(canvas::Canvas&) override {
+    if (m_failPaint && Control()->m_props.chartBackColor == 0xFFFFFF)
+      throw std::runtime_error("cannot paint");
+  }
+
+private:
+  bool m_failPaint;
+};
+
+class PrintChartFailureTest : public PrintChartTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrintChartFailureTest, TheScreenKeepsItsColoursWhenTheUpdateOrThePaintFails) {
+  const bool failPaint = GetParam();
+  buildChart();
+  const QImage before = screen();
+  ChartPanel& target = panel(2);
+  target.AppendSeries(std::make_unique<FailingIndicator>(&target, failPaint))
+      ->Attach(control.get());
+  control->m_needsRecalc = 1;
+
+  EXPECT_NE(print(), automation::kOk);
+  EXPECT_EQ(exception.description, failPaint ? "cannot paint" : "cannot calculate");
+  EXPECT_TRUE(printer.log.empty());
+  EXPECT_EQ(control->m_painting, 0);
+  expectScreenColours();
+  // The window is painted afresh in its own colours.
+  EXPECT_EQ(control->m_bufferInvalid, 1);
+  paint();
+  EXPECT_EQ(back().pixel(5, 5), static_cast<canvas::Color>(kScreenBack));
+  EXPECT_EQ(back().image().size(), before.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateOrPaint, PrintChartFailureTest, ::testing::Bool());
+
+TEST_F(PrintChartTest, APrintAskedForDuringAPaintIsIgnored) {
+  buildChart();
+  int prints = 0;
+  handlers[eventid::Paint] = [&](std::span<const Variant>) {
+    ++prints;
+    control->PrintChart();
+  };
+  paint();
+  EXPECT_GT(prints, 0);
+  EXPECT_TRUE(printer.log.empty());
+}
+
+}  // namespace
+}  // namespace plotvane::charttest
