@@ -98,6 +98,8 @@ void frm_Order_Delete::CommandOK_Click() {
     if (!number || *number > highest) {
       appServices().messageBox(Lexo_RTString(kTextNoSuchOrderNumber) + std::to_string(highest),
                                platform::kMbOkOnly, "");
+      // The message box took the focus: the number is typed again here.
+      activateWindow();
       m_orderNumber->setFocus(Qt::OtherFocusReason);
       return;
     }
