@@ -84,6 +84,33 @@ std::string formatGeneralNumber(double value, const TextLocale& locale) {
   return text;
 }
 
+std::string formatDecimals(double value, int minDecimals, int maxDecimals,
+                           const TextLocale& locale) {
+  if (!std::isfinite(value)) return formatGeneralNumber(value, locale);
+  std::string text(
+      static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.*f", maxDecimals, value) + 1), '\0');
+  std::snprintf(text.data(), text.size(), "%.*f", maxDecimals, value);
+  text.pop_back();
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos) {
+    const std::size_t shortest = point + 1 + static_cast<std::size_t>(minDecimals);
+    std::size_t end = text.size();
+    while (end > shortest && text[end - 1] == '0') --end;
+    text.resize(end);
+    if (minDecimals == 0 && text.back() == '.') text.pop_back();
+    text[point] = locale.decimalSeparator;
+  }
+  if (text[0] == '-' && text.find_first_not_of("-0.,") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+std::string formatWithSignBlank(double value) {
+  TextLocale pointLocale = currentTextLocale();
+  pointLocale.decimalSeparator = '.';
+  const std::string text = formatGeneralNumber(value, pointLocale);
+  return text[0] == '-' ? text : " " + text;
+}
+
 std::string formatShortDate(const CalendarDate& date, const TextLocale& locale) {
   return expand(locale.shortDatePattern, DateParts(date.month, date.day, date.year, 0, 0, 0));
 }

@@ -27,6 +27,16 @@ void setCurrentTextLocale(const TextLocale& locale);
 // zeros, a minus sign only for negatives (a zero is always "0").
 std::string formatGeneralNumber(double value, const TextLocale& locale = currentTextLocale());
 
+// A fixed-point form with `minDecimals` to `maxDecimals` decimals (rounded at the
+// last, trailing zeros dropped down to the first) and at least one integer digit,
+// as the pattern "##0.00##" gives it; no minus sign for a value that rounds to 0.
+std::string formatDecimals(double value, int minDecimals, int maxDecimals,
+                           const TextLocale& locale = currentTextLocale());
+
+// The general number form with "." as the decimal point and a blank in place of a
+// plus sign, as a number written for reading back whatever the locale.
+std::string formatWithSignBlank(double value);
+
 struct CalendarDate {
   int year = 0;
   int month = 0;

@@ -45,6 +45,18 @@ double RoundToTick(double price, std::int32_t tickNumerator, std::int32_t tickDe
   });
 }
 
+bool FitsTickGrid(double price, std::int32_t tickNumerator, std::int32_t tickDenominator) {
+  if (tickNumerator == 0) return false;
+  const double x = static_cast<double>(tickDenominator) * price / tickNumerator;
+  if (!std::isfinite(x) || x < kInt32Min || x > kInt32Max) return false;
+  // The grid step RoundToTick takes is one of the two around x.
+  for (const double step : {std::floor(x), std::ceil(x)}) {
+    const double product = step * tickNumerator;
+    if (product < kInt32Min || product > kInt32Max) return false;
+  }
+  return true;
+}
+
 MinuteTicks SynthesizeMinuteTicks(const MinuteRecord& minute, std::int32_t tickNumerator,
                                   std::int32_t tickDenominator) {
   return WithErrorLocation("925", [&] {

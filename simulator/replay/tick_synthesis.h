@@ -28,6 +28,9 @@ using MinuteTicks = std::array<TickRow, 10>;
 // a difference within single-precision rounding (far below one tick) counts as
 // none. A price beyond the grid's 32-bit range is an unexpected error.
 double RoundToTick(double price, std::int32_t tickNumerator, std::int32_t tickDenominator);
+// Whether `price` lies within the grid's 32-bit range, so that RoundToTick can
+// take it.
+bool FitsTickGrid(double price, std::int32_t tickNumerator, std::int32_t tickDenominator);
 
 // The ten ticks of one minute: a down or unchanged minute visits its low at tick 5
 // and its high at tick 8, an up minute its high at tick 5 and its low at tick 8;

@@ -58,14 +58,15 @@ void ModalForm::closeWith(int answer) {
 
 int ShowModal(ModalForm& form) { return appServices().runModalDialog(form); }
 
-void CentreOnScreen(QWidget& window, int widthTwips, int heightTwips) {
+void CentreOnScreen(QWidget& window, int widthTwips, int heightTwips, int topDivisor) {
   const int width = TwipsToPixels(widthTwips);
   const int height = TwipsToPixels(heightTwips);
   window.setFixedSize(width, height);
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->geometry();
-  window.move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
+  window.move(area.left() + (area.width() - width) / 2,
+              area.top() + (area.height() - height) / topDivisor);
 }
 
 }  // namespace kesto

@@ -18,6 +18,8 @@
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/window_routines.h"
+#include "simulator/trading/frm_order_delete.h"
+#include "simulator/trading/frm_order_types.h"
 #include "simulator/trading/frm_setup.h"
 #include "simulator/trading/frm_stats.h"
 
@@ -122,18 +124,19 @@ void updateAccountDisplays() {
                         window ? window->Quote() : nullptr);
 }
 
-void showOrderTicketStandIn(const std::string& quantity) {
-  StandInDialog dialog("frm_Order_Types", "Order Ticket", false);
-  dialog.SetBody(QString::fromStdString(quantity));
-  ShowModal(dialog);
+void showOrderTicket(const std::string& quantity) {
+  ShowOrderTicketDialog(MainWindowWidget(), quantity);
 }
 
-void showOrderDeleteStandIn() {
-  // Modeless: the replay goes on while it is open.
-  auto* dialog = new StandInDialog("frm_Order_Delete", "Delete Order", false);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setModal(false);
-  dialog->show();
+void showOrderDelete() {
+  // Its OK runs between two ticks: it works on the running session's engine.
+  ShowOrderDeleteDialog(
+      []() -> OrderEngine* {
+        frm_main* window = MainWindow();
+        frm_control_panel* panel = window ? window->ControlPanel() : nullptr;
+        return panel ? &panel->Engine().orders() : nullptr;
+      },
+      [] { shellHooks().UpdateAccountDisplays(); });
 }
 
 void showChartSettingsStandIn(ChartSettingsDialog which) {
@@ -186,8 +189,8 @@ ShellHooks StandInShellHooks() {
   hooks.InitControlPanelDates = initControlPanelDates;
   hooks.ShowTradingSetup = showTradingSetup;
   hooks.UpdateAccountDisplays = updateAccountDisplays;
-  hooks.ShowOrderTicket = showOrderTicketStandIn;
-  hooks.ShowOrderDelete = showOrderDeleteStandIn;
+  hooks.ShowOrderTicket = showOrderTicket;
+  hooks.ShowOrderDelete = showOrderDelete;
   hooks.ShowExport = [] { runStandIn("frm_DoExport", text(458, "Export Data"), false, 5215); };
   hooks.ShowDataDownload = showDataDownloadStandIn;
   hooks.ShowFaq = showFaqStandIn;

@@ -21,8 +21,9 @@ constexpr const char* kOcoMark = "OCO";
 
 void tell(const std::string& text) { appServices().messageBox(text, platform::kMbOkOnly, ""); }
 
-void tellQuantityRange(const InstrumentSpec& instrument) {
-  tell(Lexo_RTString(kTextQuantityLead) + instrument.UnitName + Lexo_RTString(kTextQuantityMax) +
+// The quantity message; `maxText` is the text before the largest quantity.
+void tellQuantityRange(const InstrumentSpec& instrument, int maxText = kTextQuantityMax) {
+  tell(Lexo_RTString(kTextQuantityLead) + instrument.UnitName + Lexo_RTString(maxText) +
        std::to_string(instrument.MaxContracts));
 }
 
@@ -77,9 +78,16 @@ bool passesStopLimitCheck(const TicketOrderEntry& order, int ticketOrder,
   return false;
 }
 
+// The checks one order of the ticket passes before anything of the ticket is
+// stored: its quantity, then the stop of a stop-limit order.
+bool passesOrderChecks(const TicketOrderEntry& order, int ticketOrder, const Program& program) {
+  return CheckTicketQuantity(order.NoOfContracts, ticketOrder, program.Instrument) &&
+         passesStopLimitCheck(order, ticketOrder, program.Session);
+}
+
 void storeTicketOrder(Program& program, const TicketOrderEntry& entry, bool ocoMark) {
   const std::optional<std::int32_t> contracts = WholeNumber(LeadingNumber(entry.NoOfContracts));
-  if (!contracts) throw std::overflow_error("Overflow");
+  if (!contracts) throw std::logic_error("ticket quantity stored unchecked");
   const TicketPrices prices = ReadTicketPrices(entry);
   TradeBook& book = program.Trades;
   PendingOrder order;
@@ -108,6 +116,16 @@ std::optional<std::int32_t> CheckMarketQuantity(std::string_view text,
   const std::optional<std::int32_t> n =
       quantityInRange(LeadingNumber(WithCommasAsPoints(text)), instrument);
   if (!n) tellQuantityRange(instrument);
+  return n;
+}
+
+std::optional<std::int32_t> CheckTicketQuantity(std::string_view text, int ticketOrder,
+                                                const InstrumentSpec& instrument) {
+  const std::optional<std::int32_t> n = quantityInRange(LeadingNumber(text), instrument);
+  if (!n) {
+    tellQuantityRange(instrument,
+                      ticketOrder == 1 ? kTextTicketQuantityMax1 : kTextTicketQuantityMax2);
+  }
   return n;
 }
 
@@ -165,8 +183,8 @@ bool SubmitTicketOrder1(Program& program, const OrderTicketEntry& ticket) {
   return WithErrorLocation("894", [&] {
     // A pair is checked whole before its first order is stored, so that no "OCO"
     // order is ever left without its partner at the next number.
-    if (!passesStopLimitCheck(ticket.Order1, 1, program.Session)) return false;
-    if (ticket.Oco && !passesStopLimitCheck(ticket.Order2, 2, program.Session)) return false;
+    if (!passesOrderChecks(ticket.Order1, 1, program)) return false;
+    if (ticket.Oco && !passesOrderChecks(ticket.Order2, 2, program)) return false;
     if (!HasRoomForOrders(program.Trades, ticket.Oco ? 2 : 1)) {
       ShowOrderBookFull();
       return false;
@@ -178,7 +196,7 @@ bool SubmitTicketOrder1(Program& program, const OrderTicketEntry& ticket) {
 
 bool SubmitTicketOrder2(Program& program, const OrderTicketEntry& ticket) {
   return WithErrorLocation("895", [&] {
-    if (!passesStopLimitCheck(ticket.Order2, 2, program.Session)) return false;
+    if (!passesOrderChecks(ticket.Order2, 2, program)) return false;
     if (!HasRoomForOrders(program.Trades, 1)) {
       ShowOrderBookFull();
       return false;

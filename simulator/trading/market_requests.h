@@ -15,10 +15,13 @@
 namespace kesto {
 
 // Texts of the quantity message (text 712, the unit name, text 772 and the
-// largest quantity), of CLOSE refused near the session's end, and of the
-// stop-limit checks of the ticket's orders 1 and 2.
+// largest quantity; on the order ticket 714 or 716 for its order 1 or 2), of
+// CLOSE refused near the session's end, and of the stop-limit checks of the
+// ticket's orders 1 and 2.
 inline constexpr int kTextQuantityLead = 712;
 inline constexpr int kTextQuantityMax = 772;
+inline constexpr int kTextTicketQuantityMax1 = 714;
+inline constexpr int kTextTicketQuantityMax2 = 716;
 inline constexpr int kTextCloseRefused = 1276;
 inline constexpr int kTextStopBelowAsk1 = 1278;
 inline constexpr int kTextStopBelowAsk2 = 1286;
@@ -40,6 +43,13 @@ bool TradingOpen(const SessionState& session);
 // whole number (a half to the even one). Outside 1 to `MaxContracts` the quantity
 // message is shown and nothing is returned.
 std::optional<std::int32_t> CheckMarketQuantity(std::string_view text,
+                                                const InstrumentSpec& instrument);
+
+// The order ticket's quantity check of its order `ticketOrder` (1 or 2): the
+// text read without comma replacement and rounded to a whole number (a half to
+// the even one). Outside 1 to `MaxContracts`, or too large for a whole number,
+// the ticket's quantity message is shown and nothing is returned.
+std::optional<std::int32_t> CheckTicketQuantity(std::string_view text, int ticketOrder,
                                                 const InstrumentSpec& instrument);
 
 // BUY and SELL of the quote window with the text of its quantity box (read
@@ -85,13 +95,13 @@ struct TicketPrices {
 };
 TicketPrices ReadTicketPrices(const TicketOrderEntry& order);
 
-// Order 1 of the ticket: its stop-limit check and, for a pair, order 2's as well
-// and room for both numbers; then stored under the next number, marked "OCO" for
-// a pair. Returns whether the ticket was accepted; a refusal is told and stores
-// nothing.
+// Order 1 of the ticket: its quantity and stop-limit checks and, for a pair,
+// order 2's as well and room for both numbers; then stored under the next
+// number, marked "OCO" for a pair. Returns whether the ticket was accepted; a
+// refusal is told and stores nothing.
 bool SubmitTicketOrder1(Program& program, const OrderTicketEntry& ticket);
-// Order 2 of a pair, after order 1: its check, then stored under the next number
-// without a mark.
+// Order 2 of a pair, after order 1: its checks, then stored under the next
+// number without a mark.
 bool SubmitTicketOrder2(Program& program, const OrderTicketEntry& ticket);
 // The ticket's OK: order 1, then order 2 of a pair. Returns whether the ticket
 // was accepted (and may close).

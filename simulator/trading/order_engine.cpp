@@ -20,11 +20,7 @@ namespace tl = plotvane::typelib;
 std::int32_t directionOf(const std::string& side) { return side == "Buy" ? -1 : 1; }
 
 // A marker's key: the number with a blank in place of a plus sign.
-std::string markerKey(std::int32_t number) {
-  std::string key = number < 0 ? "" : " ";
-  key += std::to_string(number);
-  return key;
-}
+std::string markerKey(std::int32_t number) { return platform::formatWithSignBlank(number); }
 
 }  // namespace
 

@@ -22,6 +22,31 @@ TEST(LocaleText, GeneralNumber) {
   EXPECT_EQ(formatGeneralNumber(-2.5, comma), "-2,5");
 }
 
+TEST(LocaleText, DecimalsBetweenTwoAndFour) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0.00"},         {1.0999999999999943, "1.10"}, {-0.5, "-0.50"}, {0.123456, "0.1235"},
+      {12345.6, "12345.60"}, {-0.00001, "0.00"},           {0.12, "0.12"},  {-100, "-100.00"}};
+  for (const auto& c : cases) EXPECT_EQ(formatDecimals(c.value, 2, 4, kUs), c.text) << c.value;
+
+  TextLocale comma = kUs;
+  comma.decimalSeparator = ',';
+  EXPECT_EQ(formatDecimals(1.1, 2, 4, comma), "1,10");
+}
+
+TEST(LocaleText, SignBlankFormKeepsThePointInEveryLocale) {
+  TextLocale comma = kUs;
+  comma.decimalSeparator = ',';
+  setCurrentTextLocale(comma);
+  EXPECT_EQ(formatWithSignBlank(99.5), " 99.5");
+  EXPECT_EQ(formatWithSignBlank(0), " 0");
+  EXPECT_EQ(formatWithSignBlank(-0.25), "-0.25");
+  EXPECT_EQ(formatWithSignBlank(17), " 17");
+  setCurrentTextLocale(kUs);
+}
+
 TEST(LocaleText, DatesAndTimes) {
   EXPECT_EQ(formatShortDate({2012, 3, 7}, kUs), "3/7/2012");
   EXPECT_EQ(formatTime(0, 5, 9, kUs), "12:05:09 AM");

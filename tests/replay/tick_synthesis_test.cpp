@@ -65,6 +65,19 @@ TEST_F(RoundToTickTest, APriceBeyondTheGridRangeEndsTheProgram) {
   EXPECT_NE(m_services.messages()[1].text.find("9243"), std::string::npos);
 }
 
+TEST(FitsTickGrid, TellsWhichPricesRoundToTickTakes) {
+  const struct {
+    double price;
+    std::int32_t numerator, denominator;
+    bool fits;
+  } cases[] = {{100.3, 1, 4, true},       {-99.5, 1, 4, true},          {5e8, 1, 4, true},
+               {6e8, 1, 4, false},        {3e9, 1, 1, false},           {-3e9, 1, 1, false},
+               {2147483647, 3, 3, false}, {1e300 * 1e300, 1, 4, false}, {1, 0, 4, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitsTickGrid(c.price, c.numerator, c.denominator), c.fits) << c.price;
+  }
+}
+
 TEST(SynthesizeMinuteTicks, UpAndDownMinutesFollowTheirPatterns) {
   const MinuteTicks up = SynthesizeMinuteTicks(minute(100, 101, 99, 100.5, 0), 1, 4);
   EXPECT_EQ(prices(up),

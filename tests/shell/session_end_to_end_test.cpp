@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/text/locale_text.h"
 #include "simulator/charts/chart_window.h"
 #include "simulator/replay/frm_control_panel.h"
@@ -20,6 +24,8 @@
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/startup.h"
+#include "simulator/trading/frm_order_delete.h"
+#include "simulator/trading/frm_order_types.h"
 #include "simulator/trading/numeric_helpers.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"
@@ -127,6 +133,89 @@ TEST_F(SessionEndToEndTest, ADayTradedFromPlayToTheEndAgreesEverywhereToTheCent)
   // The balance is carried into the setup file as the next day's start.
   EXPECT_EQ(setupOnDisk().StartingBalance, balance);
   EXPECT_EQ(p.Setup.StartingBalance, balance);
+}
+
+// The order ticket and the Delete Order dialog opened by the quote window's own
+// Place and Delete buttons while the replay plays: the dialog's OK works on the
+// running session, so the trade's marker leaves the chart the replay draws.
+TEST_F(SessionEndToEndTest, PlaceAndDeleteWorkOnTheRunningSession) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  frm_quote& quote = *window().Quote();
+  const auto press = [&](const char* name) { quote.findChild<QPushButton*>(name)->click(); };
+  const auto marker = [&](const char* key) {
+    return window()
+        .Chart(1)
+        ->Control()
+        .call(plotvane::typelib::dispid::ObjectText, {std::int32_t{505}, key})
+        .stringValue();
+  };
+  const auto deleteNumber = [&](const char* typed) {
+    press("CommandDel");
+    frm_Order_Delete* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* found = dynamic_cast<frm_Order_Delete*>(w);
+      if (found != nullptr && found->isVisible()) dialog = found;
+    }
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("OrderNumberTextBox")->setText(typed);
+    dialog->findChild<QPushButton*>("CommandOK")->click();
+    EXPECT_FALSE(dialog->isVisible());
+  };
+
+  int step = 0;
+  bool pairLive = false;
+  std::string markerBefore;
+  std::string markerAfter;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (step == 0 && minute >= 10) {
+      step = 1;
+      // A pair far below the market, so that neither order fills.
+      const std::string far = platform::formatGeneralNumber(session.CurrentBid - 200);
+      m_services.scriptNextDialog({{}, {}, platform::kAnswerCancel});
+      m_services.onModalDialog([&](platform::ModalDialog& shown) {
+        auto* ticket = dynamic_cast<frm_Order_Types*>(&shown);
+        ASSERT_NE(ticket, nullptr);
+        ticket->OptionOCO_Click();
+        ticket->findChild<QLineEdit*>("LmtValue")->setText(QString::fromStdString(far));
+        ticket->findChild<QRadioButton*>("OptLmtSell2")->click();
+        ticket->OrderType_Click(2, TicketOrderType::Stop);
+        ticket->findChild<QLineEdit*>("StopValue2")->setText(QString::fromStdString(far));
+        ticket->findChild<QPushButton*>("OK")->click();
+        EXPECT_TRUE(ticket->isClosed());
+      });
+      press("CommandLmt");
+      m_services.onModalDialog({});
+      press("CommandBUY");  // number 3, filled at the next tick
+    } else if (step == 1 && minute >= 20) {
+      step = 2;
+      pairLive = p.Trades.pendingOrders.row(1).isLive() && p.Trades.pendingOrders.row(2).isLive();
+      markerBefore = marker(" 3");
+      deleteNumber("2");
+      deleteNumber("3");
+      markerAfter = marker(" 3");
+      panel.CommandPause_Click();
+    }
+  });
+
+  panel.CommandPlay_Click();
+  m_services.onProcessEvents({});
+
+  ASSERT_EQ(step, 2);
+  EXPECT_EQ(p.Trades.OrderCounter, 3);
+  EXPECT_TRUE(pairLive);
+  EXPECT_FALSE(p.Trades.pendingOrders.row(1).isLive());
+  EXPECT_FALSE(p.Trades.pendingOrders.row(2).isLive());
+  EXPECT_FALSE(p.Trades.executedTrades.row(3).isLive());
+  EXPECT_FALSE(markerBefore.empty());
+  EXPECT_EQ(markerAfter, "");
+  EXPECT_EQ(window().TradeLog()->ExecutedText().indexOf("3.    "), -1);
+  EXPECT_EQ(stat("LongDisplay"), "0");
+  EXPECT_EQ(stat("CommissionDisplay"), "0");
+  EXPECT_TRUE(m_services.messages().empty());
 }
 
 }  // namespace

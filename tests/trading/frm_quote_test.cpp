@@ -54,21 +54,10 @@ protected:
     FuturesAccountWindowTest::SetUp();
     if (HasFatalFailure()) return;
     Program& p = program();
-    InstrumentSpec& instrument = p.Instrument;
-    instrument.Symbol = "ES";
-    instrument.MaxContracts = 1000;
-    instrument.DefaultQuantity = 1;
-    instrument.TickNumerator = 1;
-    instrument.TickDenominator = 4;
-    instrument.TickSize = 0.25;
-    instrument.HasVolume = true;
+    testing::setEsQuote(p);
+    p.Instrument.HasVolume = true;
     p.Setup.CommissionPerTrade = 2.5;
     p.Setup.CommissionPerContract = 1.25;
-    p.Session.SessionFirstIndex = 1;
-    p.Session.SessionLastIndex = 500;
-    p.Session.CurrentMinuteIndex = 100;
-    p.Session.CurrentBid = 100;
-    p.Session.CurrentAsk = 100.25;
 
     m_quote = new frm_quote;
     m_quote->Load(*m_area);

@@ -28,6 +28,25 @@ inline void setFuturesAccount(Program& program) {
   program.Session.LossColor = kLoss;
 }
 
+// The contract traded: ES with a tick of 0.25, one contract by default and at
+// most 1000, quoted 100 bid and 100.25 ask at minute record 100 of a session of
+// 500.
+inline void setEsQuote(Program& program) {
+  InstrumentSpec& instrument = program.Instrument;
+  instrument.Symbol = "ES";
+  instrument.MaxContracts = 1000;
+  instrument.DefaultQuantity = 1;
+  instrument.TickNumerator = 1;
+  instrument.TickDenominator = 4;
+  instrument.TickSize = 0.25;
+  SessionState& session = program.Session;
+  session.SessionFirstIndex = 1;
+  session.SessionLastIndex = 500;
+  session.CurrentMinuteIndex = 100;
+  session.CurrentBid = 100;
+  session.CurrentAsk = 100.25;
+}
+
 // The program shell with the futures account, and an MDI area the test's
 // windows load into (closed before the shell).
 class FuturesAccountWindowTest : public ShellAppTest {

@@ -271,6 +271,42 @@ TEST_F(MarketRequestsTest, StopLimitStopsMustNotHaveBeenPassedAlready) {
   }
 }
 
+TEST_F(MarketRequestsTest, TicketQuantitiesAreCheckedAfterRoundingBeforeAnythingIsStored) {
+  struct Case {
+    const char* quantity;
+    bool accepted;
+  };
+  // "0.4" would store a row of no contracts; "1e99" fits no whole number.
+  const Case cases[] = {{"0.4", false},  {"0", false},  {"-5", false},   {"1001", false},
+                        {"1e99", false}, {"x", false},  {"1000", true},  {"0.5", false},
+                        {"1.5", true},   {"2,5", true}, {"1000.4", true}};
+  for (const int ticketOrder : {1, 2}) {
+    const std::string message =
+        Lexo_RTString(kTextQuantityLead) + "contracts" +
+        Lexo_RTString(ticketOrder == 1 ? kTextTicketQuantityMax1 : kTextTicketQuantityMax2) +
+        "1000";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.quantity) + " in order " + std::to_string(ticketOrder));
+      m_program.Trades = TradeBook{};
+      m_services.clearMessages();
+      OrderTicketEntry ticket;
+      ticket.Oco = ticketOrder == 2;
+      (ticketOrder == 1 ? ticket.Order1 : ticket.Order2).NoOfContracts = c.quantity;
+      EXPECT_EQ(SubmitOrderTicket(m_program, ticket), c.accepted);
+      if (c.accepted) {
+        EXPECT_TRUE(m_services.messages().empty());
+        EXPECT_EQ(m_program.Trades.OrderCounter, ticket.Oco ? 2 : 1);
+      } else {
+        ASSERT_EQ(m_services.messages().size(), 1u);
+        EXPECT_EQ(lastMessage(), message);
+        // A pair with one bad quantity stores neither order and takes no number.
+        EXPECT_EQ(m_program.Trades.OrderCounter, 0);
+        EXPECT_FALSE(m_program.Trades.pendingOrders.row(1).isLive());
+      }
+    }
+  }
+}
+
 TEST_F(MarketRequestsTest, APairNeedsTwoNumbersBeforeItsFirstOrderIsStored) {
   m_program.Trades.OrderCounter = 199;
   OrderTicketEntry ticket;
