@@ -36,7 +36,7 @@ struct ShellHooks {
   std::function<void(const std::filesystem::path& helpFile, int topic)> ShowHelp;
 };
 
-// The program's hooks: Trading Setup, the account displays and the control
+// The program's hooks: the session reset, Trading Setup, the account displays and the control
 // panel's dates are the real ones, the others start as the stand-ins.
 ShellHooks& shellHooks();
 ShellHooks StandInShellHooks();
