@@ -127,12 +127,8 @@ void paint(QPainter& p, ToolbarPicture picture) {
       p.setPen(kRed);
       p.drawRect(6, 6, 4, 4);
       break;
-    case ToolbarPicture::ZoomIn:
-      magnifier(p, true);
-      break;
-    case ToolbarPicture::ZoomOut:
-      magnifier(p, false);
-      break;
+    case ToolbarPicture::ZoomIn: magnifier(p, true); break;
+    case ToolbarPicture::ZoomOut: magnifier(p, false); break;
     case ToolbarPicture::ScrollLeft:
       fillPolygon(p, kBlue, {{2, 8}, {9, 1}, {9, 15}});
       p.fillRect(9, 6, 5, 5, kBlue);
@@ -141,24 +137,12 @@ void paint(QPainter& p, ToolbarPicture picture) {
       fillPolygon(p, kBlue, {{13, 8}, {6, 1}, {6, 15}});
       p.fillRect(2, 6, 5, 5, kBlue);
       break;
-    case ToolbarPicture::CompressHorizontal:
-      squeezeArrows(p, true, false);
-      break;
-    case ToolbarPicture::ExpandHorizontal:
-      squeezeArrows(p, false, false);
-      break;
-    case ToolbarPicture::CompressVertical:
-      squeezeArrows(p, true, true);
-      break;
-    case ToolbarPicture::ExpandVertical:
-      squeezeArrows(p, false, true);
-      break;
-    case ToolbarPicture::ChartUp:
-      movedChart(p, true);
-      break;
-    case ToolbarPicture::ChartDown:
-      movedChart(p, false);
-      break;
+    case ToolbarPicture::CompressHorizontal: squeezeArrows(p, true, false); break;
+    case ToolbarPicture::ExpandHorizontal: squeezeArrows(p, false, false); break;
+    case ToolbarPicture::CompressVertical: squeezeArrows(p, true, true); break;
+    case ToolbarPicture::ExpandVertical: squeezeArrows(p, false, true); break;
+    case ToolbarPicture::ChartUp: movedChart(p, true); break;
+    case ToolbarPicture::ChartDown: movedChart(p, false); break;
     case ToolbarPicture::Print:
       p.setPen(kInk);
       p.setBrush(kWhite);
@@ -182,6 +166,24 @@ void paint(QPainter& p, ToolbarPicture picture) {
       p.drawRect(4, 10, 7, 5);
       p.fillRect(5, 11, 2, 3, kBlue);
       break;
+    case ToolbarPicture::Help: {
+      // A white question mark on a blue disc.
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(kInk, 1));
+      p.setBrush(kBlue);
+      p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(kWhite, 2, Qt::SolidLine, Qt::RoundCap));
+      QPainterPath hook;
+      hook.moveTo(5.5, 6);
+      hook.arcTo(QRectF(5.5, 3, 5, 5), 180, -270);
+      hook.lineTo(8, 9.5);
+      p.drawPath(hook);
+      p.setPen(Qt::NoPen);
+      p.setBrush(kWhite);
+      p.drawEllipse(QRectF(7, 11, 2, 2));
+      break;
+    }
   }
 }
 

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScrollBar>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "platform/files/file_util.h"
+#include "simulator/charts/chart_toolbar_icons.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/global_messages.h"
@@ -266,6 +271,112 @@ TEST_F(MainWindowTest, TradingWindowsLoadOnceWithTheirTexts) {
     }
   }
   EXPECT_EQ(stocks, 1);
+}
+
+// The Window menu lists the captions as they read ("S&P", not "SP" with a
+// shortcut), and choosing a minimised chart brings it back as a window, active.
+TEST_F(MainWindowTest, WindowMenuShowsAmpersandsAndRestoresAndActivatesItsChoice) {
+  openSession();
+  play();
+  ChartWindow* chart = window().Chart(2);
+  ASSERT_NE(chart, nullptr);
+  const QString caption = chart->windowTitle();
+  ASSERT_TRUE(caption.contains('&')) << caption.toStdString();
+  chart->showMinimized();
+  window().ClientArea()->setActiveSubWindow(window().Chart(1));
+
+  QMenu* menu = window().MenuItem("Window")->menu();
+  emit menu->aboutToShow();
+  QAction* entry = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text() == QString(caption).replace('&', "&&")) entry = action;
+  }
+  ASSERT_NE(entry, nullptr) << caption.toStdString();
+  entry->trigger();
+  EXPECT_FALSE(chart->isMinimized());
+  EXPECT_EQ(window().ClientArea()->activeSubWindow(), chart);
+}
+
+// No window lying above `icon` covers any part of it.
+bool uncovered(const MainClientArea& area, const QMdiSubWindow* icon) {
+  const QList<QMdiSubWindow*> stacked = area.subWindowList(QMdiArea::StackingOrder);
+  bool above = false;
+  for (const QMdiSubWindow* window : stacked) {
+    if (window == icon) {
+      above = true;
+    } else if (above && window->isVisible() && window->geometry().intersects(icon->geometry())) {
+      return false;
+    }
+  }
+  return above;
+}
+
+// A minimised chart's icon is never hidden by the other windows (today's trading
+// activity lies along the bottom where the icons go), also when the layout
+// minimises it at Play.
+TEST_F(MainWindowTest, AMinimisedChartsIconIsNeverHiddenByTheOtherWindows) {
+  openSession();
+  play();
+  MainClientArea& area = *window().ClientArea();
+  for (const int number : {3, 4}) {
+    window().TradeLog()->raise();
+    window().Chart(number)->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(uncovered(area, window().Chart(number))) << "chart " << number;
+  }
+  // Another window activated later leaves the icons above it.
+  area.setActiveSubWindow(window().TradeLog());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(uncovered(area, window().Chart(3)));
+  // Stopped with charts 3 and 4 minimised, the next Play restores the layout and
+  // they come back minimised, their icons in sight.
+  stop();
+  program().Session.IsPaused = false;
+  play();
+  QCoreApplication::processEvents();
+  for (const int number : {3, 4}) {
+    ASSERT_TRUE(window().Chart(number)->isMinimized()) << "chart " << number;
+    EXPECT_TRUE(uncovered(area, window().Chart(number))) << "chart " << number;
+  }
+}
+
+// Windows beyond a shrunk main window are reached with its scroll bars.
+TEST_F(MainWindowTest, TheClientAreaScrollsToWindowsBeyondItsEdges) {
+  openSession();
+  window().setWindowState(Qt::WindowNoState);
+  window().resize(1600, 1000);
+  QCoreApplication::processEvents();
+  window().mnuTile_Click();
+  QCoreApplication::processEvents();
+  window().resize(1200, 800);
+  QCoreApplication::processEvents();
+  MainClientArea& area = *window().ClientArea();
+  ASSERT_GT(window().ControlPanel()->geometry().right(), area.viewport()->width());
+  EXPECT_TRUE(area.horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(area.verticalScrollBar()->isVisible());
+  area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_LE(window().ControlPanel()->geometry().right(), area.viewport()->width());
+}
+
+// The toolbar's Help button shows a question mark, not the style's picture that
+// reads as Close.
+TEST_F(MainWindowTest, TheHelpButtonShowsAQuestionMark) {
+  CreateMainWindow();
+  QAction* help = window().findChild<QAction*>("Toolbar1_Button11");
+  ASSERT_NE(help, nullptr);
+  const QImage shown = help->icon()
+                           .pixmap(kToolbarPictureSize)
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(shown, DrawToolbarPicture(ToolbarPicture::Help));
+  // White on a blue disc: no red anywhere.
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      EXPECT_FALSE(c.alpha() > 0 && c.red() > 128 && c.green() < 64) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
