@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
@@ -377,6 +379,34 @@ TEST_F(MainWindowTest, TheHelpButtonShowsAQuestionMark) {
       EXPECT_FALSE(c.alpha() > 0 && c.red() > 128 && c.green() < 64) << x << "," << y;
     }
   }
+}
+
+// The start-date picker offers only the playable days of the data now open, also
+// after File > Open of a market whose data end earlier: no day after the last
+// data day can be picked, by typing, stepping or the calendar.
+TEST_F(MainWindowTest, TheDatePickerOffersOnlyThePlayableDaysOfTheOpenData) {
+  openSession();  // data to June 2012
+  m_services.answerNextFileDialog(copySample("EURUSD-Jun-2012.tv1", "Data"));
+  window().mnuFileOpen_Click();
+  const PlayableDates& dates = window().ControlPanel()->Dates();
+  const QDate last(dates.LastPlayableDate.year, dates.LastPlayableDate.month,
+                   dates.LastPlayableDate.day);
+  const QDate first(dates.FirstPlayableDate.year, dates.FirstPlayableDate.month,
+                    dates.FirstPlayableDate.day);
+  EXPECT_EQ(last, QDate(2012, 3, 9));
+  auto* picker = window().ControlPanel()->findChild<QDateEdit*>("DTPicker1");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->maximumDate(), last);
+  EXPECT_EQ(picker->minimumDate(), first);
+  ASSERT_NE(picker->calendarWidget(), nullptr);
+  EXPECT_EQ(picker->calendarWidget()->maximumDate(), last);
+  picker->setDate(last.addDays(3));
+  EXPECT_LE(picker->date(), last);
+  picker->setDate(last);
+  picker->stepBy(5);
+  EXPECT_EQ(picker->date(), last);
+  picker->setDate(first.addDays(-10));
+  EXPECT_GE(picker->date(), first);
 }
 
 }  // namespace
