@@ -27,12 +27,17 @@ void fillPolygon(QPainter& p, const QColor& colour, std::initializer_list<QPoint
 // A small square grip, as drawn objects show at their ends.
 void grip(QPainter& p, int x, int y) { p.fillRect(x - 1, y - 1, 3, 3, kInk); }
 
-void magnifier(QPainter& p, bool plus) {
+// A smooth disc filled with `fill` and ringed in ink; the painter is left smoothing.
+void inkedDisc(QPainter& p, const QRectF& bounds, const QColor& fill, double ring) {
   p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(kInk, 1.5));
-  p.setBrush(kWhite);
-  p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+  p.setPen(QPen(kInk, ring));
+  p.setBrush(fill);
+  p.drawEllipse(bounds);
   p.setBrush(Qt::NoBrush);
+}
+
+void magnifier(QPainter& p, bool plus) {
+  inkedDisc(p, QRectF(1.5, 1.5, 9, 9), kWhite, 1.5);
   p.setPen(QPen(kGrey, 3, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(10, 10), QPointF(14, 14));
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -168,11 +173,7 @@ void paint(QPainter& p, ToolbarPicture picture) {
       break;
     case ToolbarPicture::Help: {
       // A white question mark on a blue disc.
-      p.setRenderHint(QPainter::Antialiasing, true);
-      p.setPen(QPen(kInk, 1));
-      p.setBrush(kBlue);
-      p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-      p.setBrush(Qt::NoBrush);
+      inkedDisc(p, QRectF(0.5, 0.5, 15, 15), kBlue, 1);
       p.setPen(QPen(kWhite, 2, Qt::SolidLine, Qt::RoundCap));
       QPainterPath hook;
       hook.moveTo(5.5, 6);
