@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <filesystem>
 #include <map>
@@ -407,6 +408,31 @@ TEST_F(MainWindowTest, TheDatePickerOffersOnlyThePlayableDaysOfTheOpenData) {
   EXPECT_EQ(picker->date(), last);
   picker->setDate(first.addDays(-10));
   EXPECT_GE(picker->date(), first);
+
+  // The calendar draws the days that cannot be picked greyed: the weekdays after
+  // the last day and the day before the first show their number in grey ink, none
+  // of it dark.
+  auto* calendar = dynamic_cast<PlayableDaysCalendar*>(picker->calendarWidget());
+  ASSERT_NE(calendar, nullptr);
+  for (const QDate day : {QDate(2012, 3, 12), QDate(2012, 3, 14), first.addDays(-1)}) {
+    QImage cell(40, 24, QImage::Format_RGB32);
+    cell.fill(Qt::white);
+    {
+      QPainter painter(&cell);
+      calendar->PaintDay(painter, cell.rect(), day);
+    }
+    int dark = 0;
+    int grey = 0;
+    for (int y = 0; y < cell.height(); ++y) {
+      for (int x = 0; x < cell.width(); ++x) {
+        const int lightness = cell.pixelColor(x, y).lightness();
+        dark += lightness < 100;
+        grey += lightness >= 100 && lightness < 200;
+      }
+    }
+    EXPECT_EQ(dark, 0) << day.toString().toStdString();
+    EXPECT_GT(grey, 0) << day.toString().toStdString();
+  }
 }
 
 }  // namespace
