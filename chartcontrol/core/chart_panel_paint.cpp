@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "chartcontrol/core/chart_panel.h"
@@ -35,6 +36,41 @@ void plotAreaLine(canvas::Canvas& dc, const CPlotvaneCtrl& control, int y) {
     dc.MoveTo(0, y);
     dc.LineTo(control.m_plotWidth - control.m_scaleWidth, y);
   }
+}
+
+// Below this contrast a title is hard to read on its panel; it then takes the
+// colour of the value-scale labels.
+constexpr double kLeastTitleContrast = 3.0;
+
+// The brightness of a colour as the eye weighs its channels: 0 black, 1 white.
+double luminance(canvas::Color color) {
+  auto linear = [](int channel) {
+    const double v = channel / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(canvas::redOf(color)) + 0.7152 * linear(canvas::greenOf(color)) +
+         0.0722 * linear(canvas::blueOf(color));
+}
+
+// 1 for equal brightness, 21 for black on white.
+double contrast(canvas::Color a, canvas::Color b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The series' own colour, or the label colour when the series' colour would not
+// stand out from the panel's background (either end of a gradient).
+canvas::Color titleColor(const CPlotvaneCtrl& control, canvas::Color seriesColor) {
+  const std::int32_t top = control.m_working.backGradientTop;
+  const std::int32_t bottom = control.m_working.backGradientBottom;
+  double least = 0.0;
+  if (top != 0) {
+    least = std::min(contrast(seriesColor, ColorOf(top)), contrast(seriesColor, ColorOf(bottom)));
+  } else {
+    least = contrast(seriesColor, ColorOf(control.m_props.chartBackColor));
+  }
+  return least < kLeastTitleContrast ? ColorOf(control.m_props.chartForeColor) : seriesColor;
 }
 
 std::string upperName(std::string text) {
@@ -150,14 +186,19 @@ PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
   const LabelStep labels = ChooseLabelStep(m_min, m_max, count);
   const bool everyCandidate = control.m_props.scaleType == 2;
   int previousTop = 0;
+  // The top of the label drawn last (the one just below); none yet.
+  std::optional<int> drawnTop;
   for (int k = 0; k < count; ++k) {
     const double v = labels.start + k * labels.step;
     const double y = ValueToPixel(v);
     const int top = PixelOf(y - labelHeight / 2);
     const bool apart = previousTop - top > 5 || everyCandidate;
     const bool inside = top + 5 > m_top && top + labelHeight < scale.bottom;
+    // A label that would touch the one below it is left out.
+    const bool clear = !drawnTop || top + labelHeight < *drawnTop;
     previousTop = top;
-    if (!apart || !inside) continue;
+    if (!apart || !inside || !clear) continue;
+    drawnTop = top;
     const int left = scaleOnLeft ? 1 : scale.left + 1;
     canvas::Rect box{left, top, left + control.m_scaleWidth, top + labelHeight};
     dc.DrawText(FormatFixed(v, decimals) + postfix, box, canvas::DT_CENTER | canvas::DT_SINGLELINE);
@@ -256,7 +297,7 @@ void ChartPanel::DrawTitles(canvas::Canvas& dc) {
     if (valueText.size() > kLongestTitleValue) valueText = "0";
     const std::string line = title + " = " + valueText;
 
-    const canvas::Color oldColor = dc.SetTextColor(ColorOf(series.m_color));
+    const canvas::Color oldColor = dc.SetTextColor(titleColor(control, ColorOf(series.m_color)));
     canvas::Rect box = rect;
     dc.DrawText(line, box, canvas::DT_WORDBREAK);
     dc.SetTextColor(oldColor);

@@ -27,12 +27,17 @@ void fillPolygon(QPainter& p, const QColor& colour, std::initializer_list<QPoint
 // A small square grip, as drawn objects show at their ends.
 void grip(QPainter& p, int x, int y) { p.fillRect(x - 1, y - 1, 3, 3, kInk); }
 
-void magnifier(QPainter& p, bool plus) {
+// A smooth disc filled with `fill` and ringed in ink; the painter is left smoothing.
+void inkedDisc(QPainter& p, const QRectF& bounds, const QColor& fill, double ring) {
   p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(kInk, 1.5));
-  p.setBrush(kWhite);
-  p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+  p.setPen(QPen(kInk, ring));
+  p.setBrush(fill);
+  p.drawEllipse(bounds);
   p.setBrush(Qt::NoBrush);
+}
+
+void magnifier(QPainter& p, bool plus) {
+  inkedDisc(p, QRectF(1.5, 1.5, 9, 9), kWhite, 1.5);
   p.setPen(QPen(kGrey, 3, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(10, 10), QPointF(14, 14));
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -127,12 +132,8 @@ void paint(QPainter& p, ToolbarPicture picture) {
       p.setPen(kRed);
       p.drawRect(6, 6, 4, 4);
       break;
-    case ToolbarPicture::ZoomIn:
-      magnifier(p, true);
-      break;
-    case ToolbarPicture::ZoomOut:
-      magnifier(p, false);
-      break;
+    case ToolbarPicture::ZoomIn: magnifier(p, true); break;
+    case ToolbarPicture::ZoomOut: magnifier(p, false); break;
     case ToolbarPicture::ScrollLeft:
       fillPolygon(p, kBlue, {{2, 8}, {9, 1}, {9, 15}});
       p.fillRect(9, 6, 5, 5, kBlue);
@@ -141,24 +142,12 @@ void paint(QPainter& p, ToolbarPicture picture) {
       fillPolygon(p, kBlue, {{13, 8}, {6, 1}, {6, 15}});
       p.fillRect(2, 6, 5, 5, kBlue);
       break;
-    case ToolbarPicture::CompressHorizontal:
-      squeezeArrows(p, true, false);
-      break;
-    case ToolbarPicture::ExpandHorizontal:
-      squeezeArrows(p, false, false);
-      break;
-    case ToolbarPicture::CompressVertical:
-      squeezeArrows(p, true, true);
-      break;
-    case ToolbarPicture::ExpandVertical:
-      squeezeArrows(p, false, true);
-      break;
-    case ToolbarPicture::ChartUp:
-      movedChart(p, true);
-      break;
-    case ToolbarPicture::ChartDown:
-      movedChart(p, false);
-      break;
+    case ToolbarPicture::CompressHorizontal: squeezeArrows(p, true, false); break;
+    case ToolbarPicture::ExpandHorizontal: squeezeArrows(p, false, false); break;
+    case ToolbarPicture::CompressVertical: squeezeArrows(p, true, true); break;
+    case ToolbarPicture::ExpandVertical: squeezeArrows(p, false, true); break;
+    case ToolbarPicture::ChartUp: movedChart(p, true); break;
+    case ToolbarPicture::ChartDown: movedChart(p, false); break;
     case ToolbarPicture::Print:
       p.setPen(kInk);
       p.setBrush(kWhite);
@@ -182,6 +171,20 @@ void paint(QPainter& p, ToolbarPicture picture) {
       p.drawRect(4, 10, 7, 5);
       p.fillRect(5, 11, 2, 3, kBlue);
       break;
+    case ToolbarPicture::Help: {
+      // A white question mark on a blue disc.
+      inkedDisc(p, QRectF(0.5, 0.5, 15, 15), kBlue, 1);
+      p.setPen(QPen(kWhite, 2, Qt::SolidLine, Qt::RoundCap));
+      QPainterPath hook;
+      hook.moveTo(5.5, 6);
+      hook.arcTo(QRectF(5.5, 3, 5, 5), 180, -270);
+      hook.lineTo(8, 9.5);
+      p.drawPath(hook);
+      p.setPen(Qt::NoPen);
+      p.setBrush(kWhite);
+      p.drawEllipse(QRectF(7, 11, 2, 2));
+      break;
+    }
   }
 }
 

@@ -1,5 +1,5 @@
-// The small pictures on the faces of a chart window's toolbar buttons, drawn in
-// code so that the program needs no picture files.
+// The small pictures on the faces of the toolbar buttons (a chart window's and the
+// main window's Help), drawn in code so that the program needs no picture files.
 #pragma once
 
 #include <QIcon>
@@ -28,6 +28,8 @@ enum class ToolbarPicture {
   ChartDown,
   Print,
   Save,
+  // The main window's Help button.
+  Help,
 };
 
 inline constexpr int kToolbarPictureSize = 16;

@@ -3,11 +3,13 @@
 #include <QActionGroup>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/automation/control_object.h"
 #include "simulator/charts/chart_appearance.h"
 #include "simulator/charts/chart_templates.h"
 #include "simulator/charts/chart_toolbar_icons.h"
@@ -353,8 +355,7 @@ ChartWindow::ChartWindow(int number, std::filesystem::path registryPath)
   layout->addWidget(m_toolbar1);
   m_plotvane1.area()->setObjectName("Plotvane1");
   layout->addWidget(m_plotvane1.area(), 1);
-  // Installed before the control's own filter, so the control has taken its new
-  // size when the panels are arranged.
+  // Every resize of the area, whatever caused it, arranges the lower panels anew.
   m_plotvane1.area()->installEventFilter(this);
   buildMenus();
   buildToolbar();
@@ -366,6 +367,8 @@ ChartWindow::ChartWindow(int number, std::filesystem::path registryPath)
 
 ChartWindow::~ChartWindow() {
   m_filteredArea = nullptr;
+  if (m_controlWindow != nullptr) m_controlWindow->removeEventFilter(this);
+  m_controlWindow = nullptr;
   m_plotvane1.area()->removeEventFilter(this);
   m_calls.reset();
   m_control.reset();
@@ -588,6 +591,8 @@ void ChartWindow::loadWindow(int& step) {
     throw automation::AutomationError(hr, "The chart control cannot be created: " + detail);
   }
   m_plotvane1.advise(m_events);
+  m_controlWindow = m_plotvane1.control()->window();
+  if (m_controlWindow != nullptr) m_controlWindow->installEventFilter(this);
   m_control = std::make_unique<ChartControl>(m_plotvane1.dispatch());
   m_calls = std::make_unique<DispatchChartCalls>(m_plotvane1.dispatch());
   showNumbers();
@@ -608,6 +613,17 @@ bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
   if (m_filteredArea != nullptr && watched == m_filteredArea && event->type() == QEvent::Resize &&
       IsLoaded()) {
     ArrangePanels();
+  }
+  // The control may take its new size after the area (a window being maximised or
+  // restored shows its content again only afterwards), and then scales the panels
+  // it had: they are arranged again once it has its size.
+  if (m_controlWindow != nullptr && watched == m_controlWindow && event->type() == QEvent::Resize &&
+      !m_arrangeQueued) {
+    m_arrangeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+      m_arrangeQueued = false;
+      ArrangePanels();
+    });
   }
   return ChildWindow::eventFilter(watched, event);
 }

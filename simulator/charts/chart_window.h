@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
 #include <array>
 #include <cstdint>
@@ -148,6 +149,9 @@ private:
 
   // Set once the window is built; events that come while it is built pass by.
   QWidget* m_filteredArea = nullptr;
+  // The control's own window, and whether an arrangement after its resize waits.
+  QPointer<QWidget> m_controlWindow;
+  bool m_arrangeQueued = false;
   int m_number;
   std::filesystem::path m_registryPath;
   platform::automation::ControlContainer m_plotvane1;

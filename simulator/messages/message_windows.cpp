@@ -1,11 +1,15 @@
 #include "simulator/messages/message_windows.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <string>
@@ -81,26 +85,12 @@ QFrame* makePictureBox(QWidget& window, int widthTwips, int heightTwips, QColor 
 }
 
 void addHeaderPicture(QFrame& box) {
-  QString productName = "Tarvento";
-  setText([&productName](const QString& name) { productName = name; }, kTextProductName);
-  QPixmap picture(px(kHeaderWidth), px(kHeaderHeight));
-  {
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, picture.width(), 0);
-    const QColor banner = ColorFromBgr(program().Startup.BannerColor);
-    gradient.setColorAt(0, banner);
-    gradient.setColorAt(1, banner.lighter(300));
-    painter.fillRect(picture.rect(), gradient);
-    painter.setPen(Qt::white);
-    painter.setFont(FormFont("Times New Roman", 20, true));
-    const int overhang = px(kHeaderOverhang);
-    painter.drawText(QRect(px(240), overhang, picture.width(), picture.height() - overhang),
-                     Qt::AlignVCenter | Qt::AlignLeft, productName);
-  }
+  const int overhang = px(kHeaderOverhang);
+  const QPixmap picture = BannerPicture(QSize(px(kHeaderWidth), px(kHeaderHeight)), overhang);
   auto* header = new QLabel(&box);
   header->setObjectName("Picture2");
   header->setPixmap(picture);
-  header->setGeometry(0, -px(kHeaderOverhang), picture.width(), picture.height());
+  header->setGeometry(0, -overhang, picture.width(), picture.height());
 }
 
 int headerBottom() { return px(kHeaderHeight - kHeaderOverhang); }
@@ -115,6 +105,34 @@ QPushButton* addButton(QWidget& parent, const char* name, const char* caption) {
 void finishLayout(QWidget& window, int widthTwips, int heightTwips, bool onTop = true) {
   CentreOnScreen(window, widthTwips, heightTwips);
   if (onTop) KeepOnTop(&window);
+}
+
+// The no-volume notice as the program ships it; the language table's text
+// replaces it.
+constexpr const char* kNoVolumeText =
+    "Reliable Volume information is not transmitted in real time for the \n"
+    "instrument you have selected to trade. This is typically the case with \n"
+    "FOREX trading which takes place at many different locations at the same \n"
+    "time and is not centralized like for example e-mini S&P which trades on \n"
+    "GLOBEX only. Since volume information is not available in real time, it is \n"
+    "not useful for day trading. Volume based studies & price styles will be \n"
+    "unavailable.";
+
+// A text whose lines were broken for one width of box, as one paragraph per
+// blank line, for the text box to wrap at its own width.
+QString reflowed(QString text) {
+  text.replace("\r\n", "\n");
+  QString result;
+  for (const QString& line : text.split('\n')) {
+    const QString words = line.trimmed();
+    if (words.isEmpty()) {
+      if (!result.isEmpty() && !result.endsWith('\n')) result += '\n';
+      continue;
+    }
+    if (!result.isEmpty() && !result.endsWith('\n')) result += ' ';
+    result += words;
+  }
+  return result.trimmed();
 }
 
 struct TipDescription {
@@ -159,6 +177,23 @@ std::string tipText(StartTip tip) {
 }
 
 }  // namespace
+
+QPixmap BannerPicture(QSize size, int hiddenTop) {
+  QString productName = "Tarvento";
+  setText([&productName](const QString& name) { productName = name; }, kTextProductName);
+  QPixmap picture(size);
+  QPainter painter(&picture);
+  QLinearGradient gradient(0, 0, picture.width(), 0);
+  const QColor banner = ColorFromBgr(program().Startup.BannerColor);
+  gradient.setColorAt(0, banner);
+  gradient.setColorAt(1, banner.lighter(300));
+  painter.fillRect(picture.rect(), gradient);
+  painter.setPen(Qt::white);
+  painter.setFont(FormFont("Times New Roman", 20, true));
+  painter.drawText(QRect(px(240), hiddenTop, picture.width(), picture.height() - hiddenTop),
+                   Qt::AlignVCenter | Qt::AlignLeft, productName);
+  return picture;
+}
 
 std::int32_t& StartTipForm::TipFlag(SetupRecord& setup, StartTip tip) {
   switch (tip) {
@@ -238,11 +273,32 @@ frm_Msg_NoVolume::frm_Msg_NoVolume(QWidget* parent) : ModalForm("frm_Msg_NoVolum
   constexpr int kHeight = 2895;
   loadWithReport(kNoVolumeLoadLocation, [&] {
     makeBorderless(*this);
-    QFrame* box = makePictureBox(*this, kWidth, kHeight, palette().color(QPalette::Window));
-    addHeaderPicture(*box);
+    QString notice = QString::fromLatin1(kNoVolumeText);
+    setText([&notice](const QString& t) { notice = t; }, kTextNoVolume);
+    notice = reflowed(notice);
+
+    // The text box takes the whole width and the height between the header and
+    // the button row; a text that would still need scrolling makes the window taller.
+    const QFont font = FormFont("Arial", 9.75);
     const int margin = px(120);
     const int buttonHeight = px(375);
-    const int bottomRow = px(kHeight) - margin - buttonHeight;
+    const int padding = margin / 2;
+    const int textWidth = px(kWidth) - 2 * margin - 2 * padding;
+    const int documentMargin = 2;
+    const int textHeight = px(kHeight) - headerBottom() - 3 * margin - buttonHeight - 2 * padding;
+    QTextDocument layout;
+    layout.setDefaultFont(font);
+    layout.setDocumentMargin(documentMargin);
+    layout.setPlainText(notice);
+    layout.setTextWidth(textWidth);
+    // A line to spare: the box lays its lines out a little apart from the document.
+    const int needed =
+        static_cast<int>(std::ceil(layout.size().height())) + QFontMetrics(font).lineSpacing();
+    const int heightTwips = kHeight + PixelsToTwips(std::max(0, needed - textHeight));
+    const int height = px(heightTwips);
+    QFrame* box = makePictureBox(*this, kWidth, heightTwips, palette().color(QPalette::Window));
+    addHeaderPicture(*box);
+    const int bottomRow = height - margin - buttonHeight;
 
     auto* inner = new QFrame(box);
     inner->setObjectName("Picture3");
@@ -258,16 +314,11 @@ frm_Msg_NoVolume::frm_Msg_NoVolume(QWidget* parent) : ModalForm("frm_Msg_NoVolum
     text->setObjectName("Text1");
     text->setReadOnly(true);
     text->setFrameShape(QFrame::NoFrame);
-    text->setFont(FormFont("Arial", 9.75));
-    text->setGeometry(inner->rect().adjusted(margin / 2, margin / 2, -margin / 2, -margin / 2));
-    text->setPlainText(
-        "Reliable Volume information is not transmitted in real time for the \n"
-        "instrument you have selected to trade. This is typically the case with \n"
-        "FOREX trading which takes place at many different locations at the same \n"
-        "time and is not centralized like for example e-mini S&P which trades on \n"
-        "GLOBEX only. Since volume information is not available in real time, it is \n"
-        "not useful for day trading. Volume based studies & price styles will be \n"
-        "unavailable.");
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setFont(font);
+    text->document()->setDocumentMargin(documentMargin);
+    text->setGeometry(inner->rect().adjusted(padding, padding, -padding, -padding));
+    text->setPlainText(notice);
 
     QPushButton* ok = addButton(*box, "CmdOK", "OK");
     const int buttonWidth = px(1095);
@@ -276,14 +327,7 @@ frm_Msg_NoVolume::frm_Msg_NoVolume(QWidget* parent) : ModalForm("frm_Msg_NoVolum
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
 
     setText([ok](const QString& t) { ok->setText(t); }, kTextOk);
-    setText(
-        [text](const QString& t) {
-          QString plain = t;
-          plain.replace("\r\n", "\n");
-          text->setPlainText(plain);
-        },
-        kTextNoVolume);
-    finishLayout(*this, kWidth, kHeight);
+    finishLayout(*this, kWidth, heightTwips);
   });
 }
 

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPixmap>
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 
@@ -22,6 +24,11 @@ inline constexpr const char* kMakerWebSite = "https://tarvento.example/";
 inline constexpr const char* kLoadingDataText = "Loading data, please wait...";
 // The press-Stop notice's text.
 inline constexpr const char* kPressStopText = "Please press 'STOP' and then close the program";
+
+// The banner across the top of the program's boxes (the start tips, the notices,
+// Trading Setup): the product name in white on a gradient from the banner colour.
+// The top `hiddenTop` pixels lie above the box's edge; the name is centred below.
+QPixmap BannerPicture(QSize size, int hiddenTop = 0);
 
 enum class StartTip { Intro = 1, GettingStarted = 2, NextStep = 3 };
 

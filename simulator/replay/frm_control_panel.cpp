@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cmath>
@@ -118,7 +119,8 @@ int weekdayOf(double automationDate) {
 ChartWindows shellChartWindows() {
   ChartWindows charts{};
   if (frm_main* window = MainWindow()) {
-    for (int number = 1; number <= kChartCount; ++number) charts[number - 1] = window->Chart(number);
+    for (int number = 1; number <= kChartCount; ++number)
+      charts[number - 1] = window->Chart(number);
   }
   return charts;
 }
@@ -187,6 +189,22 @@ PlayableDates ComputePlayableDates(const MarketData& market) {
           CalendarDateOf(std::clamp(offered, from, last))};
 }
 
+void PlayableDaysCalendar::PaintDay(QPainter& painter, const QRect& rect, QDate date) const {
+  if (date >= minimumDate() && date <= maximumDate()) {
+    QCalendarWidget::paintCell(&painter, rect, date);
+    return;
+  }
+  const QPen pen = painter.pen();
+  painter.fillRect(rect, palette().color(QPalette::Disabled, QPalette::Window));
+  painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+  painter.drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+  painter.setPen(pen);
+}
+
+void PlayableDaysCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
+  PaintDay(*painter, rect, date);
+}
+
 frm_control_panel::frm_control_panel()
     : frm_control_panel(program(), appServices(), ShellSessionWindows(), shellReplayHooks()) {}
 
@@ -228,6 +246,9 @@ void frm_control_panel::build() {
   m_datePicker = new QDateEdit(area);
   m_datePicker->setObjectName("DTPicker1");
   m_datePicker->setCalendarPopup(true);
+  auto* calendar = new PlayableDaysCalendar(m_datePicker);
+  calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  m_datePicker->setCalendarWidget(calendar);
   m_datePicker->setGeometry(12, 26, 150, 24);
 
   const int parked = kButtonRow + kParkedOffset;

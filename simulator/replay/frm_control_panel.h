@@ -5,6 +5,7 @@
 // replay through the session flags.
 #pragma once
 
+#include <QCalendarWidget>
 #include <QColor>
 #include <QDateEdit>
 #include <QLabel>
@@ -45,6 +46,18 @@ struct PlayableDates {
   platform::CalendarDate DefaultPlayDate;
 };
 PlayableDates ComputePlayableDates(const MarketData& market);
+
+// The start-date picker's calendar: the days outside its range (before the first
+// or after the last playable day) are drawn greyed, as they cannot be picked.
+class PlayableDaysCalendar final : public QCalendarWidget {
+public:
+  using QCalendarWidget::QCalendarWidget;
+  // Draws `date`'s cell as the calendar shows it.
+  void PaintDay(QPainter& painter, const QRect& rect, QDate date) const;
+
+protected:
+  void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+};
 
 class frm_control_panel final : public ChildWindow, public SessionPanel {
 public:

@@ -1,6 +1,7 @@
 #include "simulator/shell/child_windows.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,6 +44,11 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
+}
+
+void ChildWindow::changeEvent(QEvent* event) {
+  QMdiSubWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) raise();
 }
 
 void SubWindowPlace::requireNormal() const {

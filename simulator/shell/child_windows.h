@@ -35,6 +35,9 @@ protected:
   virtual bool QueryUnload() { return false; }
 
   void closeEvent(QCloseEvent* event) override;
+  // A minimised window's icon is brought above the other windows, so that no
+  // window lying along the bottom hides it.
+  void changeEvent(QEvent* event) override;
   QWidget* Content() const { return m_content; }
 
 private:

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/services/services.h"
+#include "simulator/charts/chart_toolbar_icons.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/daily_trade_log.h"
@@ -77,6 +78,7 @@ constexpr ToolbarButton kToolbarButtons[] = {
     {11, "Help", 368, QStyle::SP_DialogHelpButton},
 };
 constexpr int kToolbarButtonCount = 11;
+constexpr int kHelpButton = 11;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -130,7 +132,22 @@ struct ChartPlaces {
 
 }  // namespace
 
-MainClientArea::MainClientArea(QWidget* parent) : QMdiArea(parent) { setObjectName("ClientArea"); }
+MainClientArea::MainClientArea(QWidget* parent) : QMdiArea(parent) {
+  setObjectName("ClientArea");
+  // Windows that lie beyond a shrunk main window stay within reach.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Minimised windows' icons go above the window just activated (once it has been
+  // raised), so that none hides behind the windows along the bottom.
+  connect(
+      this, &QMdiArea::subWindowActivated, this,
+      [this](QMdiSubWindow*) {
+        for (QMdiSubWindow* window : subWindowList()) {
+          if (window->isMinimized()) window->raise();
+        }
+      },
+      Qt::QueuedConnection);
+}
 
 void MainClientArea::SetBackColor(const QColor& color) {
   m_color = color;
@@ -235,7 +252,10 @@ void frm_main::createToolbar() {
       m_toolbar1->addSeparator()->setObjectName(QString("Toolbar1_Button%1").arg(index));
       continue;
     }
-    QAction* action = m_toolbar1->addAction(style()->standardIcon(button->icon), QString());
+    // The platform's help picture reads as Close on some styles: Help has its own.
+    const QIcon icon = button->index == kHelpButton ? ToolbarIcon(ToolbarPicture::Help)
+                                                    : style()->standardIcon(button->icon);
+    QAction* action = m_toolbar1->addAction(icon, QString());
     action->setObjectName(QString("Toolbar1_Button%1").arg(index));
     action->setToolTip(button->toolTip);
     connect(action, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
@@ -347,12 +367,19 @@ void frm_main::fillWindowMenu() {
       m_windowMenu->addSeparator();
       separated = true;
     }
-    QAction* action = m_windowMenu->addAction(window->windowTitle());
+    // A caption's "&" (as in "S&P") is shown, not taken for a shortcut marker.
+    QString entry = window->windowTitle();
+    entry.replace('&', "&&");
+    QAction* action = m_windowMenu->addAction(entry);
     action->setCheckable(true);
     action->setChecked(window == m_clientArea->activeSubWindow());
     QPointer<QMdiSubWindow> target = window;
     connect(action, &QAction::triggered, this, [this, target] {
-      if (target) m_clientArea->setActiveSubWindow(target);
+      if (!target) return;
+      // A minimised window comes back as a window, not as an icon brought forward.
+      if (target->isMinimized()) target->showNormal();
+      m_clientArea->setActiveSubWindow(target);
+      target->raise();
     });
   }
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/services/services.h"
+#include "simulator/replay/frm_control_panel.h"
+#include "simulator/replay/session_control.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/error_report.h"
@@ -89,14 +91,12 @@ void runStandIn(const char* formName, const QString& caption, bool editsSetup, i
   ShowModal(dialog);
 }
 
-void resetSessionStandIn() {
-  Program& p = program();
-  p.Session = SessionState{};
-  // The trading activity window keeps showing the book's lists.
-  auto listsRendered = std::move(p.Trades.ListsRendered);
-  p.Trades = TradeBook{};
-  p.Trades.ListsRendered = std::move(listsRendered);
-  p.ClosingAllowed = false;
+// The control panel's session reset: the end-of-day answers and the speed stay in
+// force across a data open.
+void resetSession() {
+  frm_main* window = MainWindow();
+  frm_control_panel* panel = window ? window->ControlPanel() : nullptr;
+  ResetSession(program(), panel ? panel->Engine().hooks() : ReplayHooks{});
 }
 
 void initControlPanelDates() {
@@ -185,7 +185,7 @@ void showHelpStandIn(const std::filesystem::path& helpFile, int topic) {
 
 ShellHooks StandInShellHooks() {
   ShellHooks hooks;
-  hooks.ResetSession = resetSessionStandIn;
+  hooks.ResetSession = resetSession;
   hooks.InitControlPanelDates = initControlPanelDates;
   hooks.ShowTradingSetup = showTradingSetup;
   hooks.UpdateAccountDisplays = updateAccountDisplays;

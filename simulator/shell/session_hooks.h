@@ -36,9 +36,9 @@ struct ShellHooks {
   std::function<void(const std::filesystem::path& helpFile, int topic)> ShowHelp;
 };
 
-// The program's hooks: Trading Setup, the account displays, the control panel's
-// dates, the order ticket and the Delete Order dialog are the real ones, the
-// others start as the stand-ins.
+// The program's hooks: the session reset, Trading Setup, the account displays, the control
+// panel's dates, the order ticket and the Delete Order dialog are the real ones, the others
+// start as the stand-ins.
 ShellHooks& shellHooks();
 ShellHooks StandInShellHooks();
 

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
 
 #include "platform/text/locale_text.h"
+#include "simulator/messages/message_windows.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/global_messages.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr int kPictureWidth = 11400;
 constexpr int kPictureHeight = 8640;
 constexpr std::int32_t kTextColor = BgrColor(64, 64, 64);
+const QColor kDisabledText(150, 150, 150);
+const QColor kDisabledFace(236, 236, 236);
 constexpr const char* kLoadLocation = "883";
 constexpr int kTextErrorInModule = 334;
 constexpr int kTextStepLead = 948;
@@ -136,6 +140,13 @@ void frm_Setup::buildControls() {
   QPalette palette = m_picture1->palette();
   palette.setColor(QPalette::WindowText, ColorFromBgr(kTextColor));
   palette.setColor(QPalette::Text, ColorFromBgr(kTextColor));
+  // The controls that refuse input while a session plays look it.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, kDisabledText);
+  }
+  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button}) {
+    palette.setColor(QPalette::Disabled, role, kDisabledFace);
+  }
   m_picture1->setPalette(palette);
   m_picture1->setFont(TradingFont());
   PlaceTwips(m_picture1, 0, 0, kPictureWidth, kPictureHeight);
@@ -145,6 +156,7 @@ void frm_Setup::buildControls() {
   banner->setObjectName("Picture3");
   SetBackColor(banner, program().Startup.BannerColor);
   PlaceTwips(banner, 0, 0, kPictureWidth, 600);
+  banner->setPixmap(BannerPicture(banner->size()));
 
   m_label3 =
       label(p, "Label3", "These parameters can be set only at the beginning of a trading day.");
@@ -246,21 +258,26 @@ void frm_Setup::buildControls() {
   m_label5->setFont(FormFont("Arial", 7));
   PlaceTwips(m_label5, 120, 1020, 5220, 1800);
 
-  // The exchange rates, in two columns of eight.
+  // The exchange rates, in two columns of eight, under the "= USD" heading, which
+  // starts below the frame's caption.
   m_frameExchangeRates = frame(p, "FrameExchangeRates", "Exchange Rates");
   PlaceTwips(m_frameExchangeRates, 5700, 4840, 5460, 3080);
   auto* heading = label(m_frameExchangeRates, "LabelUSD", "= USD");
   PlaceTwips(heading, 720, 240, 1320, 225);
+  const int captionBottom = m_frameExchangeRates->contentsRect().top();
+  if (heading->y() < captionBottom) heading->move(heading->x(), captionBottom);
+  const int rowsTop = std::max(TwipsToPixels(480), heading->geometry().bottom() + 2);
+  const int rowPitch = TwipsToPixels(285);
   for (int i = 0; i < kCurrencyCount; ++i) {
     const int column = i / 8;
     const int row = i % 8;
-    const int left = 120 + column * 2700;
-    const int top = 480 + row * 285;
+    const int left = TwipsToPixels(120 + column * 2700);
+    const int top = rowsTop + row * rowPitch;
     auto* code = label(m_frameExchangeRates, "", kCurrencyCodes[i]);
-    PlaceTwips(code, left, top + 15, 540, 240);
+    code->setGeometry(left, top + 1, TwipsToPixels(540), TwipsToPixels(240));
     const std::string name = std::string("Text") + kCurrencyCodes[i];
     QLineEdit* rate = box(m_frameExchangeRates, name.c_str());
-    PlaceTwips(rate, left + 600, top, 1440, 270);
+    rate->setGeometry(left + TwipsToPixels(600), top, TwipsToPixels(1440), TwipsToPixels(270));
     m_rates[static_cast<std::size_t>(i)] = rate;
   }
   m_rates[kUsd]->setReadOnly(true);
@@ -270,6 +287,16 @@ void frm_Setup::buildControls() {
                     true);
   m_label23->setFont(FormFont("Arial", 7));
   PlaceTwips(m_label23, 120, 2790, 5220, 270);
+  // The note goes below the rows, and the frame grows (into the gap above the
+  // buttons) to hold it.
+  const int ratesBottom = m_rates[7]->geometry().bottom() + 2;
+  if (m_label23->y() < ratesBottom) m_label23->move(m_label23->x(), ratesBottom);
+  const int overflow =
+      m_label23->geometry().bottom() - m_frameExchangeRates->contentsRect().bottom();
+  if (overflow > 0) {
+    m_frameExchangeRates->resize(m_frameExchangeRates->width(),
+                                 m_frameExchangeRates->height() + overflow);
+  }
 
   // The buttons along the bottom.
   m_commandOK = new QPushButton("Save && Continue", p);

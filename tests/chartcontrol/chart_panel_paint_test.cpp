@@ -99,6 +99,34 @@ TEST_F(PanelPaintTest, HorizontalLinesAndVerticalGrid) {
   EXPECT_EQ(std::count(segments.begin(), segments.end(), std::vector<int>{0, 0, 0, 280}), 1);
 }
 
+// However small a panel, its value labels never touch: a label that would touch
+// its neighbour is left out (a small chart's volume panel: "1200000" over "1120000").
+TEST_F(PanelPaintTest, ValueLabelsNeverTouchInAnyPanelHeight) {
+  addPanel();
+  addSeries("Line", typelib::stLineChart, 0);
+  appendValues("Line", {0, 25, 50, 75, 100});
+  addSeries("ES.volume", typelib::stVolumeChart, addPanel());
+  appendValues("ES.volume", {1080000, 1120000, 1160000, 1200000, 1230000});
+  update();
+  for (int height = 20; height < 160; ++height) {
+    put(dispid::PanelY1, {Variant(std::int32_t{1}), Variant(std::int32_t{280 - height})});
+    update();
+    dc.clear();
+    panel(1).DrawValueScale(dc);
+    std::vector<canvas::CanvasCall> labels;
+    for (const canvas::CanvasCall& call : dc.callsNamed("DrawText")) labels.push_back(call);
+    std::sort(labels.begin(), labels.end(),
+              [](const auto& a, const auto& b) { return a.args[1] < b.args[1]; });
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+      EXPECT_LT(labels[i - 1].args[3], labels[i].args[1])
+          << height << " px: " << labels[i - 1].text << " touches " << labels[i].text;
+    }
+    if (height >= 40) {
+      EXPECT_FALSE(labels.empty()) << height << " px";
+    }
+  }
+}
+
 TEST_F(PanelPaintTest, AFlatRangeShowsNoScale) {
   addPanel();
   addSeries("Line", typelib::stLineChart, 0);
@@ -229,6 +257,43 @@ TEST_F(TitleTest, ATitleBorderTakesTheTitleRowsHeight) {
   const int right = 400 - control->m_scaleWidth;
   EXPECT_EQ(std::count(segments.begin(), segments.end(), std::vector<int>{1, 11, right, 11}), 1);
   EXPECT_EQ(std::count(segments.begin(), segments.end(), std::vector<int>{1, 0, right, 0}), 1);
+}
+
+// A title in a colour that hardly stands out from its panel (the blue volume on the
+// program's dark blue chart) is drawn in the value labels' colour; one that stands
+// out keeps its own.
+TEST_F(TitleTest, ATitleWithTooLittleContrastTakesTheLabelColour) {
+  addGroup("ES", typelib::stCandleChart, true);
+  appendBars("ES", 3);
+  update();
+  const canvas::Color labelColour = canvas::rgb(128, 128, 255);
+  put(dispid::ChartForeColor, {Variant(static_cast<std::int32_t>(labelColour))});
+  struct Case {
+    const char* what;
+    canvas::Color gradientTop, gradientBottom, solid, series, drawn;
+  };
+  const canvas::Color darkBlue = canvas::rgb(0, 0, 160);
+  const canvas::Color darkerBlue = canvas::rgb(0, 0, 64);
+  const Case cases[] = {
+      {"blue on the dark blue gradient", darkBlue, darkerBlue, 0, canvas::rgb(0, 0, 255),
+       labelColour},
+      {"green on the dark blue gradient", darkBlue, darkerBlue, 0, canvas::rgb(0, 255, 0),
+       canvas::rgb(0, 255, 0)},
+      {"red on the dark blue gradient", darkBlue, darkerBlue, 0, canvas::rgb(255, 0, 0),
+       canvas::rgb(255, 0, 0)},
+      {"yellow on solid white", 0, 0, canvas::rgb(255, 255, 255), canvas::rgb(255, 255, 0),
+       labelColour},
+      {"navy on solid white", 0, 0, canvas::rgb(255, 255, 255), canvas::rgb(0, 0, 128),
+       canvas::rgb(0, 0, 128)},
+  };
+  for (const Case& c : cases) {
+    control->m_working.backGradientTop = static_cast<std::int32_t>(c.gradientTop);
+    control->m_working.backGradientBottom = static_cast<std::int32_t>(c.gradientBottom);
+    put(dispid::ChartBackColor, {Variant(static_cast<std::int32_t>(c.solid))});
+    put(dispid::SeriesColor, {Variant("ES.volume"), Variant(static_cast<std::int32_t>(c.series))});
+    ASSERT_EQ(titles(1), std::vector<std::string>{"ES.VOLUME = 1002"}) << c.what;
+    EXPECT_EQ(dc.callsNamed("DrawText").back().textColor, c.drawn) << c.what;
+  }
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <QMdiArea>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -385,6 +389,56 @@ TEST_F(ChartWindowTest, AControlThatCannotBeCreatedIsReportedWithTheLoadsLocatio
 TEST_F(ChartWindowTest, CaptionsNameTheBarIntervalOrTheDailyChart) {
   EXPECT_EQ(ChartCaption(1, 3, "E-mini"), "Chart 1 -  3" + Lexo_RTString(422) + " - E-mini");
   EXPECT_EQ(ChartCaption(4, 200, "E-mini"), "Chart 4 - " + Lexo_RTString(424) + " - E-mini");
+}
+
+// The top of the volume panel, in the control's pixels.
+std::int32_t volumeTop(ChartWindow& window) {
+  const Variant index(std::int32_t{1});
+  return automation::invokeOrThrow(window.Plotvane1(), dispid::PanelY1,
+                                   automation::kInvokePropertyGet, std::span(&index, 1), "PanelY1")
+      .longValue();
+}
+
+// Whatever resizes a chart window (a restore after maximising, a tile, a drag),
+// its volume panel is arranged anew for the new height: at most a third of the
+// chart and at most 130 pixels.
+TEST_F(ChartWindowTest, EveryResizeArrangesThePanelsForTheNewHeight) {
+  m_area->show();
+  ChartWindow& chart = load(2);
+  chart.show();
+  chart.resize(420, 300);
+  QCoreApplication::processEvents();
+  auto expectedTop = [&chart] {
+    const int height = chart.ControlArea()->height();
+    return height - std::min(130, static_cast<int>(std::lround(height / 3.0)));
+  };
+  const std::int32_t normalTop = volumeTop(chart);
+  EXPECT_EQ(normalTop, expectedTop());
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"maximised", [&] { chart.showMaximized(); }},
+      {"restored", [&] { chart.showNormal(); }},
+      {"minimised", [&] { chart.showMinimized(); }},
+      {"restored from the icon", [&] { chart.showNormal(); }},
+      {"dragged taller", [&] { chart.resize(420, 520); }},
+      {"tiled", [&] { m_area->tileSubWindows(); }},
+      {"restored again",
+       [&] {
+         chart.showNormal();
+         chart.resize(420, 300);
+       }},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    QCoreApplication::processEvents();
+    if (chart.isMinimized()) continue;
+    EXPECT_EQ(volumeTop(chart), expectedTop()) << step.what;
+  }
+  EXPECT_EQ(volumeTop(chart), normalTop);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <filesystem>
 
 #include "platform/files/file_util.h"
@@ -65,15 +70,36 @@ TEST_F(MessageWindowsTest, ShowStartTipsShowsOnlyTipsWhoseFlagIsClear) {
             (std::vector<std::string>{"frm_Msg_ClickToStart2", "frm_Msg_ClickToStart3"}));
 }
 
-TEST_F(MessageWindowsTest, NoVolumeNoticeShowsTheSevenLinesOfItsText) {
+// The notice's text is wrapped by its box at the box's own width and read in full
+// without scrolling, in the fonts the program ships with.
+TEST_F(MessageWindowsTest, NoVolumeNoticeShowsItsWholeTextWithoutScrolling) {
   frm_Msg_NoVolume notice(nullptr);
-  const auto* text = notice.findChild<QPlainTextEdit*>("Text1");
+  auto* text = notice.findChild<QPlainTextEdit*>("Text1");
   ASSERT_NE(text, nullptr);
-  const QStringList lines = text->toPlainText().split('\n');
-  ASSERT_GE(lines.size(), 7);
-  EXPECT_EQ(lines[0], "Reliable Volume information is not transmitted in real time for the ");
-  EXPECT_EQ(lines[6], "unavailable.");
-  EXPECT_EQ(notice.size(), QSize(465, 193));  // 6975 x 2895 twips
+  const QString shown = text->toPlainText();
+  EXPECT_TRUE(
+      shown.startsWith("Reliable Volume information is not transmitted in real time for "
+                       "the instrument you have selected to trade."))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("Volume based studies & price styles will be unavailable."))
+      << shown.toStdString();
+  EXPECT_FALSE(shown.contains('\n'));
+  EXPECT_EQ(notice.width(), 465);   // 6975 twips
+  EXPECT_GE(notice.height(), 193);  // 2895 twips, taller only when the text needs it
+
+  notice.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
+  // Every wrapped line lies inside the box.
+  const QRectF lastLine =
+      text->document()->documentLayout()->blockBoundingRect(text->document()->lastBlock());
+  EXPECT_LE(lastLine.bottom(), text->viewport()->height());
+  // The OK button lies below the text, inside the window.
+  const auto* ok = notice.findChild<QPushButton*>("CmdOK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_GE(ok->mapTo(&notice, QPoint(0, 0)).y(),
+            text->mapTo(&notice, QPoint(0, text->height())).y());
+  EXPECT_LE(ok->mapTo(&notice, QPoint(0, ok->height())).y(), notice.height());
 }
 
 TEST_F(MessageWindowsTest, LoadingBannerIsWhiteOnTheBannerColour) {

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "platform/files/file_util.h"
+#include "simulator/charts/chart_toolbar_icons.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/global_messages.h"
@@ -266,6 +274,165 @@ TEST_F(MainWindowTest, TradingWindowsLoadOnceWithTheirTexts) {
     }
   }
   EXPECT_EQ(stocks, 1);
+}
+
+// The Window menu lists the captions as they read ("S&P", not "SP" with a
+// shortcut), and choosing a minimised chart brings it back as a window, active.
+TEST_F(MainWindowTest, WindowMenuShowsAmpersandsAndRestoresAndActivatesItsChoice) {
+  openSession();
+  play();
+  ChartWindow* chart = window().Chart(2);
+  ASSERT_NE(chart, nullptr);
+  const QString caption = chart->windowTitle();
+  ASSERT_TRUE(caption.contains('&')) << caption.toStdString();
+  chart->showMinimized();
+  window().ClientArea()->setActiveSubWindow(window().Chart(1));
+
+  QMenu* menu = window().MenuItem("Window")->menu();
+  emit menu->aboutToShow();
+  QAction* entry = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text() == QString(caption).replace('&', "&&")) entry = action;
+  }
+  ASSERT_NE(entry, nullptr) << caption.toStdString();
+  entry->trigger();
+  EXPECT_FALSE(chart->isMinimized());
+  EXPECT_EQ(window().ClientArea()->activeSubWindow(), chart);
+}
+
+// No window lying above `icon` covers any part of it.
+bool uncovered(const MainClientArea& area, const QMdiSubWindow* icon) {
+  const QList<QMdiSubWindow*> stacked = area.subWindowList(QMdiArea::StackingOrder);
+  bool above = false;
+  for (const QMdiSubWindow* window : stacked) {
+    if (window == icon) {
+      above = true;
+    } else if (above && window->isVisible() && window->geometry().intersects(icon->geometry())) {
+      return false;
+    }
+  }
+  return above;
+}
+
+// A minimised chart's icon is never hidden by the other windows (today's trading
+// activity lies along the bottom where the icons go), also when the layout
+// minimises it at Play.
+TEST_F(MainWindowTest, AMinimisedChartsIconIsNeverHiddenByTheOtherWindows) {
+  openSession();
+  play();
+  MainClientArea& area = *window().ClientArea();
+  for (const int number : {3, 4}) {
+    window().TradeLog()->raise();
+    window().Chart(number)->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(uncovered(area, window().Chart(number))) << "chart " << number;
+  }
+  // Another window activated later leaves the icons above it.
+  area.setActiveSubWindow(window().TradeLog());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(uncovered(area, window().Chart(3)));
+  // Stopped with charts 3 and 4 minimised, the next Play restores the layout and
+  // they come back minimised, their icons in sight.
+  stop();
+  program().Session.IsPaused = false;
+  play();
+  QCoreApplication::processEvents();
+  for (const int number : {3, 4}) {
+    ASSERT_TRUE(window().Chart(number)->isMinimized()) << "chart " << number;
+    EXPECT_TRUE(uncovered(area, window().Chart(number))) << "chart " << number;
+  }
+}
+
+// Windows beyond a shrunk main window are reached with its scroll bars.
+TEST_F(MainWindowTest, TheClientAreaScrollsToWindowsBeyondItsEdges) {
+  openSession();
+  window().setWindowState(Qt::WindowNoState);
+  window().resize(1600, 1000);
+  QCoreApplication::processEvents();
+  window().mnuTile_Click();
+  QCoreApplication::processEvents();
+  window().resize(1200, 800);
+  QCoreApplication::processEvents();
+  MainClientArea& area = *window().ClientArea();
+  ASSERT_GT(window().ControlPanel()->geometry().right(), area.viewport()->width());
+  EXPECT_TRUE(area.horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(area.verticalScrollBar()->isVisible());
+  area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_LE(window().ControlPanel()->geometry().right(), area.viewport()->width());
+}
+
+// The toolbar's Help button shows a question mark, not the style's picture that
+// reads as Close.
+TEST_F(MainWindowTest, TheHelpButtonShowsAQuestionMark) {
+  CreateMainWindow();
+  QAction* help = window().findChild<QAction*>("Toolbar1_Button11");
+  ASSERT_NE(help, nullptr);
+  const QImage shown = help->icon()
+                           .pixmap(kToolbarPictureSize)
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(shown, DrawToolbarPicture(ToolbarPicture::Help));
+  // White on a blue disc: no red anywhere.
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      EXPECT_FALSE(c.alpha() > 0 && c.red() > 128 && c.green() < 64) << x << "," << y;
+    }
+  }
+}
+
+// The start-date picker offers only the playable days of the data now open, also
+// after File > Open of a market whose data end earlier: no day after the last
+// data day can be picked, by typing, stepping or the calendar.
+TEST_F(MainWindowTest, TheDatePickerOffersOnlyThePlayableDaysOfTheOpenData) {
+  openSession();  // data to June 2012
+  m_services.answerNextFileDialog(copySample("EURUSD-Jun-2012.tv1", "Data"));
+  window().mnuFileOpen_Click();
+  const PlayableDates& dates = window().ControlPanel()->Dates();
+  const QDate last(dates.LastPlayableDate.year, dates.LastPlayableDate.month,
+                   dates.LastPlayableDate.day);
+  const QDate first(dates.FirstPlayableDate.year, dates.FirstPlayableDate.month,
+                    dates.FirstPlayableDate.day);
+  EXPECT_EQ(last, QDate(2012, 3, 9));
+  auto* picker = window().ControlPanel()->findChild<QDateEdit*>("DTPicker1");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->maximumDate(), last);
+  EXPECT_EQ(picker->minimumDate(), first);
+  ASSERT_NE(picker->calendarWidget(), nullptr);
+  EXPECT_EQ(picker->calendarWidget()->maximumDate(), last);
+  picker->setDate(last.addDays(3));
+  EXPECT_LE(picker->date(), last);
+  picker->setDate(last);
+  picker->stepBy(5);
+  EXPECT_EQ(picker->date(), last);
+  picker->setDate(first.addDays(-10));
+  EXPECT_GE(picker->date(), first);
+
+  // The calendar draws the days that cannot be picked greyed: the weekdays after
+  // the last day and the day before the first show their number in grey ink, none
+  // of it dark.
+  auto* calendar = dynamic_cast<PlayableDaysCalendar*>(picker->calendarWidget());
+  ASSERT_NE(calendar, nullptr);
+  for (const QDate day : {QDate(2012, 3, 12), QDate(2012, 3, 14), first.addDays(-1)}) {
+    QImage cell(40, 24, QImage::Format_RGB32);
+    cell.fill(Qt::white);
+    {
+      QPainter painter(&cell);
+      calendar->PaintDay(painter, cell.rect(), day);
+    }
+    int dark = 0;
+    int grey = 0;
+    for (int y = 0; y < cell.height(); ++y) {
+      for (int x = 0; x < cell.width(); ++x) {
+        const int lightness = cell.pixelColor(x, y).lightness();
+        dark += lightness < 100;
+        grey += lightness >= 100 && lightness < 200;
+      }
+    }
+    EXPECT_EQ(dark, 0) << day.toString().toStdString();
+    EXPECT_GT(grey, 0) << day.toString().toStdString();
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "simulator/trading/frm_order_delete.h"
 #include "simulator/trading/frm_order_types.h"
 #include "simulator/trading/numeric_helpers.h"
+#include "simulator/trading/typed_number.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"
 
@@ -216,6 +217,69 @@ TEST_F(SessionEndToEndTest, PlaceAndDeleteWorkOnTheRunningSession) {
   EXPECT_EQ(stat("LongDisplay"), "0");
   EXPECT_EQ(stat("CommissionDisplay"), "0");
   EXPECT_TRUE(m_services.messages().empty());
+
+// A trader's second day after File > Open: the end-of-day answers given at the
+// first day's end stay in force, so a session stopped while paused and closed
+// with Continue still logs its fill and carries its balance.
+TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarryTheBalance) {
+  Program& p = program();
+  // The first day: played a little, stopped, the trades kept in the log.
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0) return;
+    if (session.CurrentMinuteIndex - session.SessionFirstIndex >= 10) {
+      window().ControlPanel()->CommandStop_Click();  // Yes
+    }
+  });
+  m_services.scriptNextDialog({{{"CheckRewindYN", false},
+                                {"CheckSaveChartConfig", true},
+                                {"CheckCloseTrades", true},
+                                {"CheckSaveTrades", true}},
+                               {},
+                               platform::kAnswerOk});
+  window().ControlPanel()->CommandPlay_Click();
+  ASSERT_FALSE(p.Session.IsPlaying);
+  ASSERT_TRUE(p.Session.EodSaveTrades);
+
+  // File > Open of the same market, Trading Setup left with Continue Without Saving.
+  m_services.onProcessEvents({});
+  m_services.answerNextFileDialog(copySample("ES-Jun-2012.tv1", "Data"));
+  m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
+  window().mnuFileOpen_Click();
+  const std::size_t dialogsAfterOpen = m_services.shownDialogs().size();
+
+  // The second day: one contract bought, the replay paused, stopped, continued.
+  frm_control_panel& panel = *window().ControlPanel();
+  bool bought = false;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (!bought && minute >= 20) {
+      window().Quote()->CommandBUY_Click();
+      bought = true;
+    } else if (bought && minute >= 25) {
+      panel.CommandPause_Click();
+    }
+  });
+  panel.CommandPlay_Click();
+  ASSERT_TRUE(bought);
+  ASSERT_TRUE(p.Session.IsPaused);
+  ASSERT_TRUE(p.Trades.executedTrades.row(1).isLive());
+  m_services.onProcessEvents({});
+  panel.CommandStop_Click();  // Yes
+  panel.CommandCont_Click();
+
+  // A paused session asks no questions at its end.
+  EXPECT_EQ(m_services.shownDialogs().size(), dialogsAfterOpen);
+  EXPECT_FALSE(p.Session.IsPlaying);
+  const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
+  ASSERT_EQ(log.trades.size(), 1u);
+  EXPECT_EQ(log.trades[0][3], "Buy");
+  EXPECT_EQ(log.trades[0][4], "1");
+  const double balance = LeadingNumber(stat("AccountBalanceDisplay"));
+  EXPECT_NE(balance, 50000.0);  // the commission at least
+  EXPECT_EQ(setupOnDisk().StartingBalance, balance);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <memory>
 
@@ -250,6 +255,63 @@ TEST_F(TradingSetupTest, WhilePlayingOnlyTheStartTimeOptionsAndRatesCanBeEdited)
   for (const char* name : {"Frame2", "FrameExchangeRates", "ComboStartHr", "ComboStartMin"}) {
     EXPECT_TRUE(control<QWidget>(name)->isEnabled()) << name;
   }
+}
+
+// The controls that refuse input during a session look it, like the greyed
+// interval boxes beside them: grey text on a grey face.
+TEST_F(TradingSetupTest, ControlsThatRefuseInputDuringASessionLookDisabled) {
+  program().Session.IsPlaying = true;
+  frm_Setup& dialog = open();
+  dialog.show();
+  QCoreApplication::processEvents();
+  for (const char* name : {"BoxPerTrade", "BoxPerContract", "BoxAccountBalance", "OptionIntraDay",
+                           "OptionContinuous", "Label17", "Label27"}) {
+    auto* widget = control<QWidget>(name);
+    ASSERT_FALSE(widget->isEnabled()) << name;
+    const QPalette& palette = widget->palette();
+    EXPECT_GT(palette.color(QPalette::Disabled, QPalette::Text).lightness(),
+              palette.color(QPalette::Active, QPalette::Text).lightness() + 50)
+        << name;
+    EXPECT_GT(palette.color(QPalette::Disabled, QPalette::WindowText).lightness(),
+              palette.color(QPalette::Active, QPalette::WindowText).lightness() + 50)
+        << name;
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::Base),
+              palette.color(QPalette::Active, QPalette::Base))
+        << name;
+  }
+  // Drawn, a disabled box differs from the same box enabled.
+  auto* box = control<QLineEdit>("BoxAccountBalance");
+  const QImage disabled = box->grab().toImage();
+  control<QWidget>("CommissionFrame")->setEnabled(true);
+  EXPECT_NE(box->grab().toImage(), disabled);
+}
+
+// The banner across the top is a picture (the product name on the banner colour's
+// gradient), and the "= USD" heading stands clear of the frame's caption and of the
+// rates below it.
+TEST_F(TradingSetupTest, TheBannerIsDrawnAndTheUsdHeadingOverlapsNothing) {
+  program().Startup.BannerColor = 0x630000;
+  frm_Setup& dialog = open();
+  dialog.show();
+  QCoreApplication::processEvents();
+  auto* banner = control<QLabel>("Picture3");
+  const QImage picture = banner->pixmap().toImage();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), banner->size());
+  EXPECT_NE(picture.pixel(1, 1), picture.pixel(picture.width() - 2, 1));  // a gradient
+
+  auto* frame = control<QGroupBox>("FrameExchangeRates");
+  auto* heading = control<QLabel>("LabelUSD");
+  EXPECT_GE(heading->y(), frame->contentsRect().top());
+  for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child == heading || !child->isVisible()) continue;
+    EXPECT_FALSE(heading->geometry().intersects(child->geometry()))
+        << child->objectName().toStdString();
+  }
+  auto* label23 = control<QLabel>("Label23");
+  EXPECT_GT(label23->y(), control<QLineEdit>("TextZAR")->geometry().bottom());
+  EXPECT_LE(label23->geometry().bottom(), frame->contentsRect().bottom());
+  EXPECT_LT(frame->geometry().bottom(), control<QWidget>("CommandOK")->y());
 }
 
 TEST_F(TradingSetupTest, ContinueWithoutSavingDiscardsTheEditsButStillDerivesTheHours) {
