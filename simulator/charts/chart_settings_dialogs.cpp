@@ -51,16 +51,6 @@ W* named(W* widget, const char* name) {
   return widget;
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* caption, bool wrap = false) {
-  auto* l = named(new QLabel(QString::fromLatin1(caption), parent), name);
-  l->setWordWrap(wrap);
-  return l;
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, const char* caption) {
-  return named(new QGroupBox(QString::fromLatin1(caption), parent), name);
-}
-
 // A frame without a border that groups a pair of option buttons.
 QWidget* group(QWidget* parent, const char* name) { return named(new QWidget(parent), name); }
 
@@ -68,21 +58,9 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption) {
   return named(new QRadioButton(QString::fromLatin1(caption), parent), name);
 }
 
-QCheckBox* check(QWidget* parent, const char* name, const char* caption) {
-  return named(new QCheckBox(QString::fromLatin1(caption), parent), name);
-}
-
-QLineEdit* box(QWidget* parent, const char* name) { return named(new QLineEdit(parent), name); }
-
 void setPair(QRadioButton* first, QRadioButton* second, std::int16_t value) {
   first->setChecked(value != 0);
   second->setChecked(value == 0);
-}
-
-// Runs a load step under the error convention of `location`.
-template <class Body>
-void loading(const char* location, Body&& body) {
-  WithErrorLocation(location, std::forward<Body>(body));
 }
 
 QString general(double value) {
@@ -145,17 +123,18 @@ frm_SetChartScaleAndGrid::frm_SetChartScaleAndGrid(QWidget* owner, const ChartWi
   setWindowTitle("Scale And Grid Settings");
   auto* frame3 = named(new QGroupBox(this), "Frame3");
   PlaceTwips(frame3, 120, 120, kScaleWidth - 240, 1560);
-  m_checkValueGrid = check(frame3, "CheckValueGrid", "Show Grid On Value Axis");
-  m_checkTimeGrid = check(frame3, "CheckTimeGrid", "Show Grid On Time Axis");
-  m_checkScaleAlignLeft = check(frame3, "CheckScaleAlignLeft", "Align Value Scale To The Left");
-  m_checkCrossHair = check(frame3, "CheckCrossHair", "Show Crosshair Type Mouse Pointer");
+  m_checkValueGrid = NamedCheck(frame3, "CheckValueGrid", "Show Grid On Value Axis");
+  m_checkTimeGrid = NamedCheck(frame3, "CheckTimeGrid", "Show Grid On Time Axis");
+  m_checkScaleAlignLeft =
+      NamedCheck(frame3, "CheckScaleAlignLeft", "Align Value Scale To The Left");
+  m_checkCrossHair = NamedCheck(frame3, "CheckCrossHair", "Show Crosshair Type Mouse Pointer");
   PlaceTwips(m_checkValueGrid, 240, 240, 4200, 285);
   PlaceTwips(m_checkTimeGrid, 240, 600, 4200, 285);
   PlaceTwips(m_checkScaleAlignLeft, 240, 960, 4200, 285);
   PlaceTwips(m_checkCrossHair, 240, 1320, 4200, 285);
   m_checkCrossHair->setVisible(false);
   // The scale type is kept, never shown.
-  auto* scaleType = frame(this, "ScaleType", "Chart Scale");
+  auto* scaleType = NamedFrame(this, "ScaleType", "Chart Scale");
   scaleType->setVisible(false);
   m_optionLinear = option(scaleType, "OptionLinear", "Linear");
   m_optionSemiLog = option(scaleType, "OptionSemiLog", "Semi Log");
@@ -169,7 +148,7 @@ frm_SetChartScaleAndGrid::frm_SetChartScaleAndGrid(QWidget* owner, const ChartWi
   ApplyText(810, [scaleType](const QString& t) { scaleType->setTitle(t); });
   ApplyText(814, [this](const QString& t) { m_optionLinear->setText(t); });
   ApplyText(812, [this](const QString& t) { m_optionSemiLog->setText(t); });
-  loading(kScaleAndGridLoadLocation, [this] { Load(); });
+  WithErrorLocation(kScaleAndGridLoadLocation, [this] { Load(); });
 }
 
 void frm_SetChartScaleAndGrid::Load() {
@@ -210,23 +189,23 @@ frm_SetPriceStyleParameters::frm_SetPriceStyleParameters(QWidget* owner, const C
     : ChartSettingsForm("frm_SetPriceStyleParameters", owner, charts) {
   setWindowTitle("Chart Price Style Parameters");
   // The left column: OHLC bar, Kagi, point and figure.
-  auto* frame2 = frame(this, "Frame2", "OHLC Bar");
+  auto* frame2 = NamedFrame(this, "Frame2", "OHLC Bar");
   PlaceTwips(frame2, 120, 120, 3600, 1260);
-  auto* label1 = label(frame2, "Label1", "Style");
+  auto* label1 = NamedLabel(frame2, "Label1", "Style");
   m_optionOhlcNarrow = option(frame2, "OptionOHLCNarrow", "Narrow");
   m_optionOhlcWide = option(frame2, "OptionOHLCWide", "Wide");
-  auto* label4 = label(frame2, "Label4", "Line Width (1 to 5 pixels)");
-  m_boxOhlcWidth = box(frame2, "BOXOHLCWidth");
+  auto* label4 = NamedLabel(frame2, "Label4", "Line Width (1 to 5 pixels)");
+  m_boxOhlcWidth = NamedBox(frame2, "BOXOHLCWidth");
   PlaceTwips(label1, 120, 330, 900, 255);
   PlaceTwips(m_optionOhlcNarrow, 1080, 300, 1200, 285);
   PlaceTwips(m_optionOhlcWide, 2340, 300, 1200, 285);
   PlaceTwips(label4, 120, 780, 2400, 255);
   PlaceTwips(m_boxOhlcWidth, 2640, 740, 800, 300);
 
-  auto* frame8 = frame(this, "Frame8", "Kagi");
+  auto* frame8 = NamedFrame(this, "Frame8", "Kagi");
   PlaceTwips(frame8, 120, 1500, 3600, 1260);
-  auto* label16 = label(frame8, "Label16", "Reversal Size:");
-  m_boxKagiSize = box(frame8, "BoxKagiReversalSize");
+  auto* label16 = NamedLabel(frame8, "Label16", "Reversal Size:");
+  m_boxKagiSize = NamedBox(frame8, "BoxKagiReversalSize");
   m_optionKagiPercent = option(frame8, "OptionKagiPercent", "Percent");
   m_optionKagiPoints = option(frame8, "OptionKagiPoints", "Points");
   PlaceTwips(label16, 120, 330, 1500, 255);
@@ -234,13 +213,14 @@ frm_SetPriceStyleParameters::frm_SetPriceStyleParameters(QWidget* owner, const C
   PlaceTwips(m_optionKagiPercent, 120, 780, 1400, 285);
   PlaceTwips(m_optionKagiPoints, 1680, 780, 1400, 285);
 
-  auto* frame4 = frame(this, "Frame4", "Point And Figure");
+  auto* frame4 = NamedFrame(this, "Frame4", "Point And Figure");
   PlaceTwips(frame4, 120, 2880, 3600, 1680);
-  auto* label8 = label(frame4, "Label8", "Box Size:");
-  m_boxPfBoxSize = box(frame4, "BoxPFBoxSize");
-  auto* label6 = label(frame4, "Label6", "Enter '0' to let auto select the correct box size", true);
-  auto* label7 = label(frame4, "Label7", "Reversal Size:");
-  m_boxPfReversal = box(frame4, "BoxPFReversalSize");
+  auto* label8 = NamedLabel(frame4, "Label8", "Box Size:");
+  m_boxPfBoxSize = NamedBox(frame4, "BoxPFBoxSize");
+  auto* label6 =
+      NamedLabel(frame4, "Label6", "Enter '0' to let auto select the correct box size", true);
+  auto* label7 = NamedLabel(frame4, "Label7", "Reversal Size:");
+  m_boxPfReversal = NamedBox(frame4, "BoxPFReversalSize");
   PlaceTwips(label8, 120, 330, 1500, 255);
   PlaceTwips(m_boxPfBoxSize, 1680, 290, 900, 300);
   PlaceTwips(label6, 120, 660, 3360, 450);
@@ -248,39 +228,40 @@ frm_SetPriceStyleParameters::frm_SetPriceStyleParameters(QWidget* owner, const C
   PlaceTwips(m_boxPfReversal, 1680, 1190, 900, 300);
 
   // The right column: three line break, Renko, candle stick.
-  auto* frame6 = frame(this, "Frame6", "Three Line Break");
+  auto* frame6 = NamedFrame(this, "Frame6", "Three Line Break");
   PlaceTwips(frame6, 3840, 120, 3720, 840);
-  auto* label10 = label(frame6, "Label10", "Number Of Lines (1-50):");
-  m_boxTlbLines = box(frame6, "BoxTLBNumberOfLines");
+  auto* label10 = NamedLabel(frame6, "Label10", "Number Of Lines (1-50):");
+  m_boxTlbLines = NamedBox(frame6, "BoxTLBNumberOfLines");
   PlaceTwips(label10, 120, 370, 2400, 255);
   PlaceTwips(m_boxTlbLines, 2640, 330, 800, 300);
 
-  auto* frame7 = frame(this, "Frame7", "Renko");
+  auto* frame7 = NamedFrame(this, "Frame7", "Renko");
   PlaceTwips(frame7, 3840, 1080, 3720, 1260);
-  auto* label14 = label(frame7, "Label14", "Box Size:");
-  m_boxRenkoSize = box(frame7, "BoxRenkoBoxSize");
-  auto* label12 = label(frame7, "Label12", "Enter '0' to auto select the correct box size", true);
+  auto* label14 = NamedLabel(frame7, "Label14", "Box Size:");
+  m_boxRenkoSize = NamedBox(frame7, "BoxRenkoBoxSize");
+  auto* label12 =
+      NamedLabel(frame7, "Label12", "Enter '0' to auto select the correct box size", true);
   PlaceTwips(label14, 120, 330, 1500, 255);
   PlaceTwips(m_boxRenkoSize, 1680, 290, 900, 300);
   PlaceTwips(label12, 120, 700, 3480, 450);
 
-  auto* frame1 = frame(this, "Frame1", "Candle Stick");
+  auto* frame1 = NamedFrame(this, "Frame1", "Candle Stick");
   PlaceTwips(frame1, 3840, 2460, 3720, 2100);
   QWidget* frame3 = group(frame1, "Frame3");
   PlaceTwips(frame3, 120, 280, 3480, 330);
-  auto* label5 = label(frame3, "Label5", "Style");
+  auto* label5 = NamedLabel(frame3, "Label5", "Style");
   m_optionCandleNarrow = option(frame3, "OptionCandleNarrow", "Narrow");
   m_optionCandleWide = option(frame3, "OptionCandleWide", "Wide");
   PlaceTwips(label5, 0, 30, 900, 255);
   PlaceTwips(m_optionCandleNarrow, 960, 0, 1200, 285);
   PlaceTwips(m_optionCandleWide, 2220, 0, 1200, 285);
-  auto* label2 = label(frame1, "Label2", "Line Width (1 to 5 pixels)");
-  m_boxCandleWidth = box(frame1, "BoxCandleWidth");
+  auto* label2 = NamedLabel(frame1, "Label2", "Line Width (1 to 5 pixels)");
+  m_boxCandleWidth = NamedBox(frame1, "BoxCandleWidth");
   PlaceTwips(label2, 120, 800, 2400, 255);
   PlaceTwips(m_boxCandleWidth, 2640, 760, 800, 300);
   QWidget* frame5 = group(frame1, "Frame5");
   PlaceTwips(frame5, 120, 1300, 3480, 330);
-  auto* label3 = label(frame5, "Label3", "Candle Type");
+  auto* label3 = NamedLabel(frame5, "Label3", "Candle Type");
   m_optionCandleFlat = option(frame5, "OptionCandleFlat", "Flat");
   m_optionCandle3D = option(frame5, "OptionCandle3D", "3D");
   PlaceTwips(label3, 0, 30, 1400, 255);
@@ -317,7 +298,7 @@ frm_SetPriceStyleParameters::frm_SetPriceStyleParameters(QWidget* owner, const C
   ApplyText(846, [this](const QString& t) { m_optionCandle3D->setText(t); });
 
   for (QLineEdit* b : {m_boxOhlcWidth, m_boxKagiSize}) b->installEventFilter(this);
-  loading(kPriceStyleLoadLocation, [this] { Load(); });
+  WithErrorLocation(kPriceStyleLoadLocation, [this] { Load(); });
 }
 
 void frm_SetPriceStyleParameters::Load() {
@@ -367,15 +348,10 @@ bool frm_SetPriceStyleParameters::ValidateBox(QLineEdit* b) {
 }
 
 bool frm_SetPriceStyleParameters::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // Checked as the focus moves on inside the dialog; OK checks every box
-    // itself and Cancel stores nothing.
-    auto* edited = qobject_cast<QLineEdit*>(watched);
-    QWidget* next = QApplication::focusWidget();
-    if (edited != nullptr && next != nullptr && next != m_commandOK && next != m_commandCancel &&
-        isAncestorOf(next)) {
-      ValidateBox(edited);
-    }
+  // Checked as the focus moves on inside the dialog; OK checks every box
+  // itself and Cancel stores nothing.
+  if (QLineEdit* edited = BoxLeftForCheck(*this, watched, event, {m_commandOK, m_commandCancel})) {
+    ValidateBox(edited);
   }
   return ChartSettingsForm::eventFilter(watched, event);
 }
@@ -438,15 +414,15 @@ QFrame* colorRow(QWidget* parent, QWidget* caption, const char* sampleName, cons
 frm_SetChartColors::frm_SetChartColors(QWidget* owner, const ChartWindows& charts)
     : ChartSettingsForm("frm_SetChartColors", owner, charts) {
   setWindowTitle("Set Chart Colors");
-  auto* frame1 = frame(this, "Frame1", "Chart Background");
+  auto* frame1 = NamedFrame(this, "Frame1", "Chart Background");
   PlaceTwips(frame1, 120, 120, 4320, 1680);
-  auto* frame7 = frame(this, "Frame7", "Info Panel Background");
+  auto* frame7 = NamedFrame(this, "Frame7", "Info Panel Background");
   PlaceTwips(frame7, 4680, 120, 4320, 1680);
   auto* frame2 = named(new QGroupBox(this), "Frame2");
   PlaceTwips(frame2, 120, 1920, 4320, 2520);
   auto* frame8 = named(new QGroupBox(this), "Frame8");
   PlaceTwips(frame8, 4680, 1920, 4320, 1380);
-  auto* frame3 = frame(this, "Frame3", "Secondary Instrument");
+  auto* frame3 = NamedFrame(this, "Frame3", "Secondary Instrument");
   PlaceTwips(frame3, 4680, 3420, 4320, 720);
   frame3->setVisible(false);
 
@@ -465,19 +441,19 @@ frm_SetChartColors::frm_SetChartColors(QWidget* owner, const ChartWindows& chart
     const char* button;
     SetupColor SetupRecord::*field;
   };
-  QLabel* top1 = label(frame1, "Label1", "Top");
-  QLabel* bottom1 = label(frame1, "Label2", "Bottom");
-  QLabel* top7 = label(frame7, "Label9", "Top");
-  QLabel* bottom7 = label(frame7, "Label10", "Bottom");
-  QLabel* fore = label(frame2, "Label3", "Scale Foreground");
-  QLabel* back = label(frame2, "Label4", "Scale Background");
-  QLabel* grid = label(frame2, "Label5", "Grid Color");
-  QLabel* studies = label(frame2, "Label6", "Line Studies Color");
-  QLabel* separator = label(frame2, "Label7", "Panel Separator Color");
-  QLabel* uptick = label(frame8, "Label11", "Uptick Color");
-  QLabel* downtick = label(frame8, "Label12", "Downtick Color");
-  QLabel* series = label(frame8, "Label13", "Series Color");
-  QLabel* series2 = label(frame3, "Label14", "Series Color");
+  QLabel* top1 = NamedLabel(frame1, "Label1", "Top");
+  QLabel* bottom1 = NamedLabel(frame1, "Label2", "Bottom");
+  QLabel* top7 = NamedLabel(frame7, "Label9", "Top");
+  QLabel* bottom7 = NamedLabel(frame7, "Label10", "Bottom");
+  QLabel* fore = NamedLabel(frame2, "Label3", "Scale Foreground");
+  QLabel* back = NamedLabel(frame2, "Label4", "Scale Background");
+  QLabel* grid = NamedLabel(frame2, "Label5", "Grid Color");
+  QLabel* studies = NamedLabel(frame2, "Label6", "Line Studies Color");
+  QLabel* separator = NamedLabel(frame2, "Label7", "Panel Separator Color");
+  QLabel* uptick = NamedLabel(frame8, "Label11", "Uptick Color");
+  QLabel* downtick = NamedLabel(frame8, "Label12", "Downtick Color");
+  QLabel* series = NamedLabel(frame8, "Label13", "Series Color");
+  QLabel* series2 = NamedLabel(frame3, "Label14", "Series Color");
   const RowSpec specs[] = {
       {frame1, m_optionSolid, 0, "FrameSolid", "CommandSolid", &SetupRecord::BackSolidColor},
       {frame1, top1, 2, "FrameGradientTop", "CommandGradientTop",
@@ -510,7 +486,7 @@ frm_SetChartColors::frm_SetChartColors(QWidget* owner, const ChartWindows& chart
     const std::string sample = spec.sample;
     connect(button, &QPushButton::clicked, this, [this, sample] { PickColor(sample); });
   }
-  m_checkVolUpDownColor = check(frame2, "CheckVolUpDownColor", "Use Up/Down color for volume");
+  m_checkVolUpDownColor = NamedCheck(frame2, "CheckVolUpDownColor", "Use Up/Down color for volume");
   m_checkVolUpDownColor->setLayoutDirection(Qt::RightToLeft);
   PlaceTwips(m_checkVolUpDownColor, 120, 240 + 5 * kRowStep + 60, 4020, 285);
 
@@ -536,7 +512,7 @@ frm_SetChartColors::frm_SetChartColors(QWidget* owner, const ChartWindows& chart
     ApplyText(number, [target](const QString& t) { target->setText(t); });
   }
   ApplyText(794, [this](const QString& t) { m_checkVolUpDownColor->setText(t); });
-  loading(kChartColorsLoadLocation, [this] { Load(); });
+  WithErrorLocation(kChartColorsLoadLocation, [this] { Load(); });
 }
 
 void frm_SetChartColors::Load() {

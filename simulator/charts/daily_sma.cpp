@@ -116,8 +116,7 @@ frm_Studies_DailySMA::frm_Studies_DailySMA(ChartWindow* chart4) {
   frame2->setObjectName("Frame2");
   PlaceTwips(frame2, 120, 60, kContentWidth - 240, 1560);
   const auto label = [frame2](const char* name, const char* caption, int top) {
-    auto* l = new QLabel(QString::fromLatin1(caption), frame2);
-    l->setObjectName(name);
+    QLabel* l = NamedLabel(frame2, name, caption);
     PlaceTwips(l, 120, top + 30, 1800, 255);
     return l;
   };
@@ -197,10 +196,10 @@ bool frm_Studies_DailySMA::ValidatePeriodBox() {
 }
 
 bool frm_Studies_DailySMA::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_periodBox && event->type() == QEvent::FocusOut && !m_calculating) {
-    // Checked as the focus moves on inside the window; Exit leaves it be.
-    QWidget* next = QApplication::focusWidget();
-    if (next != nullptr && next != m_commandOK && isAncestorOf(next)) ValidatePeriodBox();
+  // Checked as the focus moves on inside the window; Exit leaves it be.
+  if (watched == m_periodBox && !m_calculating &&
+      BoxLeftForCheck(*this, watched, event, {m_commandOK}) != nullptr) {
+    ValidatePeriodBox();
   }
   return QMdiSubWindow::eventFilter(watched, event);
 }
