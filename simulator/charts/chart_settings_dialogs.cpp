@@ -115,14 +115,14 @@ void ChartSettingsForm::applyToLoadedCharts(void (ChartWindow::*apply)()) {
 
 namespace {
 constexpr int kScaleWidth = 4920;
-constexpr int kScaleHeight = 2760;
+constexpr int kScaleHeight = 2400;
 }  // namespace
 
 frm_SetChartScaleAndGrid::frm_SetChartScaleAndGrid(QWidget* owner, const ChartWindows& charts)
     : ChartSettingsForm("frm_SetChartScaleAndGrid", owner, charts) {
   setWindowTitle("Scale And Grid Settings");
   auto* frame3 = named(new QGroupBox(this), "Frame3");
-  PlaceTwips(frame3, 120, 120, kScaleWidth - 240, 1560);
+  PlaceTwips(frame3, 120, 120, kScaleWidth - 240, 1200);
   m_checkValueGrid = NamedCheck(frame3, "CheckValueGrid", "Show Grid On Value Axis");
   m_checkTimeGrid = NamedCheck(frame3, "CheckTimeGrid", "Show Grid On Time Axis");
   m_checkScaleAlignLeft =
@@ -138,7 +138,7 @@ frm_SetChartScaleAndGrid::frm_SetChartScaleAndGrid(QWidget* owner, const ChartWi
   scaleType->setVisible(false);
   m_optionLinear = option(scaleType, "OptionLinear", "Linear");
   m_optionSemiLog = option(scaleType, "OptionSemiLog", "Semi Log");
-  addButtons("cmdOK", "cmdCancel", 1920, kScaleWidth, kHelpTopicScaleAndGrid);
+  addButtons("cmdOK", "cmdCancel", 1560, kScaleWidth, kHelpTopicScaleAndGrid);
 
   ApplyText(808, [this](const QString& t) { setWindowTitle(t); });
   ApplyText(816, [this](const QString& t) { m_checkValueGrid->setText(t); });
@@ -394,8 +394,9 @@ void frm_SetPriceStyleParameters::CommandOK_Click() {
 
 namespace {
 constexpr int kColorsWidth = 9120;
-constexpr int kColorsHeight = 5340;
+constexpr int kColorsHeight = 5460;
 constexpr int kRowStep = 360;
+constexpr int kFirstRow = 300;
 
 // One row of a frame: its caption (a label, an option button or nothing),
 // then the sample strip and its ". . ." button.
@@ -415,23 +416,23 @@ frm_SetChartColors::frm_SetChartColors(QWidget* owner, const ChartWindows& chart
     : ChartSettingsForm("frm_SetChartColors", owner, charts) {
   setWindowTitle("Set Chart Colors");
   auto* frame1 = NamedFrame(this, "Frame1", "Chart Background");
-  PlaceTwips(frame1, 120, 120, 4320, 1680);
+  PlaceTwips(frame1, 120, 120, 4320, 1800);
   auto* frame7 = NamedFrame(this, "Frame7", "Info Panel Background");
-  PlaceTwips(frame7, 4680, 120, 4320, 1680);
+  PlaceTwips(frame7, 4680, 120, 4320, 1800);
   auto* frame2 = named(new QGroupBox(this), "Frame2");
-  PlaceTwips(frame2, 120, 1920, 4320, 2520);
+  PlaceTwips(frame2, 120, 2040, 4320, 2580);
   auto* frame8 = named(new QGroupBox(this), "Frame8");
-  PlaceTwips(frame8, 4680, 1920, 4320, 1380);
+  PlaceTwips(frame8, 4680, 2040, 4320, 1440);
   auto* frame3 = NamedFrame(this, "Frame3", "Secondary Instrument");
-  PlaceTwips(frame3, 4680, 3420, 4320, 720);
+  PlaceTwips(frame3, 4680, 3600, 4320, 780);
   frame3->setVisible(false);
 
   m_optionSolid = option(frame1, "OptionSolid", "Solid");
   m_optionGradient = option(frame1, "OptionGradient", "Gradient");
   m_optionSolidInfoPanel = option(frame7, "OptionSolidInfoPanel", "Solid");
   m_optionGradientInfoPanel = option(frame7, "OptionGradientInfoPanel", "Gradient");
-  PlaceTwips(m_optionGradient, 120, 240 + kRowStep, 2040, 285);
-  PlaceTwips(m_optionGradientInfoPanel, 120, 240 + kRowStep, 2040, 285);
+  PlaceTwips(m_optionGradient, 120, kFirstRow + kRowStep, 2040, 285);
+  PlaceTwips(m_optionGradientInfoPanel, 120, kFirstRow + kRowStep, 2040, 285);
 
   struct RowSpec {
     QWidget* parent;
@@ -481,16 +482,16 @@ frm_SetChartColors::frm_SetChartColors(QWidget* owner, const ChartWindows& chart
   for (const RowSpec& spec : specs) {
     QPushButton* button = nullptr;
     QFrame* strip = colorRow(spec.parent, spec.caption, spec.sample, spec.button,
-                             240 + spec.row * kRowStep, &button);
+                             kFirstRow + spec.row * kRowStep, &button);
     m_rows.push_back(ColorRow{spec.sample, spec.button, spec.field, strip});
     const std::string sample = spec.sample;
     connect(button, &QPushButton::clicked, this, [this, sample] { PickColor(sample); });
   }
   m_checkVolUpDownColor = NamedCheck(frame2, "CheckVolUpDownColor", "Use Up/Down color for volume");
   m_checkVolUpDownColor->setLayoutDirection(Qt::RightToLeft);
-  PlaceTwips(m_checkVolUpDownColor, 120, 240 + 5 * kRowStep + 60, 4020, 285);
+  PlaceTwips(m_checkVolUpDownColor, 120, kFirstRow + 5 * kRowStep + 60, 4020, 285);
 
-  addButtons("CommandOK", "CommandCancel", 4680, kColorsWidth, kHelpTopicChartColors);
+  addButtons("CommandOK", "CommandCancel", 4800, kColorsWidth, kHelpTopicChartColors);
 
   ApplyText(774, [this](const QString& t) { setWindowTitle(t); });
   ApplyText(806, [frame1](const QString& t) { frame1->setTitle(t); });

@@ -13,6 +13,7 @@
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/files/file_util.h"
+#include "platform/text/locale_text.h"
 #include "simulator/charts/chart_appearance.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/session_hooks.h"
@@ -320,6 +321,25 @@ TEST_F(ChartSettingsDialogsTest, PriceStyleBoxesAreCheckedOnOk) {
     }
   }
   EXPECT_TRUE(m_services.messages().empty());
+}
+
+// Where the decimal separator is a comma the sizes are shown with it, and an
+// untouched OK keeps every fraction, the point-and-figure reversal's too.
+TEST_F(ChartSettingsDialogsTest, ADecimalCommaKeepsTheFractionsThroughOk) {
+  platform::TextLocale comma = platform::TextLocale::englishUnitedStates();
+  comma.decimalSeparator = ',';
+  platform::setCurrentTextLocale(comma);
+  SetupRecord& setup = program().Setup;
+  setup.PfReversalSize = 2.5;
+  setup.PfBoxSize = 1.25;
+  const SetupRecord before = setup;
+  open(ChartSettingsDialog::PriceStyles);
+  EXPECT_EQ(control<QLineEdit>("BoxPFReversalSize")->text(), "2,5");
+  EXPECT_EQ(control<QLineEdit>("BoxKagiReversalSize")->text(), "0,001");
+  press("CommandOK");
+  EXPECT_EQ(m_dialog->answer(), platform::kAnswerOk);
+  EXPECT_EQ(program().Setup, before);
+  EXPECT_EQ(setupOnDisk(), before);
 }
 
 TEST_F(ChartSettingsDialogsTest, OhlcWidthAndKagiSizeAreCheckedAsTheFocusLeaves) {
