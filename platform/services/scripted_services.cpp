@@ -45,6 +45,14 @@ std::optional<std::filesystem::path> ScriptedServices::openFileDialog(
   return choice;
 }
 
+std::optional<std::int32_t> ScriptedServices::colorDialog(std::int32_t startBgr) {
+  m_colorDialogs.push_back(startBgr);
+  if (m_colorPicks.empty()) return std::nullopt;
+  const std::optional<std::int32_t> pick = m_colorPicks.front();
+  m_colorPicks.pop_front();
+  return pick;
+}
+
 int ScriptedServices::runModalDialog(ModalDialog& dialog) {
   m_shownDialogs.push_back(dialog.dialogName());
   if (m_dialogAction) m_dialogAction(dialog);

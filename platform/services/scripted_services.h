@@ -48,6 +48,12 @@ public:
   }
   const std::vector<FileDialogRequest>& fileDialogs() const { return m_fileDialogs; }
 
+  // Queues the pick of the next colour dialog: a colour, or nothing for Cancel.
+  // With none queued the dialog is cancelled.
+  void answerNextColorDialog(std::optional<std::int32_t> pick) { m_colorPicks.push_back(pick); }
+  // The start colours of the colour dialogs shown so far, in order.
+  const std::vector<std::int32_t>& colorDialogs() const { return m_colorDialogs; }
+
   // Queues the script of the next modal dialog; with none queued a dialog is
   // ended with OK and nothing else changed.
   void scriptNextDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
@@ -72,6 +78,7 @@ public:
   double random() override;
   std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
   int runModalDialog(ModalDialog& dialog) override;
+  std::optional<std::int32_t> colorDialog(std::int32_t startBgr) override;
 
 private:
   std::filesystem::path m_folder;
@@ -84,6 +91,8 @@ private:
   std::uint32_t m_randomState = 0x50000;
   std::deque<std::optional<std::filesystem::path>> m_fileChoices;
   std::vector<FileDialogRequest> m_fileDialogs;
+  std::deque<std::optional<std::int32_t>> m_colorPicks;
+  std::vector<std::int32_t> m_colorDialogs;
   std::deque<DialogScript> m_dialogScripts;
   std::vector<std::string> m_shownDialogs;
   std::function<void(ModalDialog&)> m_dialogAction;

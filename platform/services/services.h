@@ -112,6 +112,12 @@ public:
   }
   // Runs a modal dialog until it closes; returns its answer.
   virtual int runModalDialog(ModalDialog& dialog) { return dialog.execModal(); }
+  // Shows the colour dialog starting at `startBgr` (blue-green-red, red in the
+  // low byte); the picked colour, or nothing when the user cancels.
+  virtual std::optional<std::int32_t> colorDialog(std::int32_t startBgr) {
+    (void)startBgr;
+    return std::nullopt;
+  }
 };
 
 }  // namespace platform

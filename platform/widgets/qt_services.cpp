@@ -1,6 +1,7 @@
 #include "platform/widgets/qt_services.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -78,7 +79,9 @@ std::filesystem::path QtServices::programFolder() const {
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
 
-void QtServices::sleepMs(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void QtServices::sleepMs(int milliseconds) {
+  QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
 
 void QtServices::processEvents() { QCoreApplication::processEvents(); }
 
@@ -112,6 +115,13 @@ std::optional<std::filesystem::path> QtServices::openFileDialog(const FileDialog
       QString::fromStdString(request.initialFolder.string()), qtFilter(request.filter));
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::int32_t> QtServices::colorDialog(std::int32_t startBgr) {
+  const QColor start(startBgr & 0xFF, (startBgr >> 8) & 0xFF, (startBgr >> 16) & 0xFF);
+  const QColor picked = QColorDialog::getColor(start, QApplication::activeWindow());
+  if (!picked.isValid()) return std::nullopt;
+  return static_cast<std::int32_t>(picked.red() | (picked.green() << 8) | (picked.blue() << 16));
 }
 
 }  // namespace platform

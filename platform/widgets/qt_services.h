@@ -20,6 +20,7 @@ public:
   void processEvents() override;
   double random() override;
   std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::int32_t> colorDialog(std::int32_t startBgr) override;
 
 private:
   QElapsedTimer m_clock;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/services/services.h"
+#include "simulator/charts/chart_settings_dialogs.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/replay/session_control.h"
 #include "simulator/shared/app_services.h"
@@ -139,18 +140,13 @@ void showOrderDelete() {
       [] { shellHooks().UpdateAccountDisplays(); });
 }
 
-void showChartSettingsStandIn(ChartSettingsDialog which) {
-  switch (which) {
-    case ChartSettingsDialog::PriceStyles:
-      runStandIn("frm_SetPriceStyleParameters", text(582, "Price Styles"), true, 5310);
-      break;
-    case ChartSettingsDialog::ScaleAndGrid:
-      runStandIn("frm_SetChartScaleAndGrid", text(584, "Scale And Grid"), true, 5320);
-      break;
-    case ChartSettingsDialog::ChartColors:
-      runStandIn("frm_SetChartColors", text(586, "Chart Colors"), true, 5330);
-      break;
+void showChartSettings(ChartSettingsDialog which) {
+  ChartWindows charts{};
+  if (frm_main* window = MainWindow()) {
+    for (int n = 1; n <= kChartCount; ++n)
+      charts[static_cast<std::size_t>(n - 1)] = window->Chart(n);
   }
+  ShowChartSettingsDialog(which, MainWindowWidget(), charts);
 }
 
 void showFaqStandIn() {
@@ -195,7 +191,7 @@ ShellHooks StandInShellHooks() {
   hooks.ShowDataDownload = showDataDownloadStandIn;
   hooks.ShowFaq = showFaqStandIn;
   hooks.ShowAbout = [] { runStandIn("frm_Msg_About", text(606, "About"), false); };
-  hooks.ShowChartSettings = showChartSettingsStandIn;
+  hooks.ShowChartSettings = showChartSettings;
   hooks.ShowHelp = showHelpStandIn;
   return hooks;
 }

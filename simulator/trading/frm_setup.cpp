@@ -84,36 +84,11 @@ std::int32_t typedWhole(const QString& text) {
   return *n;
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* caption, bool wrap = false) {
-  auto* l = new QLabel(QString::fromLatin1(caption), parent);
-  l->setObjectName(name);
-  l->setWordWrap(wrap);
-  return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name) {
-  auto* b = new QLineEdit(parent);
-  b->setObjectName(name);
-  return b;
-}
-
 QComboBox* combo(QWidget* parent, const char* name) {
   auto* c = new QComboBox(parent);
   c->setObjectName(name);
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
-  return c;
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, const char* caption) {
-  auto* f = new QGroupBox(QString::fromLatin1(caption), parent);
-  f->setObjectName(name);
-  return f;
-}
-
-QCheckBox* check(QWidget* parent, const char* name, const char* caption) {
-  auto* c = new QCheckBox(QString::fromLatin1(caption), parent);
-  c->setObjectName(name);
   return c;
 }
 
@@ -158,41 +133,45 @@ void frm_Setup::buildControls() {
   PlaceTwips(banner, 0, 0, kPictureWidth, 600);
   banner->setPixmap(BannerPicture(banner->size()));
 
-  m_label3 =
-      label(p, "Label3", "These parameters can be set only at the beginning of a trading day.");
+  m_label3 = NamedLabel(p, "Label3",
+                        "These parameters can be set only at the beginning of a trading day.");
   m_label3->setFont(TradingFont(true));
   PlaceTwips(m_label3, 240, 660, 10920, 255);
 
   // Commissions and the beginning balance.
   m_commissionFrame =
-      frame(p, "CommissionFrame", "One Way Commission Per Trade And Account Balance");
+      NamedFrame(p, "CommissionFrame", "One Way Commission Per Trade And Account Balance");
   PlaceTwips(m_commissionFrame, 240, 1000, 5220, 1800);
   auto* frameUs = new QWidget(m_commissionFrame);
   frameUs->setObjectName("FrameUS");
   PlaceTwips(frameUs, 120, 270, 4980, 900);
-  m_label17 = label(frameUs, "Label17", "Per trade part (USD)", true);
-  m_boxPerTrade = box(frameUs, "BoxPerTrade");
-  m_label26 = label(frameUs, "Label26", "Per contract/Share part in addition to above (USD)", true);
-  m_boxPerContract = box(frameUs, "BoxPerContract");
+  m_label17 = NamedLabel(frameUs, "Label17", "Per trade part (USD)", true);
+  m_boxPerTrade = NamedBox(frameUs, "BoxPerTrade");
+  m_label26 =
+      NamedLabel(frameUs, "Label26", "Per contract/Share part in addition to above (USD)", true);
+  m_boxPerContract = NamedBox(frameUs, "BoxPerContract");
   PlaceTwips(m_label17, 0, 30, 3360, 255);
   PlaceTwips(m_boxPerTrade, 3480, 0, 1440, 300);
   PlaceTwips(m_label26, 0, 420, 3360, 450);
   PlaceTwips(m_boxPerContract, 3480, 480, 1440, 300);
-  m_label27 = label(m_commissionFrame, "Label27", "Beginning Account Balance");
-  m_boxAccountBalance = box(m_commissionFrame, "BoxAccountBalance");
+  m_label27 = NamedLabel(m_commissionFrame, "Label27", "Beginning Account Balance");
+  m_boxAccountBalance = NamedBox(m_commissionFrame, "BoxAccountBalance");
   PlaceTwips(m_label27, 120, 1290, 3360, 255);
   PlaceTwips(m_boxAccountBalance, 3600, 1260, 1440, 300);
 
   // The display options.
-  m_frame2 = frame(p, "Frame2", "Applied at next simulator start");
+  m_frame2 = NamedFrame(p, "Frame2", "Applied at next simulator start");
   PlaceTwips(m_frame2, 240, 2920, 5220, 1800);
-  m_checkYScalePrecision = check(m_frame2, "CheckYScalePrecision", "Increase Y-Scale Precision");
+  m_checkYScalePrecision =
+      NamedCheck(m_frame2, "CheckYScalePrecision", "Increase Y-Scale Precision");
   m_checkStableLastPrice =
-      check(m_frame2, "CheckStableLastPrice", "Smoothen Last price fluctuations");
-  m_checkLastSymbolOnly = check(m_frame2, "CheckLastSymbolOnly", "Show only last BUY/SELL symbol");
-  m_checkDisableVolumePanel = check(m_frame2, "CheckDisableVolumePanel", "Disable volume panel");
-  m_checkHidePeriods =
-      check(m_frame2, "CheckHideTimePeriodsWithNoActivity", "Hide time periods with no activity");
+      NamedCheck(m_frame2, "CheckStableLastPrice", "Smoothen Last price fluctuations");
+  m_checkLastSymbolOnly =
+      NamedCheck(m_frame2, "CheckLastSymbolOnly", "Show only last BUY/SELL symbol");
+  m_checkDisableVolumePanel =
+      NamedCheck(m_frame2, "CheckDisableVolumePanel", "Disable volume panel");
+  m_checkHidePeriods = NamedCheck(m_frame2, "CheckHideTimePeriodsWithNoActivity",
+                                  "Hide time periods with no activity");
   int y = 270;
   for (QCheckBox* c : {m_checkYScalePrecision, m_checkStableLastPrice, m_checkLastSymbolOnly,
                        m_checkDisableVolumePanel, m_checkHidePeriods}) {
@@ -201,7 +180,7 @@ void frm_Setup::buildControls() {
   }
 
   // The trading style.
-  m_frameTradingStyle = frame(p, "FrameTradingStyle", "Trading Style");
+  m_frameTradingStyle = NamedFrame(p, "FrameTradingStyle", "Trading Style");
   PlaceTwips(m_frameTradingStyle, 240, 4840, 5220, 1080);
   m_optionIntraDay = new QRadioButton("Do not allow overnight positions (intra day trading only)",
                                       m_frameTradingStyle);
@@ -213,9 +192,9 @@ void frm_Setup::buildControls() {
   PlaceTwips(m_optionContinuous, 120, 660, 4980, 300);
 
   // The instrument's prices.
-  m_label2 = label(p, "Label2", "Pricing Information:");
+  m_label2 = NamedLabel(p, "Label2", "Pricing Information:");
   m_label2->setFont(TradingFont(true));
-  m_labelPricingInformation = label(p, "LabelPricingInformation", "Pricing Information", true);
+  m_labelPricingInformation = NamedLabel(p, "LabelPricingInformation", "Pricing Information", true);
   m_labelPricingInformation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   PlaceTwips(m_label2, 240, 6060, 5220, 255);
   PlaceTwips(m_labelPricingInformation, 240, 6360, 5220, 1560);
@@ -225,7 +204,7 @@ void frm_Setup::buildControls() {
   const char* frameCaptions[] = {"Chart 1 Interval", "Chart 2 Interval", "Chart 3 Interval"};
   const char* comboNames[] = {"Chart1_Combo", "Chart2_Combo", "Chart3_Combo"};
   for (std::size_t i = 0; i < 3; ++i) {
-    m_timeIntervalFrames[i] = frame(p, frameNames[i], frameCaptions[i]);
+    m_timeIntervalFrames[i] = NamedFrame(p, frameNames[i], frameCaptions[i]);
     PlaceTwips(m_timeIntervalFrames[i], 5700 + static_cast<int>(i) * 1860, 1000, 1740, 720);
     m_chartCombos[i] = combo(m_timeIntervalFrames[i], comboNames[i]);
     PlaceTwips(m_chartCombos[i], 120, 300, 1500, 315);
@@ -235,7 +214,7 @@ void frm_Setup::buildControls() {
   m_frameTimeFrame = new QGroupBox(p);
   m_frameTimeFrame->setObjectName("FrameTimeFrame");
   PlaceTwips(m_frameTimeFrame, 5700, 1840, 5460, 2880);
-  m_label1 = label(m_frameTimeFrame, "Label1", "Start Time (hr,min)");
+  m_label1 = NamedLabel(m_frameTimeFrame, "Label1", "Start Time (hr,min)");
   m_comboStartHr = combo(m_frameTimeFrame, "ComboStartHr");
   m_comboStartMin = combo(m_frameTimeFrame, "ComboStartMin");
   PlaceTwips(m_label1, 120, 150, 2400, 255);
@@ -244,25 +223,25 @@ void frm_Setup::buildControls() {
   m_frameEndTime = new QWidget(m_frameTimeFrame);
   m_frameEndTime->setObjectName("FrameEndTime");
   PlaceTwips(m_frameEndTime, 0, 540, 5460, 360);
-  m_label4 = label(m_frameEndTime, "Label4", "End time (hr,min)");
+  m_label4 = NamedLabel(m_frameEndTime, "Label4", "End time (hr,min)");
   m_comboEndHr = combo(m_frameEndTime, "ComboEndHr");
   m_comboEndMin = combo(m_frameEndTime, "ComboEndMin");
   PlaceTwips(m_label4, 120, 30, 2400, 255);
   PlaceTwips(m_comboEndHr, 2640, 0, 1080, 315);
   PlaceTwips(m_comboEndMin, 3840, 0, 1080, 315);
-  m_label5 = label(m_frameTimeFrame, "Label5",
-                   "The trading volume is not the same through out the day for instruments "
-                   "trading around the clock such as currencies.",
-                   true);
+  m_label5 = NamedLabel(m_frameTimeFrame, "Label5",
+                        "The trading volume is not the same through out the day for instruments "
+                        "trading around the clock such as currencies.",
+                        true);
   m_label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_label5->setFont(FormFont("Arial", 7));
   PlaceTwips(m_label5, 120, 1020, 5220, 1800);
 
   // The exchange rates, in two columns of eight, under the "= USD" heading, which
   // starts below the frame's caption.
-  m_frameExchangeRates = frame(p, "FrameExchangeRates", "Exchange Rates");
+  m_frameExchangeRates = NamedFrame(p, "FrameExchangeRates", "Exchange Rates");
   PlaceTwips(m_frameExchangeRates, 5700, 4840, 5460, 3080);
-  auto* heading = label(m_frameExchangeRates, "LabelUSD", "= USD");
+  auto* heading = NamedLabel(m_frameExchangeRates, "LabelUSD", "= USD");
   PlaceTwips(heading, 720, 240, 1320, 225);
   const int captionBottom = m_frameExchangeRates->contentsRect().top();
   if (heading->y() < captionBottom) heading->move(heading->x(), captionBottom);
@@ -273,18 +252,18 @@ void frm_Setup::buildControls() {
     const int row = i % 8;
     const int left = TwipsToPixels(120 + column * 2700);
     const int top = rowsTop + row * rowPitch;
-    auto* code = label(m_frameExchangeRates, "", kCurrencyCodes[i]);
+    auto* code = NamedLabel(m_frameExchangeRates, "", kCurrencyCodes[i]);
     code->setGeometry(left, top + 1, TwipsToPixels(540), TwipsToPixels(240));
     const std::string name = std::string("Text") + kCurrencyCodes[i];
-    QLineEdit* rate = box(m_frameExchangeRates, name.c_str());
+    QLineEdit* rate = NamedBox(m_frameExchangeRates, name.c_str());
     rate->setGeometry(left + TwipsToPixels(600), top, TwipsToPixels(1440), TwipsToPixels(270));
     m_rates[static_cast<std::size_t>(i)] = rate;
   }
   m_rates[kUsd]->setReadOnly(true);
-  m_label23 = label(m_frameExchangeRates, "Label23",
-                    "Set exchange rates for correct P/L calculations in USD. Click 'Help' for "
-                    "more information",
-                    true);
+  m_label23 = NamedLabel(m_frameExchangeRates, "Label23",
+                         "Set exchange rates for correct P/L calculations in USD. Click 'Help' for "
+                         "more information",
+                         true);
   m_label23->setFont(FormFont("Arial", 7));
   PlaceTwips(m_label23, 120, 2790, 5220, 270);
   // The note goes below the rows, and the frame grows (into the gap above the
@@ -498,15 +477,10 @@ bool frm_Setup::ValidateBox(QLineEdit* box) {
 }
 
 bool frm_Setup::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // Checked as the focus moves on to another box of the dialog; Save & Continue
-    // checks every box itself and Continue Without Saving stores nothing.
-    auto* edited = qobject_cast<QLineEdit*>(watched);
-    QWidget* next = QApplication::focusWidget();
-    if (edited != nullptr && next != nullptr && next != m_commandOK && next != m_commandCancel &&
-        isAncestorOf(next)) {
-      ValidateBox(edited);
-    }
+  // Checked as the focus moves on to another box of the dialog; Save & Continue
+  // checks every box itself and Continue Without Saving stores nothing.
+  if (QLineEdit* edited = BoxLeftForCheck(*this, watched, event, {m_commandOK, m_commandCancel})) {
+    ValidateBox(edited);
   }
   return ModalForm::eventFilter(watched, event);
 }

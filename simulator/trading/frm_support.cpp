@@ -1,6 +1,9 @@
 #include "simulator/trading/frm_support.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFont>
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -46,6 +49,41 @@ std::int32_t BackColor(const QWidget* widget) {
   if (color.isValid()) return color.toInt();
   const QColor base = widget->palette().color(QPalette::Window);
   return base.red() | (base.green() << 8) | (base.blue() << 16);
+}
+
+QLabel* NamedLabel(QWidget* parent, const char* name, const char* caption, bool wrap) {
+  auto* l = new QLabel(QString::fromLatin1(caption), parent);
+  l->setObjectName(name);
+  l->setWordWrap(wrap);
+  return l;
+}
+
+QLineEdit* NamedBox(QWidget* parent, const char* name) {
+  auto* b = new QLineEdit(parent);
+  b->setObjectName(name);
+  return b;
+}
+
+QGroupBox* NamedFrame(QWidget* parent, const char* name, const char* caption) {
+  auto* f = new QGroupBox(QString::fromLatin1(caption), parent);
+  f->setObjectName(name);
+  return f;
+}
+
+QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* caption) {
+  auto* c = new QCheckBox(QString::fromLatin1(caption), parent);
+  c->setObjectName(name);
+  return c;
+}
+
+QLineEdit* BoxLeftForCheck(const QWidget& form, QObject* watched, const QEvent* event,
+                           std::initializer_list<const QWidget*> unchecked) {
+  if (event->type() != QEvent::FocusOut) return nullptr;
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  const QWidget* next = QApplication::focusWidget();
+  if (box == nullptr || next == nullptr || !form.isAncestorOf(next)) return nullptr;
+  if (std::find(unchecked.begin(), unchecked.end(), next) != unchecked.end()) return nullptr;
+  return box;
 }
 
 QFont TradingFont(bool bold) { return FormFont("Arial", 8.25, bold); }
