@@ -18,6 +18,7 @@
 #include "platform/widgets/control_container.h"
 #include "simulator/replay/replay_loop.h"
 #include "simulator/trading/order_book.h"
+#include "tests/replay/minute_bars.h"
 #include "tests/support/chart_control_app.h"
 #include "tests/support/recording_chart_calls.h"
 
@@ -280,7 +281,8 @@ TEST(DispatchChartCallsFailures, ASessionOfFailuresIsCountedWithoutGrowingTheLog
 // Through real chart controls, loaded by ProgID from the registry as the program
 // loads them, each holding the price group of the replayed symbol.
 
-constexpr double kFirstMinuteDate = 2455995.0;
+using testing::kFirstMinuteDate;
+using testing::minuteBar;
 constexpr double kMaxJitter = 99e-8;  // the largest share of its price a tick is raised by
 
 // Whether `shown` is `price` raised by the jitter (within the rounding of the sum).
@@ -291,20 +293,8 @@ constexpr double kMaxJitter = 99e-8;  // the largest share of its price a tick i
          << std::setprecision(17) << shown << " is not " << price << " raised by the jitter";
 }
 
-MinuteRecord minuteBar(std::int32_t number, float open, float high, float low, float close,
-                       float volume) {
-  MinuteRecord record;
-  record.Date = kFirstMinuteDate + number / 1440.0;
-  record.Open = open;
-  record.High = high;
-  record.Low = low;
-  record.Close = close;
-  record.Volume = volume;
-  return record;
-}
-
 // Minutes that move up and down around 100, none flat, with varying volume.
-std::vector<MinuteRecord> movingMinutes(std::int32_t count) {
+std::vector<MinuteRecord> movingMinutesWithVolume(std::int32_t count) {
   std::vector<MinuteRecord> minutes;
   for (std::int32_t n = 1; n <= count; ++n) {
     const float base = 100.0f + static_cast<float>(n % 7) * 0.5f;
@@ -368,7 +358,7 @@ protected:
     session.IsPlaying = true;
     session.SpeedStep = 270;
     session.PaceDelaySeconds = 0.01;
-    setMinutes(movingMinutes(30));
+    setMinutes(movingMinutesWithVolume(30));
   }
 
   void setMinutes(std::vector<MinuteRecord> minutes) {

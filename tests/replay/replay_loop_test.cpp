@@ -10,6 +10,7 @@
 #include "simulator/replay/session_control.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/trading/order_book.h"
+#include "tests/replay/minute_bars.h"
 #include "tests/support/recording_chart_calls.h"
 #include "tests/support/scripted_app.h"
 
@@ -19,7 +20,8 @@ namespace {
 using testing::ChartCall;
 using testing::RecordingCharts;
 
-constexpr double kFirstMinuteDate = 2455995.0;
+using testing::kFirstMinuteDate;
+using testing::minuteBar;
 
 // Scripted services whose random source can be held at one value and whose
 // sleeps can be watched.
@@ -39,24 +41,13 @@ private:
   std::function<void()> m_sleepAction;
 };
 
-MinuteRecord bar(std::int32_t number, float open, float high, float low, float close) {
-  MinuteRecord record;
-  record.Date = kFirstMinuteDate + number / 1440.0;
-  record.Open = open;
-  record.High = high;
-  record.Low = low;
-  record.Close = close;
-  record.Volume = 20;
-  return record;
-}
-
 // Minutes that move up and down around 100, none flat.
 std::vector<MinuteRecord> movingMinutes(std::int32_t count) {
   std::vector<MinuteRecord> minutes;
   for (std::int32_t n = 1; n <= count; ++n) {
     const float base = 100.0f + static_cast<float>(n % 5) * 0.5f;
     const float close = n % 2 == 0 ? base + 0.5f : base - 0.5f;
-    minutes.push_back(bar(n, base, base + 1.0f, base - 1.0f, close));
+    minutes.push_back(minuteBar(n, base, base + 1.0f, base - 1.0f, close));
   }
   return minutes;
 }
@@ -175,7 +166,7 @@ TEST_F(ReplayLoopTest, NoWaitsInFlatMinutesBarStepsOrFastForwards) {
     bool waits;
   };
   std::vector<MinuteRecord> flat;
-  for (std::int32_t n = 1; n <= 10; ++n) flat.push_back(bar(n, 100, 100, 100, 100));
+  for (std::int32_t n = 1; n <= 10; ++n) flat.push_back(minuteBar(n, 100, 100, 100, 100));
   const Case cases[] = {
       {"flat minutes", [&] { setMinutes(flat, 1, 10); }, false},
       {"flat minutes of an intraday session",
@@ -295,11 +286,11 @@ TEST_F(ReplayLoopTest, AFastForwardFillsRestingOrdersAtThePricesReplayed) {
   std::vector<MinuteRecord> minutes;
   for (std::int32_t n = 1; n <= 10; ++n) {
     if (n == 4) {
-      minutes.push_back(bar(n, 100, 103, 100, 102.5));
+      minutes.push_back(minuteBar(n, 100, 103, 100, 102.5));
     } else if (n <= 6) {
-      minutes.push_back(bar(n, 100, 100.5, 99.5, 100));
+      minutes.push_back(minuteBar(n, 100, 100.5, 99.5, 100));
     } else {
-      minutes.push_back(bar(n, 101, 101.5, 100.5, 101));
+      minutes.push_back(minuteBar(n, 101, 101.5, 100.5, 101));
     }
   }
   setMinutes(minutes, 1, 10);
@@ -439,7 +430,7 @@ TEST_F(ReplayLoopTest, AtTheFastSpeedsTheQuoteFollowsEachMinutesFirstTick) {
   for (const Case& c : {Case{1, 99.75, 100}, Case{10, 100, 100.25}}) {
     SCOPED_TRACE(c.speedStep);
     std::vector<MinuteRecord> minutes;
-    for (std::int32_t n = 1; n <= 4; ++n) minutes.push_back(bar(n, 100, 100.5, 99.5, 100));
+    for (std::int32_t n = 1; n <= 4; ++n) minutes.push_back(minuteBar(n, 100, 100.5, 99.5, 100));
     setMinutes(minutes, 1, 4);
     session().IsPlaying = true;
     session().SpeedStep = c.speedStep;

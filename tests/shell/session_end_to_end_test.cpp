@@ -217,6 +217,7 @@ TEST_F(SessionEndToEndTest, PlaceAndDeleteWorkOnTheRunningSession) {
   EXPECT_EQ(stat("LongDisplay"), "0");
   EXPECT_EQ(stat("CommissionDisplay"), "0");
   EXPECT_TRUE(m_services.messages().empty());
+}
 
 // A trader's second day after File > Open: the end-of-day answers given at the
 // first day's end stay in force, so a session stopped while paused and closed

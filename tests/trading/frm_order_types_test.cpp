@@ -18,19 +18,14 @@
 #include "simulator/shell/window_layout.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/market_requests.h"
+#include "tests/support/find_control.h"
 #include "tests/trading/futures_account.h"
 
 namespace kesto {
 namespace {
 
-template <class T>
-T* control(QWidget& window, const char* name) {
-  auto* found = window.findChild<T*>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
-QLineEdit* box(QWidget& window, const char* name) { return control<QLineEdit>(window, name); }
+using testing::box;
+using testing::control;
 
 std::string text(QWidget& window, const char* name) {
   return box(window, name)->text().toStdString();

@@ -24,6 +24,7 @@
 #include "simulator/trading/frm_trade_log.h"
 #include "simulator/trading/market_requests.h"
 #include "simulator/trading/numeric_helpers.h"
+#include "tests/support/find_control.h"
 #include "tests/support/recording_chart_calls.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"
@@ -35,17 +36,8 @@ namespace {
 using testing::kGain;
 constexpr std::int32_t kNeutral = BgrColor(224, 224, 224);
 
-QLineEdit* box(QWidget& window, const char* name) {
-  auto* found = window.findChild<QLineEdit*>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
-QPushButton* button(QWidget& window, const char* name) {
-  auto* found = window.findChild<QPushButton*>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
+using testing::box;
+using testing::button;
 
 // An E-mini-like futures contract during a session of 500 minute records.
 class QuoteWindowTest : public testing::FuturesAccountWindowTest {
