@@ -353,6 +353,54 @@ TEST_F(MouseTest, AReleaseIgnoredWhileTheParameterDialogIsOpenForgetsTheQueuedSe
   EXPECT_EQ(panelOf("L"), 0);
 }
 
+TEST_F(MouseTest, NothingIsDoneWithASeriesOrMarkerThatAHandlerDeleted) {
+  addLine("L", addPanel());
+  addLine("M", 0, 40.0);
+  ready();
+  const int x = xOf(10);
+  const int y = yOf("L", 10.0 + 9 % 7);
+  click(x, y);
+  ASSERT_TRUE(series("L").m_selected);
+  // Hovering the selected series: its handler deletes it.
+  handlers[eventid::ItemMouseMove] = [this](std::span<const Variant> args) {
+    control->RemoveSeries(args[1].stringValue());
+  };
+  move(x, y);
+  EXPECT_EQ(control->FindSeriesInAnyPanel("L"), nullptr);
+  EXPECT_EQ(control->m_mouseMode, 1);
+  handlers.erase(eventid::ItemMouseMove);
+
+  // A release over the selected series (the press went elsewhere): the click's
+  // handler deletes it, and it is not selected again.
+  addLine("N", 0, 10.0);
+  ready();
+  const int yN = yOf("N", 10.0 + 9 % 7);
+  click(x, yN);
+  ASSERT_TRUE(series("N").m_selected);
+  handlers[eventid::ItemLeftClick] = [this](std::span<const Variant> args) {
+    control->RemoveSeries(args[1].stringValue());
+  };
+  heard.clear();
+  up(x, yN);
+  EXPECT_EQ(control->FindSeriesInAnyPanel("N"), nullptr);
+  EXPECT_EQ(count(eventid::SelectSeries), 0);
+  EXPECT_EQ(control->CountSelected(), 0);
+
+  // A marker deleted by its own click is not selected for editing afterwards.
+  call(dispid::AddSymbolObject,
+       {Variant(0), Variant(41.0), Variant(5), Variant(1), Variant("k"), Variant("")});
+  update();
+  paint();
+  const PixelRect bounds = panel(0).SymbolAt(0)->GetBounds();
+  handlers[eventid::ItemLeftClick] = [this](std::span<const Variant> args) {
+    control->RemoveSymbolObject(args[1].stringValue());
+  };
+  click((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+  EXPECT_EQ(panel(0).SymbolCount(), 0);
+  EXPECT_EQ(control->m_objectEditing, 0);
+  EXPECT_EQ(control->CountSelected(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // The crosshair, the information panel, the record under the mouse
 
