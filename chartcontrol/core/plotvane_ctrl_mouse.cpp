@@ -471,9 +471,11 @@ void CPlotvaneCtrl::MoveListedSeries(int y) {
     m_needsRecalc = 0;
     RemoveSeriesFrom(source, *original, "NULL");
     if (!HasPanels()) break;
+    // Deleting the original may have removed its panel and renumbered the panels
+    // below it: the event reports where the series is now.
     const int landed = indexOf(destinationPanel);
     if (landed >= 0 && VisiblePanelCount() < 2) PanelAt(landed).m_top = 0.0;
-    if (landed >= 0 && landed != source) FireSeriesMoved(name, source, landed);
+    if (landed >= 0 && destination != source) FireSeriesMoved(name, source, landed);
   }
 
   DeselectAll();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -71,6 +73,36 @@ protected:
 
 // ---------------------------------------------------------------------------
 // Separators
+
+TEST_F(MouseTest, TheWindowPassesLeftButtonAndMovesToTheControlAndShowsItsCursor) {
+  threePanels();
+  QWidget* window = control->window();
+  EXPECT_TRUE(window->hasMouseTracking());
+  const auto send = [window](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                             Qt::MouseButtons held) {
+    QMouseEvent event(type, at, at, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+  };
+  heard.clear();
+  send(QEvent::MouseMove, QPointF(60, 101), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(control->m_mouseY, 101);
+  EXPECT_EQ(window->cursor().shape(), Qt::SplitVCursor);
+  send(QEvent::MouseButtonPress, QPointF(60, 101), Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, QPointF(60, 140), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPointF(60, 140), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(panel(0).m_bottom, 140.0);
+  EXPECT_EQ(count(eventid::OnLButtonDown), 1);
+  EXPECT_EQ(count(eventid::OnLButtonUp), 1);
+  EXPECT_EQ(count(eventid::MouseMove), 2);
+
+  // Cursors of our own for the armed drawings; a number without one shows none.
+  call(dispid::ZoomUserDefined);
+  send(QEvent::MouseMove, QPointF(60, 50), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
+  control->m_cursorId = 230;
+  control->OnSetCursor();
+  EXPECT_EQ(window->cursor().shape(), Qt::BlankCursor);
+}
 
 TEST_F(MouseTest, TheSeparatorCursorShowsWithinTwoPixelsOfAPanelBorder) {
   threePanels();
@@ -274,6 +306,20 @@ TEST_F(MouseTest, MoveSeriesMovesLinesAndIndicatorsIncludingBeyondThePanels) {
   update();  // the indicator calculates in its new panel
   EXPECT_EQ(value("SMA", 10), smaValue);
   EXPECT_EQ(control->m_moveTargetPanel, -1);
+
+  // The last series of panel 0 goes: the panel goes with it, and the event
+  // tells where the series is now.
+  heard.clear();
+  moveSeries("P", 0, 30);
+  EXPECT_EQ(control->VisiblePanelCount(), 1);
+  EXPECT_EQ(panelOf("P"), 0);
+  EXPECT_EQ(value("P", 4), 13.0);
+  moved = heardOf(eventid::SeriesMoved);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].args[1].longValue(), 0);
+  EXPECT_EQ(moved[0].args[2].longValue(), 0);
+  update();
+  EXPECT_EQ(value("SMA", 10), smaValue);
 }
 
 TEST_F(MouseTest, ASeriesMoveWithoutAPanelForTheCopyKeepsTheSeries) {
