@@ -63,6 +63,16 @@ ChartSeries* ChartPanel::AppendSeries(std::unique_ptr<ChartSeries> series) {
   return m_series.back().get();
 }
 
+bool ChartPanel::Holds(const ChartSeries* series) const {
+  return std::any_of(m_series.begin(), m_series.end(),
+                     [series](const auto& held) { return held.get() == series; });
+}
+
+bool ChartPanel::Holds(const ChartObject* object) const {
+  return std::any_of(m_symbols.begin(), m_symbols.end(),
+                     [object](const auto& held) { return held.get() == object; });
+}
+
 std::unique_ptr<ChartSeries> ChartPanel::TakeSeries(const ChartSeries* series) {
   const auto it = std::find_if(m_series.begin(), m_series.end(),
                                [series](const auto& held) { return held.get() == series; });

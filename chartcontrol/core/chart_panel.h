@@ -60,6 +60,10 @@ public:
   ChartSeries* AppendSeries(std::unique_ptr<ChartSeries> series);
   // Takes that very series out of the list, keeping the order of the others.
   std::unique_ptr<ChartSeries> TakeSeries(const ChartSeries* series);
+  // Whether the panel holds that very series or object now (a host's event
+  // handler may have deleted it).
+  bool Holds(const ChartSeries* series) const;
+  bool Holds(const ChartObject* object) const;
   // Deletes every series of the panel.
   void ReleaseSeries();
   // Deletes the panel's text objects, line studies and symbol objects.

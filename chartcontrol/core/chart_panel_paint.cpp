@@ -139,6 +139,7 @@ void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
 PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
   if (m_owner == nullptr || m_max == m_min) return {};
   CPlotvaneCtrl& control = *m_owner;
+  control.m_scaleDrawn = 0;
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const int textHeight = dc.GetTextMetrics().height;
   const int labelHeight = textHeight + 1;
@@ -233,6 +234,7 @@ PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
   dc.SetTextColor(oldTextColor);
   dc.SelectPen(oldPen);
   dc.SelectFont(oldFont);
+  control.m_scaleDrawn = 1;
   return scale;
 }
 

@@ -72,9 +72,14 @@ bool ChartSeries::MayHover(const CPlotvaneCtrl& control) {
   return !control.m_separatorDrag && !control.m_drawingArmed && !control.m_holdPaint;
 }
 
+bool ChartSeries::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
+
 void ChartSeries::TrackHover(CPlotvaneCtrl& control, bool hit, std::int32_t itemType) {
   constexpr int kOverSelectionCursor = 209;
-  if (hit && control.m_mouseMode == 1) control.FireItemMouseMove(itemType, m_name);
+  if (hit && control.m_mouseMode == 1) {
+    control.FireItemMouseMove(itemType, m_name);
+    if (!InChart()) return;
+  }
   if (!m_selected) return;
   if (hit && control.m_mouseMode == 1) {
     control.m_mouseMode = 2;
@@ -85,15 +90,11 @@ void ChartSeries::TrackHover(CPlotvaneCtrl& control, bool hit, std::int32_t item
 }
 
 void ChartSeries::SelectOnRelease(CPlotvaneCtrl& control, bool hit) {
-  if (hit) {
-    control.DeselectAll();
-    m_selected = 1;
-    control.FireSelectSeries(m_name);
-  } else {
-    if (control.CountSelected() == 0) return;
-    m_selected = 0;
-  }
+  if (!hit && control.CountSelected() == 0) return;
+  if (hit) control.DeselectAll();
+  m_selected = hit ? 1 : 0;
   if (m_panel != nullptr) m_panel->SetDirty();
+  if (hit) control.FireSelectSeries(m_name);
   control.RedrawChart();
 }
 

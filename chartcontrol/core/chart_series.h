@@ -175,6 +175,9 @@ protected:
   // Whether the mouse may hover over series now: no separator is dragged, no
   // drawing is armed and no info-panel paint is held.
   static bool MayHover(const CPlotvaneCtrl& control);
+  // Whether the series is still in its panel: after an event, the host may have
+  // deleted it, and then nothing more is done with it.
+  bool InChart() const;
   // The hover over this series: tells the host of the item under an idle mouse,
   // and switches a selected series between idle (mouse mode 1) and "over the
   // selection" (mode 2, with its cursor).

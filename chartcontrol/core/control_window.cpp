@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -18,6 +20,8 @@ ControlWindow::ControlWindow(CPlotvaneCtrl& control, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   // A click gives the chart the keyboard, for typing into its texts.
   setFocusPolicy(Qt::ClickFocus);
+  // Moves without a button held reach the chart too (hover, the separators).
+  setMouseTracking(true);
   if (parent != nullptr) {
     setGeometry(parent->rect());
     parent->installEventFilter(this);
@@ -31,13 +35,133 @@ void ControlWindow::invalidateChart() {
 
 void ControlWindow::present(const QRect& rect) { update(rect); }
 
-void ControlWindow::showCursor(int cursorId) {
+namespace {
+
+// A 32 x 32 cursor drawn by `draw` on a clear picture, black figures outlined in
+// white so that they show on any chart, with its hot spot.
+template <typename Draw>
+QCursor drawnCursor(int hotX, int hotY, Draw draw) {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  draw(painter);
+  painter.end();
+  return QCursor(picture, hotX, hotY);
+}
+
+void outlinedPath(QPainter& painter, const QPainterPath& path, const QColor& fill) {
+  painter.setPen(QPen(Qt::white, 3));
+  painter.drawPath(path);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(fill);
+  painter.drawPath(path);
+}
+
+QPainterPath arrowPath() {
+  QPainterPath arrow;
+  arrow.moveTo(1, 1);
+  arrow.lineTo(1, 17);
+  arrow.lineTo(5, 13);
+  arrow.lineTo(8, 20);
+  arrow.lineTo(10, 19);
+  arrow.lineTo(7, 12);
+  arrow.lineTo(12, 12);
+  arrow.closeSubpath();
+  return arrow;
+}
+
+// A trade marker's arrow, pointing up or down, with its tip at the hot spot.
+QCursor markerCursor(bool up, const QColor& color) {
+  return drawnCursor(8, up ? 1 : 30, [up, color](QPainter& painter) {
+    QPainterPath path;
+    const auto at = [up](double x, double y) { return QPointF(x, up ? y : 31 - y); };
+    path.moveTo(at(8, 1));
+    path.lineTo(at(15, 9));
+    path.lineTo(at(11, 9));
+    path.lineTo(at(11, 18));
+    path.lineTo(at(5, 18));
+    path.lineTo(at(5, 9));
+    path.lineTo(at(1, 9));
+    path.closeSubpath();
+    outlinedPath(painter, path, color);
+  });
+}
+
+QCursor makeCursor(int cursorId) {
   switch (cursorId) {
-    case 0: unsetCursor(); break;
-    case 209: setCursor(Qt::SizeAllCursor); break;
-    case 216: setCursor(Qt::DragMoveCursor); break;
-    default: setCursor(Qt::CrossCursor); break;
+    case 0: return QCursor(Qt::ArrowCursor);
+    case CPlotvaneCtrl::kWaitCursor: return QCursor(Qt::WaitCursor);
+    case 208: return QCursor(Qt::SplitVCursor);   // on a panel separator
+    case 209: return QCursor(Qt::SizeAllCursor);  // over a selected item
+    case 212: return QCursor(Qt::CrossCursor);    // a line study armed
+    case 214: return QCursor(Qt::IBeamCursor);    // a text armed
+    case 216: return QCursor(Qt::DragMoveCursor);
+    case 217:  // a series dropped below the panels gets a panel of its own
+    case 219:  // a series dropped on another panel
+      return drawnCursor(1, 1, [cursorId](QPainter& painter) {
+        outlinedPath(painter, arrowPath(), Qt::white);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::white);
+        painter.drawRect(14, 16, 14, 12);
+        if (cursorId == 217) {
+          painter.drawLine(21, 18, 21, 26);
+          painter.drawLine(17, 22, 25, 22);
+        } else {
+          painter.drawLine(14, 22, 28, 22);
+        }
+      });
+    case 220:  // the zoom band armed: a magnifying glass
+      return drawnCursor(11, 11, [](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(Qt::white, 5));
+        painter.drawLine(17, 17, 27, 27);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawLine(17, 17, 27, 27);
+        painter.setPen(QPen(Qt::white, 4));
+        painter.drawEllipse(QPointF(11, 11), 8, 8);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawEllipse(QPointF(11, 11), 8, 8);
+      });
+    case 224: return markerCursor(true, QColor(0, 160, 0));   // buy
+    case 225: return markerCursor(false, QColor(200, 0, 0));  // sell
+    case 226:                                                 // exit
+      return drawnCursor(8, 8, [](QPainter& painter) {
+        painter.setPen(QPen(Qt::white, 5));
+        painter.drawLine(2, 2, 14, 14);
+        painter.drawLine(14, 2, 2, 14);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawLine(2, 2, 14, 14);
+        painter.drawLine(14, 2, 2, 14);
+      });
+    case 235:  // any other marker: a framed square at the hot spot
+      return drawnCursor(8, 8, [](QPainter& painter) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(255, 220, 0));
+        painter.drawRect(3, 3, 10, 10);
+        painter.drawLine(8, 0, 8, 2);
+        painter.drawLine(8, 14, 8, 16);
+        painter.drawLine(0, 8, 2, 8);
+        painter.drawLine(14, 8, 16, 8);
+      });
+    default: return QCursor(Qt::BlankCursor);
   }
+}
+
+}  // namespace
+
+QCursor ControlWindow::cursorOf(int cursorId) {
+  auto found = m_cursors.find(cursorId);
+  if (found == m_cursors.end()) found = m_cursors.emplace(cursorId, makeCursor(cursorId)).first;
+  return found->second;
+}
+
+void ControlWindow::showCursor(int cursorId) {
+  if (cursorId == 0) {
+    unsetCursor();
+    return;
+  }
+  setCursor(cursorOf(cursorId));
 }
 
 void ControlWindow::paintEvent(QPaintEvent* event) {
@@ -73,21 +197,45 @@ void ControlWindow::resizeEvent(QResizeEvent* event) {
   }
 }
 
+// While the left button is held, the window keeps receiving the mouse wherever it
+// goes (Qt's implicit grab), as a captured mouse does.
 void ControlWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::RightButton) return QWidget::mousePressEvent(event);
   const QPoint at = event->position().toPoint();
   try {
-    m_control.OnRButtonDown(at.x(), at.y());
+    if (event->button() == Qt::RightButton) {
+      m_control.OnRButtonDown(at.x(), at.y());
+    } else if (event->button() == Qt::LeftButton) {
+      m_control.OnLButtonDown(at.x(), at.y());
+      m_control.OnSetCursor();
+    } else {
+      QWidget::mousePressEvent(event);
+    }
   } catch (...) {
     // A window message never lets an error escape into the event loop.
   }
 }
 
 void ControlWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::RightButton) return QWidget::mouseReleaseEvent(event);
   const QPoint at = event->position().toPoint();
   try {
-    m_control.OnRButtonUp(at.x(), at.y(), rect().contains(at));
+    if (event->button() == Qt::RightButton) {
+      m_control.OnRButtonUp(at.x(), at.y(), rect().contains(at));
+    } else if (event->button() == Qt::LeftButton) {
+      m_control.OnLButtonUp(at.x(), at.y());
+      m_control.OnSetCursor();
+    } else {
+      QWidget::mouseReleaseEvent(event);
+    }
+  } catch (...) {
+    // A window message never lets an error escape into the event loop.
+  }
+}
+
+void ControlWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  try {
+    m_control.OnMouseMove(at.x(), at.y());
+    m_control.OnSetCursor();
   } catch (...) {
     // A window message never lets an error escape into the event loop.
   }

@@ -4,7 +4,9 @@
 // the control when the window has been invalidated.
 #pragma once
 
+#include <QCursor>
 #include <QWidget>
+#include <map>
 
 namespace plotvane {
 
@@ -18,8 +20,11 @@ public:
   void invalidateChart();
   // Shows what the front surface holds in the rectangle, without painting the chart.
   void present(const QRect& rect);
-  // The mouse cursor of the control's cursor number (0: the default arrow).
+  // The mouse cursor of the control's cursor number (0: the arrow, the control's
+  // kWaitCursor: the wait cursor; a number that names no cursor shows none).
   void showCursor(int cursorId);
+  // The cursor shown for a cursor number.
+  QCursor cursorOf(int cursorId);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -27,6 +32,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -36,6 +42,8 @@ protected:
 private:
   CPlotvaneCtrl& m_control;
   bool m_chartInvalid = true;
+  // The drawn cursors, made once each.
+  std::map<int, QCursor> m_cursors;
 };
 
 }  // namespace plotvane

@@ -193,7 +193,10 @@ void LineSeries::OnLeftButtonDown(int x, int y) {
 void LineSeries::OnLeftButtonUp(int x, int y) {
   if (!m_selectable || !m_visible || DrawRecords().empty() || m_control == nullptr) return;
   CPlotvaneCtrl& control = *m_control;
-  if (m_selected) control.FireItemLeftClick(kLineItemType, m_name);
+  if (m_selected) {
+    control.FireItemLeftClick(kLineItemType, m_name);
+    if (!InChart()) return;
+  }
   const std::int64_t r = RecordUnder(x);
   if (r < 0) return;
   SelectOnRelease(control, Hits(r, y));

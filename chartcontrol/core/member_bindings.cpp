@@ -6,6 +6,7 @@
 #include "chartcontrol/core/series_names.h"
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/core/plotvane_ctrl_geometry.h"
 #include "chartcontrol/core/plotvane_ctrl_objects.h"
 #include "chartcontrol/core/plotvane_identity.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -993,6 +994,8 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
 
   // Markers, texts, line studies and the object members.
   BindObjectMembers(table);
+  // Line-study and object geometry, selection, the mouse state, MoveSeries.
+  BindGeometryMembers(table);
   return table;
 }
 

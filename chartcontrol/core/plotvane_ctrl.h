@@ -287,6 +287,49 @@ public:
   void RestoreWindow();
   // Sets the mouse cursor at once.
   void ShowCursor(int cursorId);
+
+  // --- Left button and mouse moves (hover, select, drag series and separators,
+  // the zoom band, the information panel, placing armed drawings) ---
+  // The window's cursor: the wait cursor or cursor 217 by `MousePointer`, else
+  // the cursor of m_cursorId (during a series drag chosen by where the mouse is),
+  // else the arrow. Returns the cursor shown (kWaitCursor, 0 for the arrow).
+  static constexpr int kWaitCursor = -1;
+  int OnSetCursor();
+  void OnMouseMove(int x, int y);
+  void OnLButtonDown(int x, int y);
+  void OnLButtonUp(int x, int y);
+  // Moves a series, found by name in all 25 panels, to panel `toPanel` as a
+  // release of the left button at the last mouse position would.
+  void MoveSeries(const std::string& name, std::int32_t fromPanel, std::int32_t toPanel);
+  // The panel that AddSeries puts a series asked for panel `panel` into: the
+  // lowest visible panel for one beyond them (panel 0 while none is visible), a
+  // new panel when all 25 are in use; -1 when there is none.
+  int PanelForNewSeries(int panel);
+  // Deletes that very series from the panel as RemoveSeries deletes the first of
+  // a name: an emptied panel goes, the chart is updated, and DeleteSeries fires
+  // with `eventName`.
+  void RemoveSeriesFrom(int panel, const ChartSeries& series, std::string eventName);
+  // Takes the crosshair off the window, switches it off and updates.
+  void RemoveCrossHair();
+
+  // --- Line-study and object geometry members ---
+  struct ObjectGeometry {
+    double startValue = kNullValue;
+    double endValue = kNullValue;
+    std::int32_t startRecord = static_cast<std::int32_t>(kNullValue);
+    std::int32_t endRecord = static_cast<std::int32_t>(kNullValue);
+  };
+  ObjectGeometry GetObjectGeometry(std::int32_t objectType, const std::string& key) const;
+  void SetObjectPosition(std::int32_t objectType, const std::string& key, std::int32_t startRecord,
+                         double startValue, std::int32_t endRecord, double endValue);
+  void DrawLineStudy(std::int32_t studyType, const std::string& key);
+  double GetLineStudyParam(const std::string& key, std::int16_t paramNum) const;
+  void SetLineStudyParam(const std::string& key, std::int16_t paramNum, double value);
+  bool IsSelected(const std::string& key) const;
+  std::string SelectedKey() const;
+  std::int32_t SelectedType() const;
+  std::int32_t GetObjectCount(std::int32_t type) const;
+  bool UserEditing() const;
   // The measurements of the chart font that layout and text use; the rendered
   // font's unless a test sets fixed ones. The metrics must outlive the control.
   void SetFontMetrics(const platform::canvas::FontMetrics& metrics);
@@ -606,6 +649,24 @@ public:
   int m_zoomStartX = -1;
   int m_zoomEndX = -1;
   std::array<int, 8> m_crossLines{-1, -1, -1, -1, -1, -1, -1, -1};
+  int m_prevMouseX = 0;
+  int m_prevMouseY = 0;
+  // The panel whose bottom edge a separator drag moves; -1 when none.
+  int m_separatorPanel = -1;
+  // The window holds the mouse while the left button is down.
+  std::uint8_t m_captured = 0;
+  // The middle point of a three-point line study has been set.
+  std::uint8_t m_studyExtraClick = 0;
+  // The line study being drawn with the mouse; null while none is.
+  ChartObject* m_currentStudy = nullptr;
+  // The zoom band drawn last on the window, and the one being drawn.
+  PixelRect m_zoomBandLast;
+  PixelRect m_zoomBand;
+  // A panel's value scale has been drawn completely (cleared while one is drawn).
+  std::uint8_t m_scaleDrawn = 0;
+  // Where the drag line of a separator drag is on the window; kNoLine when none.
+  static constexpr int kNoLine = -100000;
+  int m_separatorLineY = kNoLine;
   std::uint8_t m_itemRightClicked = 0;
   // The window holds the mouse after a right press, for the stock click.
   std::uint8_t m_rightCaptured = 0;
@@ -657,6 +718,13 @@ public:
   };
 
 private:
+  // The parts of the left button's release.
+  void ZoomToBand(int startX, int endX);
+  void DropSeparator(int y);
+  void MoveListedSeries(int y);
+  // The copy of a moved series in the destination panel; null when none can be made.
+  ChartSeries* MakeMovedCopy(const ChartSeries& original, int destination);
+
   void FreeRetired();
   // The window kept inside the records by the scroll and zoom members.
   void ClampWindowToRecords();

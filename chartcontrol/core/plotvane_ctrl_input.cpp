@@ -73,23 +73,25 @@ void CPlotvaneCtrl::DrawCrossHair(int x, int y) {
   presentWindow(m_window.data());
 }
 
+void CPlotvaneCtrl::RemoveCrossHair() {
+  if (FrontAtWindowSize()) {
+    const std::unique_ptr<canvas::ImageCanvas> dc = m_buffers->frontCanvas();
+    dc->SetROP2(canvas::R2_NOT);
+    drawStoredLine(*dc, &m_crossLines[4]);
+    drawStoredLine(*dc, &m_crossLines[0]);
+    dc->SetROP2(canvas::R2_COPYPEN);
+    presentWindow(m_window.data());
+  }
+  m_crossLines.fill(-1);
+  m_props.crossHairs = false;
+  guarded([this] { UpdateChart(false); });
+}
+
 void CPlotvaneCtrl::OnRButtonDown(int /*x*/, int y) {
   const KeepAlive alive(*this);
   if (m_paramDialogOpen) return;
   FireClick();
-  if (m_props.crossHairs) {
-    if (FrontAtWindowSize()) {
-      const std::unique_ptr<canvas::ImageCanvas> dc = m_buffers->frontCanvas();
-      dc->SetROP2(canvas::R2_NOT);
-      drawStoredLine(*dc, &m_crossLines[4]);
-      drawStoredLine(*dc, &m_crossLines[0]);
-      dc->SetROP2(canvas::R2_COPYPEN);
-      presentWindow(m_window.data());
-    }
-    m_crossLines.fill(-1);
-    m_props.crossHairs = false;
-    guarded([this] { UpdateChart(false); });
-  }
+  if (m_props.crossHairs) RemoveCrossHair();
   if (!m_windowClean) RestoreWindow();
   if (m_mouseMode != 1) return;
   for (const std::unique_ptr<ChartPanel>& panel : m_panels) {

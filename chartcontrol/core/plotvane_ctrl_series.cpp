@@ -180,19 +180,19 @@ void CPlotvaneCtrl::RemovePanel(int index) {
 // ---------------------------------------------------------------------------
 // Series
 
-int CPlotvaneCtrl::AddSeries(const std::string& name, std::int32_t type, std::int32_t panel) {
+int CPlotvaneCtrl::PanelForNewSeries(int panel) {
   if (!HasPanels()) return -1;
   const int last = VisiblePanelCount() - 1;
-  int index = panel;
-  if (panel > last || panel < 0) {
-    if (last < 0) {
-      index = 0;  // hidden until the first AddChartPanel, which discards it
-    } else if (last < kPanelCount - 1) {
-      index = last;
-    } else {
-      return AddChartPanel();  // all 25 are in use: -1
-    }
-  }
+  if (panel <= last && panel >= 0) return panel;
+  if (last < 0) return 0;  // hidden until the first AddChartPanel, which discards it
+  if (last < kPanelCount - 1) return last;
+  return AddChartPanel();  // all 25 are in use: -1
+}
+
+int CPlotvaneCtrl::AddSeries(const std::string& name, std::int32_t type, std::int32_t panel) {
+  if (!HasPanels()) return -1;
+  const int index = PanelForNewSeries(panel);
+  if (index < 0) return index;
   PanelAt(index).Attach(this);
   CreateSeries(index, type, name);
   return index;
@@ -282,16 +282,24 @@ void CPlotvaneCtrl::ClearValues(const std::string& name) {
 void CPlotvaneCtrl::RemoveSeries(const std::string& name) {
   m_needsRecalc = 0;
   if (!HasPanels()) return;
-  int index = -1;
-  for (int p = 0; p < kPanelCount && index < 0; ++p) {
-    if (PanelAt(p).m_visible && PanelAt(p).FindSeries(name) != nullptr) index = p;
+  for (int p = 0; p < kPanelCount; ++p) {
+    if (!PanelAt(p).m_visible) continue;
+    if (const ChartSeries* found = PanelAt(p).FindSeries(name)) {
+      RemoveSeriesFrom(p, *found, name);
+      return;
+    }
   }
-  if (index < 0) return;
-  // The name is kept: it may be the text of the series being deleted.
-  const std::string removedName = name;
+}
+
+void CPlotvaneCtrl::RemoveSeriesFrom(int index, const ChartSeries& series,
+                                     std::string removedName) {
   ChartPanel& panel = PanelAt(index);
   const double removedTop = panel.m_top;
-  const int left = panel.RemoveSeries(removedName);
+  if (std::unique_ptr<ChartSeries> taken = panel.TakeSeries(&series)) {
+    taken->m_name.clear();
+    RetireSeries(std::move(taken));
+  }
+  const int left = panel.SeriesCount();
   if (left == 0 && VisiblePanelCount() > 1) {
     // The panel below grows up into the space; the lowest panel has none below
     // it, and the relayout stretches the one above to the bottom instead.

@@ -488,7 +488,10 @@ void PriceSeries::OnLeftButtonDown(int x, int y) {
 void PriceSeries::OnLeftButtonUp(int x, int y) {
   if (!m_selectable || !m_visible || DrawRecords().empty() || m_control == nullptr) return;
   CPlotvaneCtrl& control = *m_control;
-  if (m_selected) control.FireItemLeftClick(m_type, m_name);
+  if (m_selected) {
+    control.FireItemLeftClick(m_type, m_name);
+    if (!InChart()) return;
+  }
   const std::int64_t r = RecordUnder(x);
   if (r < 0 || m_name.find(".close") == std::string::npos) return;
   SelectOnRelease(control, HitsBar(r, y));

@@ -169,7 +169,10 @@ void IndicatorSeries::OnLeftButtonDown(int x, int y) {
 void IndicatorSeries::OnLeftButtonUp(int x, int y) {
   CPlotvaneCtrl* control = Control();
   if (!m_selectable || !m_visible || DrawRecords().empty() || control == nullptr) return;
-  if (m_selected) control->FireItemLeftClick(kIndicatorType, m_name);
+  if (m_selected) {
+    control->FireItemLeftClick(kIndicatorType, m_name);
+    if (!InChart()) return;
+  }
   const std::int64_t r = RecordUnder(x);
   if (r < 0) return;
   SelectOnRelease(*control, Hits(r, y));

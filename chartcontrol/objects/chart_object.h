@@ -65,6 +65,9 @@ public:
   // window afterwards).
   void PaintInPanel(platform::canvas::Canvas& dc);
 
+  // Whether the object is still in its panel: after an event, the host may have
+  // deleted it, and then nothing more is done with it.
+  bool InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
   int Width() const { return m_x2 - m_x1; }
   int Height() const { return m_y2 - m_y1; }
   CPlotvaneCtrl* Control() const { return m_owner; }

@@ -222,7 +222,10 @@ void SymbolObject::OnMouseMove(int x, int y) {
   if (m_owner == nullptr) return;
   CPlotvaneCtrl& control = *m_owner;
   const bool inside = PointInRect(m_bounds, x, y);
-  if (inside) control.FireItemMouseMove(kSymbolObjectType, m_key);
+  if (inside) {
+    control.FireItemMouseMove(kSymbolObjectType, m_key);
+    if (!InChart()) return;
+  }
   if (m_hoverBoxUp) {
     control.m_hoverBoxShown = 0;
     m_hoverBoxUp = false;
@@ -284,7 +287,10 @@ void SymbolObject::OnLeftButtonUp(int x, int y) {
   CPlotvaneCtrl& control = *m_owner;
   m_buttonState = 1;
   const bool inside = PointInRect(m_bounds, x, y);
-  if (inside) control.FireItemLeftClick(kSymbolObjectType, m_key);
+  if (inside) {
+    control.FireItemLeftClick(kSymbolObjectType, m_key);
+    if (!InChart()) return;
+  }
   if (inside && m_selectable) {
     control.DeselectAll();
     m_selected = true;

@@ -573,6 +573,58 @@ void Canvas::PatBlt(int x, int y, int width, int height, PatternRop rop) {
            op, brush.color);
 }
 
+void Canvas::DrawDragRect(const Rect& rect, Size size, const Rect* last, Size lastSize,
+                          const Brush* brush, const Brush* lastBrush) {
+  std::vector<int> args{rect.left, rect.top, rect.right, rect.bottom, size.cx, size.cy};
+  if (last != nullptr) {
+    args.insert(args.end(),
+                {last->left, last->top, last->right, last->bottom, lastSize.cx, lastSize.cy});
+  }
+  note("DrawDragRect", std::move(args));
+  if (last != nullptr) xorFrame(*last, lastSize, lastBrush);
+  xorFrame(rect, size, brush);
+}
+
+void Canvas::xorFrame(const Rect& rect, Size size, const Brush* brush) {
+  if (brush != nullptr && brush->isNull()) return;
+  const i64 l = std::min(rect.left, rect.right);
+  const i64 r = std::max(rect.left, rect.right);
+  const i64 t = std::min(rect.top, rect.bottom);
+  const i64 b = std::max(rect.top, rect.bottom);
+  const i64 cx = std::max(size.cx, 0);
+  const i64 cy = std::max(size.cy, 0);
+  // Strips that would meet or overlap make one area, so no pixel is changed twice.
+  if (2 * cx >= r - l || 2 * cy >= b - t) {
+    xorArea(l, t, r, b, brush);
+    return;
+  }
+  xorArea(l, t, r, t + cy, brush);
+  xorArea(l, b - cy, r, b, brush);
+  xorArea(l, t + cy, l + cx, b - cy, brush);
+  xorArea(r - cx, t + cy, r, b - cy, brush);
+}
+
+void Canvas::xorArea(i64 left, i64 top, i64 right, i64 bottom, const Brush* brush) {
+  if (brush != nullptr) {
+    fillArea(left, top, right, bottom, PixelOp::Xor, brush->color);
+    return;
+  }
+  if (right <= left || bottom <= top || !hasPixels()) return;
+  constexpr Color kWhite = 0xFFFFFF;
+  for (const Rect& r : clip().rects()) {
+    const i64 l = std::max<i64>(left, r.left);
+    const i64 t = std::max<i64>(top, r.top);
+    const i64 rr = std::min<i64>(right, r.right);
+    const i64 b = std::min<i64>(bottom, r.bottom);
+    for (i64 y = t; y < b; ++y) {
+      for (i64 x = l + ((l + y) & 1); x < rr; x += 2) {
+        applySpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x + 1), PixelOp::Xor,
+                  kWhite);
+      }
+    }
+  }
+}
+
 void Canvas::Draw3dRect(const Rect& rect, Color topLeft, Color bottomRight) {
   note("Draw3dRect", {rect.left, rect.top, rect.right, rect.bottom}, {topLeft, bottomRight});
   // Four solid strips, each normalised: top and left one pixel short, right and

@@ -111,6 +111,14 @@ public:
   // Combines the selected brush with (x, y, width, height); negative extents
   // count leftwards and upwards.
   void PatBlt(int x, int y, int width, int height, PatternRop rop);
+  // The rubber-band feedback of a drag: the frame of `rect` with borders
+  // size.cx wide and size.cy high (a border reaching the middle fills the whole
+  // rectangle) is combined with the brush by exclusive or, after the frame of
+  // `last` (when given) has been taken away the same way, so drawing a frame a
+  // second time removes it. A null brush is the halftone brush: every other
+  // pixel, in a checkerboard fixed to the surface, is inverted.
+  void DrawDragRect(const Rect& rect, Size size, const Rect* last, Size lastSize,
+                    const Brush* brush, const Brush* lastBrush);
   // The top and left edges in topLeft, each one pixel short of the far corner;
   // the right and bottom edges, full length, in bottomRight.
   void Draw3dRect(const Rect& rect, Color topLeft, Color bottomRight);
@@ -197,6 +205,9 @@ private:
 
   void fillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                 PixelOp op, Color color);
+  void xorFrame(const Rect& rect, Size size, const Brush* brush);
+  void xorArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+               const Brush* brush);
   void fillSpan(std::int64_t y, std::int64_t x0, std::int64_t x1, PixelOp op, Color color);
   void drawLine(const Pen& pen, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                 std::int64_t styleStart);

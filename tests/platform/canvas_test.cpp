@@ -578,6 +578,50 @@ TEST_F(CanvasTest, ClipRectanglesAndExclusionsWithSavedStates) {
   EXPECT_TRUE(changed().empty());
 }
 
+// The drag feedback: a frame or, when the borders meet, the whole rectangle,
+// combined once per pixel; the last frame comes off in the same call.
+TEST_F(CanvasTest, DragRectanglesInvertTheirFrameAndTakeTheLastOneAway) {
+  fillWithPattern();
+  const QImage before = surface.image().copy();
+  const auto flipped = [&](QRgb mask) {
+    Pixels result;
+    for (int y = 0; y < surface.height(); ++y) {
+      for (int x = 0; x < surface.width(); ++x) {
+        if (surface.image().pixel(x, y) == (before.pixel(x, y) ^ mask)) result.insert({x, y});
+      }
+    }
+    return result;
+  };
+  const Brush blue = Brush::solid(0xFF0000);
+  const QRgb blueMask = toQRgb(0xFF0000) & 0xFFFFFF;
+
+  dc.DrawDragRect(Rect{5, 5, 25, 20}, Size{2, 3}, nullptr, Size{}, &blue, &blue);
+  Pixels frame = box(5, 5, 25, 20);
+  for (const auto& inside : box(7, 8, 23, 17)) frame.erase(inside);
+  EXPECT_EQ(flipped(blueMask), frame);
+
+  // Moving on: the old frame is restored, the new one (borders meeting: the
+  // whole rectangle) drawn.
+  const Rect last{5, 5, 25, 20};
+  dc.DrawDragRect(Rect{10, 2, 14, 28}, Size{4, 26}, &last, Size{2, 3}, &blue, &blue);
+  EXPECT_EQ(flipped(blueMask), box(10, 2, 14, 28));
+  // Drawn again, it comes off.
+  dc.DrawDragRect(Rect{10, 2, 14, 28}, Size{4, 26}, nullptr, Size{}, &blue, &blue);
+  EXPECT_EQ(surface.image(), before);
+
+  // The halftone line of a separator drag: every other pixel inverted.
+  dc.DrawDragRect(Rect{0, 9, 40, 11}, Size{2, 2}, nullptr, Size{}, nullptr, nullptr);
+  Pixels checker;
+  for (const auto& [x, y] : box(0, 9, 40, 11)) {
+    if ((x + y) % 2 == 0) checker.insert({x, y});
+  }
+  EXPECT_EQ(flipped(0xFFFFFF), checker);
+  const Rect line{0, 9, 40, 11};
+  dc.DrawDragRect(Rect{0, 19, 40, 21}, Size{2, 2}, &line, Size{2, 2}, nullptr, nullptr);
+  EXPECT_EQ(flipped(0xFFFFFF).size(), 40u);
+  EXPECT_EQ(flipped(0xFFFFFF).count({0, 20}), 1u);
+}
+
 TEST_F(CanvasTest, Draw3dRectEdges) {
   constexpr Color kLight = 0xF0F0F0;
   constexpr Color kDark = 0x969696;
