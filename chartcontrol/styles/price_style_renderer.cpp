@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/price_series.h"
 #include "chartcontrol/styles/equi_volume_renderer.h"
@@ -9,6 +10,7 @@
 #include "chartcontrol/styles/point_and_figure_renderer.h"
 #include "chartcontrol/styles/renko_renderer.h"
 #include "chartcontrol/styles/three_line_break_renderer.h"
+#include "platform/canvas/canvas.h"
 
 namespace plotvane {
 
@@ -24,6 +26,21 @@ void PriceStyleRenderer::Attach(CPlotvaneCtrl* control, PriceSeries* series) {
 
 std::int32_t PriceStyleRenderer::UpColor() const { return m_series->UpColor(); }
 std::int32_t PriceStyleRenderer::DownColor() const { return m_series->DownColor(); }
+
+void PriceStyleRenderer::PaintBox(platform::canvas::Canvas& dc, int left, int right, double top,
+                                  double bottom, std::int32_t color, std::int32_t barColor) {
+  namespace canvas = platform::canvas;
+  const canvas::Rect rect{left, PixelOf(m_series->ValueToPixel(top)), right,
+                          PixelOf(m_series->ValueToPixel(bottom))};
+  const canvas::Color fill = ColorOf(barColor != -1 ? barColor : color);
+  if (m_control->m_working.threeDStyle) {
+    dc.GradientFillVertical(ColorOf(color), 0x000000, rect.left, rect.top, rect.right, rect.bottom);
+    dc.Draw3dRect(rect, ColorOf(color), ColorOf(m_control->m_props.gridColor));
+  } else {
+    dc.FillRect(rect, canvas::Brush::solid(fill));
+    dc.Draw3dRect(rect, ColorOf(barColor != -1 ? UpColor() : color), fill);
+  }
+}
 
 double PriceStyleRenderer::CheckedParam(int entry, double low, double high, double fallback) {
   std::vector<double>& params = m_control->m_priceStyleParams;

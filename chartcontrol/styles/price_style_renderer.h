@@ -44,6 +44,12 @@ protected:
   std::int32_t UpColor() const;
   std::int32_t DownColor() const;
 
+  // A brick or line box between two values: a gradient to black with a 3-D
+  // frame in the 3-D look; else filled in the bar colour `barColor` (-1: none)
+  // framed by the up colour, or filled and framed in `color`.
+  void PaintBox(platform::canvas::Canvas& dc, int left, int right, double top, double bottom,
+                std::int32_t color, std::int32_t barColor);
+
   // Entry `entry` (1 to 10) of the style parameters when it lies in
   // [low, high], else `fallback`; the value in use is written back.
   double CheckedParam(int entry, double low, double high, double fallback);

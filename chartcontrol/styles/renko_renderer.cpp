@@ -104,20 +104,10 @@ void RenkoRenderer::Draw(canvas::Canvas& dc) {
 
 void RenkoRenderer::DrawBrick(canvas::Canvas& dc, int left, double width, double top, double bottom,
                               int direction, std::int64_t record) {
-  const canvas::Rect rect{left, PixelOf(m_series->ValueToPixel(top)), left + PixelOf(width),
-                          PixelOf(m_series->ValueToPixel(bottom))};
-  const canvas::Color color = ColorOf(direction == kUp ? UpColor() : DownColor());
-  std::int32_t own = 0;
-  if (m_control->m_working.threeDStyle) {
-    dc.GradientFillVertical(color, 0x000000, rect.left, rect.top, rect.right, rect.bottom);
-    dc.Draw3dRect(rect, color, ColorOf(m_control->m_props.gridColor));
-  } else if (m_series->IsBarColorSeries() && m_series->BarColorOf(record, &own)) {
-    dc.FillRect(rect, canvas::Brush::solid(ColorOf(own)));
-    dc.Draw3dRect(rect, ColorOf(UpColor()), ColorOf(own));
-  } else {
-    dc.FillRect(rect, canvas::Brush::solid(color));
-    dc.Draw3dRect(rect, color, color);
-  }
+  std::int32_t own = -1;
+  if (!m_series->IsBarColorSeries() || !m_series->BarColorOf(record, &own)) own = -1;
+  PaintBox(dc, left, left + PixelOf(width), top, bottom, direction == kUp ? UpColor() : DownColor(),
+           own);
 }
 
 }  // namespace plotvane

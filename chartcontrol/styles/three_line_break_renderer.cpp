@@ -129,21 +129,11 @@ void ThreeLineBreakRenderer::DrawLine(canvas::Canvas& dc, int x, int width, doub
     }
     m_lastRecorded = record;
   }
-  const canvas::Rect rect{x, PixelOf(m_series->ValueToPixel(upper)), x + width,
-                          PixelOf(m_series->ValueToPixel(lower))};
-  const canvas::Color color = ColorOf(direction > 0 ? UpColor() : DownColor());
-  std::int32_t own = 0;
-  if (m_control->m_working.threeDStyle) {
-    dc.GradientFillVertical(color, 0x000000, rect.left, rect.top, rect.right, rect.bottom);
-    dc.Draw3dRect(rect, color, ColorOf(m_control->m_props.gridColor));
-  } else if (!NameContains(m_control->m_barColorSeries, ".vol") &&
-             m_series->BarColorOf(record, &own)) {
-    dc.FillRect(rect, canvas::Brush::solid(ColorOf(own)));
-    dc.Draw3dRect(rect, ColorOf(UpColor()), ColorOf(own));
-  } else {
-    dc.FillRect(rect, canvas::Brush::solid(color));
-    dc.Draw3dRect(rect, color, color);
+  std::int32_t own = -1;
+  if (NameContains(m_control->m_barColorSeries, ".vol") || !m_series->BarColorOf(record, &own)) {
+    own = -1;
   }
+  PaintBox(dc, x, x + width, upper, lower, direction > 0 ? UpColor() : DownColor(), own);
 }
 
 }  // namespace plotvane

@@ -5,29 +5,16 @@
 
 #include <QDir>
 #include <iostream>
-#include <optional>
 
 #include "tests/chartcontrol/chart_paint_fixture.h"
-#include "tools/marketgen/market_generator.h"
 
 namespace plotvane::charttest {
 namespace {
 
 TEST_F(ChartPaintTest, EachPriceStyleDrawsTheSampleMarketInsideThePricePanel) {
   resizeControl(1000, 600);
-  const std::optional<marketgen::MarketProfile> profile = marketgen::ProfileForSymbol("ES");
-  ASSERT_TRUE(profile.has_value());
-  const marketgen::GeneratedMarket market = marketgen::GenerateMarket(*profile, {});
-  ASSERT_GE(market.days.size(), 120u);
   addGroup("ES", typelib::stCandleChart, true);
-  for (std::size_t i = market.days.size() - 120; i < market.days.size(); ++i) {
-    const kesto::DayRecord day = market.days[i];
-    append("ES.open", day.Date, day.Open);
-    append("ES.high", day.Date, day.High);
-    append("ES.low", day.Date, day.Low);
-    append("ES.close", day.Date, day.Close);
-    append("ES.volume", day.Date, day.Volume);
-  }
+  appendSampleMarket("ES", 120);
   constexpr canvas::Color kUp = 0x00C000;
   constexpr canvas::Color kDown = 0x3030FF;
   put(dispid::UpColor, {Variant(static_cast<std::int32_t>(kUp))});
