@@ -78,6 +78,7 @@ TEST_F(RenkoTest, OneBrickPerRecordOnlyPastAWholeBrick) {
 TEST_F(RenkoTest, MissingClosesKeepTheirTableEntriesButNoPosition) {
   buildCloses({10, 11, kNull, 12.5, 13.1, 11.9, 9.5});
   setParams(1);
+  control->m_priceStyleX.assign(14, 999.0);  // another style's positions: none is kept
   draw(typelib::psRenko);
   // Bricks start at records 0, 3, 4 and 6: 107.5 pixels each.
   EXPECT_EQ(table1(), (std::vector<double>{11, 11, 11, 12, 13, 13, 12}));
