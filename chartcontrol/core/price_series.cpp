@@ -6,8 +6,8 @@
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
-#include "chartcontrol/core/price_style_renderer.h"
 #include "chartcontrol/core/series_names.h"
+#include "chartcontrol/styles/price_style_renderer.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {
@@ -92,7 +92,7 @@ void PriceSeries::Paint(canvas::Canvas& dc) {
   if (std::unique_ptr<PriceStyleRenderer> renderer = CreatePriceStyleRenderer(style)) {
     control.m_priceSeries = this;
     renderer->Attach(&control, this);
-    renderer->Paint(dc);
+    renderer->Draw(dc);
   }
 }
 

@@ -28,6 +28,14 @@ public:
   void DrawCandleBody3D(platform::canvas::Canvas& dc, int left, int top, int right, int bottom,
                         std::int32_t color);
 
+  // The series' own up and down colours, else the chart's.
+  std::int32_t UpColor() const;
+  std::int32_t DownColor() const;
+  // True when the per-record bar colours belong to this series.
+  bool IsBarColorSeries() const;
+  // True when record r has a bar colour of its own (which it returns).
+  bool BarColorOf(std::int64_t r, std::int32_t* color) const;
+
   // Half the width in pixels of a bar's ticks or a candle's body, worked out at
   // each paint.
   double m_halfWidth = 0.0;
@@ -40,12 +48,6 @@ private:
   bool HitsOwnValue(std::int64_t r, int y) const;
   // The band of the button operations: from the group's high to its low at r.
   bool HitsBar(std::int64_t r, int y) const;
-  std::int32_t UpColor() const;
-  std::int32_t DownColor() const;
-  // True when the per-record bar colours belong to this series.
-  bool IsBarColorSeries() const;
-  // True when record r has a bar colour of its own (which it returns).
-  bool BarColorOf(std::int64_t r, std::int32_t* color) const;
 };
 
 }  // namespace plotvane

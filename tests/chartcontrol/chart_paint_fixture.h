@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "platform/canvas/recording_canvas.h"
 #include "tests/chartcontrol/chart_control_fixture.h"
+#include "tools/marketgen/market_generator.h"
 
 namespace plotvane::charttest {
 
@@ -62,6 +64,22 @@ public:
       append(symbol + ".high", d, bars[i].high);
       append(symbol + ".low", d, bars[i].low);
       append(symbol + ".close", d, bars[i].close);
+    }
+  }
+  // Appends the last `days` daily bars of the generated market of `symbol` (the
+  // sample data the program ships) to the symbol's group, volume included.
+  void appendSampleMarket(const std::string& symbol, std::size_t days) {
+    const std::optional<marketgen::MarketProfile> profile = marketgen::ProfileForSymbol(symbol);
+    ASSERT_TRUE(profile.has_value());
+    const marketgen::GeneratedMarket market = marketgen::GenerateMarket(*profile, {});
+    ASSERT_GE(market.days.size(), days);
+    for (std::size_t i = market.days.size() - days; i < market.days.size(); ++i) {
+      const kesto::DayRecord day = market.days[i];
+      append(symbol + ".open", day.Date, day.Open);
+      append(symbol + ".high", day.Date, day.High);
+      append(symbol + ".low", day.Date, day.Low);
+      append(symbol + ".close", day.Date, day.Close);
+      append(symbol + ".volume", day.Date, day.Volume);
     }
   }
   // Gives the visible records exactly `pixels` pixels each (the value scale keeps

@@ -14,7 +14,6 @@
 
 #include "chartcontrol/core/paint_util.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
-#include "tools/marketgen/market_generator.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -410,20 +409,8 @@ TEST_F(ChartPaintTest, AppearanceStoresKeepTheirValuesAndRules) {
 
 TEST_F(ChartPaintTest, SampleMarketShowsCandlesVolumeAndScales) {
   resizeControl(1000, 600);
-  const std::optional<marketgen::MarketProfile> profile = marketgen::ProfileForSymbol("ES");
-  ASSERT_TRUE(profile.has_value());
-  const marketgen::GeneratedMarket market = marketgen::GenerateMarket(*profile, {});
-  ASSERT_GE(market.days.size(), 200u);
-
   addGroup("ES", typelib::stCandleChart, true);
-  for (std::size_t i = market.days.size() - 200; i < market.days.size(); ++i) {
-    const kesto::DayRecord day = market.days[i];
-    append("ES.open", day.Date, day.Open);
-    append("ES.high", day.Date, day.High);
-    append("ES.low", day.Date, day.Low);
-    append("ES.close", day.Date, day.Close);
-    append("ES.volume", day.Date, day.Volume);
-  }
+  appendSampleMarket("ES", 200);
   constexpr canvas::Color kUp = 0x00C000;
   constexpr canvas::Color kDown = 0x3030FF;
   constexpr canvas::Color kVolume = 0xFFC000;

@@ -170,15 +170,23 @@ TEST_F(PriceSeriesTest, ARecordColouredOnItsOwnKeepsItsOutlineRule) {
   EXPECT_EQ(outlines[1].colors[0], 0x111111u);  // the coloured falling one
 }
 
-TEST_F(PriceSeriesTest, OnlyTheCloseSeriesDrawsAndStylesOtherThanStandardDrawNothingYet) {
+TEST_F(PriceSeriesTest, OnlyTheCloseSeriesDrawsAndOtherStylesGoToTheirRenderers) {
   build(typelib::stCandleChart, kThreeCandles);
   series("ES.high").Paint(dc);
   EXPECT_TRUE(dc.calls().empty());
-  for (const std::int32_t style : {1, 4, 7}) {
-    control->m_working.priceStyle = style;
+  // Renko and three line break draw boxes; the equivolume styles need a volume
+  // series, which this group lacks; a style past 7 draws nothing.
+  struct Case {
+    std::int32_t style;
+    bool draws;
+  };
+  for (const Case c :
+       {Case{2, true}, Case{4, true}, Case{5, false}, Case{7, false}, Case{8, false}}) {
+    control->m_priceSeries = nullptr;
+    control->m_working.priceStyle = c.style;
     paintClose(dc);
-    EXPECT_TRUE(dc.callsNamed("FillRect").empty()) << style;
-    EXPECT_EQ(control->m_priceSeries, &close()) << style;
+    EXPECT_EQ(!dc.callsNamed("FillRect").empty(), c.draws) << c.style;
+    EXPECT_EQ(control->m_priceSeries, c.style <= 7 ? &close() : nullptr) << c.style;
   }
 }
 
