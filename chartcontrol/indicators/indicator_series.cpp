@@ -262,18 +262,51 @@ bool IndicatorSeries::ReadSource(int slot, std::string_view columnName, int reco
                                  SourceTable& source) {
   // A copy: a source calculated on demand may change this indicator's parameters.
   const std::string seriesName = ParamStr(slot);
+  return ReadSeries(columnName, seriesName, recordCount, source);
+}
+
+bool IndicatorSeries::ReadSeries(std::string_view columnName, const std::string& seriesName,
+                                 int recordCount, SourceTable& source, bool keep) {
   std::unique_ptr<TaColumn> column = GetSourceColumn(columnName, seriesName, recordCount);
   if (!CheckSourceFound(column.get(), seriesName)) return false;
+  if (!keep) return true;
   source.column = &source.table->AddColumn(std::move(column));
   source.cursor.Bind(*source.table);
   return true;
 }
 
-void IndicatorSeries::StoreResult(const TaTable& result, std::string_view column,
-                                  std::string_view dateSeriesName, int recordCount,
-                                  int firstShown) {
-  ClearRecords();
-  const ChartSeries* dates = FindSeriesByName(dateSeriesName);
+std::string IndicatorSeries::SymbolSeries(std::string_view suffix) const {
+  return ParamStr(0) + std::string(suffix);
+}
+
+bool IndicatorSeries::ReadSymbol(int fields, int recordCount, SourceTable& source, int kept) {
+  struct Field {
+    int bit;
+    std::string_view column;
+    std::string_view suffix;
+  };
+  static constexpr Field kFields[] = {{kOpenField, "Open", ".open"},
+                                      {kHighField, "High", ".high"},
+                                      {kLowField, "Low", ".low"},
+                                      {kCloseField, "Close", ".close"}};
+  for (const Field& field : kFields) {
+    if ((fields & field.bit) == 0) continue;
+    if (!ReadSeries(field.column, SymbolSeries(field.suffix), recordCount, source,
+                    (kept & field.bit) != 0)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// Each record of a result: the date series' date of record r and, from record
+// `firstShown` on, the column's value at position r + 1 (-1 for a column the
+// result does not hold), kNullValue before.
+template <typename Append>
+void ForEachResultRecord(const ChartSeries* dates, const TaTable& result, std::string_view column,
+                         int recordCount, int firstShown, Append append) {
   if (dates == nullptr) return;
   // The column is looked up once; the records read it by position.
   const TaColumn* values = result.Find(column);
@@ -284,8 +317,28 @@ void IndicatorSeries::StoreResult(const TaTable& result, std::string_view column
     const int record = static_cast<int>(i);
     double value = kNullValue;
     if (record >= firstShown) value = values != nullptr ? values->Value(record + 1) : -1.0;
-    AppendRecord(dateRecords[i].JDate, value);
+    append(dateRecords[i].JDate, value);
   }
+}
+
+}  // namespace
+
+void IndicatorSeries::StoreResult(const TaTable& result, std::string_view column,
+                                  std::string_view dateSeriesName, int recordCount,
+                                  int firstShown) {
+  ClearRecords();
+  ForEachResultRecord(FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
+                      [this](double date, double value) { AppendRecord(date, value); });
+}
+
+void IndicatorSeries::AppendOutput(const std::string& seriesName, const TaTable& result,
+                                   std::string_view column, std::string_view dateSeriesName,
+                                   int recordCount, int firstShown) {
+  CPlotvaneCtrl* control = Control();
+  if (control == nullptr) return;
+  ForEachResultRecord(
+      FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
+      [&](double date, double value) { control->AppendSeriesValue(seriesName, date, value); });
 }
 
 // ---------------------------------------------------------------------------

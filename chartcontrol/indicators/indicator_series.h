@@ -132,12 +132,31 @@ protected:
     const TaColumn* column = nullptr;
   };
   bool ReadSource(int slot, std::string_view columnName, int recordCount, SourceTable& source);
+  // The series of that name as the column `columnName` added to the source's
+  // table (only tested for, when not kept), the cursor bound again; false when
+  // it is missing (reported).
+  bool ReadSeries(std::string_view columnName, const std::string& seriesName, int recordCount,
+                  SourceTable& source, bool keep = true);
+  // The price fields of the symbol named by the first parameter.
+  enum SymbolField : int { kOpenField = 1, kHighField = 2, kLowField = 4, kCloseField = 8 };
+  static constexpr int kHighLowClose = kHighField | kLowField | kCloseField;
+  static constexpr int kAllFields = kOpenField | kHighLowClose;
+  // The symbol's series of the fields (symbol + ".open", ".high", ".low",
+  // ".close" as "Open", "High", "Low", "Close"), fetched and tested in that
+  // order; those in `kept` go into the table. False at the first that is missing.
+  bool ReadSymbol(int fields, int recordCount, SourceTable& source, int kept = kAllFields);
+  // The symbol's series of a field: "<symbol>.close" and the like.
+  std::string SymbolSeries(std::string_view suffix) const;
   // Rebuilds the records: record i takes the date of the date series' record i
   // and, from record `firstShown` on, the value at position i + 1 of the result's
   // column of that name (the first of the name); the records before carry
   // kNullValue.
   void StoreResult(const TaTable& result, std::string_view column, std::string_view dateSeriesName,
                    int recordCount, int firstShown);
+  // The same for an extra output series of the indicator, appended through
+  // the control: nothing when the series is missing.
+  void AppendOutput(const std::string& seriesName, const TaTable& result, std::string_view column,
+                    std::string_view dateSeriesName, int recordCount, int firstShown);
 
   // The problem texts end with this and the key.
   std::string ForIndicator(std::string_view message) const;
@@ -155,6 +174,15 @@ private:
 
   // Set while RecalcDependants runs for this indicator.
   bool m_recalculatingDependants = false;
+};
+
+// An indicator class of a fixed Indicator number and parameter count, made
+// with what the control passes.
+template <std::int32_t IndicatorType, int Params>
+class NumberedIndicator : public IndicatorSeries {
+public:
+  NumberedIndicator(std::string key, std::int32_t type, std::int32_t groupSize, ChartPanel* panel)
+      : IndicatorSeries(std::move(key), type, groupSize, panel, IndicatorType, Params) {}
 };
 
 }  // namespace plotvane

@@ -33,12 +33,6 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, TaColumn*& out) {
-  auto table = std::make_unique<TaTable>();
-  out = &table->AddColumn(std::make_unique<TaColumn>(records, name));
-  return table;
-}
-
 // Whether a window of P values ending at P + 1 fits in n records, which is
 // where the windowed averages start.
 bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
@@ -70,7 +64,7 @@ std::unique_ptr<TaTable> TaMovingAverages::Simple(TaCursor& cursor, const TaColu
                                                   const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (WindowFits(periods, n)) {
     for (int p = periods + 1; p <= n; ++p) out->SetValue(p, TrailingMean(x, p, periods));
   }
@@ -82,7 +76,7 @@ std::unique_ptr<TaTable> TaMovingAverages::Exponential(TaCursor& cursor, const T
                                                        int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (periods < 1 || periods > n) return table;
 
   const double k = 2.0 / (periods + 1.0);
@@ -113,7 +107,7 @@ std::unique_ptr<TaTable> TaMovingAverages::Triangular(TaCursor& cursor, const Ta
                                                       int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (WindowFits(periods, n)) {
     const bool odd = periods % 2 == 1;
     const int innerLength = odd ? (periods + 1) / 2 : periods / 2;
@@ -162,7 +156,7 @@ std::unique_ptr<TaTable> TaMovingAverages::WellesWilder(const TaColumn& x, int p
                                                         const std::string& name) {
   const int n = x.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (periods < 1) return table;
   const double step = 1.0 / periods;
   for (int i = 2; i <= n; ++i) {
@@ -176,7 +170,7 @@ std::unique_ptr<TaTable> TaMovingAverages::Weighted(TaCursor& cursor, const TaCo
                                                     int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (WindowFits(periods, n)) {
     double weights = 0.0;
     for (int w = 1; w <= periods; ++w) weights += w;
@@ -204,6 +198,15 @@ std::unique_ptr<TaTable> TaMovingAverages::ByType(int maType, TaCursor& cursor, 
     case kMaWeighted: return Weighted(cursor, x, periods, name);
     default: return nullptr;
   }
+}
+
+std::unique_ptr<TaTable> TaMovingAverages::ByTypeOrZeros(int maType, TaCursor& cursor,
+                                                         const TaColumn& x, int periods,
+                                                         const std::string& name) {
+  std::unique_ptr<TaTable> table = ByType(maType, cursor, x, periods, name);
+  if (table != nullptr) return table;
+  TaColumn* column = nullptr;
+  return NewTaTable(cursor.RecordCount(), name, column);
 }
 
 }  // namespace plotvane

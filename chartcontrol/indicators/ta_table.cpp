@@ -9,6 +9,15 @@ TaColumn::TaColumn(int recordCount, std::string name)
       m_recordCount(std::max(recordCount, 0)),
       m_values(static_cast<std::size_t>(m_recordCount) + 2, 0.0) {}
 
+TaColumnReader::TaColumnReader(const TaColumn& column, int count) : m_data(column.Data()) {
+  if (column.RecordCount() >= count) return;
+  m_copy.assign(static_cast<std::size_t>(std::max(count, 0)) + 2, 0.0);
+  for (int i = 0; i <= column.RecordCount() + 1 && i <= count + 1; ++i) {
+    m_copy[static_cast<std::size_t>(i)] = column.Data()[i];
+  }
+  m_data = m_copy.data();
+}
+
 TaColumn& TaTable::AddColumn(std::unique_ptr<TaColumn> column) {
   m_columns.push_back(std::move(column));
   return *m_columns.back();
@@ -63,6 +72,12 @@ void TaTable::CopyColumnInto(TaColumn& destination, std::string_view name) const
   const TaColumn* source = Find(name);
   if (!source) return;
   for (int i = 1; i <= source->RecordCount(); ++i) destination.SetValue(i, source->Value(i));
+}
+
+std::unique_ptr<TaTable> NewTaTable(int recordCount, const std::string& name, TaColumn*& column) {
+  auto table = std::make_unique<TaTable>();
+  column = &table->AddColumn(std::make_unique<TaColumn>(recordCount, name));
+  return table;
 }
 
 void TaCursor::Bind(const TaTable& table) {
