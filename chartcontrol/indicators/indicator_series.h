@@ -22,13 +22,38 @@ namespace plotvane {
 namespace control_error {
 // AddIndicatorSeries with a panel index outside 0 to 24.
 inline constexpr ControlErrorInfo kInvalidPanel{1226, "Invalid panel"};
-// The parameter dialog was asked for (an indicator without a source, a double
-// click, a request from the host) where the control has none to show.
-inline constexpr std::int32_t kParamDialogUnavailableNumber = 5209;
 }  // namespace control_error
 
-// "Indicator parameter dialog not available for indicator <key>".
-std::string ParamDialogUnavailableText(std::string_view indicatorKey);
+class IndicatorSeries;
+
+// One row of the parameter dialog as the indicator fills it: a drop-down list
+// (its items and the one selected), an edit box (its text), or neither, under
+// the label.
+struct ParamDialogRow {
+  enum class Box { kNone, kList, kEdit };
+  std::string label;
+  Box box = Box::kNone;
+  std::vector<std::string> items;
+  std::string text;
+};
+
+// The parameter dialog of an indicator, as the indicator drives it. The window
+// itself is made at the edge of the library (`CreateIndicatorDialog`).
+class IndicatorDialog {
+public:
+  virtual ~IndicatorDialog() = default;
+  // Fills the rows, places the dialog over the control and shows it.
+  virtual void FillAndShow(bool firstParamWasEmpty) = 0;
+  virtual void HideDialog() = 0;
+  // Leaves Apply as the only way out (a circular reference was found).
+  virtual void DisableCancel() = 0;
+  // Forgets that Apply or Cancel was pressed, so that a close request is ignored.
+  virtual void ClearClosedByButton() = 0;
+};
+
+// The dialog window of an indicator, over the control's window.
+std::unique_ptr<IndicatorDialog> CreateIndicatorDialog(IndicatorSeries& indicator,
+                                                       CPlotvaneCtrl& control);
 
 // The label and the help sentence of a parameter kind; "" for a kind that has none.
 std::string_view ParamTypeName(int kind);
@@ -48,10 +73,23 @@ public:
 
   // The first step of every calculation: defines the parameters when that has not
   // been done, and checks for a circular reference while asked to. False when the
-  // calculation must stop. An indicator without its first parameter, or one whose
-  // dialog was asked for, would show its parameter dialog; where the control has
-  // none, that is reported as control error 5209.
+  // calculation must stop. An indicator without its first parameter, one whose
+  // dialog was asked for and one whose user chose to fix a problem shows its
+  // parameter dialog instead of calculating.
   bool PrepareIndicator();
+
+  // --- The parameter dialog ---
+  // The rows of the parameters in slot order; on a new indicator (its first
+  // parameter empty) every row shows its default.
+  std::vector<ParamDialogRow> DialogRows(bool firstParamWasEmpty) const;
+  // Apply: stores the rows' texts (one per parameter slot) and the colour, then
+  // calculates, and on success hides the dialog and recalculates the indicators
+  // that read this one. An integer outside 16 bits is reported and nothing is
+  // stored. Control errors of the calculation leave it unfinished.
+  void ApplyDialogValues(const std::vector<std::string>& rowTexts, std::int32_t color);
+  // Cancel: an indicator never calculated and without records is removed.
+  void RemoveIfEmpty();
+  IndicatorDialog* Dialog() const { return m_dialog.get(); }
 
   // A new column of n records named `columnName`, filled from the series named
   // `seriesName`, its missing values replaced by the series' first value that is
@@ -174,6 +212,8 @@ private:
 
   // Set while RecalcDependants runs for this indicator.
   bool m_recalculatingDependants = false;
+  // Made when first shown; lives as long as the indicator.
+  std::unique_ptr<IndicatorDialog> m_dialog;
 };
 
 // An indicator class of a fixed Indicator number and parameter count, made

@@ -45,6 +45,13 @@ std::optional<std::filesystem::path> ScriptedServices::openFileDialog(
   return choice;
 }
 
+std::optional<std::int32_t> ScriptedServices::chooseColor(std::int32_t) {
+  if (m_colorChoices.empty()) return std::nullopt;
+  const std::optional<std::int32_t> choice = m_colorChoices.front();
+  m_colorChoices.pop_front();
+  return choice;
+}
+
 int ScriptedServices::runModalDialog(ModalDialog& dialog) {
   m_shownDialogs.push_back(dialog.dialogName());
   if (m_dialogAction) m_dialogAction(dialog);

@@ -48,6 +48,11 @@ public:
   }
   const std::vector<FileDialogRequest>& fileDialogs() const { return m_fileDialogs; }
 
+  // Queues the choice of the next colour dialog; with none queued it is cancelled.
+  void answerNextColorDialog(std::optional<std::int32_t> choice) {
+    m_colorChoices.push_back(choice);
+  }
+
   // Queues the script of the next modal dialog; with none queued a dialog is
   // ended with OK and nothing else changed.
   void scriptNextDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
@@ -71,6 +76,7 @@ public:
   void processEvents() override;
   double random() override;
   std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::int32_t> chooseColor(std::int32_t initial) override;
   int runModalDialog(ModalDialog& dialog) override;
 
 private:
@@ -83,6 +89,7 @@ private:
   std::int64_t m_sleptMs = 0;
   std::uint32_t m_randomState = 0x50000;
   std::deque<std::optional<std::filesystem::path>> m_fileChoices;
+  std::deque<std::optional<std::int32_t>> m_colorChoices;
   std::vector<FileDialogRequest> m_fileDialogs;
   std::deque<DialogScript> m_dialogScripts;
   std::vector<std::string> m_shownDialogs;

@@ -110,6 +110,12 @@ public:
     (void)request;
     return std::nullopt;
   }
+  // Shows the colour dialog starting at a colour (0x00BBGGRR); the chosen colour,
+  // or nothing when the user cancels or the dialog cannot be shown.
+  virtual std::optional<std::int32_t> chooseColor(std::int32_t initial) {
+    (void)initial;
+    return std::nullopt;
+  }
   // Runs a modal dialog until it closes; returns its answer.
   virtual int runModalDialog(ModalDialog& dialog) { return dialog.execModal(); }
 };

@@ -1,6 +1,7 @@
 #include "platform/widgets/qt_services.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -78,7 +79,9 @@ std::filesystem::path QtServices::programFolder() const {
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
 
-void QtServices::sleepMs(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void QtServices::sleepMs(int milliseconds) {
+  QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
 
 void QtServices::processEvents() { QCoreApplication::processEvents(); }
 
@@ -112,6 +115,13 @@ std::optional<std::filesystem::path> QtServices::openFileDialog(const FileDialog
       QString::fromStdString(request.initialFolder.string()), qtFilter(request.filter));
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::int32_t> QtServices::chooseColor(std::int32_t initial) {
+  const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+  const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@ public:
   void processEvents() override;
   double random() override;
   std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::int32_t> chooseColor(std::int32_t initial) override;
 
 private:
   QElapsedTimer m_clock;
