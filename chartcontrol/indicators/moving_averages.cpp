@@ -37,10 +37,11 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
 // where the windowed averages start.
 bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
 
-// The mean of x[end - length + 1 .. end], summed from the newest value back.
-double TrailingMean(const TaColumn& x, int end, int length) {
+// The mean of x[end - length + 1 .. end] (values as read, TaColumnReader),
+// summed from the newest value back.
+double TrailingMean(const double* x, int end, int length) {
   double sum = 0.0;
-  for (int j = end; j > end - length; --j) sum += x.Value(j);
+  for (int j = end; j > end - length; --j) sum += x[j];
   return sum / length;
 }
 
@@ -66,7 +67,9 @@ std::unique_ptr<TaTable> TaMovingAverages::Simple(TaCursor& cursor, const TaColu
   TaColumn* out = nullptr;
   auto table = NewTaTable(n, name, out);
   if (WindowFits(periods, n)) {
-    for (int p = periods + 1; p <= n; ++p) out->SetValue(p, TrailingMean(x, p, periods));
+    const TaColumnReader values(x, n);
+    double* result = out->Data();
+    for (int p = periods + 1; p <= n; ++p) result[p] = TrailingMean(values.Data(), p, periods);
   }
   cursor.MoveFirst();
   return table;
@@ -80,13 +83,16 @@ std::unique_ptr<TaTable> TaMovingAverages::Exponential(TaCursor& cursor, const T
   if (periods < 1 || periods > n) return table;
 
   const double k = 2.0 / (periods + 1.0);
+  const TaColumnReader values(x, n);
+  double* result = out->Data();
   double sum = 0.0;
-  for (int i = 1; i <= periods; ++i) sum += x.Value(i);
+  for (int i = 1; i <= periods; ++i) sum += values.At(i);
   // The seed weighs the next value by 1 - k and the opening mean by k, the
   // other way round from every step after it.
-  out->SetValue(periods, (1.0 - k) * x.Value(periods + 1) + k * (sum / periods));
+  result[periods] = (1.0 - k) * values.At(periods + 1) + k * (sum / periods);
+  // Each step reads the previous result as the column would give it back.
   for (int t = periods + 1; t <= n; ++t) {
-    out->SetValue(t, k * x.Value(t) + (1.0 - k) * out->Value(t - 1));
+    result[t] = k * values.At(t) + (1.0 - k) * TaColumn::AsRead(result[t - 1]);
   }
   return table;
 }
@@ -113,8 +119,14 @@ std::unique_ptr<TaTable> TaMovingAverages::Triangular(TaCursor& cursor, const Ta
     const int innerLength = odd ? (periods + 1) / 2 : periods / 2;
     const int outerLength = odd ? (periods + 1) / 2 : periods / 2 + 1;
     TaColumn inner(n, std::string(kTriangularInnerColumn));
-    for (int p = periods + 1; p <= n; ++p) inner.SetValue(p, TrailingMean(x, p, innerLength));
-    for (int p = periods + 1; p <= n; ++p) out->SetValue(p, TrailingMean(inner, p, outerLength));
+    const TaColumnReader values(x, n);
+    double* first = inner.Data();
+    double* result = out->Data();
+    for (int p = periods + 1; p <= n; ++p) first[p] = TrailingMean(values.Data(), p, innerLength);
+    const TaColumnReader innerValues(inner, n);
+    for (int p = periods + 1; p <= n; ++p) {
+      result[p] = TrailingMean(innerValues.Data(), p, outerLength);
+    }
   }
   cursor.MoveFirst();
   return table;
@@ -159,9 +171,11 @@ std::unique_ptr<TaTable> TaMovingAverages::WellesWilder(const TaColumn& x, int p
   auto table = NewTaTable(n, name, out);
   if (periods < 1) return table;
   const double step = 1.0 / periods;
+  const double* values = x.Data();
+  double* result = out->Data();
   for (int i = 2; i <= n; ++i) {
-    const double previous = out->Value(i - 1);
-    out->SetValue(i, previous + step * (x.Value(i) - previous));
+    const double previous = TaColumn::AsRead(result[i - 1]);
+    result[i] = previous + step * (TaColumn::AsRead(values[i]) - previous);
   }
   return table;
 }
@@ -174,10 +188,12 @@ std::unique_ptr<TaTable> TaMovingAverages::Weighted(TaCursor& cursor, const TaCo
   if (WindowFits(periods, n)) {
     double weights = 0.0;
     for (int w = 1; w <= periods; ++w) weights += w;
+    const TaColumnReader values(x, n);
+    double* result = out->Data();
     for (int p = periods + 1; p <= n; ++p) {
       double total = 0.0;
-      for (int w = periods, j = p; w >= 1; --w, --j) total += w * x.Value(j);
-      out->SetValue(p, total / weights);
+      for (int w = periods, j = p; w >= 1; --w, --j) total += w * values.At(j);
+      result[p] = total / weights;
     }
   }
   cursor.MoveFirst();

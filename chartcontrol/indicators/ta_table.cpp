@@ -10,10 +10,16 @@ TaColumn::TaColumn(int recordCount, std::string name)
       m_values(static_cast<std::size_t>(m_recordCount) + 2, 0.0) {}
 
 TaColumnReader::TaColumnReader(const TaColumn& column, int count) : m_data(column.Data()) {
-  if (column.RecordCount() >= count) return;
-  m_copy.assign(static_cast<std::size_t>(std::max(count, 0)) + 2, 0.0);
-  for (int i = 0; i <= column.RecordCount() + 1 && i <= count + 1; ++i) {
-    m_copy[static_cast<std::size_t>(i)] = column.Data()[i];
+  const int positions = std::max(count, 0) + 2;
+  const int stored = column.RecordCount() + 2;
+  if (stored >= positions) {
+    bool plain = true;
+    for (int i = 0; i < positions && plain; ++i) plain = std::fabs(m_data[i]) <= 1e100;
+    if (plain) return;
+  }
+  m_copy.assign(static_cast<std::size_t>(positions), 0.0);
+  for (int i = 0; i < positions && i < stored; ++i) {
+    m_copy[static_cast<std::size_t>(i)] = TaColumn::AsRead(column.Data()[i]);
   }
   m_data = m_copy.data();
 }

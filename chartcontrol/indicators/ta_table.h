@@ -56,17 +56,18 @@ private:
 };
 
 // Positions 0 to count + 1 of a column, read the way TaColumn::Value reads
-// them: straight from the column's storage when it holds them all, otherwise
-// from a copy (the positions past its end reading 0). Resolve once per call, then
-// read each position through At.
+// them: straight from the column's storage when it holds them all and every one
+// reads as stored, otherwise from a copy of what Value gives (the positions past
+// its end reading 0). Resolve once per call, then read each position through At
+// or Data.
 class TaColumnReader {
 public:
   TaColumnReader(const TaColumn& column, int count);
   TaColumnReader(const TaColumnReader&) = delete;
   TaColumnReader& operator=(const TaColumnReader&) = delete;
 
-  double At(int index) const { return TaColumn::AsRead(m_data[index]); }
-  // The stored entries, to be read through TaColumn::AsRead.
+  double At(int index) const { return m_data[index]; }
+  // The values, already read as Value reads them.
   const double* Data() const { return m_data; }
 
 private:
