@@ -105,65 +105,54 @@ bool PriceOscillator::Calculate() {
 
 // ---------------------------------------------------------------------------
 
+DetrendedPriceOscillator::DetrendedPriceOscillator(std::string key, std::int32_t type,
+                                                   std::int32_t groupSize, ChartPanel* panel)
+    : SourcePeriodsIndicator(std::move(key), type, groupSize, panel,
+                             typelib::indDetrendedPriceOscillator, 3, "14") {}
+
 void DetrendedPriceOscillator::DefineParams() {
-  DefineParam(0, typelib::ptSource, "");
-  DefineParam(1, typelib::ptPeriods, "14");
+  SourcePeriodsIndicator::DefineParams();
   DefineParam(2, typelib::ptMAType, "Simple");
 }
 
-bool DetrendedPriceOscillator::Calculate() {
-  int recordCount = 0;
-  if (!BeginCalculation(recordCount)) return false;
-  const int periods = ParamInt(1);
-  if (!CheckPeriods(periods, 1, recordCount, "Invalid Periods")) return false;
-  if (!CheckMaType(ParamInt(2))) return false;
-  SourceTable source;
-  if (!ReadSource(0, "Source", recordCount, source)) return false;
-  const auto result = TaOscillators::DetrendedPriceOscillator(source.cursor, *source.column,
-                                                              periods, ParamInt(2), m_name);
-  StoreResult(*result, m_name, ParamStr(0), recordCount, 2 * periods);
-  return IndicatorSeries::Calculate();
+bool DetrendedPriceOscillator::CheckParams(int recordCount) {
+  return SourcePeriodsIndicator::CheckParams(recordCount) && CheckMaType(ParamInt(2));
+}
+
+std::unique_ptr<TaTable> DetrendedPriceOscillator::Compute(TaCursor& cursor,
+                                                           const TaColumn& source) {
+  return TaOscillators::DetrendedPriceOscillator(cursor, source, Periods(), ParamInt(2), m_name);
 }
 
 // ---------------------------------------------------------------------------
 
-void TRIX::DefineParams() {
-  DefineParam(0, typelib::ptSource, "");
-  DefineParam(1, typelib::ptPeriods, "8");
-}
+TRIX::TRIX(std::string key, std::int32_t type, std::int32_t groupSize, ChartPanel* panel)
+    : SourcePeriodsIndicator(std::move(key), type, groupSize, panel, typelib::indTRIX, 2, "8") {}
 
-bool TRIX::Calculate() {
-  int recordCount = 0;
-  if (!BeginCalculation(recordCount)) return false;
-  const int periods = ParamInt(1);
-  if (!CheckPeriods(periods, 1, recordCount, "Invalid Periods")) return false;
-  SourceTable source;
-  if (!ReadSource(0, "Source", recordCount, source)) return false;
-  const auto result = TaOscillators::TRIX(source.cursor, *source.column, periods, m_name);
-  StoreResult(*result, m_name, ParamStr(0), recordCount, 4 * periods);
-  return IndicatorSeries::Calculate();
+std::unique_ptr<TaTable> TRIX::Compute(TaCursor& cursor, const TaColumn& source) {
+  return TaOscillators::TRIX(cursor, source, Periods(), m_name);
 }
 
 // ---------------------------------------------------------------------------
+
+RainbowOscillator::RainbowOscillator(std::string key, std::int32_t type, std::int32_t groupSize,
+                                     ChartPanel* panel)
+    : SourcePeriodsIndicator(std::move(key), type, groupSize, panel, typelib::indRainbowOscillator,
+                             3, "9") {}
 
 void RainbowOscillator::DefineParams() {
-  DefineParam(0, typelib::ptSource, "");
+  SourcePeriodsIndicator::DefineParams();
   DefineParam(1, typelib::ptLevels, "9");
   DefineParam(2, typelib::ptMAType, "Simple");
 }
 
-bool RainbowOscillator::Calculate() {
-  int recordCount = 0;
-  if (!BeginCalculation(recordCount)) return false;
-  const int levels = ParamInt(1);
-  if (!CheckPeriods(levels, 2, recordCount, "Invalid Level (min 2)")) return false;
-  if (!CheckMaType(ParamInt(2))) return false;
-  SourceTable source;
-  if (!ReadSource(0, "Source", recordCount, source)) return false;
-  const auto result =
-      TaOscillators::Rainbow(source.cursor, *source.column, levels, ParamInt(2), m_name);
-  StoreResult(*result, m_name, ParamStr(0), recordCount, levels);
-  return IndicatorSeries::Calculate();
+bool RainbowOscillator::CheckParams(int recordCount) {
+  return CheckPeriods(Periods(), 2, recordCount, "Invalid Level (min 2)") &&
+         CheckMaType(ParamInt(2));
+}
+
+std::unique_ptr<TaTable> RainbowOscillator::Compute(TaCursor& cursor, const TaColumn& source) {
+  return TaOscillators::Rainbow(cursor, source, Periods(), ParamInt(2), m_name);
 }
 
 }  // namespace plotvane

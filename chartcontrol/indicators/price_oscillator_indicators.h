@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chartcontrol/indicators/indicator_series.h"
+#include "chartcontrol/indicators/source_periods_indicator.h"
 
 namespace plotvane {
 
@@ -48,32 +49,38 @@ protected:
   void DefineParams() override;
 };
 
-class DetrendedPriceOscillator final
-    : public NumberedIndicator<typelib::indDetrendedPriceOscillator, 3> {
+// Source and Periods (default 14) and an MA Type; shown from record 2 x Periods.
+class DetrendedPriceOscillator final : public SourcePeriodsIndicator {
 public:
-  using NumberedIndicator::NumberedIndicator;
-  bool Calculate() override;
+  DetrendedPriceOscillator(std::string key, std::int32_t type, std::int32_t groupSize,
+                           ChartPanel* panel);
 
 protected:
   void DefineParams() override;
+  bool CheckParams(int recordCount) override;
+  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
+  int FirstShownRecord() const override { return 2 * Periods(); }
 };
 
-class TRIX final : public NumberedIndicator<typelib::indTRIX, 2> {
+// Source and Periods (default 8); shown from record 4 x Periods.
+class TRIX final : public SourcePeriodsIndicator {
 public:
-  using NumberedIndicator::NumberedIndicator;
-  bool Calculate() override;
+  TRIX(std::string key, std::int32_t type, std::int32_t groupSize, ChartPanel* panel);
 
 protected:
-  void DefineParams() override;
+  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
+  int FirstShownRecord() const override { return 4 * Periods(); }
 };
 
-class RainbowOscillator final : public NumberedIndicator<typelib::indRainbowOscillator, 3> {
+// Source, Levels (default 9, at least 2) in the periods' slot, and an MA Type.
+class RainbowOscillator final : public SourcePeriodsIndicator {
 public:
-  using NumberedIndicator::NumberedIndicator;
-  bool Calculate() override;
+  RainbowOscillator(std::string key, std::int32_t type, std::int32_t groupSize, ChartPanel* panel);
 
 protected:
   void DefineParams() override;
+  bool CheckParams(int recordCount) override;
+  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
 };
 
 }  // namespace plotvane

@@ -1,5 +1,7 @@
 #include "chartcontrol/indicators/trend_oscillator_indicators.h"
 
+#include <utility>
+
 #include "chartcontrol/indicators/oscillators.h"
 
 namespace plotvane {
@@ -166,22 +168,14 @@ bool VolumeOscillator::Calculate() {
 
 // ---------------------------------------------------------------------------
 
-void VerticalHorizontalFilter::DefineParams() {
-  DefineParam(0, typelib::ptSource, "");
-  DefineParam(1, typelib::ptPeriods, "14");
-}
+VerticalHorizontalFilter::VerticalHorizontalFilter(std::string key, std::int32_t type,
+                                                   std::int32_t groupSize, ChartPanel* panel)
+    : SourcePeriodsIndicator(std::move(key), type, groupSize, panel,
+                             typelib::indVerticalHorizontalFilter, 2, "14") {}
 
-bool VerticalHorizontalFilter::Calculate() {
-  int recordCount = 0;
-  if (!BeginCalculation(recordCount)) return false;
-  const int periods = ParamInt(1);
-  if (!CheckPeriods(periods, 1, recordCount, "Invalid Periods")) return false;
-  SourceTable source;
-  if (!ReadSource(0, "Source", recordCount, source)) return false;
-  const auto result =
-      TaOscillators::VerticalHorizontalFilter(source.cursor, *source.column, periods, m_name);
-  StoreResult(*result, m_name, ParamStr(0), recordCount, periods);
-  return IndicatorSeries::Calculate();
+std::unique_ptr<TaTable> VerticalHorizontalFilter::Compute(TaCursor& cursor,
+                                                           const TaColumn& source) {
+  return TaOscillators::VerticalHorizontalFilter(cursor, source, Periods(), m_name);
 }
 
 }  // namespace plotvane

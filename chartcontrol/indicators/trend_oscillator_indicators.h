@@ -5,6 +5,7 @@
 #pragma once
 
 #include "chartcontrol/indicators/indicator_series.h"
+#include "chartcontrol/indicators/source_periods_indicator.h"
 
 namespace plotvane {
 
@@ -66,14 +67,14 @@ protected:
   void DefineParams() override;
 };
 
-class VerticalHorizontalFilter final
-    : public NumberedIndicator<typelib::indVerticalHorizontalFilter, 2> {
+// Source and Periods (default 14).
+class VerticalHorizontalFilter final : public SourcePeriodsIndicator {
 public:
-  using NumberedIndicator::NumberedIndicator;
-  bool Calculate() override;
+  VerticalHorizontalFilter(std::string key, std::int32_t type, std::int32_t groupSize,
+                           ChartPanel* panel);
 
 protected:
-  void DefineParams() override;
+  std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
 };
 
 }  // namespace plotvane
