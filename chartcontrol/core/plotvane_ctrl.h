@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -486,8 +487,8 @@ public:
   // Puts a new indicator of that number at the end of a panel's series; it is
   // calculated at the next recalculating update. Refuses a key any series has
   // (1355), a number without an indicator (1225) and a panel outside 0..24.
-  bool AddIndicatorSeries(std::int32_t indicatorType, const std::string& key,
-                          std::int32_t panel, bool userParams);
+  bool AddIndicatorSeries(std::int32_t indicatorType, const std::string& key, std::int32_t panel,
+                          bool userParams);
   // Parameter `paramNum` (from 1) of the indicator with that key, looked for in
   // all 25 panels; "", 0.0 or 0 where there is none. A put stores into every
   // match that has the parameter and marks the chart changed in any case.
@@ -534,6 +535,8 @@ public:
   // replaced by null first.
   void SetMessageServices(platform::Services* services) { m_messageServices = services; }
   int ShowMessageBox(const std::string& text, int style, const std::string& title);
+  // The colour dialog through the same services; nothing when cancelled.
+  std::optional<std::int32_t> ChooseColor(std::int32_t initial);
   // An error that reached a boundary with no caller, in a box titled "Error:".
   void ShowErrorBox(const std::string& text);
 

@@ -124,7 +124,8 @@ void CPlotvaneCtrl::ShowIndicatorDialog(const std::string& key) {
   ChartSeries* series = FindVisibleSeries(key);
   if (series == nullptr) return;
   // The request is answered by the indicator's next calculation, which this
-  // update runs at once.
+  // update runs at once; from now on its problems are told to the user.
+  series->m_userParams = 1;
   series->m_dialogRequested = 1;
   m_needsRecalc = 1;
   UpdateChart(false);

@@ -36,6 +36,8 @@ public:
     if (timer == nullptr) {
       timer = std::make_unique<QTimer>();
       timer->setSingleShot(true);
+      // Never early: the host counts on the delays (DialogCancel's second call).
+      timer->setTimerType(Qt::PreciseTimer);
       QObject::connect(timer.get(), &QTimer::timeout, [this, id] {
         try {
           m_control.OnTimer(id);
@@ -139,6 +141,12 @@ int CPlotvaneCtrl::ShowMessageBox(const std::string& text, int style, const std:
   if (m_messageServices != nullptr) return m_messageServices->messageBox(text, style, title);
   platform::QtServices services;
   return services.messageBox(text, style, title);
+}
+
+std::optional<std::int32_t> CPlotvaneCtrl::ChooseColor(std::int32_t initial) {
+  if (m_messageServices != nullptr) return m_messageServices->colorDialog(initial);
+  platform::QtServices services;
+  return services.colorDialog(initial);
 }
 
 void CPlotvaneCtrl::ShowErrorBox(const std::string& text) {

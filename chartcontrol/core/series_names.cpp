@@ -40,6 +40,16 @@ std::string LowerName(std::string_view name) {
   return toQString(name).toLower().toStdString();
 }
 
+std::string UpperName(std::string_view name) {
+  if (isAscii(name)) {
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; });
+    return upper;
+  }
+  return toQString(name).toUpper().toStdString();
+}
+
 bool NameContains(std::string_view name, std::string_view lowerPart) {
   if (lowerPart.empty()) return true;
   if (!isAscii(name)) return LowerName(name).find(lowerPart) != std::string::npos;

@@ -16,6 +16,9 @@ bool NameEquals(std::string_view a, std::string_view b);
 // The name in lower case (the letters of every script, not only A to Z).
 std::string LowerName(std::string_view name);
 
+// The name in upper case, as the parameter dialog lists series and symbols.
+std::string UpperName(std::string_view name);
+
 // True when `name`, lower-cased, contains `lowerPart` (which must be lower case).
 bool NameContains(std::string_view name, std::string_view lowerPart);
 

@@ -4,7 +4,11 @@
 #include <utility>
 
 #include "chartcontrol/indicators/moving_average_indicators.h"
+#include "chartcontrol/indicators/price_oscillator_indicators.h"
+#include "chartcontrol/indicators/price_stats_indicators.h"
+#include "chartcontrol/indicators/range_oscillator_indicators.h"
 #include "chartcontrol/indicators/regression_indicators.h"
+#include "chartcontrol/indicators/trend_oscillator_indicators.h"
 
 namespace plotvane {
 
@@ -28,10 +32,35 @@ constexpr std::array<Factory, kLastIndicatorCode + 1> kFactories = [] {
   table[indVIDYA] = &make<VIDYA>;
   table[indWellesWilderSmoothing] = &make<WellesWilderSmoothing>;
   table[indWeightedMovingAverage] = &make<WeightedMovingAverage>;
+  table[indWilliamsPctR] = &make<WilliamsPctR>;
+  table[indVolumeOscillator] = &make<VolumeOscillator>;
+  table[indVerticalHorizontalFilter] = &make<VerticalHorizontalFilter>;
+  table[indUltimateOscillator] = &make<UltimateOscillator>;
+  table[indTrueRange] = &make<TrueRange>;
+  table[indTRIX] = &make<TRIX>;
+  table[indRainbowOscillator] = &make<RainbowOscillator>;
+  table[indPriceOscillator] = &make<PriceOscillator>;
+  table[indParabolicSAR] = &make<ParabolicSAR>;
+  table[indMACD] = &make<MACD>;
+  table[indEaseOfMovement] = &make<EaseOfMovement>;
+  table[indDirectionalMovementSystem] = &make<DirectionalMovementSystem>;
+  table[indDetrendedPriceOscillator] = &make<DetrendedPriceOscillator>;
+  table[indChaikinVolatility] = &make<ChaikinVolatility>;
+  table[indAroon] = &make<Aroon>;
+  table[indAroonOscillator] = &make<AroonOscillator>;
   table[indLinearRegressionRSquared] = &make<LinearRegressionRSquared>;
   table[indLinearRegressionForecast] = &make<LinearRegressionForecast>;
   table[indLinearRegressionSlope] = &make<LinearRegressionSlope>;
   table[indLinearRegressionIntercept] = &make<LinearRegressionIntercept>;
+  table[indWeightedClose] = &make<WeightedClose>;
+  table[indVolumeROC] = &make<VolumeROC>;
+  table[indTypicalPrice] = &make<TypicalPrice>;
+  table[indStandardDeviation] = &make<StandardDeviation>;
+  table[indPriceROC] = &make<PriceROC>;
+  table[indMedian] = &make<Median>;
+  table[indHighMinusLow] = &make<HighMinusLow>;
+  table[indStochasticOscillator] = &make<StochasticOscillator>;
+  table[indMACDHistogram] = &make<MACDHistogram>;
   table[indCustomIndicator] = &make<CustomIndicator>;
   return table;
 }();

@@ -1,6 +1,9 @@
 #include "chartcontrol/indicators/indicator_series.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/series_names.h"
 #include "chartcontrol/indicators/moving_averages.h"
+#include "platform/services/services.h"
 
 namespace plotvane {
 
@@ -94,10 +98,6 @@ private:
 
 }  // namespace
 
-std::string ParamDialogUnavailableText(std::string_view indicatorKey) {
-  return "Indicator parameter dialog not available for indicator " + std::string(indicatorKey);
-}
-
 std::string_view ParamTypeName(int kind) {
   const ParamKindText* text = kindText(kind);
   return text != nullptr ? text->name : std::string_view();
@@ -160,25 +160,24 @@ bool IndicatorSeries::PrepareIndicator() {
   CPlotvaneCtrl* control = Control();
   if (control != nullptr) control->m_calculating = 1;
   if (m_paramDefaults[0].empty()) DefineParams();
-  // A request for the dialog does not by itself switch the indicator to telling
-  // the user of its problems: with no dialog to fix them in, every problem would
-  // remove the indicator.
+  const bool firstParamWasEmpty = ParamStr(0).empty();
+  if (m_dialogRequested) m_userParams = 1;
 
   if (m_checkCircular) {
     if (!CheckCircularReference() || m_fixRequested) return true;
     ReportIndicatorError(m_name + " has a circular reference to another indicator");
     return false;
   }
-  if (!ParamStr(0).empty() && !m_fixRequested && !m_dialogRequested) return true;
+  if (!firstParamWasEmpty && !m_fixRequested && !m_dialogRequested) return true;
 
-  // The parameters would be asked for here. The request is used up, so that the
-  // next calculation does not ask again unless the first parameter is still empty.
+  // The parameters are asked for: the calculation waits for Apply.
+  if (control != nullptr) {
+    control->m_paramDialogOpen = 1;
+    if (m_dialog == nullptr) m_dialog = CreateIndicatorDialog(*this, *control);
+  }
   m_dialogRequested = 0;
   m_fixRequested = 0;
-  if (control != nullptr) {
-    control->ThrowControlError(control_error::kParamDialogUnavailableNumber,
-                               ParamDialogUnavailableText(m_name));
-  }
+  if (m_dialog != nullptr) m_dialog->FillAndShow(firstParamWasEmpty);
   return false;
 }
 
@@ -262,18 +261,51 @@ bool IndicatorSeries::ReadSource(int slot, std::string_view columnName, int reco
                                  SourceTable& source) {
   // A copy: a source calculated on demand may change this indicator's parameters.
   const std::string seriesName = ParamStr(slot);
+  return ReadSeries(columnName, seriesName, recordCount, source);
+}
+
+bool IndicatorSeries::ReadSeries(std::string_view columnName, const std::string& seriesName,
+                                 int recordCount, SourceTable& source, bool keep) {
   std::unique_ptr<TaColumn> column = GetSourceColumn(columnName, seriesName, recordCount);
   if (!CheckSourceFound(column.get(), seriesName)) return false;
+  if (!keep) return true;
   source.column = &source.table->AddColumn(std::move(column));
   source.cursor.Bind(*source.table);
   return true;
 }
 
-void IndicatorSeries::StoreResult(const TaTable& result, std::string_view column,
-                                  std::string_view dateSeriesName, int recordCount,
-                                  int firstShown) {
-  ClearRecords();
-  const ChartSeries* dates = FindSeriesByName(dateSeriesName);
+std::string IndicatorSeries::SymbolSeries(std::string_view suffix) const {
+  return ParamStr(0) + std::string(suffix);
+}
+
+bool IndicatorSeries::ReadSymbol(int fields, int recordCount, SourceTable& source, int kept) {
+  struct Field {
+    int bit;
+    std::string_view column;
+    std::string_view suffix;
+  };
+  static constexpr Field kFields[] = {{kOpenField, "Open", ".open"},
+                                      {kHighField, "High", ".high"},
+                                      {kLowField, "Low", ".low"},
+                                      {kCloseField, "Close", ".close"}};
+  for (const Field& field : kFields) {
+    if ((fields & field.bit) == 0) continue;
+    if (!ReadSeries(field.column, SymbolSeries(field.suffix), recordCount, source,
+                    (kept & field.bit) != 0)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// Each record of a result: the date series' date of record r and, from record
+// `firstShown` on, the column's value at position r + 1 (-1 for a column the
+// result does not hold), kNullValue before.
+template <typename Append>
+void ForEachResultRecord(const ChartSeries* dates, const TaTable& result, std::string_view column,
+                         int recordCount, int firstShown, Append append) {
   if (dates == nullptr) return;
   // The column is looked up once; the records read it by position.
   const TaColumn* values = result.Find(column);
@@ -284,8 +316,195 @@ void IndicatorSeries::StoreResult(const TaTable& result, std::string_view column
     const int record = static_cast<int>(i);
     double value = kNullValue;
     if (record >= firstShown) value = values != nullptr ? values->Value(record + 1) : -1.0;
-    AppendRecord(dateRecords[i].JDate, value);
+    append(dateRecords[i].JDate, value);
   }
+}
+
+}  // namespace
+
+void IndicatorSeries::StoreResult(const TaTable& result, std::string_view column,
+                                  std::string_view dateSeriesName, int recordCount,
+                                  int firstShown) {
+  ClearRecords();
+  ForEachResultRecord(FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
+                      [this](double date, double value) { AppendRecord(date, value); });
+}
+
+void IndicatorSeries::AppendOutput(const std::string& seriesName, const TaTable& result,
+                                   std::string_view column, std::string_view dateSeriesName,
+                                   int recordCount, int firstShown) {
+  CPlotvaneCtrl* control = Control();
+  if (control == nullptr) return;
+  ForEachResultRecord(
+      FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
+      [&](double date, double value) { control->AppendSeriesValue(seriesName, date, value); });
+}
+
+// ---------------------------------------------------------------------------
+// The parameter dialog
+
+namespace {
+
+// The kinds whose value is a double; the others up to kLastEditKind are whole
+// numbers, those above have no box.
+bool IsDoubleKind(int kind) {
+  return (kind >= typelib::ptR2Scale && kind <= typelib::ptFactor) ||
+         kind == typelib::ptLimitMoveValue || kind == typelib::ptMinTickVal;
+}
+constexpr int kLastEditKind = 35;
+
+// Enough digits that reading the text back gives the same double.
+std::string DoubleText(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+const std::vector<std::string>& MaTypeNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const int code : {kMaSimple, kMaExponential, kMaTimeSeries, kMaTriangular, kMaVariable,
+                           kMaVidya, kMaWeighted}) {
+      list.push_back(MaTypeName(code));
+    }
+    return list;
+  }();
+  return names;
+}
+
+// The first item equal to the text without regard to case; `fallback` when none is.
+std::string ItemLike(const std::vector<std::string>& items, std::string_view text,
+                     std::string fallback) {
+  for (const std::string& item : items) {
+    if (NameEquals(item, text)) return item;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+std::vector<ParamDialogRow> IndicatorSeries::DialogRows(bool firstParamWasEmpty) const {
+  const CPlotvaneCtrl* control = Control();
+  // The chart's series (those with at least two records, not this one) and its
+  // symbols, in capitals, in the order met.
+  std::vector<std::string> seriesNames;
+  std::vector<std::string> symbols;
+  const std::string ownName = UpperName(m_name);
+  if (control != nullptr) {
+    for (const std::unique_ptr<ChartPanel>& panel : control->m_panels) {
+      for (int i = 0; i < panel->SeriesCount(); ++i) {
+        const ChartSeries* series = panel->SeriesAt(i);
+        const std::string upper = UpperName(series->m_name);
+        if (upper != ownName && series->RecordCount() >= 2) seriesNames.push_back(upper);
+        const std::size_t dot = upper.find('.');
+        if (dot == std::string::npos || dot == 0) continue;
+        const std::string symbol = upper.substr(0, dot);
+        if (std::find(symbols.begin(), symbols.end(), symbol) == symbols.end()) {
+          symbols.push_back(symbol);
+        }
+      }
+    }
+  }
+
+  std::vector<ParamDialogRow> rows;
+  for (int slot = 0; slot < static_cast<int>(m_paramTexts.size()); ++slot) {
+    const std::size_t at = static_cast<std::size_t>(slot);
+    const int kind = m_paramKinds[at];
+    const std::string& fallback = m_paramDefaults[at];
+    ParamDialogRow row;
+    row.label = std::string(ParamTypeName(kind));
+    const auto list = [&row](const std::vector<std::string>& items, const std::string& text) {
+      row.box = ParamDialogRow::Box::kList;
+      row.items = items;
+      row.text = ItemLike(items, text, items.empty() ? std::string() : items.front());
+    };
+    if (kind == typelib::ptMAType || kind == typelib::ptPctDMAType) {
+      list(MaTypeNames(), firstParamWasEmpty ? fallback : MaTypeName(ParamInt(slot)));
+    } else if (kind == typelib::ptSymbol) {
+      list(symbols, firstParamWasEmpty ? fallback : ParamStr(slot));
+    } else if (kind >= typelib::ptSource && kind <= typelib::ptVolume) {
+      list(seriesNames, firstParamWasEmpty ? fallback : ParamStr(slot));
+      if (firstParamWasEmpty && kind == typelib::ptVolume) {
+        const auto volume = std::find_if(seriesNames.begin(), seriesNames.end(), [](auto& name) {
+          return name.find("VOL") != std::string::npos;
+        });
+        if (volume != seriesNames.end()) row.text = *volume;
+      }
+    } else if (kind == typelib::ptPointsOrPercent) {
+      list({"Points", "Percent"},
+           firstParamWasEmpty ? fallback : (ParamInt(slot) == 1 ? "Points" : "Percent"));
+    } else if (kind >= 0 && kind <= kLastEditKind) {
+      row.box = ParamDialogRow::Box::kEdit;
+      if (IsDoubleKind(kind)) {
+        const double value = ParamDbl(slot);
+        row.text = !firstParamWasEmpty && value != 0.0 ? DoubleText(value) : fallback;
+      } else {
+        const int value = ParamInt(slot);
+        row.text = !firstParamWasEmpty && value != 0 ? std::to_string(value) : fallback;
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void IndicatorSeries::ApplyDialogValues(const std::vector<std::string>& rowTexts,
+                                        std::int32_t color) {
+  CPlotvaneCtrl* control = Control();
+  const int slotCount = static_cast<int>(m_paramTexts.size());
+  const auto text = [&rowTexts](int slot) -> const std::string& {
+    return static_cast<std::size_t>(slot) < rowTexts.size()
+               ? rowTexts[static_cast<std::size_t>(slot)]
+               : kNoText;
+  };
+  // Whole numbers outside 16 bits are refused before anything is stored.
+  for (int slot = 0; slot < slotCount; ++slot) {
+    const int kind = m_paramKinds[static_cast<std::size_t>(slot)];
+    if (kind < typelib::ptPeriods || kind > kLastEditKind || IsDoubleKind(kind)) continue;
+    const long value = std::atol(text(slot).c_str());
+    if (value >= INT16_MIN && value <= INT16_MAX) continue;
+    ReportIndicatorError(ForIndicator("Invalid " + std::string(ParamTypeName(kind))));
+    m_fixRequested = 0;
+    m_checkCircular = 0;
+    return;
+  }
+  for (int slot = 0; slot < slotCount; ++slot) {
+    const std::size_t at = static_cast<std::size_t>(slot);
+    const int kind = m_paramKinds[at];
+    const std::string& value = text(slot);
+    if (kind == typelib::ptMAType || kind == typelib::ptPctDMAType) {
+      m_paramInts[at] = static_cast<std::int16_t>(MaTypeCode(value));
+    } else if (kind >= typelib::ptSymbol && kind <= typelib::ptVolume) {
+      m_paramTexts[at] = value;
+    } else if (kind == typelib::ptPointsOrPercent) {
+      m_paramInts[at] = NameEquals(value, "Points") ? 1 : 2;
+    } else if (kind >= 0 && kind <= kLastEditKind && IsDoubleKind(kind)) {
+      m_paramDoubles[at] = std::atof(value.c_str());
+    } else if (kind >= 0 && kind <= kLastEditKind) {
+      m_paramInts[at] = static_cast<std::int16_t>(std::atol(value.c_str()));
+    }
+  }
+  if (control != nullptr) control->ResetCalculatedFlags();
+  m_color = color;
+  m_checkCircular = 1;
+  if (control != nullptr) control->m_paramDialogOpen = 1;
+  Calculate();
+  if (!m_fixRequested) {
+    if (control != nullptr) control->m_paramDialogOpen = 0;
+    if (m_dialog != nullptr) m_dialog->HideDialog();
+    if (control != nullptr) control->ResetCalculatedFlags();
+    m_calculated = 1;
+    RecalcDependants();
+    if (control != nullptr) control->SetObjectTimer("", 2, 1);
+  }
+  m_fixRequested = 0;
+  m_checkCircular = 0;
+}
+
+void IndicatorSeries::RemoveIfEmpty() {
+  if (m_calculated || RecordCount() != 0) return;
+  if (CPlotvaneCtrl* control = Control()) control->FireHideDialog();
+  ReportIndicatorError("remove indicator");
 }
 
 // ---------------------------------------------------------------------------
@@ -293,12 +512,31 @@ void IndicatorSeries::StoreResult(const TaTable& result, std::string_view column
 
 void IndicatorSeries::ReportIndicatorError(const std::string& message) {
   CPlotvaneCtrl* control = Control();
-  const bool removal = LowerName(message).find("remove indicator") != std::string::npos;
-  if (!removal && !m_userParams) {
-    if (control != nullptr) {
-      control->ThrowControlError(control_error::kIndicatorProblemNumber, message);
+  if (m_dialog != nullptr) m_dialog->ClearClosedByButton();
+  const std::string lower = LowerName(message);
+  if (m_dialog != nullptr && lower.find("circular reference") != std::string::npos) {
+    m_dialog->DisableCancel();
+  }
+  const bool removal = lower.find("remove indicator") != std::string::npos;
+  if (!removal) {
+    if (!m_userParams) {
+      if (control != nullptr) {
+        control->ThrowControlError(control_error::kIndicatorProblemNumber, message);
+      }
+      return;
     }
-    return;
+    if (m_dialog != nullptr && control != nullptr) {
+      const int answer = control->ShowMessageBox(
+          message + "\nClick OK to fix the problem or click\nCancel to remove " + m_name,
+          platform::kMbOkCancel | platform::kMbExclamation, "Error:");
+      if (answer != platform::kAnswerCancel) {
+        m_fixRequested = 1;
+        PrepareIndicator();
+        control->FireHideDialog();
+        return;
+      }
+      m_dialog->HideDialog();
+    }
   }
 
   // The indicator goes: its extra lines at once, itself with the recalculating

@@ -22,13 +22,38 @@ namespace plotvane {
 namespace control_error {
 // AddIndicatorSeries with a panel index outside 0 to 24.
 inline constexpr ControlErrorInfo kInvalidPanel{1226, "Invalid panel"};
-// The parameter dialog was asked for (an indicator without a source, a double
-// click, a request from the host) where the control has none to show.
-inline constexpr std::int32_t kParamDialogUnavailableNumber = 5209;
 }  // namespace control_error
 
-// "Indicator parameter dialog not available for indicator <key>".
-std::string ParamDialogUnavailableText(std::string_view indicatorKey);
+class IndicatorSeries;
+
+// One row of the parameter dialog as the indicator fills it: a drop-down list
+// (its items and the one selected), an edit box (its text), or neither, under
+// the label.
+struct ParamDialogRow {
+  enum class Box { kNone, kList, kEdit };
+  std::string label;
+  Box box = Box::kNone;
+  std::vector<std::string> items;
+  std::string text;
+};
+
+// The parameter dialog of an indicator, as the indicator drives it. The window
+// itself is made at the edge of the library (`CreateIndicatorDialog`).
+class IndicatorDialog {
+public:
+  virtual ~IndicatorDialog() = default;
+  // Fills the rows, places the dialog over the control and shows it.
+  virtual void FillAndShow(bool firstParamWasEmpty) = 0;
+  virtual void HideDialog() = 0;
+  // Leaves Apply as the only way out (a circular reference was found).
+  virtual void DisableCancel() = 0;
+  // Forgets that Apply or Cancel was pressed, so that a close request is ignored.
+  virtual void ClearClosedByButton() = 0;
+};
+
+// The dialog window of an indicator, over the control's window.
+std::unique_ptr<IndicatorDialog> CreateIndicatorDialog(IndicatorSeries& indicator,
+                                                       CPlotvaneCtrl& control);
 
 // The label and the help sentence of a parameter kind; "" for a kind that has none.
 std::string_view ParamTypeName(int kind);
@@ -48,10 +73,23 @@ public:
 
   // The first step of every calculation: defines the parameters when that has not
   // been done, and checks for a circular reference while asked to. False when the
-  // calculation must stop. An indicator without its first parameter, or one whose
-  // dialog was asked for, would show its parameter dialog; where the control has
-  // none, that is reported as control error 5209.
+  // calculation must stop. An indicator without its first parameter, one whose
+  // dialog was asked for and one whose user chose to fix a problem shows its
+  // parameter dialog instead of calculating.
   bool PrepareIndicator();
+
+  // --- The parameter dialog ---
+  // The rows of the parameters in slot order; on a new indicator (its first
+  // parameter empty) every row shows its default.
+  std::vector<ParamDialogRow> DialogRows(bool firstParamWasEmpty) const;
+  // Apply: stores the rows' texts (one per parameter slot) and the colour, then
+  // calculates, and on success hides the dialog and recalculates the indicators
+  // that read this one. An integer outside 16 bits is reported and nothing is
+  // stored. Control errors of the calculation leave it unfinished.
+  void ApplyDialogValues(const std::vector<std::string>& rowTexts, std::int32_t color);
+  // Cancel: an indicator never calculated and without records is removed.
+  void RemoveIfEmpty();
+  IndicatorDialog* Dialog() const { return m_dialog.get(); }
 
   // A new column of n records named `columnName`, filled from the series named
   // `seriesName`, its missing values replaced by the series' first value that is
@@ -132,12 +170,31 @@ protected:
     const TaColumn* column = nullptr;
   };
   bool ReadSource(int slot, std::string_view columnName, int recordCount, SourceTable& source);
+  // The series of that name as the column `columnName` added to the source's
+  // table (only tested for, when not kept), the cursor bound again; false when
+  // it is missing (reported).
+  bool ReadSeries(std::string_view columnName, const std::string& seriesName, int recordCount,
+                  SourceTable& source, bool keep = true);
+  // The price fields of the symbol named by the first parameter.
+  enum SymbolField : int { kOpenField = 1, kHighField = 2, kLowField = 4, kCloseField = 8 };
+  static constexpr int kHighLowClose = kHighField | kLowField | kCloseField;
+  static constexpr int kAllFields = kOpenField | kHighLowClose;
+  // The symbol's series of the fields (symbol + ".open", ".high", ".low",
+  // ".close" as "Open", "High", "Low", "Close"), fetched and tested in that
+  // order; those in `kept` go into the table. False at the first that is missing.
+  bool ReadSymbol(int fields, int recordCount, SourceTable& source, int kept = kAllFields);
+  // The symbol's series of a field: "<symbol>.close" and the like.
+  std::string SymbolSeries(std::string_view suffix) const;
   // Rebuilds the records: record i takes the date of the date series' record i
   // and, from record `firstShown` on, the value at position i + 1 of the result's
   // column of that name (the first of the name); the records before carry
   // kNullValue.
   void StoreResult(const TaTable& result, std::string_view column, std::string_view dateSeriesName,
                    int recordCount, int firstShown);
+  // The same for an extra output series of the indicator, appended through
+  // the control: nothing when the series is missing.
+  void AppendOutput(const std::string& seriesName, const TaTable& result, std::string_view column,
+                    std::string_view dateSeriesName, int recordCount, int firstShown);
 
   // The problem texts end with this and the key.
   std::string ForIndicator(std::string_view message) const;
@@ -155,6 +212,17 @@ private:
 
   // Set while RecalcDependants runs for this indicator.
   bool m_recalculatingDependants = false;
+  // Made when first shown; lives as long as the indicator.
+  std::unique_ptr<IndicatorDialog> m_dialog;
+};
+
+// An indicator class of a fixed Indicator number and parameter count, made
+// with what the control passes.
+template <std::int32_t IndicatorType, int Params>
+class NumberedIndicator : public IndicatorSeries {
+public:
+  NumberedIndicator(std::string key, std::int32_t type, std::int32_t groupSize, ChartPanel* panel)
+      : IndicatorSeries(std::move(key), type, groupSize, panel, IndicatorType, Params) {}
 };
 
 }  // namespace plotvane

@@ -190,8 +190,8 @@ void IndicatorSeries::OnDoubleClick(int, int) {
     m_checkCircular = 0;
     m_dialogRequested = 1;
     // A double click is no calculation: the control's flag is put back, and a
-    // dialog that cannot be shown is told to the user here, with no host call
-    // to report it to.
+    // problem met on the way is told to the user here, with no host call to
+    // report it to.
     const std::uint8_t calculating = control->m_calculating;
     try {
       PrepareIndicator();

@@ -33,20 +33,15 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, TaColumn*& out) {
-  auto table = std::make_unique<TaTable>();
-  out = &table->AddColumn(std::make_unique<TaColumn>(records, name));
-  return table;
-}
-
 // Whether a window of P values ending at P + 1 fits in n records, which is
 // where the windowed averages start.
 bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
 
-// The mean of x[end - length + 1 .. end], summed from the newest value back.
-double TrailingMean(const TaColumn& x, int end, int length) {
+// The mean of x[end - length + 1 .. end] (values as read, TaColumnReader),
+// summed from the newest value back.
+double TrailingMean(const double* x, int end, int length) {
   double sum = 0.0;
-  for (int j = end; j > end - length; --j) sum += x.Value(j);
+  for (int j = end; j > end - length; --j) sum += x[j];
   return sum / length;
 }
 
@@ -70,9 +65,11 @@ std::unique_ptr<TaTable> TaMovingAverages::Simple(TaCursor& cursor, const TaColu
                                                   const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (WindowFits(periods, n)) {
-    for (int p = periods + 1; p <= n; ++p) out->SetValue(p, TrailingMean(x, p, periods));
+    const TaColumnReader values(x, n);
+    double* result = out->Data();
+    for (int p = periods + 1; p <= n; ++p) result[p] = TrailingMean(values.Data(), p, periods);
   }
   cursor.MoveFirst();
   return table;
@@ -82,17 +79,20 @@ std::unique_ptr<TaTable> TaMovingAverages::Exponential(TaCursor& cursor, const T
                                                        int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (periods < 1 || periods > n) return table;
 
   const double k = 2.0 / (periods + 1.0);
+  const TaColumnReader values(x, n);
+  double* result = out->Data();
   double sum = 0.0;
-  for (int i = 1; i <= periods; ++i) sum += x.Value(i);
+  for (int i = 1; i <= periods; ++i) sum += values.At(i);
   // The seed weighs the next value by 1 - k and the opening mean by k, the
   // other way round from every step after it.
-  out->SetValue(periods, (1.0 - k) * x.Value(periods + 1) + k * (sum / periods));
+  result[periods] = (1.0 - k) * values.At(periods + 1) + k * (sum / periods);
+  // Each step reads the previous result as the column would give it back.
   for (int t = periods + 1; t <= n; ++t) {
-    out->SetValue(t, k * x.Value(t) + (1.0 - k) * out->Value(t - 1));
+    result[t] = k * values.At(t) + (1.0 - k) * TaColumn::AsRead(result[t - 1]);
   }
   return table;
 }
@@ -113,14 +113,20 @@ std::unique_ptr<TaTable> TaMovingAverages::Triangular(TaCursor& cursor, const Ta
                                                       int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (WindowFits(periods, n)) {
     const bool odd = periods % 2 == 1;
     const int innerLength = odd ? (periods + 1) / 2 : periods / 2;
     const int outerLength = odd ? (periods + 1) / 2 : periods / 2 + 1;
     TaColumn inner(n, std::string(kTriangularInnerColumn));
-    for (int p = periods + 1; p <= n; ++p) inner.SetValue(p, TrailingMean(x, p, innerLength));
-    for (int p = periods + 1; p <= n; ++p) out->SetValue(p, TrailingMean(inner, p, outerLength));
+    const TaColumnReader values(x, n);
+    double* first = inner.Data();
+    double* result = out->Data();
+    for (int p = periods + 1; p <= n; ++p) first[p] = TrailingMean(values.Data(), p, innerLength);
+    const TaColumnReader innerValues(inner, n);
+    for (int p = periods + 1; p <= n; ++p) {
+      result[p] = TrailingMean(innerValues.Data(), p, outerLength);
+    }
   }
   cursor.MoveFirst();
   return table;
@@ -162,12 +168,14 @@ std::unique_ptr<TaTable> TaMovingAverages::WellesWilder(const TaColumn& x, int p
                                                         const std::string& name) {
   const int n = x.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (periods < 1) return table;
   const double step = 1.0 / periods;
+  const double* values = x.Data();
+  double* result = out->Data();
   for (int i = 2; i <= n; ++i) {
-    const double previous = out->Value(i - 1);
-    out->SetValue(i, previous + step * (x.Value(i) - previous));
+    const double previous = TaColumn::AsRead(result[i - 1]);
+    result[i] = previous + step * (TaColumn::AsRead(values[i]) - previous);
   }
   return table;
 }
@@ -176,14 +184,16 @@ std::unique_ptr<TaTable> TaMovingAverages::Weighted(TaCursor& cursor, const TaCo
                                                     int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  auto table = NewTaTable(n, name, out);
   if (WindowFits(periods, n)) {
     double weights = 0.0;
     for (int w = 1; w <= periods; ++w) weights += w;
+    const TaColumnReader values(x, n);
+    double* result = out->Data();
     for (int p = periods + 1; p <= n; ++p) {
       double total = 0.0;
-      for (int w = periods, j = p; w >= 1; --w, --j) total += w * x.Value(j);
-      out->SetValue(p, total / weights);
+      for (int w = periods, j = p; w >= 1; --w, --j) total += w * values.At(j);
+      result[p] = total / weights;
     }
   }
   cursor.MoveFirst();
@@ -204,6 +214,15 @@ std::unique_ptr<TaTable> TaMovingAverages::ByType(int maType, TaCursor& cursor, 
     case kMaWeighted: return Weighted(cursor, x, periods, name);
     default: return nullptr;
   }
+}
+
+std::unique_ptr<TaTable> TaMovingAverages::ByTypeOrZeros(int maType, TaCursor& cursor,
+                                                         const TaColumn& x, int periods,
+                                                         const std::string& name) {
+  std::unique_ptr<TaTable> table = ByType(maType, cursor, x, periods, name);
+  if (table != nullptr) return table;
+  TaColumn* column = nullptr;
+  return NewTaTable(cursor.RecordCount(), name, column);
 }
 
 }  // namespace plotvane

@@ -85,6 +85,10 @@ public:
   // average type.
   static std::unique_ptr<TaTable> ByType(int maType, TaCursor& cursor, const TaColumn& x,
                                          int periods, const std::string& name);
+  // ByType, with a table of one column of that name, all 0, for a code with no
+  // average: for the functions whose callers have checked the code already.
+  static std::unique_ptr<TaTable> ByTypeOrZeros(int maType, TaCursor& cursor, const TaColumn& x,
+                                                int periods, const std::string& name);
 };
 
 }  // namespace plotvane

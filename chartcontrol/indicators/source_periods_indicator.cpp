@@ -25,7 +25,7 @@ bool SourcePeriodsIndicator::Calculate() {
   if (!BeginCalculation(recordCount)) return false;
   if (!CheckParams(recordCount)) return false;
   SourceTable source;
-  if (!ReadSource(0, "Source", recordCount, source)) return false;
+  if (!ReadSource(0, SourceColumn(), recordCount, source)) return false;
   const std::unique_ptr<TaTable> result = Compute(source.cursor, *source.column);
   if (result == nullptr) return false;
   StoreResult(*result, ResultColumn(), ParamStr(0), recordCount, FirstShownRecord());

@@ -35,6 +35,8 @@ protected:
   virtual std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) = 0;
   // The first record that shows a value; the ones before carry kNullValue.
   virtual int FirstShownRecord() const { return Periods(); }
+  // The name of the source's column, which a missing source's report names.
+  virtual std::string_view SourceColumn() const { return "Source"; }
   // The column of the result the records show: the one named like the key.
   virtual std::string_view ResultColumn() const { return m_name; }
 

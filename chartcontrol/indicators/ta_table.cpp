@@ -9,6 +9,21 @@ TaColumn::TaColumn(int recordCount, std::string name)
       m_recordCount(std::max(recordCount, 0)),
       m_values(static_cast<std::size_t>(m_recordCount) + 2, 0.0) {}
 
+TaColumnReader::TaColumnReader(const TaColumn& column, int count) : m_data(column.Data()) {
+  const int positions = std::max(count, 0) + 2;
+  const int stored = column.RecordCount() + 2;
+  if (stored >= positions) {
+    bool plain = true;
+    for (int i = 0; i < positions && plain; ++i) plain = std::fabs(m_data[i]) <= 1e100;
+    if (plain) return;
+  }
+  m_copy.assign(static_cast<std::size_t>(positions), 0.0);
+  for (int i = 0; i < positions && i < stored; ++i) {
+    m_copy[static_cast<std::size_t>(i)] = TaColumn::AsRead(column.Data()[i]);
+  }
+  m_data = m_copy.data();
+}
+
 TaColumn& TaTable::AddColumn(std::unique_ptr<TaColumn> column) {
   m_columns.push_back(std::move(column));
   return *m_columns.back();
@@ -63,6 +78,12 @@ void TaTable::CopyColumnInto(TaColumn& destination, std::string_view name) const
   const TaColumn* source = Find(name);
   if (!source) return;
   for (int i = 1; i <= source->RecordCount(); ++i) destination.SetValue(i, source->Value(i));
+}
+
+std::unique_ptr<TaTable> NewTaTable(int recordCount, const std::string& name, TaColumn*& column) {
+  auto table = std::make_unique<TaTable>();
+  column = &table->AddColumn(std::make_unique<TaColumn>(recordCount, name));
+  return table;
 }
 
 void TaCursor::Bind(const TaTable& table) {

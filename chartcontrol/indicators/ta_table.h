@@ -4,6 +4,7 @@
 // the result columns back by name.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,10 +35,15 @@ public:
   // A stored value above 1e100, below -1e100 or not a number reads as
   // kTaNullValue; the bounds themselves read as stored.
   double Value(int index) const {
-    if (!Holds(index)) return 0.0;
-    const double v = m_values[static_cast<std::size_t>(index)];
-    return (v > 1e100 || v < -1e100 || v != v) ? kTaNullValue : v;
+    return Holds(index) ? AsRead(m_values[static_cast<std::size_t>(index)]) : 0.0;
   }
+  // What Value gives for a stored value.
+  static double AsRead(double stored) { return std::fabs(stored) <= 1e100 ? stored : kTaNullValue; }
+
+  // The stored entries 0 to RecordCount + 1, for loops that stay inside them
+  // and read through AsRead.
+  const double* Data() const { return m_values.data(); }
+  double* Data() { return m_values.data(); }
 
 private:
   bool Holds(int index) const {
@@ -47,6 +53,26 @@ private:
   std::string m_name;
   int m_recordCount;
   std::vector<double> m_values;
+};
+
+// Positions 0 to count + 1 of a column, read the way TaColumn::Value reads
+// them: straight from the column's storage when it holds them all and every one
+// reads as stored, otherwise from a copy of what Value gives (the positions past
+// its end reading 0). Resolve once per call, then read each position through At
+// or Data.
+class TaColumnReader {
+public:
+  TaColumnReader(const TaColumn& column, int count);
+  TaColumnReader(const TaColumnReader&) = delete;
+  TaColumnReader& operator=(const TaColumnReader&) = delete;
+
+  double At(int index) const { return m_data[index]; }
+  // The values, already read as Value reads them.
+  const double* Data() const { return m_data; }
+
+private:
+  std::vector<double> m_copy;
+  const double* m_data;
 };
 
 // Columns numbered from 1 in the order they were added. The table owns them.
@@ -92,6 +118,10 @@ private:
   std::vector<std::unique_ptr<TaColumn>> m_columns;
   TaColumn m_missing{0, std::string()};
 };
+
+// A new table holding one new column of that name and record count, which
+// `column` is set to.
+std::unique_ptr<TaTable> NewTaTable(int recordCount, const std::string& name, TaColumn*& column);
 
 // A 1-based record position over a table. The record count is taken from the
 // table's first column when the cursor is bound.

@@ -327,29 +327,28 @@ TEST_F(IndicatorMouseTest, PressingASelectedIndicatorStartsItsDrag) {
   EXPECT_EQ(control->m_moveList, (std::vector<std::string>{"S"}));
 }
 
-TEST_F(IndicatorMouseTest, ADoubleClickWouldOpenTheDialogThatIsNotThere) {
+TEST_F(IndicatorMouseTest, ADoubleClickOpensTheDialogOfAnIndicatorWithUserParameters) {
   panel(1).OnDoubleClick(x, onLine);
   EXPECT_EQ(count(eventid::ItemDoubleClick), 0);
 
   select();
   panel(1).OnDoubleClick(x, onLine);
   EXPECT_EQ(count(eventid::ItemDoubleClick), 1);
-  EXPECT_TRUE(services.messages().empty());
+  EXPECT_EQ(count(eventid::ShowDialog), 0);
 
   IndicatorSeries& s = indicator("S");
   s.m_userParams = 1;
   s.m_checkCircular = 1;
   panel(1).OnDoubleClick(x, onLine);
-  ASSERT_EQ(services.messages().size(), 1u);
-  EXPECT_EQ(services.messages()[0].title, "Error:");
-  EXPECT_EQ(services.messages()[0].text,
-            "Indicator parameter dialog not available for indicator S");
+  EXPECT_TRUE(services.messages().empty());
   EXPECT_EQ(count(eventid::ItemDoubleClick), 2);
-  EXPECT_EQ(s.m_checkCircular, 0);
+  EXPECT_EQ(count(eventid::ShowDialog), 1);
+  ASSERT_NE(s.Dialog(), nullptr);
+  // Shown: the calculations only look for circular references meanwhile.
+  EXPECT_EQ(s.m_checkCircular, 1);
   EXPECT_EQ(s.m_dialogRequested, 0);
-  EXPECT_EQ(control->m_paramDialogOpen, 0);
+  EXPECT_EQ(control->m_paramDialogOpen, 1);
   EXPECT_EQ(control->m_calculating, 0);
-  // The indicator goes on calculating as before.
   EXPECT_EQ(tryUpdate(), automation::kOk) << exception.description;
   EXPECT_EQ(series("S").RecordCount(), 10);
 }

@@ -36,12 +36,43 @@ TEST(IndicatorRegistryTest, EachBuiltNumberMakesItsClassWithItsParameters) {
     int paramCount;
   };
   const Case cases[] = {
-      {typelib::indSimpleMovingAverage, 2},      {typelib::indExponentialMovingAverage, 2},
-      {typelib::indTimeSeriesMovingAverage, 2},  {typelib::indTriangularMovingAverage, 2},
-      {typelib::indVariableMovingAverage, 2},    {typelib::indVIDYA, 3},
-      {typelib::indWellesWilderSmoothing, 2},    {typelib::indWeightedMovingAverage, 2},
-      {typelib::indLinearRegressionRSquared, 2}, {typelib::indLinearRegressionForecast, 2},
-      {typelib::indLinearRegressionSlope, 2},    {typelib::indLinearRegressionIntercept, 2},
+      {typelib::indSimpleMovingAverage, 2},
+      {typelib::indExponentialMovingAverage, 2},
+      {typelib::indTimeSeriesMovingAverage, 2},
+      {typelib::indTriangularMovingAverage, 2},
+      {typelib::indVariableMovingAverage, 2},
+      {typelib::indVIDYA, 3},
+      {typelib::indWellesWilderSmoothing, 2},
+      {typelib::indWeightedMovingAverage, 2},
+      {typelib::indLinearRegressionRSquared, 2},
+      {typelib::indLinearRegressionForecast, 2},
+      {typelib::indLinearRegressionSlope, 2},
+      {typelib::indLinearRegressionIntercept, 2},
+      {typelib::indWilliamsPctR, 2},
+      {typelib::indVolumeOscillator, 4},
+      {typelib::indVerticalHorizontalFilter, 2},
+      {typelib::indUltimateOscillator, 4},
+      {typelib::indTrueRange, 1},
+      {typelib::indTRIX, 2},
+      {typelib::indRainbowOscillator, 3},
+      {typelib::indPriceOscillator, 4},
+      {typelib::indParabolicSAR, 3},
+      {typelib::indMACD, 4},
+      {typelib::indEaseOfMovement, 4},
+      {typelib::indDirectionalMovementSystem, 2},
+      {typelib::indDetrendedPriceOscillator, 3},
+      {typelib::indChaikinVolatility, 4},
+      {typelib::indAroon, 2},
+      {typelib::indAroonOscillator, 2},
+      {typelib::indWeightedClose, 1},
+      {typelib::indVolumeROC, 2},
+      {typelib::indTypicalPrice, 1},
+      {typelib::indStandardDeviation, 4},
+      {typelib::indPriceROC, 2},
+      {typelib::indMedian, 1},
+      {typelib::indHighMinusLow, 1},
+      {typelib::indStochasticOscillator, 5},
+      {typelib::indMACDHistogram, 4},
       {typelib::indCustomIndicator, 0},
   };
   for (const Case& c : cases) {
@@ -58,7 +89,7 @@ TEST(IndicatorRegistryTest, EachBuiltNumberMakesItsClassWithItsParameters) {
     // The kinds wait for the first calculation.
     EXPECT_EQ(made->m_paramKinds[0], -1);
   }
-  EXPECT_EQ(CreateIndicator(typelib::indMACD, "K", nullptr), nullptr);
+  EXPECT_EQ(CreateIndicator(typelib::indRelativeStrengthIndex, "K", nullptr), nullptr);
   EXPECT_EQ(CreateIndicator(-1, "K", nullptr), nullptr);
   EXPECT_EQ(CreateIndicator(typelib::LastIndicator, "K", nullptr), nullptr);
 }

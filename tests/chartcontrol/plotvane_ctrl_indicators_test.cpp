@@ -193,38 +193,37 @@ TEST_F(IndicatorMembersTest, ProblemsReachTheHostAsErrorsOfUpdate) {
   EXPECT_EQ(tryUpdate(), kOk) << exception.description;
 }
 
-TEST_F(IndicatorMembersTest, AnIndicatorWithoutItsSourceAsksForTheDialogThatIsNotThere) {
+TEST_F(IndicatorMembersTest, AnIndicatorWithoutItsSourceShowsItsDialog) {
   addSource("x.close", {1, 2, 3, 4, 5, 6});
   ASSERT_EQ(addIndicator(typelib::indExponentialMovingAverage, "E"), kOk);
-  EXPECT_EQ(tryUpdate(), automation::kException);
-  EXPECT_EQ(exception.scode, controlError(5209));
-  EXPECT_EQ(exception.description, "Indicator parameter dialog not available for indicator E");
+  EXPECT_EQ(tryUpdate(), kOk) << exception.description;
   const IndicatorSeries& e = indicator("E");
   EXPECT_EQ(e.m_userParams, 0);
-  EXPECT_EQ(control->m_paramDialogOpen, 0);
-  EXPECT_EQ(control->m_calculating, 0);
+  EXPECT_NE(e.Dialog(), nullptr);
+  EXPECT_EQ(count(eventid::ShowDialog), 1);
+  EXPECT_EQ(control->m_paramDialogOpen, 1);
   EXPECT_EQ(e.RecordCount(), 0);
   // The preparation defined the parameters on the way.
   EXPECT_EQ(e.m_paramKinds[0], typelib::ptSource);
   EXPECT_EQ(e.m_paramDefaults[1], "14");
 }
 
-TEST_F(IndicatorMembersTest, ShowIndicatorDialogReportsTheMissingDialogAndLeavesTheIndicator) {
+TEST_F(IndicatorMembersTest, ShowIndicatorDialogShowsItAndLeavesTheIndicator) {
   addSource("x.close", {1, 2, 3, 4, 5, 6});
   addReady(typelib::indSimpleMovingAverage, "S", "x.close", 2);
   update();
   const std::vector<double> before = values("S");
 
-  EXPECT_EQ(invoke(dispid::ShowIndicatorDialog, automation::kInvokeMethod, {Variant("s")}),
-            automation::kException);
-  EXPECT_EQ(exception.scode, controlError(5209));
+  EXPECT_EQ(invoke(dispid::ShowIndicatorDialog, automation::kInvokeMethod, {Variant("s")}), kOk);
   const IndicatorSeries& s = indicator("S");
-  EXPECT_EQ(s.m_userParams, 0);
+  EXPECT_EQ(s.m_userParams, 1);
   EXPECT_EQ(s.m_dialogRequested, 0);
-  EXPECT_EQ(control->m_paramDialogOpen, 0);
+  EXPECT_NE(s.Dialog(), nullptr);
+  EXPECT_EQ(control->m_paramDialogOpen, 1);
   EXPECT_EQ(values("S"), before);
-  // The request was used up: the next update calculates again.
+  // While the dialog is shown the indicator goes on calculating with its values.
   EXPECT_EQ(tryUpdate(), kOk) << exception.description;
+  EXPECT_EQ(values("S"), before);
 
   call(dispid::ShowIndicatorDialog, {Variant("nobody")});
 }

@@ -235,3 +235,25 @@ TEST(TaMathUtilTest, LargerOf) {
 
 }  // namespace
 }  // namespace plotvane
+
+namespace plotvane {
+namespace {
+
+TEST(TaColumnReaderTest, ReadsEveryPositionAsValueDoes) {
+  TaColumn odd(4, "Odd");
+  const double values[] = {1.5, 1e101, std::numeric_limits<double>::quiet_NaN(), -1e100};
+  for (int i = 1; i <= 4; ++i) odd.SetValue(i, values[i - 1]);
+  TaColumn plain(4, "Plain");
+  for (int i = 1; i <= 4; ++i) plain.SetValue(i, i * 2.0);
+  for (const TaColumn* column : {&odd, &plain}) {
+    for (const int count : {2, 4, 7}) {
+      const TaColumnReader reader(*column, count);
+      for (int i = 0; i <= count + 1; ++i) {
+        EXPECT_EQ(reader.At(i), column->Value(i)) << column->Name() << " " << count << " " << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plotvane

@@ -1,0 +1,173 @@
+#include "chartcontrol/indicators/price_stats.h"
+
+#include <cmath>
+
+#include "chartcontrol/indicators/moving_averages.h"
+
+namespace plotvane {
+
+namespace {
+
+constexpr std::string_view kAverageColumn = "Temp";
+
+std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, double*& out) {
+  TaColumn* column = nullptr;
+  auto table = NewTaTable(records, name, column);
+  out = column->Data();
+  return table;
+}
+
+// One value per position from the input's high, low and close.
+template <typename Price>
+std::unique_ptr<TaTable> PerBar(TaCursor& cursor, const TaTable& input, const std::string& name,
+                                Price price) {
+  const int n = cursor.RecordCount();
+  double* out = nullptr;
+  auto table = TableWithColumn(n, name, out);
+  const TaColumnReader high(input.Column("High"), n);
+  const TaColumnReader low(input.Column("Low"), n);
+  const TaColumnReader close(input.Column("Close"), n);
+  const double* h = high.Data();
+  const double* l = low.Data();
+  const double* c = close.Data();
+  for (int i = 1; i <= n; ++i) {
+    out[i] = price(TaColumn::AsRead(h[i]), TaColumn::AsRead(l[i]), TaColumn::AsRead(c[i]));
+  }
+  cursor.MoveFirst();
+  return table;
+}
+
+// The extreme of the P + 1 values up to each position from P + 1 on, `better`
+// telling whether a value beats the one kept.
+template <typename Better>
+std::unique_ptr<TaTable> WindowExtreme(TaCursor& cursor, const TaColumn& x, int periods,
+                                       const std::string& name, Better better) {
+  const int n = cursor.RecordCount();
+  double* out = nullptr;
+  auto table = TableWithColumn(n, name, out);
+  if (periods < 0 || periods >= n) return table;
+  const TaColumnReader source(x, n);
+  const double* v = source.Data();
+  for (int i = periods + 1; i <= n; ++i) {
+    double extreme = TaColumn::AsRead(v[i - periods]);
+    for (int j = i - periods + 1; j <= i; ++j) {
+      const double value = TaColumn::AsRead(v[j]);
+      if (better(value, extreme)) extreme = value;
+    }
+    out[i] = extreme;
+  }
+  return table;
+}
+
+}  // namespace
+
+std::unique_ptr<TaTable> TaPriceStats::HighMinusLow(TaCursor& cursor, const TaTable& input,
+                                                    const std::string& name) {
+  return PerBar(cursor, input, name, [](double h, double l, double) { return h - l; });
+}
+
+std::unique_ptr<TaTable> TaPriceStats::MedianPrice(TaCursor& cursor, const TaTable& input,
+                                                   const std::string& name) {
+  return PerBar(cursor, input, name, [](double h, double l, double) { return (h + l) * 0.5; });
+}
+
+std::unique_ptr<TaTable> TaPriceStats::TypicalPrice(TaCursor& cursor, const TaTable& input,
+                                                    const std::string& name) {
+  return PerBar(cursor, input, name,
+                [](double h, double l, double c) { return (h + (l + c)) * 0.3333333333333333; });
+}
+
+std::unique_ptr<TaTable> TaPriceStats::WeightedClose(TaCursor& cursor, const TaTable& input,
+                                                     const std::string& name) {
+  return PerBar(cursor, input, name,
+                [](double h, double l, double c) { return (h + (l + (c + c))) * 0.25; });
+}
+
+std::unique_ptr<TaTable> TaPriceStats::VolumeROC(TaCursor& cursor, const TaColumn& x, int periods,
+                                                 const std::string& name) {
+  const int n = cursor.RecordCount();
+  double* out = nullptr;
+  auto table = TableWithColumn(n, name, out);
+  if (periods >= 0 && periods < n) {
+    const TaColumnReader source(x, n);
+    const double* v = source.Data();
+    double rate = 0.0;
+    for (int i = periods + 1; i <= n; ++i) {
+      const double old = TaColumn::AsRead(v[i - periods]);
+      if (old != 0.0) rate = (TaColumn::AsRead(v[i]) - old) / old * 100.0;
+      out[i] = rate;
+    }
+  }
+  cursor.MoveFirst();
+  return table;
+}
+
+std::unique_ptr<TaTable> TaPriceStats::PriceROC(TaCursor& cursor, const TaColumn& x, int periods,
+                                                const std::string& name) {
+  const int n = cursor.RecordCount();
+  double* out = nullptr;
+  auto table = TableWithColumn(n, name, out);
+  if (periods >= 0 && periods < n) {
+    const TaColumnReader source(x, n);
+    const double* v = source.Data();
+    for (int i = periods + 1; i <= n; ++i) {
+      const double old = TaColumn::AsRead(v[i - periods]);
+      out[i] = (TaColumn::AsRead(v[i]) - old) / old * 100.0;
+    }
+  }
+  cursor.MoveFirst();
+  return table;
+}
+
+std::unique_ptr<TaTable> TaPriceStats::StandardDeviation(TaCursor& cursor, const TaColumn& x,
+                                                         int periods, int deviations, int maType,
+                                                         const std::string& name) {
+  const int n = cursor.RecordCount();
+  std::unique_ptr<TaTable> table =
+      TaMovingAverages::ByType(maType, cursor, x, periods, std::string(kAverageColumn));
+  if (table == nullptr) return nullptr;
+  // The average's last column is "Temp"; an earlier column of that name cannot
+  // be among the regression's or the momentum's.
+  const TaColumnReader average(*table->Find(kAverageColumn), n);
+  auto result = std::make_unique<TaColumn>(n, name);
+  if (periods >= 1 && periods < n) {
+    const TaColumnReader source(x, n);
+    const double* v = source.Data();
+    const double* m = average.Data();
+    double* out = result->Data();
+    for (int i = periods + 1; i <= n; ++i) {
+      const double mean = TaColumn::AsRead(m[i]);
+      double sum = 0.0;
+      for (int j = i - periods + 1; j <= i; ++j) {
+        const double distance = TaColumn::AsRead(v[j]) - mean;
+        sum += distance * distance;
+      }
+      out[i] = std::sqrt(sum / periods) * deviations;
+    }
+  }
+  table->AddColumn(std::move(result));
+  return table;
+}
+
+std::unique_ptr<TaTable> TaPriceStats::HighestValue(TaCursor& cursor, const TaColumn& x,
+                                                    int periods, const std::string& name) {
+  return WindowExtreme(cursor, x, periods, name, [](double a, double b) { return a > b; });
+}
+
+std::unique_ptr<TaTable> TaPriceStats::LowestValue(TaCursor& cursor, const TaColumn& x, int periods,
+                                                   const std::string& name) {
+  return WindowExtreme(cursor, x, periods, name, [](double a, double b) { return a < b; });
+}
+
+bool TaPriceStats::IsPrime(int x) {
+  if (x <= 3) return true;
+  if (x % 2 == 0 || x % 3 == 0) return false;
+  const double limit = std::floor(std::sqrt(static_cast<double>(x)) + 1.0);
+  int step = 2;
+  for (long long divisor = 5; divisor <= limit; divisor += step, step = 6 - step) {
+    if (x % divisor == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace plotvane
