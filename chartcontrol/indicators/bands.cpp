@@ -34,21 +34,25 @@ std::unique_ptr<TaTable> TaBands::Bollinger(TaCursor& cursor, const TaColumn& x,
   std::unique_ptr<TaTable> table =
       TaPriceStats::StandardDeviation(cursor, x, periods, deviations, maType, "Spread");
   if (table == nullptr) return nullptr;
-  const std::unique_ptr<TaColumn> spread = table->RemoveColumn("Spread");
+  const std::unique_ptr<TaColumn> spreadColumn = table->RemoveColumn("Spread");
   TaColumn& median = *table->Find("Temp");
   median.SetName(std::string(kBollingerMedian));
-  auto bottom = std::make_unique<TaColumn>(n, std::string(kBollingerBottom));
-  auto top = std::make_unique<TaColumn>(n, std::string(kBollingerTop));
-  if (periods >= 1) {
+  auto bottomColumn = std::make_unique<TaColumn>(n, std::string(kBollingerBottom));
+  auto topColumn = std::make_unique<TaColumn>(n, std::string(kBollingerTop));
+  if (periods >= 1 && periods < n) {
+    const double* m = median.Data();
+    const double* spread = spreadColumn->Data();
+    double* bottom = bottomColumn->Data();
+    double* top = topColumn->Data();
     for (int i = periods + 1; i <= n; ++i) {
-      const double m = median.Value(i);
-      const double f = spread->Value(i);
-      bottom->SetValue(i, m - f);
-      top->SetValue(i, m + f);
+      const double middle = TaColumn::AsRead(m[i]);
+      const double f = TaColumn::AsRead(spread[i]);
+      bottom[i] = middle - f;
+      top[i] = middle + f;
     }
   }
-  table->AddColumn(std::move(bottom));
-  table->AddColumn(std::move(top));
+  table->AddColumn(std::move(bottomColumn));
+  table->AddColumn(std::move(topColumn));
   return table;
 }
 
@@ -58,16 +62,18 @@ std::unique_ptr<TaTable> TaBands::Envelope(TaCursor& cursor, const TaColumn& x, 
   std::unique_ptr<TaTable> table = TaMovingAverages::ByType(maType, cursor, x, periods, "Temp");
   if (table == nullptr) return nullptr;
   const double k = shift * 0.01;
-  const TaColumn& average = *table->Find("Temp");
-  auto top = std::make_unique<TaColumn>(n, std::string(kEnvelopeTop));
-  auto bottom = std::make_unique<TaColumn>(n, std::string(kEnvelopeBottom));
+  const double* average = table->Find("Temp")->Data();
+  auto topColumn = std::make_unique<TaColumn>(n, std::string(kEnvelopeTop));
+  auto bottomColumn = std::make_unique<TaColumn>(n, std::string(kEnvelopeBottom));
+  double* top = topColumn->Data();
+  double* bottom = bottomColumn->Data();
   for (int i = 1; i <= n; ++i) {
-    const double t = average.Value(i);
-    top->SetValue(i, t + k * t);
-    bottom->SetValue(i, t - k * t);
+    const double t = TaColumn::AsRead(average[i]);
+    top[i] = t + k * t;
+    bottom[i] = t - k * t;
   }
-  table->AddColumn(std::move(top));
-  table->AddColumn(std::move(bottom));
+  table->AddColumn(std::move(topColumn));
+  table->AddColumn(std::move(bottomColumn));
   return table;
 }
 
@@ -84,37 +90,44 @@ std::unique_ptr<TaTable> TaBands::HighLow(TaCursor& cursor, const TaColumn& high
 std::unique_ptr<TaTable> TaBands::FractalChaos(TaCursor& cursor, const TaTable& table,
                                                int periods) {
   const int n = cursor.RecordCount();
-  const TaColumn& high = table.Column("High");
-  const TaColumn& low = table.Column("Low");
+  const TaColumnReader highReader(table.Column("High"), n);
+  const TaColumnReader lowReader(table.Column("Low"), n);
+  const double* high = highReader.Data();
+  const double* low = lowReader.Data();
 
   TaColumn third(n, "M");
-  for (int i = 1; i <= n; ++i)
-    third.SetValue(i, (high.Value(i) + low.Value(i)) * 0.3333333333333333);
+  double* m = third.Data();
+  for (int i = 1; i <= n; ++i) {
+    m[i] = (TaColumn::AsRead(high[i]) + TaColumn::AsRead(low[i])) * 0.3333333333333333;
+  }
   const std::unique_ptr<TaTable> averageTable =
       TaMovingAverages::Simple(cursor, third, periods, "A");
-  const TaColumn& average = *averageTable->Find("A");
+  const double* average = averageTable->Find("A")->Data();
 
   auto result = std::make_unique<TaTable>();
-  TaColumn& upper = AddColumn(*result, n, kFractalHigh);
-  TaColumn& lower = AddColumn(*result, n, kFractalLow);
+  double* upper = AddColumn(*result, n, kFractalHigh).Data();
+  double* lower = AddColumn(*result, n, kFractalLow).Data();
   // The markers: a peak's high lifted by the average, a trough's low. A band
   // moves where the confirmed marker equals its own, which also happens where
   // the two markers are equal or 0.
-  const auto upperMarker = [&](int i) { return average.Value(i) + FractalLag(high, i, 2); };
-  const auto lowerMarker = [&](int i) { return FractalLag(low, i, 2); };
-  upper.SetValue(1, upperMarker(1));
-  lower.SetValue(1, lowerMarker(1));
-  for (int i = 2; i <= n; ++i) {
-    const double up = upperMarker(i);
-    const double down = lowerMarker(i);
-    double found = HighFractalAt(high, i) ? up : 0.0;
-    if (found == 0.0) found = LowFractalAt(low, i) ? down : 0.0;
-    upper.SetValue(i, found == up ? FractalLag(high, i, 2) : upper.Value(i - 1));
-    lower.SetValue(i, found == down ? FractalLag(low, i, 2) : lower.Value(i - 1));
+  const auto upperMarker = [&](int i) {
+    return TaColumn::AsRead(average[i]) + FractalLag(high, i, 2);
+  };
+  if (n >= 1) {
+    upper[1] = upperMarker(1);
+    lower[1] = FractalLag(low, 1, 2);
   }
   for (int i = 2; i <= n; ++i) {
-    if (upper.Value(i) == 0.0) upper.SetValue(i, kTaNullValue);
-    if (lower.Value(i) == 0.0) lower.SetValue(i, kTaNullValue);
+    const double up = upperMarker(i);
+    const double down = FractalLag(low, i, 2);
+    double found = HighFractalAt(high, i) ? up : 0.0;
+    if (found == 0.0) found = LowFractalAt(low, i) ? down : 0.0;
+    upper[i] = found == up ? FractalLag(high, i, 2) : TaColumn::AsRead(upper[i - 1]);
+    lower[i] = found == down ? down : TaColumn::AsRead(lower[i - 1]);
+  }
+  for (int i = 2; i <= n; ++i) {
+    if (TaColumn::AsRead(upper[i]) == 0.0) upper[i] = kTaNullValue;
+    if (TaColumn::AsRead(lower[i]) == 0.0) lower[i] = kTaNullValue;
   }
   cursor.MoveFirst();
   return result;
@@ -124,13 +137,15 @@ std::unique_ptr<TaTable> TaBands::PrimeNumber(TaCursor& cursor, const TaColumn& 
                                               const TaColumn& low) {
   const int n = cursor.RecordCount();
   auto result = std::make_unique<TaTable>();
-  TaColumn& top = AddColumn(*result, n, kPrimeTop);
-  TaColumn& bottom = AddColumn(*result, n, kPrimeBottom);
+  double* top = AddColumn(*result, n, kPrimeTop).Data();
+  double* bottom = AddColumn(*result, n, kPrimeBottom).Data();
+  const TaColumnReader highs(high, n);
+  const TaColumnReader lows(low, n);
   int above = 0;
   for (int i = 1; i <= n; ++i) {
-    above = PrimeAtOrAbove(PrimeSearchStart(high.Value(i)), above);
-    top.SetValue(i, above);
-    bottom.SetValue(i, PrimeAtOrBelow(PrimeSearchStart(low.Value(i))));
+    above = PrimeAtOrAbove(PrimeSearchStart(highs.At(i)), above);
+    top[i] = above;
+    bottom[i] = PrimeAtOrBelow(PrimeSearchStart(lows.At(i)));
   }
   return result;
 }

@@ -26,19 +26,25 @@ bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
 // position as it reads back, so a change from a 0 source (read back as
 // kTaNullValue) carries into the next position.
 template <typename Follows>
-std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& s, const TaColumn& v,
-                                     const std::string& name, Follows follows) {
+std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
+                                     const TaColumn& volume, const std::string& name,
+                                     Follows follows) {
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
-  out->SetValue(1, 1.0);
+  TaColumn* column = nullptr;
+  auto table = TableWithColumn(n, name, column);
+  const TaColumnReader sr(source, n);
+  const TaColumnReader vr(volume, n);
+  const double* s = sr.Data();
+  const double* v = vr.Data();
+  double* out = column->Data();
+  if (n >= 1) out[1] = 1.0;
   for (int i = 2; i <= n; ++i) {
-    const double previous = out->Value(i - 1);
-    if (follows(v.Value(i - 1), v.Value(i))) {
-      const double before = s.Value(i - 1);
-      out->SetValue(i, previous + previous * ((s.Value(i) - before) / before));
+    const double previous = TaColumn::AsRead(out[i - 1]);
+    if (follows(TaColumn::AsRead(v[i - 1]), TaColumn::AsRead(v[i]))) {
+      const double before = TaColumn::AsRead(s[i - 1]);
+      out[i] = previous + previous * ((TaColumn::AsRead(s[i]) - before) / before);
     } else {
-      out->SetValue(i, previous);
+      out[i] = previous;
     }
   }
   cursor.MoveFirst();
@@ -50,34 +56,48 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& s, const 
 // ---------------------------------------------------------------------------
 // Volume
 
-std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaColumn& s,
-                                                    const TaColumn& v, const std::string& name) {
+std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaColumn& source,
+                                                    const TaColumn& volume,
+                                                    const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
-  double total = 0.0;
+  TaColumn* column = nullptr;
+  auto table = TableWithColumn(n, name, column);
+  const TaColumnReader sr(source, n);
+  const TaColumnReader vr(volume, n);
+  const double* s = sr.Data();
+  const double* v = vr.Data();
+  double* out = column->Data();
   for (int i = 2; i <= n; ++i) {
-    const double now = s.Value(i);
-    const double before = s.Value(i - 1);
+    const double now = TaColumn::AsRead(s[i]);
+    const double before = TaColumn::AsRead(s[i - 1]);
+    const double previous = TaColumn::AsRead(out[i - 1]);
     if (now > before) {
-      total += v.Value(i);
+      out[i] = previous + TaColumn::AsRead(v[i]);
     } else if (now < before) {
-      total -= v.Value(i);
+      out[i] = previous - TaColumn::AsRead(v[i]);
+    } else {
+      out[i] = previous;
     }
-    out->SetValue(i, total);
   }
   cursor.MoveFirst();
   return table;
 }
 
-std::unique_ptr<TaTable> TaIndexes::PriceVolumeTrend(TaCursor& cursor, const TaColumn& s,
-                                                     const TaColumn& v, const std::string& name) {
+std::unique_ptr<TaTable> TaIndexes::PriceVolumeTrend(TaCursor& cursor, const TaColumn& source,
+                                                     const TaColumn& volume,
+                                                     const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  TaColumn* column = nullptr;
+  auto table = TableWithColumn(n, name, column);
+  const TaColumnReader sr(source, n);
+  const TaColumnReader vr(volume, n);
+  const double* s = sr.Data();
+  const double* v = vr.Data();
+  double* out = column->Data();
   for (int i = 2; i <= n; ++i) {
-    const double before = s.Value(i - 1);
-    out->SetValue(i, out->Value(i - 1) + v.Value(i) * ((s.Value(i) - before) / before));
+    const double before = TaColumn::AsRead(s[i - 1]);
+    out[i] = TaColumn::AsRead(out[i - 1]) +
+             TaColumn::AsRead(v[i]) * ((TaColumn::AsRead(s[i]) - before) / before);
   }
   cursor.MoveFirst();
   return table;
@@ -95,27 +115,32 @@ std::unique_ptr<TaTable> TaIndexes::NegativeVolumeIndex(TaCursor& cursor, const 
   return VolumeIndex(cursor, s, v, name, [](double before, double now) { return before > now; });
 }
 
-std::unique_ptr<TaTable> TaIndexes::TradeVolumeIndex(TaCursor& cursor, const TaColumn& s,
-                                                     const TaColumn& v, double minimumTick,
+std::unique_ptr<TaTable> TaIndexes::TradeVolumeIndex(TaCursor& cursor, const TaColumn& source,
+                                                     const TaColumn& volume, double minimumTick,
                                                      const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  TaColumn* column = nullptr;
+  auto table = TableWithColumn(n, name, column);
+  const TaColumnReader sr(source, n);
+  const TaColumnReader vr(volume, n);
+  const double* s = sr.Data();
+  const double* v = vr.Data();
+  double* out = column->Data();
   int direction = 0;
   double total = 0.0;
   for (int i = 2; i <= n; ++i) {
-    const double change = s.Value(i) - s.Value(i - 1);
+    const double change = TaColumn::AsRead(s[i]) - TaColumn::AsRead(s[i - 1]);
     if (change > minimumTick) {
       direction = 1;
     } else if (change < -minimumTick) {
       direction = -1;
     }
     if (direction > 0) {
-      total += v.Value(i);
+      total += TaColumn::AsRead(v[i]);
     } else if (direction < 0) {
-      total -= v.Value(i);
+      total -= TaColumn::AsRead(v[i]);
     }
-    out->SetValue(i, total);
+    out[i] = total;
   }
   cursor.MoveFirst();
   return table;
@@ -124,27 +149,32 @@ std::unique_ptr<TaTable> TaIndexes::TradeVolumeIndex(TaCursor& cursor, const TaC
 std::unique_ptr<TaTable> TaIndexes::ChaikinMoneyFlow(TaCursor& cursor, const TaTable& table,
                                                      int periods, const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto result = TableWithColumn(n, name, out);
-  const TaColumn& high = table.Column("High");
-  const TaColumn& low = table.Column("Low");
-  const TaColumn& close = table.Column("Close");
-  const TaColumn& volume = table.Column("Volume");
+  TaColumn* column = nullptr;
+  auto result = TableWithColumn(n, name, column);
   if (WindowFits(periods, n)) {
+    const TaColumnReader hr(table.Column("High"), n);
+    const TaColumnReader lr(table.Column("Low"), n);
+    const TaColumnReader cr(table.Column("Close"), n);
+    const TaColumnReader vr(table.Column("Volume"), n);
+    const double* high = hr.Data();
+    const double* low = lr.Data();
+    const double* close = cr.Data();
+    const double* volume = vr.Data();
+    double* out = column->Data();
     for (int i = periods + 1; i <= n; ++i) {
       double volumes = 0.0;
       double flow = 0.0;
       for (int j = i - periods + 1; j <= i; ++j) {
-        const double h = high.Value(j);
-        const double l = low.Value(j);
-        const double c = close.Value(j);
-        const double v = volume.Value(j);
+        const double h = TaColumn::AsRead(high[j]);
+        const double l = TaColumn::AsRead(low[j]);
+        const double c = TaColumn::AsRead(close[j]);
+        const double v = TaColumn::AsRead(volume[j]);
         volumes += v;
         const double location = (c - l) - (h - c);
         const double weight = v * (h - l);
         if (location != 0.0 && weight != 0.0) flow += location / weight;
       }
-      out->SetValue(i, volumes * volumes * (flow / volumes));
+      out[i] = volumes * volumes * (flow / volumes);
     }
   }
   cursor.MoveFirst();
@@ -155,14 +185,20 @@ std::unique_ptr<TaTable> TaIndexes::MoneyFlowIndex(TaCursor& cursor, const TaTab
                                                    int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   if (periods < 1 || periods > n) return nullptr;
-  TaColumn* out = nullptr;
-  auto result = TableWithColumn(n, name, out);
-  const TaColumn& high = table.Column("High");
-  const TaColumn& low = table.Column("Low");
-  const TaColumn& close = table.Column("Close");
-  const TaColumn& volume = table.Column("Volume");
+  TaColumn* column = nullptr;
+  auto result = TableWithColumn(n, name, column);
+  const TaColumnReader hr(table.Column("High"), n);
+  const TaColumnReader lr(table.Column("Low"), n);
+  const TaColumnReader cr(table.Column("Close"), n);
+  const TaColumnReader vr(table.Column("Volume"), n);
+  const double* high = hr.Data();
+  const double* low = lr.Data();
+  const double* close = cr.Data();
+  const double* volume = vr.Data();
+  double* out = column->Data();
   const auto typical = [&](int j) {
-    return (close.Value(j) + low.Value(j) + high.Value(j)) * 0.3333333333333333;
+    return (TaColumn::AsRead(close[j]) + TaColumn::AsRead(low[j]) + TaColumn::AsRead(high[j])) *
+           0.3333333333333333;
   };
   for (int k = periods + 1; k <= n; ++k) {
     double positive = 0.0;
@@ -170,7 +206,7 @@ std::unique_ptr<TaTable> TaIndexes::MoneyFlowIndex(TaCursor& cursor, const TaTab
     double before = typical(k - periods);
     for (int j = k - periods + 1; j <= k; ++j) {
       const double now = typical(j);
-      double w = volume.Value(j);
+      double w = TaColumn::AsRead(volume[j]);
       if (w < 1.0) w = 1.0;
       if (now > before) {
         positive += w * now;
@@ -180,7 +216,7 @@ std::unique_ptr<TaTable> TaIndexes::MoneyFlowIndex(TaCursor& cursor, const TaTab
       before = now;
     }
     if (positive != 0.0 && negative != 0.0) {
-      out->SetValue(k, 100.0 - 100.0 / (positive / negative + 1.0));
+      out[k] = 100.0 - 100.0 / (positive / negative + 1.0);
     }
   }
   cursor.MoveFirst();
@@ -193,52 +229,63 @@ std::unique_ptr<TaTable> TaIndexes::MoneyFlowIndex(TaCursor& cursor, const TaTab
 std::unique_ptr<TaTable> TaIndexes::RelativeStrengthIndex(TaCursor& cursor, const TaColumn& x,
                                                           int periods, const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  TaColumn* column = nullptr;
+  auto table = TableWithColumn(n, name, column);
   if (WindowFits(periods, n)) {
+    const TaColumnReader reader(x, n);
+    const double* v = reader.Data();
+    double* out = column->Data();
     const double p = periods;
     double gains = 0.0;
     double losses = 0.0;
     for (int j = 2; j <= periods + 1; ++j) {
-      const double now = x.Value(j);
-      const double before = x.Value(j - 1);
+      const double now = TaColumn::AsRead(v[j]);
+      const double before = TaColumn::AsRead(v[j - 1]);
       if (now > before) gains += now - before;
       if (before > now) losses += before - now;
     }
     TaColumn averageGain(n, "AU");
     TaColumn averageLoss(n, "AD");
-    averageGain.SetValue(periods + 1, gains / p);
-    averageLoss.SetValue(periods + 1, losses / p);
+    double* au = averageGain.Data();
+    double* ad = averageLoss.Data();
+    au[periods + 1] = gains / p;
+    ad[periods + 1] = losses / p;
     for (int r = periods + 2; r <= n; ++r) {
-      const double now = x.Value(r);
-      const double before = x.Value(r - 1);
+      const double now = TaColumn::AsRead(v[r]);
+      const double before = TaColumn::AsRead(v[r - 1]);
       double g = 0.0;
       double s = 0.0;
       if (now != kTaNullValue) {
         if (now > before) g = now - before;
         if (before > now) s = before - now;
       }
-      averageGain.SetValue(r, (averageGain.Value(r - 1) * (p - 1.0) + g) / p);
-      averageLoss.SetValue(r, (averageLoss.Value(r - 1) * (p - 1.0) + s) / p);
-      const double gain = averageGain.Value(r);
-      const double loss = averageLoss.Value(r);
+      au[r] = (TaColumn::AsRead(au[r - 1]) * (p - 1.0) + g) / p;
+      ad[r] = (TaColumn::AsRead(ad[r - 1]) * (p - 1.0) + s) / p;
+      const double gain = TaColumn::AsRead(au[r]);
+      const double loss = TaColumn::AsRead(ad[r]);
       const double divisor = loss != 0.0 ? loss : gain;
-      out->SetValue(r, 100.0 - 100.0 / (gain / divisor + 1.0));
+      out[r] = 100.0 - 100.0 / (gain / divisor + 1.0);
     }
   }
   cursor.MoveFirst();
   return table;
 }
 
-std::unique_ptr<TaTable> TaIndexes::ComparativeRelativeStrength(TaCursor& cursor, const TaColumn& a,
-                                                                const TaColumn& b,
+std::unique_ptr<TaTable> TaIndexes::ComparativeRelativeStrength(TaCursor& cursor,
+                                                                const TaColumn& first,
+                                                                const TaColumn& second,
                                                                 const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
+  TaColumn* column = nullptr;
+  auto table = TableWithColumn(n, name, column);
+  const TaColumnReader ar(first, n);
+  const TaColumnReader br(second, n);
+  const double* a = ar.Data();
+  const double* b = br.Data();
+  double* out = column->Data();
   for (int i = 1; i <= n; ++i) {
-    const double q = a.Value(i) / b.Value(i);
-    out->SetValue(i, q == 1.0 ? kTaNullValue : q);
+    const double q = TaColumn::AsRead(a[i]) / TaColumn::AsRead(b[i]);
+    out[i] = q == 1.0 ? kTaNullValue : q;
   }
   cursor.MoveFirst();
   return table;
@@ -247,10 +294,13 @@ std::unique_ptr<TaTable> TaIndexes::ComparativeRelativeStrength(TaCursor& cursor
 std::unique_ptr<TaTable> TaIndexes::PerformanceIndex(TaCursor& cursor, const TaColumn& x,
                                                      const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
-  const double first = x.Value(1);
-  for (int i = 2; i <= n; ++i) out->SetValue(i, (x.Value(i) - first) / first * 100.0);
+  TaColumn* column = nullptr;
+  auto table = TableWithColumn(n, name, column);
+  const TaColumnReader reader(x, n);
+  const double* v = reader.Data();
+  double* out = column->Data();
+  const double first = TaColumn::AsRead(v[1]);
+  for (int i = 2; i <= n; ++i) out[i] = (TaColumn::AsRead(v[i]) - first) / first * 100.0;
   cursor.MoveFirst();
   return table;
 }
@@ -258,20 +308,24 @@ std::unique_ptr<TaTable> TaIndexes::PerformanceIndex(TaCursor& cursor, const TaC
 std::unique_ptr<TaTable> TaIndexes::CommodityChannelIndex(TaCursor& cursor, const TaTable& table,
                                                           int periods, const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto result = TableWithColumn(n, name, out);
+  TaColumn* column = nullptr;
+  auto result = TableWithColumn(n, name, column);
   const std::unique_ptr<TaTable> typicalTable = TaPriceStats::TypicalPrice(cursor, table, "TP");
-  const TaColumn& typical = *typicalTable->Find("TP");
+  const TaColumn& typicalColumn = *typicalTable->Find("TP");
   const std::unique_ptr<TaTable> averageTable =
-      TaMovingAverages::Simple(cursor, typical, periods, "TPMA");
-  const TaColumn& average = *averageTable->Find("TPMA");
+      TaMovingAverages::Simple(cursor, typicalColumn, periods, "TPMA");
   if (periods >= 1 && periods <= n / 2) {
+    const double* typical = typicalColumn.Data();
+    const double* average = averageTable->Find("TPMA")->Data();
+    double* out = column->Data();
     for (int i = 2 * periods; i <= n; ++i) {
       // P + 1 terms, each against its own position's average.
       double spread = 0.0;
-      for (int j = i - periods; j <= i; ++j)
-        spread += std::fabs(typical.Value(j) - average.Value(j));
-      out->SetValue(i, (typical.Value(i) - average.Value(i)) / ((spread / periods) * 0.015));
+      for (int j = i - periods; j <= i; ++j) {
+        spread += std::fabs(TaColumn::AsRead(typical[j]) - TaColumn::AsRead(average[j]));
+      }
+      out[i] = (TaColumn::AsRead(typical[i]) - TaColumn::AsRead(average[i])) /
+               ((spread / periods) * 0.015);
     }
   }
   cursor.MoveFirst();
@@ -287,14 +341,18 @@ std::unique_ptr<TaTable> TaIndexes::StochasticMomentumIndex(TaCursor& cursor, co
       TaPriceStats::HighestValue(cursor, table.Column("High"), kPeriods, "HHV");
   const std::unique_ptr<TaTable> lowest =
       TaPriceStats::LowestValue(cursor, table.Column("Low"), kPeriods, "LLV");
-  const TaColumn& hhv = *highest->Find("HHV");
-  const TaColumn& llv = *lowest->Find("LLV");
-  const TaColumn& close = table.Column("Close");
+  const double* hhv = highest->Find("HHV")->Data();
+  const double* llv = lowest->Find("LLV")->Data();
+  const TaColumnReader closeReader(table.Column("Close"), n);
   TaColumn range(n, "HHLL");
   TaColumn fromMiddle(n, "CHHLL");
+  double* hl = range.Data();
+  double* ch = fromMiddle.Data();
   for (int i = 1; i <= n; ++i) {
-    range.SetValue(i, hhv.Value(i) - llv.Value(i));
-    fromMiddle.SetValue(i, close.Value(i) - (hhv.Value(i) + llv.Value(i)) * 0.5);
+    const double top = TaColumn::AsRead(hhv[i]);
+    const double bottom = TaColumn::AsRead(llv[i]);
+    hl[i] = top - bottom;
+    ch[i] = closeReader.At(i) - (top + bottom) * 0.5;
   }
 
   // Each stage's average is copied back into the column it smoothed.
@@ -316,11 +374,12 @@ std::unique_ptr<TaTable> TaIndexes::StochasticMomentumIndex(TaCursor& cursor, co
   // last value; before the first one that is 0.
   double last = 0.0;
   const int first = kPeriods >= 0 && kPeriods < n ? kPeriods + 1 : (kPeriods < 0 ? 1 : n + 1);
+  double* kData = k->Data();
   for (int i = first; i <= n; ++i) {
-    const double c = fromMiddle.Value(i);
-    const double h = range.Value(i) * 0.5;
+    const double c = TaColumn::AsRead(ch[i]);
+    const double h = TaColumn::AsRead(hl[i]) * 0.5;
     if (c != h && h != 0.0) last = c / h * 100.0;
-    k->SetValue(i, last);
+    kData[i] = last;
   }
 
   auto result = std::make_unique<TaTable>();
@@ -342,20 +401,21 @@ std::unique_ptr<TaTable> TaIndexes::SwingIndex(TaCursor& cursor, const TaTable& 
                                                double limitMove, const std::string& name) {
   if (!(limitMove > 0.0)) return nullptr;
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto result = TableWithColumn(n, name, out);
-  const TaColumn& open = table.Column("Open");
-  const TaColumn& high = table.Column("High");
-  const TaColumn& low = table.Column("Low");
-  const TaColumn& close = table.Column("Close");
+  TaColumn* column = nullptr;
+  auto result = TableWithColumn(n, name, column);
+  const TaColumnReader openReader(table.Column("Open"), n);
+  const TaColumnReader highReader(table.Column("High"), n);
+  const TaColumnReader lowReader(table.Column("Low"), n);
+  const TaColumnReader closeReader(table.Column("Close"), n);
+  double* out = column->Data();
   double range = 0.0;
   for (int i = 2; i <= n; ++i) {
-    const double o = open.Value(i);
-    const double h = high.Value(i);
-    const double l = low.Value(i);
-    const double c = close.Value(i);
-    const double op = open.Value(i - 1);
-    const double cp = close.Value(i - 1);
+    const double o = openReader.At(i);
+    const double h = highReader.At(i);
+    const double l = lowReader.At(i);
+    const double c = closeReader.At(i);
+    const double op = openReader.At(i - 1);
+    const double cp = closeReader.At(i - 1);
     const double a = std::fabs(h - cp);
     const double b = std::fabs(l - cp);
     const double k = TaMathUtil::LargerOf(a, b);
@@ -371,7 +431,7 @@ std::unique_ptr<TaTable> TaIndexes::SwingIndex(TaCursor& cursor, const TaTable& 
       range = g + e;
     }
     const double swing = (c - o) * 0.5 + (cp - op) * 0.25 + (c - cp);
-    out->SetValue(i, range > 0.0 ? swing * 50.0 / range * k / limitMove : 0.0);
+    out[i] = range > 0.0 ? swing * 50.0 / range * k / limitMove : 0.0;
   }
   cursor.MoveFirst();
   return result;
@@ -383,10 +443,11 @@ std::unique_ptr<TaTable> TaIndexes::AccumulativeSwingIndex(TaCursor& cursor, con
   std::unique_ptr<TaTable> swings = SwingIndex(cursor, table, limitMove, "SI");
   if (swings == nullptr) return nullptr;
   const int n = cursor.RecordCount();
-  TaColumn* out = nullptr;
-  auto result = TableWithColumn(n, name, out);
-  const TaColumn& swing = *swings->Find("SI");
-  for (int i = 2; i <= n; ++i) out->SetValue(i, out->Value(i - 1) + swing.Value(i));
+  TaColumn* column = nullptr;
+  auto result = TableWithColumn(n, name, column);
+  const double* swing = swings->Find("SI")->Data();
+  double* out = column->Data();
+  for (int i = 2; i <= n; ++i) out[i] = TaColumn::AsRead(out[i - 1]) + TaColumn::AsRead(swing[i]);
   cursor.MoveFirst();
   return result;
 }
@@ -395,8 +456,8 @@ std::unique_ptr<TaTable> TaIndexes::MassIndex(TaCursor& cursor, const TaTable& t
                                               const std::string& name) {
   const int n = cursor.RecordCount();
   if (periods < 1 || periods > n) return nullptr;
-  TaColumn* out = nullptr;
-  auto result = TableWithColumn(n, name, out);
+  TaColumn* column = nullptr;
+  auto result = TableWithColumn(n, name, column);
   // Both averages always run over 9 periods, whatever the periods of the index.
   constexpr int kAveragePeriods = 9;
   const std::unique_ptr<TaTable> range = TaPriceStats::HighMinusLow(cursor, table, "HML");
@@ -407,11 +468,16 @@ std::unique_ptr<TaTable> TaIndexes::MassIndex(TaCursor& cursor, const TaTable& t
       TaMovingAverages::Exponential(cursor, e1, kAveragePeriods, "EMA");
   const TaColumn& e2 = *twice->Find("EMA");
   const std::int64_t start = 2 * static_cast<std::int64_t>(periods);
+  const double* ratioTop = e1.Data();
+  const double* ratioBottom = e2.Data();
+  double* out = column->Data();
   for (std::int64_t k = start; k <= n; ++k) {
     const int end = static_cast<int>(k);
     double sum = 0.0;
-    for (int j = end - periods + 1; j <= end; ++j) sum += e1.Value(j) / e2.Value(j);
-    out->SetValue(end, sum);
+    for (int j = end - periods + 1; j <= end; ++j) {
+      sum += TaColumn::AsRead(ratioTop[j]) / TaColumn::AsRead(ratioBottom[j]);
+    }
+    out[end] = sum;
   }
   cursor.MoveFirst();
   return result;
@@ -422,12 +488,17 @@ std::unique_ptr<TaTable> TaIndexes::HistoricalVolatility(TaCursor& cursor, const
                                                          int deviations, const std::string& name) {
   const int n = cursor.RecordCount();
   auto temp = std::make_unique<TaColumn>(n, "TEMP");
-  for (int i = 2; i <= n; ++i) temp->SetValue(i, std::log10(x.Value(i) / x.Value(i - 1)));
+  const TaColumnReader reader(x, n);
+  const double* v = reader.Data();
+  double* changes = temp->Data();
+  for (int i = 2; i <= n; ++i) {
+    changes[i] = std::log10(TaColumn::AsRead(v[i]) / TaColumn::AsRead(v[i - 1]));
+  }
   const std::unique_ptr<TaTable> deviation =
       TaPriceStats::StandardDeviation(cursor, *temp, periods, deviations, kMaSimple, "STDV");
-  const TaColumn& stdv = *deviation->Find("STDV");
+  const double* stdv = deviation->Find("STDV")->Data();
   const double scale = std::sqrt(static_cast<double>(barHistory));
-  for (int i = 2; i <= n; ++i) temp->SetValue(i, scale * stdv.Value(i));
+  for (int i = 2; i <= n; ++i) changes[i] = scale * TaColumn::AsRead(stdv[i]);
   temp->SetName(name);
   auto result = std::make_unique<TaTable>();
   result->AddColumn(std::move(temp));

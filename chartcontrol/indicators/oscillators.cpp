@@ -13,15 +13,16 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
                                                                          const std::string& name) {
   const int n = cursor.RecordCount();
   auto result = std::make_unique<TaTable>();
-  TaColumn& out = result->AddColumn(std::make_unique<TaColumn>(n, name));
-  const TaColumn& high = table.Column("High");
-  const TaColumn& low = table.Column("Low");
-  const TaColumn& close = table.Column("Close");
+  TaColumn& column = result->AddColumn(std::make_unique<TaColumn>(n, name));
+  const TaColumnReader high(table.Column("High"), n);
+  const TaColumnReader low(table.Column("Low"), n);
+  const TaColumnReader close(table.Column("Close"), n);
+  double* out = column.Data();
   for (int i = 2; i <= n; ++i) {
-    const double c = close.Value(i);
-    const double before = close.Value(i - 1);
-    const double h = high.Value(i);
-    const double l = low.Value(i);
+    const double c = close.At(i);
+    const double before = close.At(i - 1);
+    const double h = high.At(i);
+    const double l = low.At(i);
     const double trueHigh = h > before ? h : before;
     const double trueLow = l < before ? l : before;
     double amount = 0.0;
@@ -30,7 +31,7 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
     } else if (c < before) {
       amount = c - trueHigh;
     }
-    out.SetValue(i, out.Value(i - 1) + amount);
+    out[i] = TaColumn::AsRead(out[i - 1]) + amount;
   }
   cursor.MoveFirst();
   return result;
@@ -40,12 +41,15 @@ std::unique_ptr<TaTable> TaOscillators::Momentum(TaCursor& cursor, const TaColum
                                                  const std::string& name) {
   const int n = cursor.RecordCount();
   auto table = std::make_unique<TaTable>();
-  TaColumn& out = table->AddColumn(std::make_unique<TaColumn>(n, name));
+  TaColumn& column = table->AddColumn(std::make_unique<TaColumn>(n, name));
   // Position P + 1 is not computed although x[1] exists.
   if (periods >= 1 && periods < n - 1) {
+    const TaColumnReader reader(x, n);
+    const double* v = reader.Data();
+    double* out = column.Data();
     for (int i = periods + 2; i <= n; ++i) {
-      const double old = x.Value(i - periods);
-      out.SetValue(i, ((x.Value(i) - old) / old + 1.0) * 100.0);
+      const double old = TaColumn::AsRead(v[i - periods]);
+      out[i] = ((TaColumn::AsRead(v[i]) - old) / old + 1.0) * 100.0;
     }
   }
   cursor.MoveFirst();
@@ -56,12 +60,15 @@ std::unique_ptr<TaTable> TaOscillators::FractalChaos(TaCursor& cursor, const TaT
                                                      int /*periods*/, const std::string& name) {
   const int n = cursor.RecordCount();
   auto result = std::make_unique<TaTable>();
-  TaColumn& out = result->AddColumn(std::make_unique<TaColumn>(n, name));
-  const TaColumn& high = table.Column("High");
-  const TaColumn& low = table.Column("Low");
+  TaColumn& column = result->AddColumn(std::make_unique<TaColumn>(n, name));
+  const TaColumnReader highReader(table.Column("High"), n);
+  const TaColumnReader lowReader(table.Column("Low"), n);
+  const double* high = highReader.Data();
+  const double* low = lowReader.Data();
+  double* out = column.Data();
   for (int i = 2; i <= n; ++i) {
-    if (HighFractalAt(high, i)) out.SetValue(i, 1.0);
-    if (LowFractalAt(low, i)) out.SetValue(i, -1.0);
+    if (HighFractalAt(high, i)) out[i] = 1.0;
+    if (LowFractalAt(low, i)) out[i] = -1.0;
   }
   return result;
 }
@@ -70,16 +77,17 @@ std::unique_ptr<TaTable> TaOscillators::PrimeNumber(TaCursor& cursor, const TaCo
                                                     const std::string& name) {
   const int n = cursor.RecordCount();
   auto table = std::make_unique<TaTable>();
-  TaColumn& out = table->AddColumn(std::make_unique<TaColumn>(n, name));
+  TaColumn& column = table->AddColumn(std::make_unique<TaColumn>(n, name));
+  const TaColumnReader reader(x, n);
+  double* out = column.Data();
   int above = 0;
   for (int i = 1; i <= n; ++i) {
-    const int v = PrimeSearchStart(x.Value(i));
+    const int v = PrimeSearchStart(reader.At(i));
     above = PrimeAtOrAbove(v, above);
     // The distances in 64 bits: near the int range's ends they do not fit in 32.
     const std::int64_t toBelow = std::int64_t{v} - PrimeAtOrBelow(v);
     const std::int64_t toAbove = std::int64_t{v} - above;
-    out.SetValue(
-        i, static_cast<double>(std::llabs(toBelow) > std::llabs(toAbove) ? toAbove : toBelow));
+    out[i] = static_cast<double>(std::llabs(toBelow) > std::llabs(toAbove) ? toAbove : toBelow);
   }
   return table;
 }
