@@ -339,7 +339,7 @@ PAIR(StochasticMomentumIndex, Prices,
        }
        Ema(k, n, 9, out);
      });
-PAIR(SwingIndex, Prices, TaIndexes::SwingIndex(b.cursor, b.table, 12, kName), {
+void SwingLoop(const Bars& b, int n, Array& out) {
   double r = 0.0;
   for (int i = 2; i <= n; ++i) {
     const double cp = b.close[i - 1], op = b.open[i - 1];
@@ -355,7 +355,15 @@ PAIR(SwingIndex, Prices, TaIndexes::SwingIndex(b.cursor, b.table, 12, kName), {
     const double s = (b.close[i] - b.open[i]) * 0.5 + (cp - op) * 0.25 + (b.close[i] - cp);
     out[i] = r > 0.0 ? s * 50.0 / r * k / 12.0 : 0.0;
   }
-});
+}
+
+PAIR(SwingIndex, Prices, TaIndexes::SwingIndex(b.cursor, b.table, 12, kName),
+     SwingLoop(b, n, out););
+PAIR(AccumulativeSwingIndex, Prices,
+     TaIndexes::AccumulativeSwingIndex(b.cursor, b.table, 12, kName), {
+       SwingLoop(b, n, out);
+       for (int i = 2; i <= n; ++i) out[i] += out[i - 1];
+     });
 PAIR(MassIndex, Prices, TaIndexes::MassIndex(b.cursor, b.table, 8, kName), {
   Array hml(n + 2, 0.0), e1(n + 2, 0.0), e2(n + 2, 0.0);
   for (int i = 1; i <= n; ++i) hml[i] = b.high[i] - b.low[i];
@@ -445,17 +453,11 @@ PAIR(FractalChaosOscillator, Prices, TaOscillators::FractalChaos(b.cursor, b.tab
 PRIME_PAIRS(, Prices);
 PRIME_PAIRS(Wide, WidePrices);
 
-// No plain loop: three VIDYA averages, whose own cost is measured with the
+// No plain loop: three VIDYA averages, whose regression is measured with the
 // moving averages.
 void Ta_HighLowBands(benchmark::State& state) {
   RunTa(state, Prices(),
         [](Bars& b) { return TaBands::HighLow(b.cursor, b["High"], b["Low"], b["Close"], 14); });
 }
 BENCHMARK(Ta_HighLowBands)->Unit(benchmark::kMillisecond);
-void Ta_AccumulativeSwingIndex(benchmark::State& state) {
-  RunTa(state, Prices(),
-        [](Bars& b) { return TaIndexes::AccumulativeSwingIndex(b.cursor, b.table, 12, kName); });
-}
-BENCHMARK(Ta_AccumulativeSwingIndex)->Unit(benchmark::kMillisecond);
-
 }  // namespace

@@ -440,14 +440,15 @@ std::unique_ptr<TaTable> TaIndexes::SwingIndex(TaCursor& cursor, const TaTable& 
 std::unique_ptr<TaTable> TaIndexes::AccumulativeSwingIndex(TaCursor& cursor, const TaTable& table,
                                                            double limitMove,
                                                            const std::string& name) {
-  std::unique_ptr<TaTable> swings = SwingIndex(cursor, table, limitMove, "SI");
-  if (swings == nullptr) return nullptr;
+  std::unique_ptr<TaTable> result = SwingIndex(cursor, table, limitMove, "SI");
+  if (result == nullptr) return nullptr;
+  // The swing index column becomes its own running sum: each position reads its
+  // swing before it is overwritten.
+  TaColumn& column = *result->Find("SI");
+  column.SetName(name);
+  double* out = column.Data();
   const int n = cursor.RecordCount();
-  TaColumn* column = nullptr;
-  auto result = TableWithColumn(n, name, column);
-  const double* swing = swings->Find("SI")->Data();
-  double* out = column->Data();
-  for (int i = 2; i <= n; ++i) out[i] = TaColumn::AsRead(out[i - 1]) + TaColumn::AsRead(swing[i]);
+  for (int i = 2; i <= n; ++i) out[i] = TaColumn::AsRead(out[i - 1]) + TaColumn::AsRead(out[i]);
   cursor.MoveFirst();
   return result;
 }
