@@ -21,6 +21,39 @@ std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, T
 // Whether a window of P records ending at P + 1 fits in n records.
 bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
 
+// A new table with the one column `name`, filled by `fill(s, v, out, n)` from
+// the stored entries of the source and the volume (read through
+// TaColumn::AsRead) into those of the result. The cursor ends at 1.
+template <typename Fill>
+std::unique_ptr<TaTable> SourceVolumeTable(TaCursor& cursor, const TaColumn& source,
+                                           const TaColumn& volume, const std::string& name,
+                                           Fill fill) {
+  const int n = cursor.RecordCount();
+  TaColumn* column = nullptr;
+  auto table = TableWithColumn(n, name, column);
+  const TaColumnReader sourceReader(source, n);
+  const TaColumnReader volumeReader(volume, n);
+  fill(sourceReader.Data(), volumeReader.Data(), column->Data(), n);
+  cursor.MoveFirst();
+  return table;
+}
+
+// The stored entries of a table's "High", "Low", "Close" and "Volume" over n
+// positions.
+struct PriceVolumeData {
+  PriceVolumeData(const TaTable& table, int n)
+      : highReader(table.Column("High"), n),
+        lowReader(table.Column("Low"), n),
+        closeReader(table.Column("Close"), n),
+        volumeReader(table.Column("Volume"), n) {}
+
+  TaColumnReader highReader, lowReader, closeReader, volumeReader;
+  const double* high = highReader.Data();
+  const double* low = lowReader.Data();
+  const double* close = closeReader.Data();
+  const double* volume = volumeReader.Data();
+};
+
 // The index that follows the relative change on the records `follows` picks and
 // holds on the others, from 1.0 at position 1. Each step builds on the previous
 // position as it reads back, so a change from a 0 source (read back as
@@ -29,26 +62,19 @@ template <typename Follows>
 std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
                                      const TaColumn& volume, const std::string& name,
                                      Follows follows) {
-  const int n = cursor.RecordCount();
-  TaColumn* column = nullptr;
-  auto table = TableWithColumn(n, name, column);
-  const TaColumnReader sr(source, n);
-  const TaColumnReader vr(volume, n);
-  const double* s = sr.Data();
-  const double* v = vr.Data();
-  double* out = column->Data();
-  if (n >= 1) out[1] = 1.0;
-  for (int i = 2; i <= n; ++i) {
-    const double previous = TaColumn::AsRead(out[i - 1]);
-    if (follows(TaColumn::AsRead(v[i - 1]), TaColumn::AsRead(v[i]))) {
-      const double before = TaColumn::AsRead(s[i - 1]);
-      out[i] = previous + previous * ((TaColumn::AsRead(s[i]) - before) / before);
-    } else {
-      out[i] = previous;
-    }
-  }
-  cursor.MoveFirst();
-  return table;
+  return SourceVolumeTable(
+      cursor, source, volume, name, [&](const double* s, const double* v, double* out, int n) {
+        if (n >= 1) out[1] = 1.0;
+        for (int i = 2; i <= n; ++i) {
+          const double previous = TaColumn::AsRead(out[i - 1]);
+          if (follows(TaColumn::AsRead(v[i - 1]), TaColumn::AsRead(v[i]))) {
+            const double before = TaColumn::AsRead(s[i - 1]);
+            out[i] = previous + previous * ((TaColumn::AsRead(s[i]) - before) / before);
+          } else {
+            out[i] = previous;
+          }
+        }
+      });
 }
 
 }  // namespace
@@ -59,48 +85,34 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
 std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaColumn& source,
                                                     const TaColumn& volume,
                                                     const std::string& name) {
-  const int n = cursor.RecordCount();
-  TaColumn* column = nullptr;
-  auto table = TableWithColumn(n, name, column);
-  const TaColumnReader sr(source, n);
-  const TaColumnReader vr(volume, n);
-  const double* s = sr.Data();
-  const double* v = vr.Data();
-  double* out = column->Data();
-  for (int i = 2; i <= n; ++i) {
-    const double now = TaColumn::AsRead(s[i]);
-    const double before = TaColumn::AsRead(s[i - 1]);
-    const double previous = TaColumn::AsRead(out[i - 1]);
-    if (now > before) {
-      out[i] = previous + TaColumn::AsRead(v[i]);
-    } else if (now < before) {
-      out[i] = previous - TaColumn::AsRead(v[i]);
-    } else {
-      out[i] = previous;
-    }
-  }
-  cursor.MoveFirst();
-  return table;
+  return SourceVolumeTable(cursor, source, volume, name,
+                           [](const double* s, const double* v, double* out, int n) {
+                             for (int i = 2; i <= n; ++i) {
+                               const double now = TaColumn::AsRead(s[i]);
+                               const double before = TaColumn::AsRead(s[i - 1]);
+                               const double previous = TaColumn::AsRead(out[i - 1]);
+                               if (now > before) {
+                                 out[i] = previous + TaColumn::AsRead(v[i]);
+                               } else if (now < before) {
+                                 out[i] = previous - TaColumn::AsRead(v[i]);
+                               } else {
+                                 out[i] = previous;
+                               }
+                             }
+                           });
 }
 
 std::unique_ptr<TaTable> TaIndexes::PriceVolumeTrend(TaCursor& cursor, const TaColumn& source,
                                                      const TaColumn& volume,
                                                      const std::string& name) {
-  const int n = cursor.RecordCount();
-  TaColumn* column = nullptr;
-  auto table = TableWithColumn(n, name, column);
-  const TaColumnReader sr(source, n);
-  const TaColumnReader vr(volume, n);
-  const double* s = sr.Data();
-  const double* v = vr.Data();
-  double* out = column->Data();
-  for (int i = 2; i <= n; ++i) {
-    const double before = TaColumn::AsRead(s[i - 1]);
-    out[i] = TaColumn::AsRead(out[i - 1]) +
-             TaColumn::AsRead(v[i]) * ((TaColumn::AsRead(s[i]) - before) / before);
-  }
-  cursor.MoveFirst();
-  return table;
+  return SourceVolumeTable(
+      cursor, source, volume, name, [](const double* s, const double* v, double* out, int n) {
+        for (int i = 2; i <= n; ++i) {
+          const double before = TaColumn::AsRead(s[i - 1]);
+          out[i] = TaColumn::AsRead(out[i - 1]) +
+                   TaColumn::AsRead(v[i]) * ((TaColumn::AsRead(s[i]) - before) / before);
+        }
+      });
 }
 
 std::unique_ptr<TaTable> TaIndexes::PositiveVolumeIndex(TaCursor& cursor, const TaColumn& s,
@@ -118,32 +130,25 @@ std::unique_ptr<TaTable> TaIndexes::NegativeVolumeIndex(TaCursor& cursor, const 
 std::unique_ptr<TaTable> TaIndexes::TradeVolumeIndex(TaCursor& cursor, const TaColumn& source,
                                                      const TaColumn& volume, double minimumTick,
                                                      const std::string& name) {
-  const int n = cursor.RecordCount();
-  TaColumn* column = nullptr;
-  auto table = TableWithColumn(n, name, column);
-  const TaColumnReader sr(source, n);
-  const TaColumnReader vr(volume, n);
-  const double* s = sr.Data();
-  const double* v = vr.Data();
-  double* out = column->Data();
-  int direction = 0;
-  double total = 0.0;
-  for (int i = 2; i <= n; ++i) {
-    const double change = TaColumn::AsRead(s[i]) - TaColumn::AsRead(s[i - 1]);
-    if (change > minimumTick) {
-      direction = 1;
-    } else if (change < -minimumTick) {
-      direction = -1;
-    }
-    if (direction > 0) {
-      total += TaColumn::AsRead(v[i]);
-    } else if (direction < 0) {
-      total -= TaColumn::AsRead(v[i]);
-    }
-    out[i] = total;
-  }
-  cursor.MoveFirst();
-  return table;
+  return SourceVolumeTable(
+      cursor, source, volume, name, [&](const double* s, const double* v, double* out, int n) {
+        int direction = 0;
+        double total = 0.0;
+        for (int i = 2; i <= n; ++i) {
+          const double change = TaColumn::AsRead(s[i]) - TaColumn::AsRead(s[i - 1]);
+          if (change > minimumTick) {
+            direction = 1;
+          } else if (change < -minimumTick) {
+            direction = -1;
+          }
+          if (direction > 0) {
+            total += TaColumn::AsRead(v[i]);
+          } else if (direction < 0) {
+            total -= TaColumn::AsRead(v[i]);
+          }
+          out[i] = total;
+        }
+      });
 }
 
 std::unique_ptr<TaTable> TaIndexes::ChaikinMoneyFlow(TaCursor& cursor, const TaTable& table,
@@ -152,14 +157,11 @@ std::unique_ptr<TaTable> TaIndexes::ChaikinMoneyFlow(TaCursor& cursor, const TaT
   TaColumn* column = nullptr;
   auto result = TableWithColumn(n, name, column);
   if (WindowFits(periods, n)) {
-    const TaColumnReader hr(table.Column("High"), n);
-    const TaColumnReader lr(table.Column("Low"), n);
-    const TaColumnReader cr(table.Column("Close"), n);
-    const TaColumnReader vr(table.Column("Volume"), n);
-    const double* high = hr.Data();
-    const double* low = lr.Data();
-    const double* close = cr.Data();
-    const double* volume = vr.Data();
+    const PriceVolumeData bars(table, n);
+    const double* high = bars.high;
+    const double* low = bars.low;
+    const double* close = bars.close;
+    const double* volume = bars.volume;
     double* out = column->Data();
     for (int i = periods + 1; i <= n; ++i) {
       double volumes = 0.0;
@@ -187,14 +189,11 @@ std::unique_ptr<TaTable> TaIndexes::MoneyFlowIndex(TaCursor& cursor, const TaTab
   if (periods < 1 || periods > n) return nullptr;
   TaColumn* column = nullptr;
   auto result = TableWithColumn(n, name, column);
-  const TaColumnReader hr(table.Column("High"), n);
-  const TaColumnReader lr(table.Column("Low"), n);
-  const TaColumnReader cr(table.Column("Close"), n);
-  const TaColumnReader vr(table.Column("Volume"), n);
-  const double* high = hr.Data();
-  const double* low = lr.Data();
-  const double* close = cr.Data();
-  const double* volume = vr.Data();
+  const PriceVolumeData bars(table, n);
+  const double* high = bars.high;
+  const double* low = bars.low;
+  const double* close = bars.close;
+  const double* volume = bars.volume;
   double* out = column->Data();
   const auto typical = [&](int j) {
     return (TaColumn::AsRead(close[j]) + TaColumn::AsRead(low[j]) + TaColumn::AsRead(high[j])) *
