@@ -64,12 +64,14 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
                                      Follows follows) {
   return SourceVolumeTable(
       cursor, source, volume, name, [&](const double* s, const double* v, double* out, int n) {
-        if (n >= 1) out[1] = 1.0;
+        if (n < 1) return;
+        // The running value as the column reads it back.
+        double previous = out[1] = 1.0;
         for (int i = 2; i <= n; ++i) {
-          const double previous = TaColumn::AsRead(out[i - 1]);
           if (follows(TaColumn::AsRead(v[i - 1]), TaColumn::AsRead(v[i]))) {
             const double before = TaColumn::AsRead(s[i - 1]);
             out[i] = previous + previous * ((TaColumn::AsRead(s[i]) - before) / before);
+            previous = TaColumn::AsRead(out[i]);
           } else {
             out[i] = previous;
           }
@@ -87,10 +89,11 @@ std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaCo
                                                     const std::string& name) {
   return SourceVolumeTable(cursor, source, volume, name,
                            [](const double* s, const double* v, double* out, int n) {
+                             // The running value as the column reads it back.
+                             double previous = 0.0;
                              for (int i = 2; i <= n; ++i) {
                                const double now = TaColumn::AsRead(s[i]);
                                const double before = TaColumn::AsRead(s[i - 1]);
-                               const double previous = TaColumn::AsRead(out[i - 1]);
                                if (now > before) {
                                  out[i] = previous + TaColumn::AsRead(v[i]);
                                } else if (now < before) {
@@ -98,6 +101,7 @@ std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaCo
                                } else {
                                  out[i] = previous;
                                }
+                               previous = TaColumn::AsRead(out[i]);
                              }
                            });
 }
@@ -107,10 +111,11 @@ std::unique_ptr<TaTable> TaIndexes::PriceVolumeTrend(TaCursor& cursor, const TaC
                                                      const std::string& name) {
   return SourceVolumeTable(
       cursor, source, volume, name, [](const double* s, const double* v, double* out, int n) {
+        double previous = 0.0;
         for (int i = 2; i <= n; ++i) {
           const double before = TaColumn::AsRead(s[i - 1]);
-          out[i] = TaColumn::AsRead(out[i - 1]) +
-                   TaColumn::AsRead(v[i]) * ((TaColumn::AsRead(s[i]) - before) / before);
+          out[i] = previous + TaColumn::AsRead(v[i]) * ((TaColumn::AsRead(s[i]) - before) / before);
+          previous = TaColumn::AsRead(out[i]);
         }
       });
 }
@@ -447,7 +452,11 @@ std::unique_ptr<TaTable> TaIndexes::AccumulativeSwingIndex(TaCursor& cursor, con
   column.SetName(name);
   double* out = column.Data();
   const int n = cursor.RecordCount();
-  for (int i = 2; i <= n; ++i) out[i] = TaColumn::AsRead(out[i - 1]) + TaColumn::AsRead(out[i]);
+  double previous = 0.0;
+  for (int i = 2; i <= n; ++i) {
+    out[i] = previous + TaColumn::AsRead(out[i]);
+    previous = TaColumn::AsRead(out[i]);
+  }
   cursor.MoveFirst();
   return result;
 }

@@ -18,6 +18,7 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
   const TaColumnReader low(table.Column("Low"), n);
   const TaColumnReader close(table.Column("Close"), n);
   double* out = column.Data();
+  double previous = 0.0;
   for (int i = 2; i <= n; ++i) {
     const double c = close.At(i);
     const double before = close.At(i - 1);
@@ -31,7 +32,8 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
     } else if (c < before) {
       amount = c - trueHigh;
     }
-    out[i] = TaColumn::AsRead(out[i - 1]) + amount;
+    out[i] = previous + amount;
+    previous = TaColumn::AsRead(out[i]);
   }
   cursor.MoveFirst();
   return result;

@@ -98,6 +98,8 @@ TEST(TaVolumeIndexesTest, TextbookIndexesEqualADirectComputation) {
       ColumnValues(*TaIndexes::OnBalanceVolume(in.cursor, s, v, "OBV"), "OBV");
   const std::vector<double> pvt =
       ColumnValues(*TaIndexes::PriceVolumeTrend(in.cursor, s, v, "PVT"), "PVT");
+  const std::vector<double> performance =
+      ColumnValues(*TaIndexes::PerformanceIndex(in.cursor, s, "PI"), "PI");
   double onBalance = 0.0;
   double trend = 0.0;
   for (int i = 2; i <= 200; ++i) {
@@ -107,6 +109,7 @@ TEST(TaVolumeIndexesTest, TextbookIndexesEqualADirectComputation) {
     trend += v.Value(i) * (now - before) / before;
     EXPECT_TRUE(Close(obv[i - 1], onBalance)) << i;
     EXPECT_TRUE(Close(pvt[i - 1], trend)) << i;
+    EXPECT_TRUE(Close(performance[i - 1], (now - s.Value(1)) / s.Value(1) * 100.0)) << i;
   }
 }
 
