@@ -3,12 +3,16 @@
 #include <array>
 #include <utility>
 
+#include "chartcontrol/indicators/band_indicators.h"
+#include "chartcontrol/indicators/momentum_indicators.h"
 #include "chartcontrol/indicators/moving_average_indicators.h"
 #include "chartcontrol/indicators/price_oscillator_indicators.h"
 #include "chartcontrol/indicators/price_stats_indicators.h"
 #include "chartcontrol/indicators/range_oscillator_indicators.h"
 #include "chartcontrol/indicators/regression_indicators.h"
+#include "chartcontrol/indicators/swing_indicators.h"
 #include "chartcontrol/indicators/trend_oscillator_indicators.h"
+#include "chartcontrol/indicators/volume_indicators.h"
 
 namespace plotvane {
 
@@ -33,6 +37,7 @@ constexpr std::array<Factory, kLastIndicatorCode + 1> kFactories = [] {
   table[indWellesWilderSmoothing] = &make<WellesWilderSmoothing>;
   table[indWeightedMovingAverage] = &make<WeightedMovingAverage>;
   table[indWilliamsPctR] = &make<WilliamsPctR>;
+  table[indWilliamsAccumulationDistribution] = &make<WilliamsAccumulationDistribution>;
   table[indVolumeOscillator] = &make<VolumeOscillator>;
   table[indVerticalHorizontalFilter] = &make<VerticalHorizontalFilter>;
   table[indUltimateOscillator] = &make<UltimateOscillator>;
@@ -41,10 +46,12 @@ constexpr std::array<Factory, kLastIndicatorCode + 1> kFactories = [] {
   table[indRainbowOscillator] = &make<RainbowOscillator>;
   table[indPriceOscillator] = &make<PriceOscillator>;
   table[indParabolicSAR] = &make<ParabolicSAR>;
+  table[indMomentumOscillator] = &make<MomentumOscillator>;
   table[indMACD] = &make<MACD>;
   table[indEaseOfMovement] = &make<EaseOfMovement>;
   table[indDirectionalMovementSystem] = &make<DirectionalMovementSystem>;
   table[indDetrendedPriceOscillator] = &make<DetrendedPriceOscillator>;
+  table[indChandeMomentumOscillator] = &make<ChandeMomentumOscillator>;
   table[indChaikinVolatility] = &make<ChaikinVolatility>;
   table[indAroon] = &make<Aroon>;
   table[indAroonOscillator] = &make<AroonOscillator>;
@@ -52,6 +59,10 @@ constexpr std::array<Factory, kLastIndicatorCode + 1> kFactories = [] {
   table[indLinearRegressionForecast] = &make<LinearRegressionForecast>;
   table[indLinearRegressionSlope] = &make<LinearRegressionSlope>;
   table[indLinearRegressionIntercept] = &make<LinearRegressionIntercept>;
+  table[indPriceVolumeTrend] = &make<PriceVolumeTrend>;
+  table[indPerformanceIndex] = &make<PerformanceIndex>;
+  table[indCommodityChannelIndex] = &make<CommodityChannelIndex>;
+  table[indChaikinMoneyFlow] = &make<ChaikinMoneyFlow>;
   table[indWeightedClose] = &make<WeightedClose>;
   table[indVolumeROC] = &make<VolumeROC>;
   table[indTypicalPrice] = &make<TypicalPrice>;
@@ -59,7 +70,26 @@ constexpr std::array<Factory, kLastIndicatorCode + 1> kFactories = [] {
   table[indPriceROC] = &make<PriceROC>;
   table[indMedian] = &make<Median>;
   table[indHighMinusLow] = &make<HighMinusLow>;
+  table[indBollingerBands] = &make<BollingerBands>;
+  table[indFractalChaosBands] = &make<FractalChaosBands>;
+  table[indHighLowBands] = &make<HighLowBands>;
+  table[indMovingAverageEnvelope] = &make<MovingAverageEnvelope>;
+  table[indSwingIndex] = &make<SwingIndex>;
+  table[indAccumulativeSwingIndex] = &make<AccumulativeSwingIndex>;
+  table[indComparativeRelativeStrength] = &make<ComparativeRelativeStrength>;
+  table[indMassIndex] = &make<MassIndex>;
+  table[indMoneyFlowIndex] = &make<MoneyFlowIndex>;
+  table[indNegativeVolumeIndex] = &make<NegativeVolumeIndex>;
+  table[indOnBalanceVolume] = &make<OnBalanceVolume>;
+  table[indPositiveVolumeIndex] = &make<PositiveVolumeIndex>;
+  table[indRelativeStrengthIndex] = &make<RelativeStrengthIndex>;
+  table[indTradeVolumeIndex] = &make<TradeVolumeIndex>;
   table[indStochasticOscillator] = &make<StochasticOscillator>;
+  table[indStochasticMomentumIndex] = &make<StochasticMomentumIndex>;
+  table[indFractalChaosOscillator] = &make<FractalChaosOscillator>;
+  table[indPrimeNumberOscillator] = &make<PrimeNumberOscillator>;
+  table[indPrimeNumberBands] = &make<PrimeNumberBands>;
+  table[indHistoricalVolatility] = &make<HistoricalVolatility>;
   table[indMACDHistogram] = &make<MACDHistogram>;
   table[indCustomIndicator] = &make<CustomIndicator>;
   return table;

@@ -1,6 +1,98 @@
 #include "chartcontrol/indicators/oscillators.h"
 
+#include <cstdint>
+#include <cstdlib>
+
+#include "chartcontrol/indicators/fractals.h"
+#include "chartcontrol/indicators/prime_search.h"
+
 namespace plotvane {
+
+std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCursor& cursor,
+                                                                         const TaTable& table,
+                                                                         const std::string& name) {
+  const int n = cursor.RecordCount();
+  auto result = std::make_unique<TaTable>();
+  TaColumn& column = result->AddColumn(std::make_unique<TaColumn>(n, name));
+  const TaColumnReader high(table.Column("High"), n);
+  const TaColumnReader low(table.Column("Low"), n);
+  const TaColumnReader close(table.Column("Close"), n);
+  double* out = column.Data();
+  double previous = 0.0;
+  for (int i = 2; i <= n; ++i) {
+    const double c = close.At(i);
+    const double before = close.At(i - 1);
+    const double h = high.At(i);
+    const double l = low.At(i);
+    const double trueHigh = h > before ? h : before;
+    const double trueLow = l < before ? l : before;
+    double amount = 0.0;
+    if (c > before) {
+      amount = c - trueLow;
+    } else if (c < before) {
+      amount = c - trueHigh;
+    }
+    out[i] = previous + amount;
+    previous = TaColumn::AsRead(out[i]);
+  }
+  cursor.MoveFirst();
+  return result;
+}
+
+std::unique_ptr<TaTable> TaOscillators::Momentum(TaCursor& cursor, const TaColumn& x, int periods,
+                                                 const std::string& name) {
+  const int n = cursor.RecordCount();
+  auto table = std::make_unique<TaTable>();
+  TaColumn& column = table->AddColumn(std::make_unique<TaColumn>(n, name));
+  // Position P + 1 is not computed although x[1] exists.
+  if (periods >= 1 && periods < n - 1) {
+    const TaColumnReader reader(x, n);
+    const double* v = reader.Data();
+    double* out = column.Data();
+    for (int i = periods + 2; i <= n; ++i) {
+      const double old = TaColumn::AsRead(v[i - periods]);
+      out[i] = ((TaColumn::AsRead(v[i]) - old) / old + 1.0) * 100.0;
+    }
+  }
+  cursor.MoveFirst();
+  return table;
+}
+
+std::unique_ptr<TaTable> TaOscillators::FractalChaos(TaCursor& cursor, const TaTable& table,
+                                                     int /*periods*/, const std::string& name) {
+  const int n = cursor.RecordCount();
+  auto result = std::make_unique<TaTable>();
+  TaColumn& column = result->AddColumn(std::make_unique<TaColumn>(n, name));
+  const TaColumnReader highReader(table.Column("High"), n);
+  const TaColumnReader lowReader(table.Column("Low"), n);
+  const double* high = highReader.Data();
+  const double* low = lowReader.Data();
+  double* out = column.Data();
+  for (int i = 2; i <= n; ++i) {
+    if (HighFractalAt(high, i)) out[i] = 1.0;
+    if (LowFractalAt(low, i)) out[i] = -1.0;
+  }
+  return result;
+}
+
+std::unique_ptr<TaTable> TaOscillators::PrimeNumber(TaCursor& cursor, const TaColumn& x,
+                                                    const std::string& name) {
+  const int n = cursor.RecordCount();
+  auto table = std::make_unique<TaTable>();
+  TaColumn& column = table->AddColumn(std::make_unique<TaColumn>(n, name));
+  const TaColumnReader reader(x, n);
+  double* out = column.Data();
+  int above = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int v = PrimeSearchStart(reader.At(i));
+    above = PrimeAtOrAbove(v, above);
+    // The distances in 64 bits: near the int range's ends they do not fit in 32.
+    const std::int64_t toBelow = std::int64_t{v} - PrimeAtOrBelow(v);
+    const std::int64_t toAbove = std::int64_t{v} - above;
+    out[i] = static_cast<double>(std::llabs(toBelow) > std::llabs(toAbove) ? toAbove : toBelow);
+  }
+  return table;
+}
 
 std::unique_ptr<TaTable> TaOscillators::ChandeMomentum(TaCursor& cursor, const TaColumn& x,
                                                        int periods, const std::string& name) {

@@ -98,6 +98,27 @@ public:
   // bar wins a tie, then the oldest). Cursor not moved.
   static std::unique_ptr<TaTable> Aroon(TaCursor& cursor, const TaTable& input, int periods);
 
+  // --- Volume, momentum, fractals and primes ---
+  // Williams accumulation/distribution from 0 at position 1: each record adds
+  // its close less the true-range low on a rise, less the true-range high on a
+  // fall. The table holds "High", "Low" and "Close". Cursor ends at 1.
+  static std::unique_ptr<TaTable> WilliamsAccumulationDistribution(TaCursor& cursor,
+                                                                   const TaTable& table,
+                                                                   const std::string& name);
+  // Momentum as a ratio in percent, x[i] / x[i - P] * 100 written as
+  // ((x[i] - x[i - P]) / x[i - P] + 1) * 100, from position P + 2. Cursor ends at 1.
+  static std::unique_ptr<TaTable> Momentum(TaCursor& cursor, const TaColumn& x, int periods,
+                                           const std::string& name);
+  // +1 where a peak two records back is confirmed, -1 where a trough is (-1 when
+  // both are), 0 elsewhere. The table holds "High" and "Low"; the periods have no
+  // effect. Cursor not moved.
+  static std::unique_ptr<TaTable> FractalChaos(TaCursor& cursor, const TaTable& table, int periods,
+                                               const std::string& name);
+  // The signed distance from each value's whole part (times 10 below 10) to its
+  // nearer prime, the one below on a tie. Cursor not moved.
+  static std::unique_ptr<TaTable> PrimeNumber(TaCursor& cursor, const TaColumn& x,
+                                              const std::string& name);
+
   // Chande momentum: at position k from p + 1 on, with U the rises and D the
   // falls of the p moves into positions k - p + 1 .. k, (U - D) * 100 / (U + D);
   // kTaNullValue for a flat window. Positions 1 to p stay 0; so does everything

@@ -49,6 +49,7 @@ TEST(IndicatorRegistryTest, EachBuiltNumberMakesItsClassWithItsParameters) {
       {typelib::indLinearRegressionSlope, 2},
       {typelib::indLinearRegressionIntercept, 2},
       {typelib::indWilliamsPctR, 2},
+      {typelib::indWilliamsAccumulationDistribution, 1},
       {typelib::indVolumeOscillator, 4},
       {typelib::indVerticalHorizontalFilter, 2},
       {typelib::indUltimateOscillator, 4},
@@ -57,13 +58,19 @@ TEST(IndicatorRegistryTest, EachBuiltNumberMakesItsClassWithItsParameters) {
       {typelib::indRainbowOscillator, 3},
       {typelib::indPriceOscillator, 4},
       {typelib::indParabolicSAR, 3},
+      {typelib::indMomentumOscillator, 2},
       {typelib::indMACD, 4},
       {typelib::indEaseOfMovement, 4},
       {typelib::indDirectionalMovementSystem, 2},
       {typelib::indDetrendedPriceOscillator, 3},
+      {typelib::indChandeMomentumOscillator, 2},
       {typelib::indChaikinVolatility, 4},
       {typelib::indAroon, 2},
       {typelib::indAroonOscillator, 2},
+      {typelib::indPriceVolumeTrend, 2},
+      {typelib::indPerformanceIndex, 1},
+      {typelib::indCommodityChannelIndex, 2},
+      {typelib::indChaikinMoneyFlow, 3},
       {typelib::indWeightedClose, 1},
       {typelib::indVolumeROC, 2},
       {typelib::indTypicalPrice, 1},
@@ -71,7 +78,26 @@ TEST(IndicatorRegistryTest, EachBuiltNumberMakesItsClassWithItsParameters) {
       {typelib::indPriceROC, 2},
       {typelib::indMedian, 1},
       {typelib::indHighMinusLow, 1},
+      {typelib::indBollingerBands, 4},
+      {typelib::indFractalChaosBands, 2},
+      {typelib::indHighLowBands, 2},
+      {typelib::indMovingAverageEnvelope, 4},
+      {typelib::indSwingIndex, 2},
+      {typelib::indAccumulativeSwingIndex, 2},
+      {typelib::indComparativeRelativeStrength, 2},
+      {typelib::indMassIndex, 2},
+      {typelib::indMoneyFlowIndex, 3},
+      {typelib::indNegativeVolumeIndex, 2},
+      {typelib::indOnBalanceVolume, 2},
+      {typelib::indPositiveVolumeIndex, 2},
+      {typelib::indRelativeStrengthIndex, 2},
+      {typelib::indTradeVolumeIndex, 3},
       {typelib::indStochasticOscillator, 5},
+      {typelib::indStochasticMomentumIndex, 7},
+      {typelib::indFractalChaosOscillator, 2},
+      {typelib::indPrimeNumberOscillator, 1},
+      {typelib::indPrimeNumberBands, 1},
+      {typelib::indHistoricalVolatility, 4},
       {typelib::indMACDHistogram, 4},
       {typelib::indCustomIndicator, 0},
   };
@@ -89,7 +115,6 @@ TEST(IndicatorRegistryTest, EachBuiltNumberMakesItsClassWithItsParameters) {
     // The kinds wait for the first calculation.
     EXPECT_EQ(made->m_paramKinds[0], -1);
   }
-  EXPECT_EQ(CreateIndicator(typelib::indRelativeStrengthIndex, "K", nullptr), nullptr);
   EXPECT_EQ(CreateIndicator(-1, "K", nullptr), nullptr);
   EXPECT_EQ(CreateIndicator(typelib::LastIndicator, "K", nullptr), nullptr);
 }

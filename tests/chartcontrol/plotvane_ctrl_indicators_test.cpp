@@ -48,8 +48,6 @@ TEST_F(IndicatorMembersTest, AddingIsRefusedBeforeAnythingIsCreated) {
       {typelib::indSimpleMovingAverage, "X.CLOSE", 0, 1355, "Key not unique"},
       {typelib::LastIndicator, "A", 0, 1225, "Invalid technical indicator"},
       {-1, "A", 0, 1225, "Invalid technical indicator"},
-      // A number this chart has no indicator for yet.
-      {typelib::indRelativeStrengthIndex, "A", 0, 1225, "Invalid technical indicator"},
       {typelib::indSimpleMovingAverage, "A", -1, 1226, "Invalid panel"},
       {typelib::indSimpleMovingAverage, "A", kPanelCount, 1226, "Invalid panel"},
   };
