@@ -1,11 +1,13 @@
 #include "platform/widgets/qt_services.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QThread>
+#include <QUrl>
 #include <chrono>
 #include <cstdlib>
 
@@ -112,6 +114,20 @@ std::optional<std::filesystem::path> QtServices::openFileDialog(const FileDialog
       QString::fromStdString(request.initialFolder.string()), qtFilter(request.filter));
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::filesystem::path> QtServices::saveFileDialog(
+    const SaveFileDialogRequest& request) {
+  const std::filesystem::path proposed = request.initialFolder / request.proposedName;
+  const QString chosen = QFileDialog::getSaveFileName(
+      QApplication::activeWindow(), QString::fromStdString(request.title),
+      QString::fromStdString(proposed.string()), qtFilter(request.filter));
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+bool QtServices::openUrl(const std::string& address) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 }  // namespace platform

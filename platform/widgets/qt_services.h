@@ -20,6 +20,9 @@ public:
   void processEvents() override;
   double random() override;
   std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::filesystem::path> saveFileDialog(
+      const SaveFileDialogRequest& request) override;
+  bool openUrl(const std::string& address) override;
 
 private:
   QElapsedTimer m_clock;
