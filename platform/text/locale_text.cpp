@@ -1,5 +1,6 @@
 #include "platform/text/locale_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -117,8 +118,10 @@ char* appendNeutralNumber(char* out, double value, int significantDigits) {
   char digits[40];
   const double magnitude = std::fabs(value);
   std::to_chars_result result{};
-  if (magnitude < std::pow(10.0, significantDigits) && magnitude < 1e15 &&
-      value == std::trunc(value)) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double plainLimit = kPowersOfTen[std::clamp(significantDigits, 0, 15)];
+  if (magnitude < plainLimit && value == std::trunc(value)) {
     // A whole number that the digits show plainly: its digits.
     result = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value));
   } else {
