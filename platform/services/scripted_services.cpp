@@ -53,6 +53,20 @@ std::optional<std::int32_t> ScriptedServices::colorDialog(std::int32_t startBgr)
   return pick;
 }
 
+std::optional<std::filesystem::path> ScriptedServices::saveFileDialog(
+    const SaveFileDialogRequest& request) {
+  m_saveDialogs.push_back(request);
+  if (m_saveChoices.empty()) return std::nullopt;
+  std::optional<std::filesystem::path> choice = std::move(m_saveChoices.front());
+  m_saveChoices.pop_front();
+  return choice;
+}
+
+bool ScriptedServices::openUrl(const std::string& address) {
+  m_openedUrls.push_back(address);
+  return m_urlOpenerResult;
+}
+
 int ScriptedServices::runModalDialog(ModalDialog& dialog) {
   m_shownDialogs.push_back(dialog.dialogName());
   if (m_dialogAction) m_dialogAction(dialog);

@@ -54,6 +54,18 @@ public:
   // The start colours of the colour dialogs shown so far, in order.
   const std::vector<std::int32_t>& colorDialogs() const { return m_colorDialogs; }
 
+  // Queues the choice of the next save dialog: a path, or nothing for Cancel.
+  // With none queued the dialog is cancelled.
+  void answerNextSaveDialog(std::optional<std::filesystem::path> choice) {
+    m_saveChoices.push_back(std::move(choice));
+  }
+  const std::vector<SaveFileDialogRequest>& saveDialogs() const { return m_saveDialogs; }
+
+  // The addresses handed to the desktop so far, and what the desktop answers
+  // (true unless set otherwise).
+  const std::vector<std::string>& openedUrls() const { return m_openedUrls; }
+  void setUrlOpenerResult(bool opened) { m_urlOpenerResult = opened; }
+
   // Queues the script of the next modal dialog; with none queued a dialog is
   // ended with OK and nothing else changed.
   void scriptNextDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
@@ -77,6 +89,9 @@ public:
   void processEvents() override;
   double random() override;
   std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::filesystem::path> saveFileDialog(
+      const SaveFileDialogRequest& request) override;
+  bool openUrl(const std::string& address) override;
   int runModalDialog(ModalDialog& dialog) override;
   std::optional<std::int32_t> colorDialog(std::int32_t startBgr) override;
 
@@ -93,6 +108,10 @@ private:
   std::vector<FileDialogRequest> m_fileDialogs;
   std::deque<std::optional<std::int32_t>> m_colorPicks;
   std::vector<std::int32_t> m_colorDialogs;
+  std::deque<std::optional<std::filesystem::path>> m_saveChoices;
+  std::vector<SaveFileDialogRequest> m_saveDialogs;
+  std::vector<std::string> m_openedUrls;
+  bool m_urlOpenerResult = true;
   std::deque<DialogScript> m_dialogScripts;
   std::vector<std::string> m_shownDialogs;
   std::function<void(ModalDialog&)> m_dialogAction;

@@ -63,6 +63,15 @@ struct FileDialogRequest {
   std::filesystem::path initialFolder;
 };
 
+// What the save dialog for a file is asked to show: as the open dialog, plus the
+// file name it proposes.
+struct SaveFileDialogRequest {
+  std::string title;
+  std::string filter;
+  std::string proposedName;
+  std::filesystem::path initialFolder;
+};
+
 // A modal dialog of the program, as the services run it. The program builds the
 // dialog (its load handler has run) and hands it to `runModalDialog`; on the real
 // platform the dialog runs its own event loop, and a test script ticks its boxes
@@ -109,6 +118,19 @@ public:
   virtual std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) {
     (void)request;
     return std::nullopt;
+  }
+  // Shows the save dialog for one file; the chosen full path, or nothing when the
+  // user cancels or the dialog cannot be shown.
+  virtual std::optional<std::filesystem::path> saveFileDialog(
+      const SaveFileDialogRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
+  // Asks the desktop to open an address (a web page) in its own program; true
+  // when it took the address.
+  virtual bool openUrl(const std::string& address) {
+    (void)address;
+    return false;
   }
   // Runs a modal dialog until it closes; returns its answer.
   virtual int runModalDialog(ModalDialog& dialog) { return dialog.execModal(); }

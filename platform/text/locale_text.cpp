@@ -1,7 +1,10 @@
 #include "platform/text/locale_text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -65,6 +68,28 @@ std::string expand(const std::string& pattern, const DateParts& p) {
   return out;
 }
 
+// The shortest plain text that reads back as `value`, when it has no more than
+// `significantDigits` (at most 15) digits and the general form would be plain
+// (magnitude from 1E-04 to below 1E+15); a null end otherwise. Within 15 digits a
+// double's shortest text is its rounding to that many digits, so both forms agree.
+std::to_chars_result shortestWithin(char* out, double value, double magnitude,
+                                    int significantDigits) {
+  if (significantDigits > 15 || magnitude < 1e-4 || magnitude >= 1e15) return {nullptr, {}};
+  const std::to_chars_result r = std::to_chars(out, out + 40, value, std::chars_format::fixed);
+  if (r.ec != std::errc{}) return {nullptr, {}};
+  int count = 0;
+  bool leading = true;
+  for (const char* p = out; p < r.ptr; ++p) {
+    if (*p < '0' || *p > '9') continue;
+    if (leading && *p == '0') continue;
+    leading = false;
+    ++count;
+  }
+  // Trailing zeros of a whole part are digits the general form shows as well.
+  if (count > significantDigits) return {nullptr, {}};
+  return r;
+}
+
 }  // namespace
 
 const TextLocale& currentTextLocale() { return localeStore(); }
@@ -109,6 +134,45 @@ std::string formatWithSignBlank(double value) {
   pointLocale.decimalSeparator = '.';
   const std::string text = formatGeneralNumber(value, pointLocale);
   return text[0] == '-' ? text : " " + text;
+}
+
+char* appendNeutralNumber(char* out, double value, int significantDigits) {
+  if (value == 0.0) {
+    *out++ = ' ';
+    *out++ = '0';
+    return out;
+  }
+  char digits[40];
+  const double magnitude = std::fabs(value);
+  std::to_chars_result result{};
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double plainLimit = kPowersOfTen[std::clamp(significantDigits, 0, 15)];
+  if (magnitude < plainLimit && value == std::trunc(value)) {
+    // A whole number that the digits show plainly: its digits.
+    result = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value));
+  } else {
+    result = shortestWithin(digits, value, magnitude, significantDigits);
+    if (result.ptr == nullptr) {
+      result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
+                             significantDigits);
+    }
+  }
+  const char* p = digits;
+  if (*p == '-') {
+    *out++ = '-';
+    ++p;
+  } else {
+    *out++ = ' ';
+  }
+  if (p[0] == '0' && p + 1 < result.ptr && p[1] == '.') ++p;
+  for (; p < result.ptr; ++p) *out++ = *p == 'e' ? 'E' : *p;
+  return out;
+}
+
+std::string formatNeutralNumber(double value, int significantDigits) {
+  char text[40];
+  return std::string(text, appendNeutralNumber(text, value, significantDigits));
 }
 
 std::string formatShortDate(const CalendarDate& date, const TextLocale& locale) {

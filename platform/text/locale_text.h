@@ -37,6 +37,17 @@ std::string formatDecimals(double value, int minDecimals, int maxDecimals,
 // plus sign, as a number written for reading back whatever the locale.
 std::string formatWithSignBlank(double value);
 
+// The language-neutral number text of exported data files, whatever the user's
+// locale: a blank before a value that is not negative and "-" before a negative
+// one, "." as the decimal point, no zero before the point (" .5"), no grouping,
+// no trailing zeros, at most `significantDigits` digits, and the exponent form
+// (" 1.234568E+07") where those digits cannot show the value plainly or it lies
+// below 1E-04.
+// `appendNeutralNumber` writes it at `out` (room for 32 characters) and returns
+// the end.
+char* appendNeutralNumber(char* out, double value, int significantDigits);
+std::string formatNeutralNumber(double value, int significantDigits);
+
 struct CalendarDate {
   int year = 0;
   int month = 0;

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QThread>
+#include <QUrl>
 #include <chrono>
 #include <cstdlib>
 
@@ -122,6 +124,20 @@ std::optional<std::int32_t> QtServices::colorDialog(std::int32_t startBgr) {
   const QColor picked = QColorDialog::getColor(start, QApplication::activeWindow());
   if (!picked.isValid()) return std::nullopt;
   return static_cast<std::int32_t>(picked.red() | (picked.green() << 8) | (picked.blue() << 16));
+}
+
+std::optional<std::filesystem::path> QtServices::saveFileDialog(
+    const SaveFileDialogRequest& request) {
+  const std::filesystem::path proposed = request.initialFolder / request.proposedName;
+  const QString chosen = QFileDialog::getSaveFileName(
+      QApplication::activeWindow(), QString::fromStdString(request.title),
+      QString::fromStdString(proposed.string()), qtFilter(request.filter));
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+bool QtServices::openUrl(const std::string& address) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 }  // namespace platform

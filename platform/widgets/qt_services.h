@@ -21,6 +21,9 @@ public:
   double random() override;
   std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
   std::optional<std::int32_t> colorDialog(std::int32_t startBgr) override;
+  std::optional<std::filesystem::path> saveFileDialog(
+      const SaveFileDialogRequest& request) override;
+  bool openUrl(const std::string& address) override;
 
 private:
   QElapsedTimer m_clock;

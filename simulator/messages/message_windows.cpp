@@ -1,5 +1,6 @@
 #include "simulator/messages/message_windows.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLinearGradient>
@@ -15,12 +16,15 @@
 #include <string>
 
 #include "platform/services/services.h"
+#include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
+#include "simulator/shell/shell_state.h"
 #include "simulator/shell/window_layout.h"
 #include "simulator/shell/window_routines.h"
+#include "simulator/trading/error_guard.h"
 
 namespace kesto {
 
@@ -30,11 +34,15 @@ constexpr int kTextOk = 364;
 constexpr int kTextHelp = 368;
 constexpr int kTextDontShowAgain = 628;
 constexpr int kTextNoVolume = 650;
+constexpr int kTextCancel = 366;
 constexpr int kTextProductName = 1386;
+constexpr int kTextTagLine = 620;
+constexpr int kTextDisclaimer = 624;
 
 constexpr const char* kTipOkLocation = "128";
 constexpr const char* kTipLoadLocation = "129";
 constexpr const char* kNoVolumeLoadLocation = "2111";
+constexpr const char* kAboutLoadLocation = "19276";
 
 // The header picture: 9000 x 975 twips, 240 of them above the box's top edge.
 constexpr int kHeaderWidth = 9000;
@@ -387,5 +395,151 @@ void frm_Msg_General2::SetCaption(const std::string& text) {
 }
 
 QString frm_Msg_General2::Caption() const { return m_label1->text(); }
+
+#ifndef KESTO_VERSION_TEXT
+#define KESTO_VERSION_TEXT "0.0.0.0"
+#endif
+
+std::string ProgramVersionText() { return KESTO_VERSION_TEXT; }
+
+frm_Msg_About::frm_Msg_About(QWidget* parent) : ModalForm("frm_Msg_About", parent) {
+  constexpr int kWidth = 7100;
+  constexpr int kHeight = 4575;
+  loadWithReport(kAboutLoadLocation, [&] {
+    makeBorderless(*this);
+    QFrame* outer = makePictureBox(*this, kWidth, kHeight, palette().color(QPalette::Window));
+    outer->setObjectName("Picture3");
+    const int margin = px(60);
+    QFrame* inner = makePictureBox(*outer, kWidth - 120, kHeight - 120, Qt::white);
+    inner->setObjectName("Picture2");
+    inner->setFrameShape(QFrame::NoFrame);
+    inner->move(margin, margin);
+    const int width = inner->width();
+
+    // The product picture across the top: the product name on a band of the
+    // banner's colour.
+    QPixmap product(width, px(1500));
+    {
+      QPainter painter(&product);
+      QLinearGradient gradient(0, 0, product.width(), product.height());
+      const QColor banner = ColorFromBgr(program().Startup.BannerColor);
+      gradient.setColorAt(0, banner);
+      gradient.setColorAt(1, banner.lighter(250));
+      painter.fillRect(product.rect(), gradient);
+      painter.setPen(Qt::white);
+      painter.setFont(FormFont("Times New Roman", 26, true));
+      painter.drawText(product.rect(), Qt::AlignCenter, "Tarvento");
+    }
+    auto* picture = new QLabel(inner);
+    picture->setObjectName("Picture1");
+    picture->setPixmap(product);
+    picture->setGeometry(0, 0, product.width(), product.height());
+
+    auto* version = new QLabel(inner);
+    version->setObjectName("lblVersion");
+    version->setAlignment(Qt::AlignRight);
+    version->setGeometry(0, px(1560), width - px(240), px(300));
+
+    auto* name = new QLabel("Tarvento", inner);
+    name->setObjectName("Label2");
+    name->setFont(FormFont("Times New Roman", 30.75));
+    QPalette red = name->palette();
+    red.setColor(QPalette::WindowText, ColorFromBgr(0x0000C0));
+    name->setPalette(red);
+    name->setGeometry(px(240), px(1860), px(3000), px(900));
+
+    auto* tagLine = new QLabel("Day Trading Simulator", inner);
+    tagLine->setObjectName("Label3");
+    tagLine->setFont(FormFont("Times New Roman", 21.75));
+    tagLine->setGeometry(px(3300), px(1980), width - px(3400), px(700));
+
+    auto* disclaimer = new QLabel(inner);
+    disclaimer->setObjectName("lblDisclaimer");
+    disclaimer->setWordWrap(true);
+    disclaimer->setGeometry(px(240), px(2880), width - px(480), inner->height() - px(2940));
+
+    setText([name](const QString& t) { name->setText(t); }, kTextProductName);
+    setText([tagLine](const QString& t) { tagLine->setText(t); }, kTextTagLine);
+    setText([disclaimer](const QString& t) { disclaimer->setText(t); }, kTextDisclaimer);
+    version->setText(QString::fromStdString("V " + ProgramVersionText().substr(0, 7)));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{picture, inner, version, name, tagLine, disclaimer}) {
+      w->installEventFilter(this);
+    }
+    finishLayout(*this, kWidth, kHeight);
+  });
+}
+
+bool frm_Msg_About::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched != this) {
+    closeWith(platform::kAnswerOk);
+    return true;
+  }
+  return ModalForm::eventFilter(watched, event);
+}
+
+frm_Msg_FAQ::frm_Msg_FAQ(QWidget* parent) : ModalForm("frm_Msg_FAQ", parent) {
+  constexpr int kWidth = 7575;
+  constexpr int kHeight = 1695;
+  makeBorderless(*this);
+  setModal(false);
+  QFrame* box = makePictureBox(*this, kWidth, kHeight, Qt::white);
+  addHeaderPicture(*box);
+  const int margin = px(120);
+  const int top = headerBottom() + margin;
+  auto* label = new QLabel("FAQ:", box);
+  label->setObjectName("Text1");
+  label->setGeometry(margin, top, px(600), px(300));
+  m_link = new HyperlinkLabel(HyperlinkVariant::Faq, box, appServices());
+  m_link->setObjectName("faqLink1");
+  // The box stores only the link's extent: it starts with its defaults.
+  m_link->ReadProperties(platform::automation::PropertyBag{});
+  m_link->setGeometry(margin + px(660), top, px(kWidth) - 3 * margin - px(660) - px(1095), px(300));
+  QPushButton* cancel = addButton(*box, "cmdCancel", "Cancel");
+  cancel->setGeometry(px(kWidth) - margin - px(1095), top, px(1095), px(375));
+  connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+  finishLayout(*this, kWidth, kHeight, false);
+}
+
+frm_Msg_DataDownload::frm_Msg_DataDownload(QWidget* parent)
+    : ModalForm("frm_Msg_DataDownload", parent) {
+  constexpr int kWidth = 7095;
+  constexpr int kHeight = 1455;
+  makeBorderless(*this);
+  QFrame* box = makePictureBox(*this, kWidth, kHeight, Qt::white);
+  addHeaderPicture(*box);
+  const int margin = px(120);
+  const int top = headerBottom() + margin;
+  m_link = new HyperlinkLabel(HyperlinkVariant::DataDownload, box, appServices());
+  m_link->setObjectName("DataDownload1");
+  // The box stores only the link's extent: it starts with its defaults.
+  m_link->ReadProperties(platform::automation::PropertyBag{});
+  m_link->setGeometry(margin, top, px(kWidth) - 3 * margin - px(1095), px(300));
+  QPushButton* cancel = addButton(*box, "cmdCancel", "Cancel");
+  cancel->setGeometry(px(kWidth) - margin - px(1095), top, px(1095), px(375));
+  connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+  // The link shows its own address; a step that fails is passed over.
+  const std::string& address = program().Startup.DataDownloadUrl;
+  PassOverErrors([&] { m_link->SetURL(address); });
+  PassOverErrors([&] { m_link->SetText(address); });
+  setText([cancel](const QString& t) { cancel->setText(t); }, kTextCancel);
+  finishLayout(*this, kWidth, kHeight, false);
+}
+
+void ShowAboutBox() {
+  frm_Msg_About box(MainWindowWidget());
+  ShowModal(box);
+}
+
+void ShowFaqBox() {
+  auto* box = new frm_Msg_FAQ(MainWindowWidget());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
+}
+
+void ShowDataDownloadBox() {
+  frm_Msg_DataDownload box(MainWindowWidget());
+  ShowModal(box);
+}
 
 }  // namespace kesto

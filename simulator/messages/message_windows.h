@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "simulator/messages/hyperlink_label.h"
 #include "simulator/shared/setup_record.h"
 #include "simulator/shell/modal_form.h"
 
@@ -78,5 +79,48 @@ public:
 private:
   QLabel* m_label1 = nullptr;
 };
+
+// The version text the about box shows the first seven characters of: the
+// build's version.
+std::string ProgramVersionText();
+
+// frm_Msg_About: product name, tag line, version ("V " and the first seven
+// characters of the version text) and the legal notice; a click on any label or
+// picture closes it.
+class frm_Msg_About final : public ModalForm {
+public:
+  explicit frm_Msg_About(QWidget* parent);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// frm_Msg_FAQ: "FAQ:" and the FAQ link (the link's defaults: text 1396 shown and
+// opened); modeless and not kept on top; Cancel closes.
+class frm_Msg_FAQ final : public ModalForm {
+public:
+  explicit frm_Msg_FAQ(QWidget* parent);
+  HyperlinkLabel* faqLink1() const { return m_link; }
+
+private:
+  HyperlinkLabel* m_link = nullptr;
+};
+
+// frm_Msg_DataDownload: the data-download link showing and opening the
+// data-download address; not kept on top; Cancel closes.
+class frm_Msg_DataDownload final : public ModalForm {
+public:
+  explicit frm_Msg_DataDownload(QWidget* parent);
+  HyperlinkLabel* DataDownload1() const { return m_link; }
+
+private:
+  HyperlinkLabel* m_link = nullptr;
+};
+
+// Help > About (modal), Help > FAQ (modeless) and File > Download historic tick
+// data files (modal), over the main window.
+void ShowAboutBox();
+void ShowFaqBox();
+void ShowDataDownloadBox();
 
 }  // namespace kesto

@@ -12,11 +12,13 @@
 #include "simulator/charts/chart_settings_dialogs.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/replay/session_control.h"
+#include "simulator/messages/message_windows.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/main_window.h"
+#include "simulator/shell/market_data_export.h"
 #include "simulator/shell/modal_form.h"
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
@@ -149,21 +151,6 @@ void showChartSettings(ChartSettingsDialog which) {
   ShowChartSettingsDialog(which, MainWindowWidget(), charts);
 }
 
-void showFaqStandIn() {
-  // Modeless: it stays open beside the session.
-  auto* dialog = new StandInDialog("frm_Msg_FAQ", "FAQ", false);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setModal(false);
-  dialog->show();
-}
-
-void showDataDownloadStandIn() {
-  StandInDialog dialog("frm_Msg_DataDownload",
-                       QString::fromStdString(program().Startup.DataDownloadCaption), false);
-  dialog.SetBody(QString::fromStdString(program().Startup.DataDownloadUrl));
-  ShowModal(dialog);
-}
-
 void showHelpStandIn(const std::filesystem::path& helpFile, int topic) {
   std::string message = Lexo_RTString(kTextHelpRequested);
   for (const auto& [placeholder, value] :
@@ -187,10 +174,10 @@ ShellHooks StandInShellHooks() {
   hooks.UpdateAccountDisplays = updateAccountDisplays;
   hooks.ShowOrderTicket = showOrderTicket;
   hooks.ShowOrderDelete = showOrderDelete;
-  hooks.ShowExport = [] { runStandIn("frm_DoExport", text(458, "Export Data"), false, 5215); };
-  hooks.ShowDataDownload = showDataDownloadStandIn;
-  hooks.ShowFaq = showFaqStandIn;
-  hooks.ShowAbout = [] { runStandIn("frm_Msg_About", text(606, "About"), false); };
+  hooks.ShowExport = RunExportCommand;
+  hooks.ShowDataDownload = ShowDataDownloadBox;
+  hooks.ShowFaq = ShowFaqBox;
+  hooks.ShowAbout = ShowAboutBox;
   hooks.ShowChartSettings = showChartSettings;
   hooks.ShowHelp = showHelpStandIn;
   return hooks;

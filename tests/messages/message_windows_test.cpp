@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -117,6 +119,66 @@ TEST_F(MessageWindowsTest, AScriptNamingAMissingControlIsATestMistake) {
   frm_Msg_General1 notice(nullptr);
   m_services.scriptNextDialog({{{"CheckDontShowAgain", true}}, {}, platform::kAnswerOk});
   EXPECT_THROW(ShowModal(notice), std::logic_error);
+}
+
+TEST_F(MessageWindowsTest, AboutShowsTheVersionAndClosesOnAClickOnAnyLabelOrPicture) {
+  for (const char* name :
+       {"Picture1", "Picture2", "lblVersion", "Label2", "Label3", "lblDisclaimer"}) {
+    frm_Msg_About about(nullptr);
+    const auto* version = about.findChild<QLabel*>("lblVersion");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text().toStdString(), "V " + ProgramVersionText().substr(0, 7));
+    EXPECT_EQ(about.findChild<QLabel*>("Label2")->text().toStdString(), Lexo_RTString(1386));
+    EXPECT_EQ(about.findChild<QLabel*>("Label3")->text().toStdString(), Lexo_RTString(620));
+    EXPECT_EQ(about.findChild<QLabel*>("lblDisclaimer")->text().toStdString(), Lexo_RTString(624));
+    EXPECT_EQ(about.size(), QSize(473, 305));  // 7100 x 4575 twips
+    m_services.onModalDialog([name](platform::ModalDialog& dialog) {
+      auto& form = dynamic_cast<frm_Msg_About&>(dialog);
+      auto* target = form.findChild<QWidget*>(name);
+      ASSERT_NE(target, nullptr) << name;
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &press);
+      EXPECT_TRUE(dialog.isClosed()) << name;
+    });
+    ShowModal(about);
+  }
+  EXPECT_EQ(ProgramVersionText().substr(0, 7), "1.0.0.0");
+}
+
+TEST_F(MessageWindowsTest, FaqBoxIsModelessNotTopmostAndOpensTheFaqAddress) {
+  shellHooks().ShowFaq();
+  frm_Msg_FAQ* faq = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* f = dynamic_cast<frm_Msg_FAQ*>(w)) faq = f;
+  }
+  ASSERT_NE(faq, nullptr);
+  EXPECT_TRUE(faq->isVisible());
+  EXPECT_FALSE(faq->isModal());
+  EXPECT_FALSE(faq->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(m_services.shownDialogs().empty());
+  const std::string address = Lexo_RTString(1396);
+  EXPECT_EQ(faq->faqLink1()->Text(), address);
+  faq->faqLink1()->LabelMouseDown(Qt::LeftButton);
+  EXPECT_EQ(m_services.openedUrls(), std::vector<std::string>{address});
+  faq->findChild<QPushButton*>("cmdCancel")->click();
+  EXPECT_FALSE(faq->isVisible());
+}
+
+TEST_F(MessageWindowsTest, DataDownloadBoxShowsAndOpensTheDownloadAddress) {
+  program().Startup.DataDownloadUrl = "https://tarvento.example/files/";
+  std::vector<std::string> changes;
+  m_services.onModalDialog([&](platform::ModalDialog& dialog) {
+    auto& box = dynamic_cast<frm_Msg_DataDownload&>(dialog);
+    EXPECT_EQ(box.DataDownload1()->Text(), "https://tarvento.example/files/");
+    EXPECT_EQ(box.DataDownload1()->URL(), "https://tarvento.example/files/");
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    box.DataDownload1()->LabelMouseDown(Qt::LeftButton);
+  });
+  m_services.scriptNextDialog({{}, {"cmdCancel"}, platform::kAnswerOk});
+  shellHooks().ShowDataDownload();
+  EXPECT_EQ(m_services.shownDialogs(), std::vector<std::string>{"frm_Msg_DataDownload"});
+  EXPECT_EQ(m_services.openedUrls(), std::vector<std::string>{"https://tarvento.example/files/"});
 }
 
 }  // namespace

@@ -76,5 +76,25 @@ TEST(LocaleText, JulianDateText) {
   EXPECT_EQ(FormatJulianDate(ToJulianDate(1500, 6, 1, 0, 0, 0), kUs), "No Date Time");
 }
 
+TEST(LocaleText, NeutralNumbersWhateverTheLocale) {
+  TextLocale german;
+  german.decimalSeparator = ',';
+  setCurrentTextLocale(german);
+  struct Case {
+    double value;
+    int digits;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{1534.25, 7, " 1534.25"}, Case{0.5, 7, " .5"}, Case{-0.5, 7, "-.5"},
+        Case{12345678.0f, 7, " 1.234568E+07"}, Case{1200, 15, " 1200"}, Case{0.0, 7, " 0"},
+        Case{-0.0, 7, " 0"}, Case{-12.75, 15, "-12.75"}, Case{0.0001, 7, " .0001"},
+        Case{0.00001, 7, " 1E-05"}, Case{2.5, 15, " 2.5"},
+        Case{106.99999988079071, 15, " 106.999999880791"}, Case{1234567, 7, " 1234567"}}) {
+    EXPECT_EQ(formatNeutralNumber(c.value, c.digits), c.text) << c.value;
+  }
+  setCurrentTextLocale(TextLocale::englishUnitedStates());
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,134 @@
+// Exporting a year of one-minute bars (260 days of 1440 minutes, none flat) in
+// the one-minute and the tick layout to a file on local disk, beside one buffered
+// write of the same bytes: the export should be bound by the writing.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/dates/julian_date.h"
+#include "platform/files/file_util.h"
+#include "platform/services/scripted_services.h"
+#include "simulator/shared/app_services.h"
+#include "simulator/shell/market_data_export.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportYear {
+public:
+  ExportYear() : m_services(fs::read_symlink("/proc/self/exe").parent_path()) {
+    kesto::setAppServices(&m_services);
+    m_folder = fs::temp_directory_path() /
+               ("tarvento-export-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directories(m_folder);
+    m_program.Instrument.Symbol = "ES";
+    m_program.Instrument.TickNumerator = 1;
+    m_program.Instrument.TickDenominator = 4;
+    m_program.Instrument.HasVolume = true;
+    kesto::MarketData& market = m_program.Market;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> step(-4, 4);
+    float price = 1500.0f;
+    int days = 0;
+    for (int ordinal = 2; days < 260; ++ordinal) {
+      const double midnight = platform::ToJulianDate(2013, 1, 1, 0, 0, 0) + (ordinal - 1);
+      const platform::DateParts date = platform::JulianToDateParts(midnight + 0.5);
+      const double weekday = std::fmod(std::floor(midnight + 0.5) + 1.0, 7.0);  // 0 Sunday
+      if (weekday == 0.0 || weekday == 6.0) continue;
+      ++days;
+      for (int minute = 1; minute <= 1440; ++minute) {
+        kesto::MinuteRecord r;
+        r.Date = platform::ToJulianDate(date.m_year, date.m_month, date.m_day, 0, minute, 0);
+        r.Open = price;
+        price += 0.25f * static_cast<float>(step(random));
+        if (price < 100.0f) price = 100.0f;
+        r.Close = price;
+        r.High = std::max(r.Open, r.Close) + 0.5f;
+        r.Low = std::min(r.Open, r.Close) - 0.25f;
+        r.Volume = 100 + minute % 900;
+        market.MinuteRecords.push_back(r);
+      }
+    }
+    market.MinuteCount = static_cast<std::int32_t>(market.MinuteRecords.size());
+    market.LastYearFirstDay = platform::ToJulianDate(2013, 1, 2, 0, 0, 0);
+    market.LastDay = platform::ToJulianDate(2013, 12, 31, 0, 0, 0);
+  }
+  ~ExportYear() {
+    kesto::setAppServices(nullptr);
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+  }
+
+  // One export; the bytes written.
+  std::uintmax_t exportOnce(kesto::ExportLayout layout) {
+    const fs::path path = m_folder / "export.csv";
+    m_services.answerNextSaveDialog(path);
+    m_services.clearMessages();
+    kesto::ExportMarketData(layout, m_program, m_services,
+                            [] { return std::make_unique<kesto::NoProgressReport>(); });
+    return fs::file_size(path);
+  }
+
+  const fs::path& folder() const { return m_folder; }
+  platform::ScriptedServices& services() { return m_services; }
+
+private:
+  platform::ScriptedServices m_services;
+  fs::path m_folder;
+  kesto::Program m_program;
+};
+
+ExportYear& year() {
+  static ExportYear y;
+  return y;
+}
+
+void exportLayout(benchmark::State& state, kesto::ExportLayout layout) {
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) bytes = year().exportOnce(layout);
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// The same bytes written at once through one buffered stream, flushed to the disk
+// and renamed, as the export finishes.
+void writeSameBytes(benchmark::State& state, kesto::ExportLayout layout) {
+  year().exportOnce(layout);
+  const std::string bytes = platform::readFileBytes(year().folder() / "export.csv").value();
+  const fs::path path = year().folder() / "plain.csv";
+  for (auto _ : state) {
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      out.flush();
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ::fsync(fd);
+    ::close(fd);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes.size()) * state.iterations());
+  state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+void BM_ExportOneMinuteYear(benchmark::State& state) {
+  exportLayout(state, kesto::ExportLayout::OneMinute);
+}
+void BM_WriteOneMinuteBytesAtOnce(benchmark::State& state) {
+  writeSameBytes(state, kesto::ExportLayout::OneMinute);
+}
+void BM_ExportTickYear(benchmark::State& state) { exportLayout(state, kesto::ExportLayout::Tick); }
+void BM_WriteTickBytesAtOnce(benchmark::State& state) {
+  writeSameBytes(state, kesto::ExportLayout::Tick);
+}
+
+BENCHMARK(BM_ExportOneMinuteYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteOneMinuteBytesAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportTickYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteTickBytesAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

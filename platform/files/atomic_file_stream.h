@@ -1,0 +1,56 @@
+// A file written in pieces that appears whole or not at all: the bytes go through
+// a buffer into a new temporary file of a unique name in the target's folder
+// (created exclusively, never through a link), which `commit` flushes to the disk
+// and renames over the target. Until then an existing file of the target's name
+// keeps its bytes; a stream destroyed without a commit removes its temporary file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class AtomicFileStream {
+public:
+  // Creates the temporary file; throws std::runtime_error (the path and the
+  // system's reason) when it cannot be created.
+  explicit AtomicFileStream(std::filesystem::path target);
+  ~AtomicFileStream();
+  AtomicFileStream(const AtomicFileStream&) = delete;
+  AtomicFileStream& operator=(const AtomicFileStream&) = delete;
+
+  // Appends bytes; a failing write throws std::runtime_error.
+  void write(std::string_view bytes) {
+    if (bytes.size() > kBufferSize - m_used) {
+      writeThrough(bytes);
+      return;
+    }
+    bytes.copy(m_buffer + m_used, bytes.size());
+    m_used += bytes.size();
+  }
+
+  // Writes what is buffered, flushes the file to the disk and renames it over the
+  // target; throws std::runtime_error when any step fails (the target is then
+  // untouched and the temporary file gone).
+  void commit();
+
+  const std::filesystem::path& target() const { return m_target; }
+
+private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
+  void writeThrough(std::string_view bytes);
+  void flushBuffer();
+  void writeAll(const char* data, std::size_t size);
+  [[noreturn]] void fail(const std::string& what, int error);
+  void discard();
+
+  std::filesystem::path m_target;
+  std::filesystem::path m_temporary;
+  int m_fd = -1;
+  std::size_t m_used = 0;
+  char m_buffer[kBufferSize];
+};
+
+}  // namespace platform

@@ -1,0 +1,409 @@
+#include "simulator/shell/market_data_export.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/dates/julian_date.h"
+#include "platform/files/atomic_file_stream.h"
+#include "platform/text/locale_text.h"
+#include "simulator/replay/frm_control_panel.h"
+#include "simulator/shared/app_services.h"
+#include "simulator/shell/error_report.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/shell_state.h"
+#include "simulator/shell/window_layout.h"
+#include "simulator/shell/window_routines.h"
+#include "simulator/trading/error_guard.h"
+#include "simulator/trading/numeric_helpers.h"
+
+namespace kesto {
+
+namespace {
+
+// Digits of the numbers: the 32-bit floats of a minute line, the doubles of a tick.
+constexpr int kFloatDigits = 7;
+constexpr int kDoubleDigits = 15;
+
+// s + Int(s / 10) + Int(s / 100) + Int(s / 1000) of s = n * n: the mixing of the
+// tick counts and the price path.
+std::int64_t mixedSquare(std::int64_t n) {
+  const std::int64_t s = n * n;
+  return s + s / 10 + s / 100 + s / 1000;
+}
+
+// The tenths of the price path: the last decimal digit of k * mixedSquare(k), as
+// tenths held in single precision.
+struct PricePath {
+  std::array<float, kMaxExportTicks> fraction{};
+  PricePath() {
+    for (std::int64_t k = 1; k <= kMaxExportTicks; ++k) {
+      const double h = static_cast<double>(k * mixedSquare(k));
+      fraction[static_cast<std::size_t>(k - 1)] =
+          static_cast<float>(h / 10.0 - std::floor(h / 10.0));
+    }
+  }
+};
+
+const PricePath& pricePath() {
+  static const PricePath path;
+  return path;
+}
+
+// The bounds of a stamp that splits into a date: years 100 to 9999.
+const double kFirstValidStamp = platform::ToJulianDate(100, 1, 1, 0, 0, 0);
+const double kLastValidStamp = platform::ToJulianDate(9999, 12, 31, 23, 59, 59);
+
+bool isValidTime(const platform::DateParts& p) {
+  return p.IsValid() && p.m_month <= 12 && p.m_day <= 31 && p.m_hour <= 23 && p.m_minute <= 59 &&
+         p.m_second <= 59;
+}
+
+char* appendInt(char* out, int value) { return std::to_chars(out, out + 12, value).ptr; }
+
+char* appendTwoDigits(char* out, int value) {
+  *out++ = static_cast<char>('0' + value / 10);
+  *out++ = static_cast<char>('0' + value % 10);
+  return out;
+}
+
+// "3/7/2013,09:30:00" and the length; the line's start for every row of a minute.
+std::size_t writeStampText(char* out, const ExportTime& t) {
+  char* p = out;
+  p = appendInt(p, t.month);
+  *p++ = '/';
+  p = appendInt(p, t.day);
+  *p++ = '/';
+  p = appendInt(p, t.year);
+  *p++ = ',';
+  p = appendTwoDigits(p, t.hour);
+  *p++ = ':';
+  p = appendTwoDigits(p, t.minute);
+  *p++ = ':';
+  *p++ = '0';
+  *p++ = '0';
+  return static_cast<std::size_t>(p - out);
+}
+
+char* appendField(char* out, double value, int digits) {
+  *out++ = ',';
+  return platform::appendNeutralNumber(out, value, digits);
+}
+
+char* appendLineEnd(char* out) {
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
+}
+
+std::string text(int number) { return Lexo_RTString(number); }
+
+struct ExportFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+std::int32_t ExportTickCountBase(std::string_view symbol, std::int32_t year) {
+  const auto code = [&](std::size_t i) {
+    return i < symbol.size() ? static_cast<int>(static_cast<unsigned char>(symbol[i])) : 0;
+  };
+  int d = (code(0) + code(1) + year % 10) % 10;
+  if (d < 0) d += 10;
+  if (d < 5) d += 10;
+  if (d == 10) d = 11;
+  return d;
+}
+
+std::int32_t ExportTickCount(std::int32_t minute, std::int32_t base) {
+  std::int32_t n = static_cast<std::int32_t>(mixedSquare(minute) % 10) + base;
+  if (n <= 14) n += 10;
+  return n;
+}
+
+ExportLowHighRows ExportPriceRows(std::int32_t tickCount) {
+  std::int32_t x = static_cast<std::int32_t>(mixedSquare(tickCount) % 10);
+  if (x == 0) x = tickCount;
+  std::int32_t high = tickCount - x;
+  if (high <= 0) high = tickCount;
+  return {x, high};
+}
+
+void SynthesizeExportTicks(float open, float high, float low, float close, std::int32_t volume,
+                           std::int32_t tickCount, const InstrumentSpec& instrument,
+                           platform::Services& services, ExportTicks& ticks) {
+  if (tickCount < 1 || tickCount > kMaxExportTicks) {
+    throw std::runtime_error("tick count out of range");
+  }
+  if (instrument.TickNumerator <= 0 || instrument.TickDenominator <= 0) {
+    throw ExportFailure("the instrument has no price grid");
+  }
+  ticks.Count = tickCount;
+  const double lowPrice = low;
+  const double range = static_cast<double>(high) - lowPrice;
+  const auto& fraction = pricePath().fraction;
+  for (std::int32_t k = 0; k < tickCount; ++k) {
+    ticks.Rows[static_cast<std::size_t>(k)].Price =
+        static_cast<double>(fraction[static_cast<std::size_t>(k)]) * range + lowPrice;
+  }
+  const ExportLowHighRows rows = ExportPriceRows(tickCount);
+  const auto row = [&](std::int32_t number) -> double& {
+    return ticks.Rows[static_cast<std::size_t>(number - 1)].Price;
+  };
+  row(1) = open;
+  row(tickCount) = close;
+  row(rows.low) = low;
+  row(rows.high) = high;
+
+  // The grid holds prices whose step count fits 32 bits; a price beyond that (or
+  // none at all) cannot be exported.
+  const double steps = static_cast<double>(instrument.TickDenominator) / instrument.TickNumerator;
+  for (std::int32_t k = 0; k < tickCount; ++k) {
+    double& price = ticks.Rows[static_cast<std::size_t>(k)].Price;
+    const double onGrid = price * steps;
+    if (!(std::fabs(onGrid) < 2147483647.0)) {
+      throw ExportFailure("a price lies outside the instrument's price grid");
+    }
+    price = RoundToTick(price, instrument.TickNumerator, instrument.TickDenominator);
+  }
+
+  const double average = RoundHalfEven(static_cast<double>(volume) / tickCount);
+  for (std::int32_t k = 0; k < tickCount; ++k) {
+    const double r = services.random();
+    ticks.Rows[static_cast<std::size_t>(k)].Volume = RoundDown(average * 1.1 * r + average * 0.9);
+  }
+}
+
+std::optional<ExportTime> ExportTimeOf(double julianDate) {
+  if (!(julianDate >= kFirstValidStamp && julianDate <= kLastValidStamp)) return std::nullopt;
+  const platform::DateParts p = platform::JulianToDateParts(julianDate);
+  if (!isValidTime(p)) return std::nullopt;
+  ExportTime t{p.m_year, p.m_month, p.m_day, 0, 0};
+  int minutes = p.m_hour * 60 + p.m_minute + (p.m_second >= 30 ? 1 : 0) - 1;
+  if (minutes < 0) {
+    // Midnight shows as the last minute of the day before.
+    const platform::DateParts before = platform::JulianToDateParts(
+        platform::ToJulianDate(p.m_year, p.m_month, p.m_day, 12, 0, 0) - 1.0);
+    if (!isValidTime(before)) return std::nullopt;
+    t.year = before.m_year;
+    t.month = before.m_month;
+    t.day = before.m_day;
+    minutes += 24 * 60;
+  }
+  t.hour = minutes / 60;
+  t.minute = minutes % 60;
+  return t;
+}
+
+std::string ExportFileName(const std::string& symbol, int year, ExportLayout layout) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", year);
+  return symbol + "_" + digits +
+         (layout == ExportLayout::OneMinute ? "_OneMinOHLC.csv" : "_Tick.csv");
+}
+
+namespace {
+
+// The record loop: every non-flat minute of `year`, written to `out`.
+void writeExport(ExportLayout layout, const Program& program, int year,
+                 platform::Services& services, ProgressReport& progress,
+                 platform::AtomicFileStream& out) {
+  const InstrumentSpec& instrument = program.Instrument;
+  const MarketData& market = program.Market;
+  const bool withVolume = instrument.HasVolume;
+  const std::int32_t base =
+      layout == ExportLayout::Tick ? ExportTickCountBase(instrument.Symbol, year) : 0;
+  ExportTicks ticks;
+  // One minute line: stamp (17) and four numbers and a volume (16 each) at most.
+  char line[160];
+  int progressValue = 0;
+  const std::int32_t count = std::min<std::int32_t>(
+      market.MinuteCount, static_cast<std::int32_t>(market.MinuteRecords.size()));
+  for (std::int32_t i = 1; i <= count; ++i) {
+    if (i % 1000 == 0) progress.setValue(++progressValue);
+    const MinuteRecord& record = market.MinuteRecords[static_cast<std::size_t>(i - 1)];
+    if (isFlatMinute(record)) continue;
+    const std::optional<ExportTime> time = ExportTimeOf(record.Date);
+    if (!time) {
+      throw ExportFailure("the date of minute record " + std::to_string(i) + " cannot be read");
+    }
+    if (time->year != year) continue;
+    const std::size_t stampLength = writeStampText(line, *time);
+    if (layout == ExportLayout::OneMinute) {
+      char* p = line + stampLength;
+      p = appendField(p, record.Open, kFloatDigits);
+      p = appendField(p, record.High, kFloatDigits);
+      p = appendField(p, record.Low, kFloatDigits);
+      p = appendField(p, record.Close, kFloatDigits);
+      if (withVolume) p = appendField(p, record.Volume, kDoubleDigits);
+      p = appendLineEnd(p);
+      out.write(std::string_view(line, static_cast<std::size_t>(p - line)));
+      continue;
+    }
+    SynthesizeExportTicks(record.Open, record.High, record.Low, record.Close, record.Volume,
+                          ExportTickCount(time->minute, base), instrument, services, ticks);
+    for (std::int32_t k = 0; k < ticks.Count; ++k) {
+      const TickRow& tick = ticks.Rows[static_cast<std::size_t>(k)];
+      char* p = line + stampLength;
+      p = appendField(p, tick.Price, kDoubleDigits);
+      if (withVolume) p = appendField(p, tick.Volume, kDoubleDigits);
+      p = appendLineEnd(p);
+      out.write(std::string_view(line, static_cast<std::size_t>(p - line)));
+    }
+  }
+}
+
+void reportFailure(platform::Services& services, const std::string& reason) {
+  services.messageBox(text(kTextExportFailed) + "\r\n" + reason, platform::kMbExclamation, "");
+}
+
+}  // namespace
+
+void ExportMarketData(ExportLayout layout, const Program& program, platform::Services& services,
+                      const ProgressOpener& openProgress) {
+  const int year = ComputePlayableDates(program.Market).FirstPlayableDate.year;
+  platform::SaveFileDialogRequest request;
+  request.filter = "csv files(*.csv)|*.csv";
+  request.proposedName = ExportFileName(program.Instrument.Symbol, year, layout);
+  const std::optional<std::filesystem::path> path = services.saveFileDialog(request);
+  if (!path) return;
+
+  services.processEvents();
+  services.sleepMs(100);
+  std::unique_ptr<platform::AtomicFileStream> out;
+  try {
+    out = std::make_unique<platform::AtomicFileStream>(*path);
+  } catch (const std::runtime_error& error) {
+    reportFailure(services, error.what());
+    return;
+  }
+
+  std::unique_ptr<ProgressReport> progress = openProgress();
+  progress->setCaption(
+      text(layout == ExportLayout::OneMinute ? kTextExportingOneMinute : kTextExportingTicks));
+  progress->setMax(RoundHalfEven(static_cast<float>(program.Market.MinuteCount / 1000.0)) + 2);
+  progress->setValue(0);
+  progress->show();
+  services.processEvents();
+
+  try {
+    writeExport(layout, program, year, services, *progress, *out);
+    progress.reset();
+    out->commit();
+  } catch (const ExportFailure& error) {
+    progress.reset();
+    out.reset();
+    reportFailure(services, path->string() + ": " + error.what());
+    return;
+  } catch (const std::runtime_error& error) {
+    // The file's own failures already name the path.
+    progress.reset();
+    out.reset();
+    reportFailure(services, error.what());
+    return;
+  }
+
+  std::string done;
+  for (int number = kTextExportDoneFirst; number <= kTextExportDoneLast; number += 2) {
+    if (number != kTextExportDoneFirst) done += "\r\n";
+    done += text(number);
+  }
+  services.messageBox(done, platform::kMbOkOnly | platform::kMbInformation, "");
+}
+
+frm_DoExport::frm_DoExport(QWidget* parent) : ModalForm("frm_DoExport", parent) {
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle("Select Export Data Format");
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, ColorFromBgr(0xFFC0C0));
+  setPalette(palette);
+
+  auto* frame = new QFrame(this);
+  frame->setFrameShape(QFrame::NoFrame);
+  frame->setGeometry(TwipsToPixels(240), TwipsToPixels(240), TwipsToPixels(6000),
+                     TwipsToPixels(900));
+  m_optionTick = new QRadioButton("Export tick data in CSV format", frame);
+  m_optionTick->setObjectName("OptionTick");
+  m_optionTick->setToolTip("Will generate a CSV file with date, time, tick, volume (if available)");
+  m_optionTick->setGeometry(0, 0, TwipsToPixels(6000), TwipsToPixels(375));
+  m_option1M =
+      new QRadioButton("Export one minute Open-High-Low-Close (OHLC) data in CSV format", frame);
+  m_option1M->setObjectName("Option1M");
+  m_option1M->setToolTip(
+      "Will generate csv file with date, time, 1 minute OHLC, volume (if available)");
+  m_option1M->setGeometry(0, TwipsToPixels(450), TwipsToPixels(6000), TwipsToPixels(375));
+  m_option1M->setChecked(true);
+
+  const auto button = [this](const char* name, const char* caption, int leftTwips) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setGeometry(TwipsToPixels(leftTwips), TwipsToPixels(1320), TwipsToPixels(1215),
+                   TwipsToPixels(375));
+    return b;
+  };
+  QPushButton* exportButton = button("CommandExport", "Export", 1800);
+  exportButton->setDefault(true);
+  QPushButton* cancel = button("CommandCancel", "Cancel", 3120);
+  QPushButton* help = button("CommandHelp", "Help", 4440);
+  connect(exportButton, &QPushButton::clicked, this,
+          [this] { WithErrorLocation("81229", [this] { CommandExport_Click(); }); });
+  connect(cancel, &QPushButton::clicked, this,
+          [this] { WithErrorLocation("81223", [this] { closeWith(platform::kAnswerCancel); }); });
+  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(kExportHelpTopic); });
+
+  WithErrorLocation("81226", [this] { Form_Load(); });
+}
+
+void frm_DoExport::Form_Load() {
+  const auto setText = [](int number, auto&& apply) {
+    PassOverErrors([&] {
+      const std::string t = Lexo_RTString(number);
+      if (!t.empty()) apply(QString::fromStdString(t));
+    });
+  };
+  setText(kTextExportCaption, [this](const QString& t) { setWindowTitle(t); });
+  setText(kTextExportOneMinute, [this](const QString& t) { m_option1M->setText(t); });
+  setText(kTextExportOneMinuteTip, [this](const QString& t) { m_option1M->setToolTip(t); });
+  setText(kTextExportTick, [this](const QString& t) { m_optionTick->setText(t); });
+  setText(kTextExportTickTip, [this](const QString& t) { m_optionTick->setToolTip(t); });
+  setText(kTextExportButton,
+          [this](const QString& t) { findChild<QPushButton*>("CommandExport")->setText(t); });
+  setText(366, [this](const QString& t) { findChild<QPushButton*>("CommandCancel")->setText(t); });
+  m_tickChosen = false;
+  m_minuteChosen = false;
+  CentreOnScreen(*this, 6960, 2145);
+  KeepOnTop(this);
+}
+
+void frm_DoExport::CommandExport_Click() {
+  if (m_optionTick->isChecked()) {
+    m_tickChosen = true;
+  } else {
+    m_minuteChosen = true;
+  }
+  closeWith(platform::kAnswerOk);
+}
+
+void RunExportCommand() {
+  bool tick = false;
+  bool minute = false;
+  {
+    frm_DoExport dialog(MainWindowWidget());
+    ShowModal(dialog);
+    tick = dialog.ExportTickChosen();
+    minute = dialog.ExportMinuteChosen();
+  }
+  const ProgressOpener open = [] { return LoadProgressWindow(program().Startup); };
+  if (tick) ExportMarketData(ExportLayout::Tick, program(), appServices(), open);
+  if (minute) ExportMarketData(ExportLayout::OneMinute, program(), appServices(), open);
+}
+
+}  // namespace kesto

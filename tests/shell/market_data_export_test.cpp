@@ -1,0 +1,467 @@
+#include "simulator/shell/market_data_export.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <csignal>
+#include <deque>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/dates/julian_date.h"
+#include "platform/files/file_util.h"
+#include "simulator/replay/frm_control_panel.h"
+#include "simulator/shared/program.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/market_data_file.h"
+#include "simulator/shell/session_hooks.h"
+#include "tests/support/shell_app.h"
+
+namespace kesto {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ToJulianDate;
+
+// Scripted services whose random draws come from a list (then 0.5).
+class DrawnServices : public platform::ScriptedServices {
+public:
+  std::deque<double> draws;
+  double random() override {
+    if (draws.empty()) return 0.5;
+    const double r = draws.front();
+    draws.pop_front();
+    return r;
+  }
+};
+
+// A progress window that records what it was told, and whether it is still open.
+struct ProgressLog {
+  std::string caption;
+  int max = -1;
+  std::vector<int> values;
+  bool shown = false;
+  bool open = false;
+  int opened = 0;
+};
+
+class LoggedProgress final : public ProgressReport {
+public:
+  explicit LoggedProgress(ProgressLog& log) : m_log(log) {
+    m_log.open = true;
+    ++m_log.opened;
+  }
+  ~LoggedProgress() override { m_log.open = false; }
+  void setCaption(const std::string& text) override { m_log.caption = text; }
+  void setMax(int max) override { m_log.max = max; }
+  void setValue(int value) override { m_log.values.push_back(value); }
+  void show() override { m_log.shown = true; }
+
+private:
+  ProgressLog& m_log;
+};
+
+MinuteRecord minute(double date, float open, float high, float low, float close,
+                    std::int32_t volume) {
+  MinuteRecord r;
+  r.Date = date;
+  r.Open = open;
+  r.High = high;
+  r.Low = low;
+  r.Close = close;
+  r.Volume = volume;
+  return r;
+}
+
+InstrumentSpec quarterGrid(const std::string& symbol, bool hasVolume) {
+  InstrumentSpec instrument;
+  instrument.Symbol = symbol;
+  instrument.TickNumerator = 1;
+  instrument.TickDenominator = 4;
+  instrument.HasVolume = hasVolume;
+  return instrument;
+}
+
+class MarketDataExportTest : public testing::ShellAppTest {
+protected:
+  void SetUp() override {
+    testing::ShellAppTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_program.Instrument = quarterGrid("ES", true);
+    // Daily records of 2013: the export year is 2013.
+    m_program.Market.LastYearFirstDay = ToJulianDate(2013, 1, 2, 0, 0, 0);
+    m_program.Market.LastDay = ToJulianDate(2013, 12, 31, 0, 0, 0);
+  }
+
+  void setMinutes(std::vector<MinuteRecord> minutes) {
+    m_program.Market.MinuteRecords = std::move(minutes);
+    m_program.Market.MinuteCount = static_cast<std::int32_t>(m_program.Market.MinuteRecords.size());
+  }
+
+  void exportTo(ExportLayout layout, const fs::path& path, platform::ScriptedServices& services) {
+    services.answerNextSaveDialog(path);
+    ExportMarketData(layout, m_program, services,
+                     [this] { return std::make_unique<LoggedProgress>(m_progress); });
+  }
+
+  std::string exportOneMinute() {
+    const fs::path path = folder() / "out.csv";
+    exportTo(ExportLayout::OneMinute, path, m_services);
+    return platform::readFileBytes(path).value_or("<no file>");
+  }
+
+  // The shown messages' texts.
+  std::vector<std::string> messageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : m_services.messages()) texts.push_back(m.text);
+    return texts;
+  }
+
+  bool onlyFileIn(const fs::path& dir, const std::string& name) const {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string n = entry.path().filename().string();
+      if (n != name && n.find(".csv") != std::string::npos) return false;
+    }
+    return true;
+  }
+
+  Program m_program;
+  ProgressLog m_progress;
+};
+
+TEST(ExportTickCount, BaseFromTheSymbolsFirstTwoCodesAndTheYearsLastDigit) {
+  struct Case {
+    const char* symbol;
+    int year;
+    int base;
+  };
+  for (const Case& c : {Case{"ES", 2013, 5}, Case{"ES", 2016, 8}, Case{"ES", 2012, 14},
+                        // 69 + 85 + 6 = 160 and 161: d = 0 and d = 1 both give 11.
+                        Case{"EU", 2016, 11}, Case{"EU", 2017, 11}, Case{"EU", 2018, 12},
+                        // A missing character counts 0: 95 + 0 + 3.
+                        Case{"_", 2013, 8}, Case{"", 2013, 13}, Case{"ESH3", 2013, 5}}) {
+    EXPECT_EQ(ExportTickCountBase(c.symbol, c.year), c.base) << c.symbol << " " << c.year;
+  }
+  // A one-character view into a longer text is not read past its end.
+  const std::string text = "_S";
+  EXPECT_EQ(ExportTickCountBase(std::string_view(text.data(), 1), 2013), 8);
+}
+
+TEST(ExportTickCount, MinuteAndBaseGiveFifteenToTwentyFourTicks) {
+  EXPECT_EQ(ExportTickCount(31, 5), 21);
+  for (int base : {5, 6, 7, 8, 9, 11, 12, 13, 14}) {
+    for (int m = 0; m < 60; ++m) {
+      const int n = ExportTickCount(m, base);
+      EXPECT_GE(n, 15);
+      EXPECT_LE(n, 24);
+    }
+  }
+}
+
+TEST(ExportTickCount, LowAndHighRowsForEachTickCount) {
+  const std::vector<std::pair<int, int>> rows = {{9, 6},  {3, 13}, {9, 8},  {9, 9},  {19, 19},
+                                                 {4, 16}, {9, 12}, {6, 16}, {6, 17}, {8, 16}};
+  for (int n = 15; n <= 24; ++n) {
+    const ExportLowHighRows r = ExportPriceRows(n);
+    EXPECT_EQ(std::make_pair(r.low, r.high), rows[static_cast<std::size_t>(n - 15)]) << n;
+  }
+}
+
+TEST(SynthesizeExportTicks, PricesFollowThePathOnTheGridWithTheBarsOwnPrices) {
+  platform::ScriptedServices services;
+  ExportTicks ticks;
+  SynthesizeExportTicks(100, 110, 100, 105, 2100, 21, quarterGrid("ES", true), services, ticks);
+  ASSERT_EQ(ticks.Count, 21);
+  const std::vector<double> expected = {100, 108, 107, 108, 105, 104, 101, 100, 100, 100, 104,
+                                        110, 108, 104, 105, 108, 103, 102, 100, 100, 105};
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(ticks.Rows[k].Price, expected[k]) << "row " << k + 1;
+  }
+}
+
+TEST(SynthesizeExportTicks, HighOverwritesTheLowOrTheCloseWhereTheirRowsMeet) {
+  platform::ScriptedServices services;
+  ExportTicks ticks;
+  const InstrumentSpec grid = quarterGrid("ES", true);
+  // 18 ticks: row 9, the low's row, holds the high.
+  SynthesizeExportTicks(102, 110, 99.25f, 105, 1800, 18, grid, services, ticks);
+  EXPECT_EQ(ticks.Rows[0].Price, 102);
+  EXPECT_EQ(ticks.Rows[8].Price, 110);
+  EXPECT_EQ(ticks.Rows[17].Price, 105);
+  // 19 ticks: the last row, the low's and the close's, holds the high; the path
+  // (tenths of the range above the low) never meets this close.
+  SynthesizeExportTicks(102, 110, 99.25f, 105.25f, 1900, 19, grid, services, ticks);
+  EXPECT_EQ(ticks.Rows[18].Price, 110);
+  for (int k = 0; k < 19; ++k) {
+    EXPECT_NE(ticks.Rows[static_cast<std::size_t>(k)].Price, 105.25) << k;
+  }
+}
+
+TEST(SynthesizeExportTicks, VolumesLieBetweenNinetyAndTwiceTheAverageShare) {
+  DrawnServices services;
+  services.draws = {0.0, 1.0 - 1e-12};
+  ExportTicks ticks;
+  SynthesizeExportTicks(100, 110, 100, 105, 2100, 21, quarterGrid("ES", true), services, ticks);
+  EXPECT_EQ(ticks.Rows[0].Volume, 90);
+  EXPECT_EQ(ticks.Rows[1].Volume, 199);
+  platform::ScriptedServices seeded;
+  SynthesizeExportTicks(100, 110, 100, 105, 2100, 21, quarterGrid("ES", true), seeded, ticks);
+  for (std::size_t k = 0; k < 21; ++k) {
+    EXPECT_GE(ticks.Rows[k].Volume, 90);
+    EXPECT_LE(ticks.Rows[k].Volume, 199);
+  }
+}
+
+TEST(SynthesizeExportTicks, APriceBeyondTheGridIsAnError) {
+  platform::ScriptedServices services;
+  ExportTicks ticks;
+  EXPECT_THROW(SynthesizeExportTicks(1e30f, 1e30f, 1.0f, 1.0f, 10, 15, quarterGrid("ES", true),
+                                     services, ticks),
+               std::runtime_error);
+}
+
+TEST(ExportTime, TheStampRoundedToTheMinuteLessOneMinute) {
+  struct Case {
+    double stamp;
+    int year, month, day, hour, minute;
+  };
+  for (const Case& c : {
+           Case{ToJulianDate(2013, 3, 7, 9, 31, 0), 2013, 3, 7, 9, 30},
+           Case{ToJulianDate(2013, 3, 7, 9, 30, 59), 2013, 3, 7, 9, 30},
+           Case{ToJulianDate(2013, 3, 7, 10, 0, 0), 2013, 3, 7, 9, 59},
+           Case{ToJulianDate(2013, 3, 7, 23, 59, 59), 2013, 3, 7, 23, 59},
+           Case{ToJulianDate(2013, 3, 8, 0, 0, 0), 2013, 3, 7, 23, 59},
+           Case{ToJulianDate(2013, 3, 1, 0, 0, 0), 2013, 2, 28, 23, 59},
+           Case{ToJulianDate(2013, 1, 1, 0, 0, 0), 2012, 12, 31, 23, 59},
+       }) {
+    const std::optional<ExportTime> t = ExportTimeOf(c.stamp);
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ((std::vector<int>{t->year, t->month, t->day, t->hour, t->minute}),
+              (std::vector<int>{c.year, c.month, c.day, c.hour, c.minute}))
+        << c.month << "/" << c.day << " " << c.hour << ":" << c.minute;
+  }
+  for (double bad : {std::nan(""), 1e300, -1e300, 0.0}) {
+    EXPECT_FALSE(ExportTimeOf(bad).has_value()) << bad;
+  }
+}
+
+TEST(ExportFileName, SymbolYearAndLayout) {
+  EXPECT_EQ(ExportFileName("ES", 2013, ExportLayout::OneMinute), "ES_2013_OneMinOHLC.csv");
+  EXPECT_EQ(ExportFileName("ES", 2013, ExportLayout::Tick), "ES_2013_Tick.csv");
+}
+
+TEST_F(MarketDataExportTest, OneMinuteLinesOfTheExportYearOnly) {
+  setMinutes({
+      minute(ToJulianDate(2013, 1, 1, 0, 0, 0), 1, 2, 1, 2, 5),  // 2012 once written
+      minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1534.25f, 1534.5f, 1534, 1534.25f, 1200),
+      minute(ToJulianDate(2013, 3, 7, 9, 32, 0), 1534.25f, 1534.25f, 1534.25f, 1534.25f, 7),
+      minute(ToJulianDate(2013, 3, 8, 0, 0, 0), 0.5f, 12345678.0f, 0.25f, 1, 0),
+      minute(ToJulianDate(2014, 1, 1, 0, 0, 0), 2, 3, 2, 3, 9),
+  });
+  EXPECT_EQ(exportOneMinute(),
+            "3/7/2013,09:30:00, 1534.25, 1534.5, 1534, 1534.25, 1200\r\n"
+            "3/7/2013,23:59:00, .5, 1.234568E+07, .25, 1, 0\r\n"
+            "12/31/2013,23:59:00, 2, 3, 2, 3, 9\r\n");
+  ASSERT_EQ(m_services.saveDialogs().size(), 1u);
+  EXPECT_EQ(m_services.saveDialogs()[0].proposedName, "ES_2013_OneMinOHLC.csv");
+  EXPECT_EQ(m_services.saveDialogs()[0].filter, "csv files(*.csv)|*.csv");
+}
+
+TEST_F(MarketDataExportTest, WithoutVolumeNoVolumeColumnInEitherLayout) {
+  m_program.Instrument.HasVolume = false;
+  setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1534.25f, 1534.5f, 1534, 1534.25f, 1200)});
+  EXPECT_EQ(exportOneMinute(), "3/7/2013,09:30:00, 1534.25, 1534.5, 1534, 1534.25\r\n");
+  const fs::path ticks = folder() / "ticks.csv";
+  exportTo(ExportLayout::Tick, ticks, m_services);
+  std::istringstream lines(platform::readFileBytes(ticks).value());
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    EXPECT_EQ(line.rfind("3/7/2013,09:30:00, 153", 0), 0u) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 2) << line;
+  }
+  // Minute 30 (s = 900, g = 900 + 90 + 9 = 999) with base 5: N = 9 + 5 = 14, so 24.
+  EXPECT_EQ(count, 24);
+}
+
+TEST_F(MarketDataExportTest, TickLinesCarryPriceAndVolumeOfEachTick) {
+  setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 32, 0), 100, 110, 100, 105, 2100)});
+  const fs::path path = folder() / "ticks.csv";
+  exportTo(ExportLayout::Tick, path, m_services);
+  EXPECT_EQ(m_services.saveDialogs().back().proposedName, "ES_2013_Tick.csv");
+  const std::string bytes = platform::readFileBytes(path).value();
+  // Minute 31: 21 ticks; the first is the open.
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 21);
+  EXPECT_EQ(bytes.rfind("3/7/2013,09:31:00, 100, ", 0), 0u) << bytes.substr(0, 40);
+  EXPECT_EQ(m_progress.caption, Lexo_RTString(kTextExportingTicks));
+}
+
+TEST_F(MarketDataExportTest, NothingOfTheYearGivesAnEmptyFileProgressAndTheFinalMessage) {
+  setMinutes({minute(ToJulianDate(2012, 5, 7, 9, 31, 0), 1, 2, 1, 2, 5),
+              minute(ToJulianDate(2013, 5, 7, 9, 31, 0), 2, 2, 2, 2, 5)});
+  EXPECT_EQ(exportOneMinute(), "");
+  EXPECT_TRUE(m_progress.shown);
+  EXPECT_FALSE(m_progress.open);
+  std::string done;
+  for (int n = 1214; n <= 1224; n += 2) done += (n == 1214 ? "" : "\r\n") + Lexo_RTString(n);
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text, done);
+  EXPECT_EQ(m_services.messages()[0].style, platform::kMbInformation);
+  EXPECT_FALSE(Lexo_RTString(1224).empty());
+}
+
+TEST_F(MarketDataExportTest, ProgressMaximumAndOneStepPerThousandRecords) {
+  std::vector<MinuteRecord> minutes(2500,
+                                    minute(ToJulianDate(2013, 5, 7, 9, 31, 0), 1, 1, 1, 1, 0));
+  setMinutes(minutes);
+  exportOneMinute();
+  EXPECT_EQ(m_progress.caption, Lexo_RTString(kTextExportingOneMinute));
+  // round(2.5) is 2 (half to even), plus 2.
+  EXPECT_EQ(m_progress.max, 4);
+  EXPECT_EQ(m_progress.values, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(MarketDataExportTest, CancellingTheSaveDialogWritesAndShowsNothing) {
+  setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1, 2, 1, 2, 5)});
+  m_services.answerNextSaveDialog(std::nullopt);
+  ExportMarketData(ExportLayout::OneMinute, m_program, m_services,
+                   [this] { return std::make_unique<LoggedProgress>(m_progress); });
+  EXPECT_EQ(m_progress.opened, 0);
+  EXPECT_TRUE(m_services.messages().empty());
+  EXPECT_TRUE(onlyFileIn(folder(), ""));
+}
+
+TEST_F(MarketDataExportTest, AFolderThatCannotHoldTheFileGivesTheFailureText) {
+  setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1, 2, 1, 2, 5)});
+  platform::writeFileAtomically(folder() / "plain", "x");
+  for (const fs::path& path : {folder() / "missing" / "out.csv", folder() / "plain" / "out.csv"}) {
+    m_services.clearMessages();
+    exportTo(ExportLayout::OneMinute, path, m_services);
+    ASSERT_EQ(m_services.messages().size(), 1u) << path;
+    const std::string& text = m_services.messages()[0].text;
+    EXPECT_EQ(text.rfind(Lexo_RTString(kTextExportFailed), 0), 0u) << text;
+    EXPECT_NE(text.find(path.string()), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(path));
+  }
+}
+
+TEST_F(MarketDataExportTest, AFailingWriteLeavesTheEarlierFileAndNoTemporary) {
+  std::vector<MinuteRecord> minutes(
+      20000, minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1534.25f, 1534.5f, 1534, 1534.25f, 1200));
+  setMinutes(minutes);
+  const fs::path path = folder() / "out.csv";
+  platform::writeFileAtomically(path, "earlier");
+  // A target that fills up after 64 KiB.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1 << 16;
+  setrlimit(RLIMIT_FSIZE, &small);
+  exportTo(ExportLayout::OneMinute, path, m_services);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+
+  EXPECT_FALSE(m_progress.open);
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text.rfind(Lexo_RTString(kTextExportFailed), 0), 0u);
+  EXPECT_NE(m_services.messages()[0].text.find(path.string()), std::string::npos);
+  EXPECT_EQ(platform::readFileBytes(path), "earlier");
+  EXPECT_TRUE(onlyFileIn(folder(), "out.csv"));
+}
+
+TEST_F(MarketDataExportTest, AStampThatIsNoDateFailsTheExport) {
+  setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1, 2, 1, 2, 5),
+              minute(std::nan(""), 1, 2, 1, 2, 5)});
+  const fs::path path = folder() / "out.csv";
+  platform::writeFileAtomically(path, "earlier");
+  exportTo(ExportLayout::Tick, path, m_services);
+  EXPECT_FALSE(m_progress.open);
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_NE(m_services.messages()[0].text.find("minute record 2"), std::string::npos);
+  EXPECT_EQ(platform::readFileBytes(path), "earlier");
+  EXPECT_TRUE(onlyFileIn(folder(), "out.csv"));
+}
+
+TEST_F(MarketDataExportTest, ABundledSampleReadBackHasOneLinePerTradedMinuteOfTheYear) {
+  const fs::path sample = copySample("ES-Jun-2012.tv1", "Data");
+  DataFileReader reader;
+  reader.OpenDataFile(sample);
+  m_program.Market = MarketData{};
+  reader.ReadDataFileHeader(m_program.Market);
+  reader.ReadDayRecords(m_program.Market);
+  reader.ReadMinuteRecords(m_program.Market);
+  const int year = ComputePlayableDates(m_program.Market).FirstPlayableDate.year;
+  int expected = 0;
+  for (const MinuteRecord& r : m_program.Market.MinuteRecords) {
+    if (!isFlatMinute(r) && ExportTimeOf(r.Date)->year == year) ++expected;
+  }
+  ASSERT_GT(expected, 0);
+  const std::string bytes = exportOneMinute();
+  std::istringstream lines(bytes);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    EXPECT_EQ(line.back(), '\r');
+    EXPECT_NE(line.find("/" + std::to_string(year) + ","), std::string::npos) << line;
+  }
+  EXPECT_EQ(count, expected);
+}
+
+class DoExportDialogTest : public testing::ShellAppTest {};
+
+TEST_F(DoExportDialogTest, ExportSetsExactlyTheChosenFlag) {
+  struct Case {
+    std::vector<std::string> presses;
+    int answer;
+    bool tick;
+    bool minute;
+  };
+  for (const Case& c :
+       {Case{{"CommandExport"}, platform::kAnswerCancel, false, true},
+        Case{{"OptionTick", "CommandExport"}, platform::kAnswerCancel, true, false},
+        Case{{"OptionTick", "Option1M", "CommandExport"}, platform::kAnswerCancel, false, true},
+        Case{{"OptionTick", "CommandCancel"}, platform::kAnswerOk, false, false},
+        Case{{"OptionTick"}, platform::kAnswerCancel, false, false}}) {
+    frm_DoExport dialog(nullptr);
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("Option1M")->isChecked());
+    m_services.scriptNextDialog({{}, c.presses, c.answer});
+    ShowModal(dialog);
+    EXPECT_EQ(dialog.ExportTickChosen(), c.tick) << c.presses.size();
+    EXPECT_EQ(dialog.ExportMinuteChosen(), c.minute) << c.presses.size();
+  }
+  frm_DoExport closed(nullptr);
+  closed.reject();
+  EXPECT_FALSE(closed.ExportTickChosen() || closed.ExportMinuteChosen());
+}
+
+TEST_F(DoExportDialogTest, TextsComeFromTheLanguageFileAndHelpOpensItsTopic) {
+  frm_DoExport dialog(nullptr);
+  EXPECT_EQ(dialog.windowTitle().toStdString(), Lexo_RTString(436));
+  EXPECT_EQ(dialog.findChild<QRadioButton*>("OptionTick")->toolTip().toStdString(),
+            Lexo_RTString(444));
+  int topic = 0;
+  platform::writeFileAtomically(folder() / "ta.chm", "help");
+  shellHooks().ShowHelp = [&](const fs::path&, int t) { topic = t; };
+  dialog.findChild<QPushButton*>("CommandHelp")->click();
+  EXPECT_EQ(topic, 5215);
+}
+
+TEST_F(DoExportDialogTest, TheCommandRunsNoExportWhenTheDialogIsCancelled) {
+  m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
+  RunExportCommand();
+  EXPECT_EQ(m_services.shownDialogs(), (std::vector<std::string>{"frm_DoExport"}));
+  EXPECT_TRUE(m_services.saveDialogs().empty());
+  m_services.scriptNextDialog({{}, {"OptionTick", "CommandExport"}, platform::kAnswerCancel});
+  RunExportCommand();
+  ASSERT_EQ(m_services.saveDialogs().size(), 1u);
+  EXPECT_NE(m_services.saveDialogs()[0].proposedName.find("_Tick.csv"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesto
