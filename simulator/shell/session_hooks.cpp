@@ -1,10 +1,5 @@
 #include "simulator/shell/session_hooks.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <exception>
 #include <string>
 
@@ -31,68 +26,6 @@
 namespace kesto {
 
 namespace {
-
-constexpr int kTextOk = 364;
-constexpr int kTextCancel = 366;
-constexpr int kTextHelp = 368;
-
-QString text(int number, const char* fallback) {
-  const std::string t = Lexo_RTString(number);
-  return t.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(t);
-}
-
-// A dialog that stands in for one of a later part: its caption, OK and Cancel,
-// and, when it edits settings, the setup file read at load and written on OK.
-class StandInDialog : public ModalForm {
-public:
-  StandInDialog(const char* formName, const QString& caption, bool editsSetup, int helpTopic = 0)
-      : ModalForm(formName, MainWindowWidget()), m_editsSetup(editsSetup) {
-    setWindowTitle(caption);
-    if (m_editsSetup) ReadSetupFile(program().Setup, program().Startup.DataFolder);
-    auto* layout = new QVBoxLayout(this);
-    m_body = new QLabel(this);
-    m_body->setObjectName("Label1");
-    m_body->setWordWrap(true);
-    layout->addWidget(m_body);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(text(kTextOk, "OK"), this);
-    ok->setObjectName("CommandOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(text(kTextCancel, "Cancel"), this);
-    cancel->setObjectName("CommandCancel");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    if (helpTopic != 0) {
-      auto* help = new QPushButton(text(kTextHelp, "Help"), this);
-      help->setObjectName("CommandHelp");
-      buttons->addWidget(help);
-      connect(help, &QPushButton::clicked, this, [helpTopic] { ShowHelpTopic(helpTopic); });
-    }
-    layout->addLayout(buttons);
-    CentreOnScreen(*this, 6000, 2400);
-    KeepOnTop(this);
-  }
-
-  void SetBody(const QString& body) { m_body->setText(body); }
-
-protected:
-  void OnOK() override {
-    if (m_editsSetup) WriteSetupFile(program().Setup);
-    closeWith(platform::kAnswerOk);
-  }
-
-private:
-  bool m_editsSetup;
-  QLabel* m_body = nullptr;
-};
-
-void runStandIn(const char* formName, const QString& caption, bool editsSetup, int helpTopic = 0) {
-  StandInDialog dialog(formName, caption, editsSetup, helpTopic);
-  ShowModal(dialog);
-}
 
 // The control panel's session reset: the end-of-day answers and the speed stay in
 // force across a data open.

@@ -24,6 +24,10 @@ namespace plotvane::charttest {
 
 namespace automation = platform::automation;
 namespace dispid = typelib::dispid;
+
+// The up and down colours the paint tests give their series.
+inline constexpr std::int32_t kUp = 0x00FF00;
+inline constexpr std::int32_t kDown = 0xFF0000;
 namespace eventid = typelib::eventid;
 using automation::Variant;
 

@@ -24,10 +24,6 @@ namespace plotvane::charttest {
 
 namespace canvas = platform::canvas;
 
-// The up and down colours the paint tests give their series.
-inline constexpr std::int32_t kUp = 0x00FF00;
-inline constexpr std::int32_t kDown = 0xFF0000;
-
 class ChartPaintTest : public ChartControlTest {
 public:
   // The window's client size, as a resize of the host gives it; the host is shown

@@ -15,6 +15,9 @@
 namespace plotvane {
 namespace {
 
+using tatest::kIntMin;
+using tatest::kIntMax;
+
 using tatest::Close;
 using tatest::ColumnValues;
 using tatest::ExpectValues;
@@ -22,8 +25,6 @@ using tatest::kNull;
 using tatest::TaInput;
 using tatest::Wave;
 
-constexpr int kIntMin = std::numeric_limits<int>::min();
-constexpr int kIntMax = std::numeric_limits<int>::max();
 
 // A symbol's bars from a wave: open, high, low, close and volume.
 void AddBars(TaInput& in, int n) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/chartcontrol/ta_fixture.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -16,8 +18,11 @@
 namespace plotvane {
 namespace {
 
-constexpr int kIntMin = std::numeric_limits<int>::min();
-constexpr int kIntMax = std::numeric_limits<int>::max();
+using tatest::kIntMin;
+using tatest::kIntMax;
+using tatest::ColumnValues;
+using tatest::ColumnNames;
+
 
 using Average =
     std::function<std::unique_ptr<TaTable>(TaCursor&, const TaColumn&, int, const std::string&)>;
@@ -44,20 +49,6 @@ std::vector<double> SamplePrices(int count) {
     values.push_back(100.0 + 10.0 * std::sin(i * 0.37) + 3.0 * std::cos(i * 1.7) + 0.05 * i);
   }
   return values;
-}
-
-std::vector<double> Values(const TaTable& table, std::string_view name) {
-  const TaColumn* column = table.Find(name);
-  std::vector<double> values;
-  if (!column) return values;
-  for (int i = 1; i <= column->RecordCount(); ++i) values.push_back(column->Value(i));
-  return values;
-}
-
-std::vector<std::string> ColumnNames(const TaTable& table) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= table.ColumnCount(); ++i) names.push_back(table.ColumnName(i));
-  return names;
 }
 
 // An input table holding the values as "Source", with the cursor bound to it.
@@ -116,7 +107,7 @@ TEST_F(TaMovingAveragesTest, WorkedExamples) {
     const auto result = c.average(cursor, x, c.periods, "MA 1");
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(ColumnNames(*result), std::vector<std::string>{"MA 1"});
-    const std::vector<double> out = Values(*result, "MA 1");
+    const std::vector<double> out = ColumnValues(*result, "MA 1");
     ASSERT_EQ(out.size(), c.out.size());
     for (std::size_t i = 0; i < out.size(); ++i) EXPECT_DOUBLE_EQ(out[i], c.out[i]) << i + 1;
   }
@@ -127,8 +118,8 @@ TEST_F(TaMovingAveragesTest, SimpleAndWeightedEqualTheTextbookFromPositionPPlusO
   const TaColumn& x = Source(prices);
   for (int periods : {1, 2, 3, 7, 14, 59}) {
     SCOPED_TRACE(periods);
-    const std::vector<double> simple = Values(*kSimple(cursor, x, periods, "S"), "S");
-    const std::vector<double> weighted = Values(*kWeighted(cursor, x, periods, "W"), "W");
+    const std::vector<double> simple = ColumnValues(*kSimple(cursor, x, periods, "S"), "S");
+    const std::vector<double> weighted = ColumnValues(*kWeighted(cursor, x, periods, "W"), "W");
     for (int p = 1; p <= periods; ++p) {
       EXPECT_EQ(simple[p - 1], 0.0);
       EXPECT_EQ(weighted[p - 1], 0.0);
@@ -164,8 +155,8 @@ TEST_F(TaMovingAveragesTest, TimeSeriesIsTheRegressionForecast) {
     const auto result = kTimeSeries(cursor, x, c.periods, "TS");
     EXPECT_EQ(ColumnNames(*result),
               (std::vector<std::string>{"Slope", "Intercept", "Forecast", "RSquared", "TS"}));
-    const std::vector<double> out = Values(*result, "TS");
-    EXPECT_EQ(out, Values(*result, "Forecast"));
+    const std::vector<double> out = ColumnValues(*result, "TS");
+    EXPECT_EQ(out, ColumnValues(*result, "Forecast"));
     for (int p = 1; p <= 12; ++p) {
       EXPECT_DOUBLE_EQ(out[p - 1], p <= c.periods ? 0.0 : 2.0 * p + c.offset) << p;
     }
@@ -181,7 +172,7 @@ TEST_F(TaMovingAveragesTest, VidyaBlendsWithThePreviousSourceValue) {
     const auto result = TaMovingAverages::VIDYA(cursor, x, 3, scale, "V");
     EXPECT_EQ(ColumnNames(*result),
               (std::vector<std::string>{"Slope", "Intercept", "Forecast", "RSquared", "V"}));
-    const std::vector<double> out = Values(*result, "V");
+    const std::vector<double> out = ColumnValues(*result, "V");
     EXPECT_EQ(out[0], 0.0);
     // No coefficient of determination up to position 3: the previous value.
     EXPECT_DOUBLE_EQ(out[1], 3.0);
@@ -197,9 +188,9 @@ TEST_F(TaMovingAveragesTest, VariableStartsOnceTheMomentumHasAWindow) {
   const TaColumn& x = Source(prices);
   const auto result = kVariable(cursor, x, 5, "VMA");
   EXPECT_EQ(ColumnNames(*result), (std::vector<std::string>{"CMO", "VMA"}));
-  const std::vector<double> cmo = Values(*result, "CMO");
-  const std::vector<double> out = Values(*result, "VMA");
-  EXPECT_EQ(cmo, Values(*TaOscillators::ChandeMomentum(cursor, x, 9, "c"), "c"));
+  const std::vector<double> cmo = ColumnValues(*result, "CMO");
+  const std::vector<double> out = ColumnValues(*result, "VMA");
+  EXPECT_EQ(cmo, ColumnValues(*TaOscillators::ChandeMomentum(cursor, x, 9, "c"), "c"));
   for (int p = 1; p <= 9; ++p) {
     EXPECT_EQ(cmo[p - 1], 0.0) << p;
     EXPECT_EQ(out[p - 1], 0.0) << p;
@@ -212,7 +203,7 @@ TEST_F(TaMovingAveragesTest, VariableStartsOnceTheMomentumHasAWindow) {
     previous = out[p - 1];
   }
   // The periods do not steer it.
-  EXPECT_EQ(out, Values(*kVariable(cursor, x, 17, "VMA"), "VMA"));
+  EXPECT_EQ(out, ColumnValues(*kVariable(cursor, x, 17, "VMA"), "VMA"));
 }
 
 TEST_F(TaMovingAveragesTest, VariableHoldsItsValueThroughAFlatWindow) {
@@ -222,8 +213,8 @@ TEST_F(TaMovingAveragesTest, VariableHoldsItsValueThroughAFlatWindow) {
   prices.insert(prices.end(), {6.0, 7.0, 6.5});
   const TaColumn& x = Source(prices);
   const auto result = kVariable(cursor, x, 9, "VMA");
-  const std::vector<double> cmo = Values(*result, "CMO");
-  const std::vector<double> out = Values(*result, "VMA");
+  const std::vector<double> cmo = ColumnValues(*result, "CMO");
+  const std::vector<double> out = ColumnValues(*result, "VMA");
   for (int p = 10; p <= 12; ++p) EXPECT_EQ(cmo[p - 1], kTaNullValue) << p;
   for (int p = 1; p <= 12; ++p) EXPECT_EQ(out[p - 1], 0.0) << p;
   EXPECT_EQ(out[12], 6.0);
@@ -287,7 +278,7 @@ TEST_F(TaMovingAveragesTest, ByTypeCalculatesTheAverageOfEachCode) {
     ASSERT_NE(byType, nullptr);
     const auto direct = c.average(cursor, x, 6, "MA");
     EXPECT_EQ(ColumnNames(*byType), ColumnNames(*direct));
-    EXPECT_EQ(Values(*byType, "MA"), Values(*direct, "MA"));
+    EXPECT_EQ(ColumnValues(*byType, "MA"), ColumnValues(*direct, "MA"));
   }
   for (int code : {8, -1, 100, kIntMin, kIntMax}) {
     EXPECT_EQ(TaMovingAverages::ByType(code, cursor, x, 6, "MA"), nullptr) << code;
@@ -334,7 +325,7 @@ TEST_F(TaMovingAveragesTest, PeriodsOutsideTheRecordsComputeNothing) {
     for (int periods : c.periods) {
       SCOPED_TRACE(::testing::Message() << c.what << " " << periods);
       const auto result = c.average(cursor, x, periods, "MA");
-      EXPECT_EQ(Values(*result, "MA"), std::vector<double>(12, 0.0));
+      EXPECT_EQ(ColumnValues(*result, "MA"), std::vector<double>(12, 0.0));
       EXPECT_EQ(result->Column("MA").Value(0), 0.0);
       EXPECT_EQ(result->Column("MA").Value(13), 0.0);
     }
@@ -364,7 +355,7 @@ TEST_F(TaMovingAveragesTest, AnyPeriodsStayInsideTheColumns) {
     }
   }
   const auto wilder = TaMovingAverages::WellesWilder(shortSource, 1, "MA");
-  EXPECT_EQ(Values(*wilder, "MA"), (std::vector<double>{0, 20, 30}));
+  EXPECT_EQ(ColumnValues(*wilder, "MA"), (std::vector<double>{0, 20, 30}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // and cursor positions they leave, and periods or cycles from anywhere.
 #include <gtest/gtest.h>
 
+#include "tests/chartcontrol/ta_fixture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,23 +18,12 @@
 namespace plotvane {
 namespace {
 
-constexpr double kNull = -987654321.0;
-constexpr int kIntMin = std::numeric_limits<int>::min();
-constexpr int kIntMax = std::numeric_limits<int>::max();
+using tatest::kIntMin;
+using tatest::kIntMax;
+using tatest::kNull;
+using tatest::ColumnValues;
+using tatest::ColumnNames;
 
-std::vector<double> Values(const TaTable& table, std::string_view name) {
-  std::vector<double> values;
-  const TaColumn* column = table.Find(name);
-  if (column == nullptr) return values;
-  for (int i = 1; i <= column->RecordCount(); ++i) values.push_back(column->Value(i));
-  return values;
-}
-
-std::vector<std::string> ColumnNames(const TaTable& table) {
-  std::vector<std::string> names;
-  for (int i = 1; i <= table.ColumnCount(); ++i) names.push_back(table.ColumnName(i));
-  return names;
-}
 
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); }
 
@@ -106,21 +97,21 @@ TEST_F(TaOscillatorFunctionsTest, MacdIsTheShortAverageMinusTheLongWithItsSignal
   std::vector<double> line;
   for (int i = 1; i <= 80; ++i)
     line.push_back(shortAverage->Value("S", i) - longAverage->Value("L", i));
-  ExpectNear(Values(*macd, "M"), line, "MACD line");
+  ExpectNear(ColumnValues(*macd, "M"), line, "MACD line");
   const auto signal = TaMovingAverages::Exponential(cursor, macd->Column("M"), 9, "G");
-  ExpectNear(Values(*macd, "MSignal"), Values(*signal, "G"), "signal");
+  ExpectNear(ColumnValues(*macd, "MSignal"), ColumnValues(*signal, "G"), "signal");
 
   const auto histogram = TaOscillators::MACDHistogram(cursor, input, 9, 26, 13, "H");
   EXPECT_EQ(ColumnNames(*histogram), (std::vector<std::string>{"H"}));
   std::vector<double> difference;
   for (int i = 1; i <= 80; ++i) difference.push_back(line[i - 1] - signal->Value("G", i));
-  ExpectNear(Values(*histogram, "H"), difference, "histogram");
+  ExpectNear(ColumnValues(*histogram, "H"), difference, "histogram");
 }
 
 TEST_F(TaOscillatorFunctionsTest, PriceOscillatorWorkedValues) {
   const TaColumn& x = Add("Source", Count(1, 20));
   const auto result = TaOscillators::PriceOscillator(cursor, x, 4, 2, kMaSimple, "P");
-  const std::vector<double> out = Values(*result, "P");
+  const std::vector<double> out = ColumnValues(*result, "P");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], 0.0) << i;
   // Position 5: short average 4.5, long 3.5.
   EXPECT_TRUE(Near(out[4], (4.5 - 3.5) / 3.5 * 100)) << out[4];
@@ -133,19 +124,19 @@ TEST_F(TaOscillatorFunctionsTest, PriceOscillatorWorkedValues) {
 TEST_F(TaOscillatorFunctionsTest, DetrendedRainbowAndTrixWorkedValues) {
   const TaColumn& x = Add("Source", Count(1, 20));
   const std::vector<double> detrended =
-      Values(*TaOscillators::DetrendedPriceOscillator(cursor, x, 4, kMaSimple, "D"), "D");
+      ColumnValues(*TaOscillators::DetrendedPriceOscillator(cursor, x, 4, kMaSimple, "D"), "D");
   for (int i = 9; i <= 20; ++i) EXPECT_EQ(detrended[i - 1], 4.5) << i;
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(detrended[i - 1], 0.0) << i;
 
   const std::vector<double> rainbow =
-      Values(*TaOscillators::Rainbow(cursor, x, 3, kMaSimple, "R"), "R");
+      ColumnValues(*TaOscillators::Rainbow(cursor, x, 3, kMaSimple, "R"), "R");
   for (int i = 4; i <= 20; ++i) EXPECT_EQ(rainbow[i - 1], 0.5) << i;
-  EXPECT_EQ(Values(*TaOscillators::Rainbow(cursor, x, 1, kMaSimple, "R"), "R"),
+  EXPECT_EQ(ColumnValues(*TaOscillators::Rainbow(cursor, x, 1, kMaSimple, "R"), "R"),
             std::vector<double>(20, 0.0));
-  EXPECT_EQ(Values(*TaOscillators::Rainbow(cursor, x, 0, kMaSimple, "R"), "R"),
+  EXPECT_EQ(ColumnValues(*TaOscillators::Rainbow(cursor, x, 0, kMaSimple, "R"), "R"),
             std::vector<double>(20, 0.0));
 
-  const std::vector<double> trix = Values(*TaOscillators::TRIX(cursor, x, 5, "T"), "T");
+  const std::vector<double> trix = ColumnValues(*TaOscillators::TRIX(cursor, x, 5, "T"), "T");
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(trix[i - 1], 0.0) << i;
   const auto e1 = TaMovingAverages::Exponential(cursor, x, 5, "E");
   const auto e2 = TaMovingAverages::Exponential(cursor, e1->Column("E"), 5, "E");
@@ -162,13 +153,13 @@ TEST_F(TaOscillatorFunctionsTest, DetrendedRainbowAndTrixWorkedValues) {
 TEST_F(TaOscillatorFunctionsTest, TrueRangeTakesTheGapToThePreviousClose) {
   Bars({10, 10, 10, 10}, {9, 9.5, 9.5, 9.5}, {9.2, 10.3, 9.7, 9.7});
   // Bar 2 after a close of 9.2, bar 3 after 10.3, bar 4 after 9.7.
-  ExpectNear(Values(*TaOscillators::TrueRange(cursor, input, "TR"), "TR"), {0, 0.8, 0.8, 0.5},
+  ExpectNear(ColumnValues(*TaOscillators::TrueRange(cursor, input, "TR"), "TR"), {0, 0.8, 0.8, 0.5},
              "true range");
 }
 
 TEST_F(TaOscillatorFunctionsTest, TrueRangeEqualsTheTextbook) {
   WavyBars(60);
-  const std::vector<double> out = Values(*TaOscillators::TrueRange(cursor, input, "TR"), "TR");
+  const std::vector<double> out = ColumnValues(*TaOscillators::TrueRange(cursor, input, "TR"), "TR");
   for (int i = 2; i <= 60; ++i) {
     const double expected =
         std::max({H(i) - L(i), std::fabs(H(i) - C(i - 1)), std::fabs(C(i - 1) - L(i))});
@@ -181,7 +172,7 @@ TEST_F(TaOscillatorFunctionsTest, ParabolicSarWorkedValues) {
   Add("Low", {9, 10, 11, 12});
   const auto sar = TaOscillators::ParabolicSAR(cursor, *input.Find("High"), *input.Find("Low"),
                                                0.02, 0.2, "SAR");
-  ExpectNear(Values(*sar, "SAR"), {0, 9.02, 9.0992, 9.273248}, "rising bars");
+  ExpectNear(ColumnValues(*sar, "SAR"), {0, 9.02, 9.0992, 9.273248}, "rising bars");
 }
 
 TEST_F(TaOscillatorFunctionsTest, ParabolicSarFactorOvershootsTheMaximumByLessThanAStep) {
@@ -194,7 +185,7 @@ TEST_F(TaOscillatorFunctionsTest, ParabolicSarFactorOvershootsTheMaximumByLessTh
   Add("High", high);
   Add("Low", low);
   const std::vector<double> sar =
-      Values(*TaOscillators::ParabolicSAR(cursor, *input.Find("High"), *input.Find("Low"), 0.02,
+      ColumnValues(*TaOscillators::ParabolicSAR(cursor, *input.Find("High"), *input.Find("Low"), 0.02,
                                           0.05, "SAR"),
              "SAR");
   double expected = 9;
@@ -210,7 +201,7 @@ TEST_F(TaOscillatorFunctionsTest, ParabolicSarReversesAtTheExtreme) {
   Add("High", {10, 11, 9, 8});
   Add("Low", {9, 10, 7, 6});
   const std::vector<double> sar =
-      Values(*TaOscillators::ParabolicSAR(cursor, *input.Find("High"), *input.Find("Low"), 0.02,
+      ColumnValues(*TaOscillators::ParabolicSAR(cursor, *input.Find("High"), *input.Find("Low"), 0.02,
                                           0.2, "SAR"),
              "SAR");
   EXPECT_TRUE(Near(sar[1], 9.02));
@@ -275,7 +266,7 @@ TEST_F(TaOscillatorFunctionsTest, DirectionalMovementFloorsAndRoundsInWholeNumbe
 TEST_F(TaOscillatorFunctionsTest, ChaikinEaseAndVolumeOscillators) {
   Bars(std::vector<double>(30, 12), std::vector<double>(30, 10), std::vector<double>(30, 11));
   const std::vector<double> chaikin =
-      Values(*TaOscillators::ChaikinVolatility(cursor, input, 5, 2, kMaSimple, "C"), "C");
+      ColumnValues(*TaOscillators::ChaikinVolatility(cursor, input, 5, 2, kMaSimple, "C"), "C");
   EXPECT_EQ(chaikin, std::vector<double>(30, 0.0));
 
   TaTable bars;
@@ -291,16 +282,16 @@ TEST_F(TaOscillatorFunctionsTest, ChaikinEaseAndVolumeOscillators) {
   barCursor.Bind(bars);
   // With one period the simple average is the move itself from position 2 on.
   const std::vector<double> ease =
-      Values(*TaOscillators::EaseOfMovement(barCursor, bars, 1, kMaSimple, "E"), "E");
+      ColumnValues(*TaOscillators::EaseOfMovement(barCursor, bars, 1, kMaSimple, "E"), "E");
   // Bar 2: move 1, box 200 / 1. Bar 3 has no range: box 200 again, move 0.5.
   // Bar 4: move 1, box 400 / 2.
   ExpectNear(ease, {0, 1 / 200.0 * 10000, 0.5 / 200.0 * 10000, 1 / 200.0 * 10000}, "ease");
 
   const TaColumn& v = Add("Volume", Count(1, 30));
   const std::vector<double> points =
-      Values(*TaOscillators::VolumeOscillator(cursor, v, 3, 9, 1, "V"), "V");
+      ColumnValues(*TaOscillators::VolumeOscillator(cursor, v, 3, 9, 1, "V"), "V");
   const std::vector<double> percent =
-      Values(*TaOscillators::VolumeOscillator(cursor, v, 3, 9, 2, "V"), "V");
+      ColumnValues(*TaOscillators::VolumeOscillator(cursor, v, 3, 9, 2, "V"), "V");
   const auto a1 = TaMovingAverages::Simple(cursor, v, 3, "A");
   const auto a2 = TaMovingAverages::Simple(cursor, v, 9, "A");
   for (int i = 10; i <= 30; ++i) {
@@ -309,7 +300,7 @@ TEST_F(TaOscillatorFunctionsTest, ChaikinEaseAndVolumeOscillators) {
     EXPECT_TRUE(Near(points[i - 1], s - l)) << i;
     EXPECT_TRUE(Near(percent[i - 1], (s - l) / l * 100)) << i;
   }
-  EXPECT_EQ(Values(*TaOscillators::VolumeOscillator(cursor, v, 3, 9, 3, "V"), "V"),
+  EXPECT_EQ(ColumnValues(*TaOscillators::VolumeOscillator(cursor, v, 3, 9, 3, "V"), "V"),
             std::vector<double>(30, 0.0));
 }
 
@@ -321,7 +312,7 @@ TEST_F(TaOscillatorFunctionsTest, VerticalHorizontalFilterRisingAndFalling) {
     TaCursor c;
     c.Bind(table);
     const std::vector<double> out =
-        Values(*TaOscillators::VerticalHorizontalFilter(c, column, 4, "V"), "V");
+        ColumnValues(*TaOscillators::VerticalHorizontalFilter(c, column, 4, "V"), "V");
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(out[i - 1], 0.0);
     for (int i = 5; i <= 20; ++i) EXPECT_EQ(out[i - 1], 0.75) << i;
   }
@@ -347,16 +338,16 @@ TEST_F(TaRangeOscillatorsTest, StochasticWorkedValues) {
   SteadyBars(10);
   const auto result = TaOscillators::Stochastic(cursor, input, 3, 3, 3, kMaSimple);
   EXPECT_EQ(ColumnNames(*result), (std::vector<std::string>{"%K", "%D"}));
-  ExpectNear(Values(*result, "%K"), {0, 0, 0, 25, 50, 75, 75, 75, 75, 75}, "%K");
-  ExpectNear(Values(*result, "%D"),
+  ExpectNear(ColumnValues(*result, "%K"), {0, 0, 0, 25, 50, 75, 75, 75, 75, 75}, "%K");
+  ExpectNear(ColumnValues(*result, "%D"),
              {0, 0, 0, 8.333333333333334, 25, 50, 66.66666666666667, 75, 75, 75}, "%D");
   const auto raw = TaOscillators::Stochastic(cursor, input, 3, 1, 3, kMaSimple);
-  ExpectNear(Values(*raw, "%K"), {0, 0, 0, 75, 75, 75, 75, 75, 75, 75}, "raw %K");
+  ExpectNear(ColumnValues(*raw, "%K"), {0, 0, 0, 75, 75, 75, 75, 75, 75, 75}, "raw %K");
 }
 
 TEST_F(TaRangeOscillatorsTest, WilliamsAndStochasticAtTheRangeEnds) {
   SteadyBars(10);
-  const std::vector<double> r = Values(*TaOscillators::WilliamsPctR(cursor, input, 3, "R"), "R");
+  const std::vector<double> r = ColumnValues(*TaOscillators::WilliamsPctR(cursor, input, 3, "R"), "R");
   for (int i = 4; i <= 10; ++i) EXPECT_EQ(r[i - 1], -25.0) << i;
   TaTable ends;
   TaCursor c;
@@ -368,10 +359,10 @@ TEST_F(TaRangeOscillatorsTest, WilliamsAndStochasticAtTheRangeEnds) {
   }
   c.Bind(ends);
   // Position 3 closes at the highest high, position 4 at the lowest low.
-  const std::vector<double> pctR = Values(*TaOscillators::WilliamsPctR(c, ends, 2, "R"), "R");
+  const std::vector<double> pctR = ColumnValues(*TaOscillators::WilliamsPctR(c, ends, 2, "R"), "R");
   EXPECT_EQ(pctR[2], 0.0);
   const std::vector<double> pctK =
-      Values(*TaOscillators::Stochastic(c, ends, 2, 1, 1, kMaSimple), "%K");
+      ColumnValues(*TaOscillators::Stochastic(c, ends, 2, 1, 1, kMaSimple), "%K");
   EXPECT_EQ(pctK[2], 100.0);
   const auto three = TaOscillators::WilliamsPctR(c, ends, 3, "R");
   const auto threeK = TaOscillators::Stochastic(c, ends, 3, 1, 1, kMaSimple);
@@ -382,7 +373,7 @@ TEST_F(TaRangeOscillatorsTest, WilliamsAndStochasticAtTheRangeEnds) {
 TEST_F(TaRangeOscillatorsTest, WilliamsEqualsTheTextbook) {
   WavyBars(60);
   const int p = 7;
-  const std::vector<double> out = Values(*TaOscillators::WilliamsPctR(cursor, input, p, "R"), "R");
+  const std::vector<double> out = ColumnValues(*TaOscillators::WilliamsPctR(cursor, input, p, "R"), "R");
   for (int k = p + 1; k <= 60; ++k) {
     double hh = H(k), ll = L(k);
     for (int j = k - p + 1; j <= k; ++j) {
@@ -396,7 +387,7 @@ TEST_F(TaRangeOscillatorsTest, WilliamsEqualsTheTextbook) {
 TEST_F(TaRangeOscillatorsTest, UltimateOscillatorOfIdenticalBars) {
   Bars(std::vector<double>(29, 11), std::vector<double>(29, 10), std::vector<double>(29, 11));
   const std::vector<double> high =
-      Values(*TaOscillators::Ultimate(cursor, input, 7, 14, 28, "U"), "U");
+      ColumnValues(*TaOscillators::Ultimate(cursor, input, 7, 14, 28, "U"), "U");
   for (int i = 1; i <= 28; ++i) EXPECT_EQ(high[i - 1], 0.0) << i;
   EXPECT_EQ(high[28], 100.0);
 
@@ -415,7 +406,7 @@ TEST_F(TaRangeOscillatorsTest, UltimateOscillatorEqualsTheTextbook) {
   WavyBars(70);
   const int cycles[] = {40, 3, 2};
   const std::vector<double> out =
-      Values(*TaOscillators::Ultimate(cursor, input, cycles[0], cycles[1], cycles[2], "U"), "U");
+      ColumnValues(*TaOscillators::Ultimate(cursor, input, cycles[0], cycles[1], cycles[2], "U"), "U");
   for (int k = 1; k <= 40; ++k) EXPECT_EQ(out[k - 1], 0.0);
   for (int k = 41; k <= 70; ++k) {
     double ratio[3];

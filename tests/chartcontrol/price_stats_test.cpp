@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/chartcontrol/ta_fixture.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -12,17 +14,11 @@
 namespace plotvane {
 namespace {
 
-constexpr double kNull = -987654321.0;
-constexpr int kIntMin = std::numeric_limits<int>::min();
-constexpr int kIntMax = std::numeric_limits<int>::max();
+using tatest::kIntMin;
+using tatest::kIntMax;
+using tatest::kNull;
+using tatest::ColumnValues;
 
-std::vector<double> Values(const TaTable& table, std::string_view name) {
-  std::vector<double> values;
-  const TaColumn* column = table.Find(name);
-  if (column == nullptr) return values;
-  for (int i = 1; i <= column->RecordCount(); ++i) values.push_back(column->Value(i));
-  return values;
-}
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
                 const char* what) {
@@ -70,7 +66,7 @@ TEST_F(TaPriceStatsTest, PerBarPricesFromHighLowAndClose) {
     const auto result = c.function(cursor, input, "Out");
     EXPECT_EQ(cursor.Position(), 1) << c.what;
     EXPECT_EQ(result->ColumnCount(), 1) << c.what;
-    ExpectNear(Values(*result, "Out"), c.expected, c.what);
+    ExpectNear(ColumnValues(*result, "Out"), c.expected, c.what);
   }
 }
 
@@ -94,9 +90,9 @@ TEST_F(TaPriceStatsTest, PerBarPricesEqualTheTextbookOnAWavySeries) {
     w.push_back((high[i] + low[i] + 2 * close[i]) / 4);
     m.push_back((high[i] + low[i]) / 2);
   }
-  ExpectNear(Values(*typical, "T"), t, "typical");
-  ExpectNear(Values(*weighted, "W"), w, "weighted");
-  ExpectNear(Values(*median, "M"), m, "median");
+  ExpectNear(ColumnValues(*typical, "T"), t, "typical");
+  ExpectNear(ColumnValues(*weighted, "W"), w, "weighted");
+  ExpectNear(ColumnValues(*median, "M"), m, "median");
 }
 
 TEST_F(TaPriceStatsTest, PriceRateOfChangeAgainstTheValuePeriodsBack) {
@@ -104,7 +100,7 @@ TEST_F(TaPriceStatsTest, PriceRateOfChangeAgainstTheValuePeriodsBack) {
   for (int i = 1; i <= 30; ++i) x.push_back(50 + 3 * std::sin(i * 0.5) + 0.2 * i);
   const TaColumn& source = Add("Source", x);
   const auto result = TaPriceStats::PriceROC(cursor, source, 12, "ROC");
-  const std::vector<double> out = Values(*result, "ROC");
+  const std::vector<double> out = ColumnValues(*result, "ROC");
   std::vector<double> expected(30, 0.0);
   for (int i = 13; i <= 30; ++i) expected[i - 1] = (x[i - 1] - x[i - 13]) / x[i - 13] * 100;
   ExpectNear(out, expected, "price ROC");
@@ -115,10 +111,10 @@ TEST_F(TaPriceStatsTest, RatesOfChangeOverAZeroOldValue) {
   const TaColumn& source = Add("Source", {0, 2, 4, 0, 8, 6});
   const auto price = TaPriceStats::PriceROC(cursor, source, 1, "P");
   // 0 -> 2 divides by zero; 0 -> 8 as well.
-  EXPECT_EQ(Values(*price, "P"), (std::vector<double>{0, kNull, 100, -100, kNull, -25}));
+  EXPECT_EQ(ColumnValues(*price, "P"), (std::vector<double>{0, kNull, 100, -100, kNull, -25}));
   const auto volume = TaPriceStats::VolumeROC(cursor, source, 1, "V");
   // A zero old value repeats the previous result, 0 before the first.
-  EXPECT_EQ(Values(*volume, "V"), (std::vector<double>{0, 0, 100, -100, -100, -25}));
+  EXPECT_EQ(ColumnValues(*volume, "V"), (std::vector<double>{0, 0, 100, -100, -100, -25}));
 }
 
 TEST_F(TaPriceStatsTest, StandardDeviationAroundTheAverage) {
@@ -128,7 +124,7 @@ TEST_F(TaPriceStatsTest, StandardDeviationAroundTheAverage) {
   EXPECT_EQ(result->ColumnName(1), "Temp");
   EXPECT_EQ(result->ColumnName(2), "SD");
   // Average 4 at position 3; squared distances 1 and 1.
-  ExpectNear(Values(*result, "SD"), {0, 0, 2}, "1, 3, 5");
+  ExpectNear(ColumnValues(*result, "SD"), {0, 0, 2}, "1, 3, 5");
 }
 
 TEST_F(TaPriceStatsTest, StandardDeviationOfEveryAverageType) {
@@ -162,14 +158,14 @@ TEST_F(TaPriceStatsTest, StandardDeviationOfEveryAverageType) {
 TEST_F(TaPriceStatsTest, HighestAndLowestOverPeriodsPlusOnePositions) {
   const TaColumn& source = Add("Source", {1, 5, 2, 4, 3});
   cursor.SetPosition(3);
-  EXPECT_EQ(Values(*TaPriceStats::HighestValue(cursor, source, 3, "H"), "H"),
+  EXPECT_EQ(ColumnValues(*TaPriceStats::HighestValue(cursor, source, 3, "H"), "H"),
             (std::vector<double>{0, 0, 0, 5, 5}));
-  EXPECT_EQ(Values(*TaPriceStats::LowestValue(cursor, source, 3, "L"), "L"),
+  EXPECT_EQ(ColumnValues(*TaPriceStats::LowestValue(cursor, source, 3, "L"), "L"),
             (std::vector<double>{0, 0, 0, 1, 2}));
   EXPECT_EQ(cursor.Position(), 3);
-  EXPECT_EQ(Values(*TaPriceStats::HighestValue(cursor, source, 0, "H"), "H"),
+  EXPECT_EQ(ColumnValues(*TaPriceStats::HighestValue(cursor, source, 0, "H"), "H"),
             (std::vector<double>{1, 5, 2, 4, 3}));
-  EXPECT_EQ(Values(*TaPriceStats::LowestValue(cursor, source, 5, "L"), "L"),
+  EXPECT_EQ(ColumnValues(*TaPriceStats::LowestValue(cursor, source, 5, "L"), "L"),
             (std::vector<double>(5, 0.0)));
 }
 
@@ -192,7 +188,7 @@ TEST_F(TaPriceStatsTest, AShortSourceReadsZeroPastItsEnd) {
   Add("Long", std::vector<double>(6, 1.0));
   TaColumn shortColumn(3, "Short");
   for (int i = 1; i <= 3; ++i) shortColumn.SetValue(i, 2.0);
-  EXPECT_EQ(Values(*TaPriceStats::HighestValue(cursor, shortColumn, 1, "H"), "H"),
+  EXPECT_EQ(ColumnValues(*TaPriceStats::HighestValue(cursor, shortColumn, 1, "H"), "H"),
             (std::vector<double>{0, 2, 2, 2, 0, 0}));
 }
 

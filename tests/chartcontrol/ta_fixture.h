@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chartcontrol/indicators/ta_table.h"
@@ -15,6 +17,8 @@
 namespace plotvane::tatest {
 
 inline constexpr double kNull = -987654321.0;
+inline constexpr int kIntMin = std::numeric_limits<int>::min();
+inline constexpr int kIntMax = std::numeric_limits<int>::max();
 
 // The input columns of one call, all of one length, and a cursor bound to them.
 struct TaInput {
@@ -33,12 +37,19 @@ struct TaInput {
 };
 
 // Positions 1 .. record count of the named column, as read back.
-inline std::vector<double> ColumnValues(const TaTable& table, const std::string& name) {
+inline std::vector<double> ColumnValues(const TaTable& table, std::string_view name) {
   std::vector<double> out;
   const TaColumn* column = table.Find(name);
   if (column == nullptr) return out;
   for (int i = 1; i <= column->RecordCount(); ++i) out.push_back(column->Value(i));
   return out;
+}
+
+// The names of a table's columns, in order.
+inline std::vector<std::string> ColumnNames(const TaTable& table) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= table.ColumnCount(); ++i) names.push_back(table.ColumnName(i));
+  return names;
 }
 
 // Equal within a relative tolerance of about 1e-12 (exactly for 0 and nulls).
