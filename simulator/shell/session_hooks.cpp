@@ -6,12 +6,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "platform/services/services.h"
+#include "simulator/replay/session_control.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/error_report.h"
+#include "simulator/shell/frm_chart.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/main_window.h"
 #include "simulator/shell/modal_form.h"
@@ -87,14 +90,12 @@ void runStandIn(const char* formName, const QString& caption, bool editsSetup, i
   ShowModal(dialog);
 }
 
-void resetSessionStandIn() {
-  Program& p = program();
-  p.Session = SessionState{};
-  // The trading activity window keeps showing the book's lists.
-  auto listsRendered = std::move(p.Trades.ListsRendered);
-  p.Trades = TradeBook{};
-  p.Trades.ListsRendered = std::move(listsRendered);
-  p.ClosingAllowed = false;
+// The session reset of the control panel, for newly opened data; the panel's own
+// window state with it when the panel is loaded.
+void resetSession() {
+  frm_main* window = MainWindow();
+  frm_control_panel* panel = window != nullptr ? window->ControlPanel() : nullptr;
+  ResetSession(program(), panel != nullptr ? panel->Engine().hooks() : ReplayHooks{});
 }
 
 void initControlPanelDates() {
@@ -165,24 +166,18 @@ void showDataDownloadStandIn() {
   ShowModal(dialog);
 }
 
-void showHelpStandIn(const std::filesystem::path& helpFile, int topic) {
-  std::string message = Lexo_RTString(kTextHelpRequested);
-  for (const auto& [placeholder, value] :
-       {std::pair<std::string, std::string>{"%1", helpFile.string()},
-        std::pair<std::string, std::string>{"%2", std::to_string(topic)}}) {
-    for (std::size_t at = message.find(placeholder); at != std::string::npos;
-         at = message.find(placeholder, at + value.size())) {
-      message.replace(at, placeholder.size(), value);
-    }
-  }
-  appServices().messageBox(message, platform::kMbInformation, "");
+// Help through the chart control of the hidden helper window.
+void showHelp(const std::filesystem::path& helpFile, int topic) {
+  frm_Chart* helper = ChartHelperWindow();
+  if (helper == nullptr) throw std::runtime_error("The help viewer is not available.");
+  helper->ShowHelp(helpFile, topic);
 }
 
 }  // namespace
 
 ShellHooks StandInShellHooks() {
   ShellHooks hooks;
-  hooks.ResetSession = resetSessionStandIn;
+  hooks.ResetSession = resetSession;
   hooks.InitControlPanelDates = initControlPanelDates;
   hooks.ShowTradingSetup = showTradingSetup;
   hooks.UpdateAccountDisplays = updateAccountDisplays;
@@ -193,7 +188,7 @@ ShellHooks StandInShellHooks() {
   hooks.ShowFaq = showFaqStandIn;
   hooks.ShowAbout = [] { runStandIn("frm_Msg_About", text(606, "About"), false); };
   hooks.ShowChartSettings = showChartSettingsStandIn;
-  hooks.ShowHelp = showHelpStandIn;
+  hooks.ShowHelp = showHelp;
   return hooks;
 }
 

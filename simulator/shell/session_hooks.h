@@ -36,12 +36,10 @@ struct ShellHooks {
   std::function<void(const std::filesystem::path& helpFile, int topic)> ShowHelp;
 };
 
-// The program's hooks: Trading Setup, the account displays and the control
-// panel's dates are the real ones, the others start as the stand-ins.
+// The program's hooks: the session reset, Trading Setup, the account displays,
+// the control panel's dates and Help (through the hidden helper window's chart
+// control) are the real ones, the others start as the stand-ins.
 ShellHooks& shellHooks();
 ShellHooks StandInShellHooks();
-
-// Text of the stand-in help viewer: the help file and topic asked for.
-inline constexpr int kTextHelpRequested = 1404;
 
 }  // namespace kesto
