@@ -17,6 +17,10 @@ bool isVolumeName(std::string_view name) {
   return NameContains(name, ".volume") || NameEquals(name, "volume");
 }
 
+// What a member that writes a record keeps of a value: a value that is not a
+// finite number is a missing one, so that the indicators pass over it.
+double StoredValue(double value) { return std::isfinite(value) ? value : kNullValue; }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -219,6 +223,7 @@ void CPlotvaneCtrl::CreateSeries(int panel, std::int32_t type, const std::string
 
 void CPlotvaneCtrl::AppendValueCore(const std::string& name, double jDate, double value,
                                     bool tick) {
+  value = StoredValue(value);
   const std::int32_t maxRecords = m_props.maxDisplayRecords;
   if (maxRecords > 0 && static_cast<std::int64_t>(m_lastVisible) - m_firstVisible > maxRecords) {
     m_firstVisible = m_lastVisible - maxRecords;
@@ -249,7 +254,7 @@ void CPlotvaneCtrl::AppendValueAsTick(const std::string& name, double jDate, dou
 void CPlotvaneCtrl::EditValue(const std::string& name, double jDate, double value) {
   ChartSeries* series = FindVisibleSeries(name);
   if (series == nullptr) return;
-  series->EditValueByDate(jDate, value);
+  series->EditValueByDate(jDate, StoredValue(value));
   m_needsRecalc = 1;
   Changed = 1;
 }
@@ -257,7 +262,7 @@ void CPlotvaneCtrl::EditValue(const std::string& name, double jDate, double valu
 void CPlotvaneCtrl::EditValueByRecord(const std::string& name, std::int32_t record, double value) {
   ChartSeries* series = FindVisibleSeries(name);
   if (series == nullptr) return;
-  series->EditValueAt(static_cast<std::int64_t>(record) - 1, value);
+  series->EditValueAt(static_cast<std::int64_t>(record) - 1, StoredValue(value));
   m_needsRecalc = 1;
   Changed = 1;
 }

@@ -40,11 +40,16 @@ LoadedLibrary::~LoadedLibrary() {
 
 void* LoadedLibrary::symbol(const char* name) const { return dlsym(m_handle, name); }
 
-HResult createControlFromLibrary(const std::filesystem::path& libraryPath, std::string_view classId,
-                                 ControlHandle& control, std::string* detail) {
-  control.reset();
+namespace {
+
+using FactoryHandle = std::unique_ptr<ClassFactory, ReleaseObject>;
+
+// Loads the library and asks it for the class object of `classId`.
+HResult loadClassFactory(const std::filesystem::path& libraryPath, std::string_view classId,
+                         std::shared_ptr<LoadedLibrary>& library, FactoryHandle& factory,
+                         std::string* detail) {
   std::string error;
-  std::shared_ptr<LoadedLibrary> library = LoadedLibrary::open(libraryPath, &error);
+  library = LoadedLibrary::open(libraryPath, &error);
   if (!library) {
     setDetail(detail, error);
     return kLibraryNotFound;
@@ -56,20 +61,40 @@ HResult createControlFromLibrary(const std::filesystem::path& libraryPath, std::
   }
   const std::string classText(classId);
   ClassFactory* rawFactory = nullptr;
-  HResult hr = getClassObject(classText.c_str(), &rawFactory);
+  const HResult hr = getClassObject(classText.c_str(), &rawFactory);
   if (failed(hr) || rawFactory == nullptr) {
     setDetail(detail, "the library does not serve the class " + classText);
     return failed(hr) ? hr : kClassNotAvailable;
   }
-  const std::unique_ptr<ClassFactory, ReleaseObject> factory(rawFactory);
+  factory.reset(rawFactory);
+  return kOk;
+}
+
+}  // namespace
+
+HResult createControlFromLibrary(const std::filesystem::path& libraryPath, std::string_view classId,
+                                 ControlHandle& control, std::string* detail) {
+  control.reset();
+  std::shared_ptr<LoadedLibrary> library;
+  FactoryHandle factory;
+  HResult hr = loadClassFactory(libraryPath, classId, library, factory, detail);
+  if (failed(hr)) return hr;
   ControlObject* object = nullptr;
   hr = factory->createInstance(&object);
+  factory.reset();
   if (failed(hr) || object == nullptr) {
     setDetail(detail, "the class factory made no instance");
     return failed(hr) ? hr : kUnexpected;
   }
   control = ControlHandle(std::move(library), object);
   return kOk;
+}
+
+HResult checkClassObject(const std::filesystem::path& libraryPath, std::string_view classId,
+                         std::string* detail) {
+  std::shared_ptr<LoadedLibrary> library;
+  FactoryHandle factory;
+  return loadClassFactory(libraryPath, classId, library, factory, detail);
 }
 
 HResult createControl(std::string_view progId, const std::filesystem::path& registryPath,

@@ -59,6 +59,12 @@ private:
 HResult createControlFromLibrary(const std::filesystem::path& libraryPath, std::string_view classId,
                                  ControlHandle& control, std::string* detail = nullptr);
 
+// Whether the library at `libraryPath` loads and gives the class object of
+// `classId` (the factory is let go at once): kOk, or the failure createControl
+// would meet.
+HResult checkClassObject(const std::filesystem::path& libraryPath, std::string_view classId,
+                         std::string* detail = nullptr);
+
 // Creates an instance of the class that `progId` names in the registry file
 // `registryPath`: kClassNotRegistered when the registry does not know the ProgID
 // or its class, kLibraryNotFound when the library does not load, kErrorInLibrary

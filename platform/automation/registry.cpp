@@ -116,13 +116,30 @@ std::vector<RegistryEntry> Registry::entries() const {
 }
 
 std::string Registry::text() const {
-  std::string out(kHeader);
+  const auto entryLine = [](const std::string& key, const std::string& value) {
+    return key + std::string(kSeparator) + ' ' + escapeValue(value) + '\n';
+  };
+  std::string out;
+  if (m_lines.empty()) out = kHeader;
+  // The last line of a key holds its value, as parse reads it; earlier lines of
+  // the same key (in another case) stay as they were while the key lives.
+  std::map<std::string, std::size_t, NoCaseLess> lastLine;
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    if (m_lines[i].key) lastLine[*m_lines[i].key] = i;
+  }
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    const Line& line = m_lines[i];
+    if (!line.key) {
+      out += line.text + '\n';
+      continue;
+    }
+    const auto entry = m_entries.find(*line.key);
+    if (entry == m_entries.end()) continue;  // removed
+    const bool changed = lastLine[*line.key] == i && entry->second != line.value;
+    out += changed ? entryLine(*line.key, entry->second) : line.text + '\n';
+  }
   for (const auto& [key, value] : m_entries) {
-    out += key;
-    out += kSeparator;
-    out += ' ';
-    out += escapeValue(value);
-    out += '\n';
+    if (!lastLine.contains(key)) out += entryLine(key, value);
   }
   return out;
 }
@@ -131,16 +148,21 @@ Registry Registry::parse(std::string_view text) {
   Registry registry;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    const std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    std::string_view line = raw;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
+    Line kept{std::string(raw), std::nullopt, {}};
     const std::size_t separator = line.find(kSeparator);
-    if (separator == std::string_view::npos || separator == 0) continue;  // not an entry
-    std::string_view value = line.substr(separator + kSeparator.size());
-    if (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    registry.m_entries.insert_or_assign(std::string(line.substr(0, separator)),
-                                        unescapeValue(value));
+    if (!line.empty() && line.front() != '#' && separator != std::string_view::npos &&
+        separator != 0) {
+      std::string_view value = line.substr(separator + kSeparator.size());
+      if (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      kept.key = std::string(line.substr(0, separator));
+      kept.value = unescapeValue(value);
+      registry.m_entries.insert_or_assign(*kept.key, kept.value);
+    }
+    registry.m_lines.push_back(std::move(kept));
   }
   return registry;
 }

@@ -44,7 +44,9 @@ public:
   std::vector<RegistryEntry> entries() const;
   bool empty() const { return m_entries.empty(); }
 
-  // The text form of the file.
+  // The text form of the file: the lines that were parsed, each entry line with
+  // its current value (dropped when its key was removed), every other line as it
+  // was, then the entries that are new, in key order.
   std::string text() const;
   static Registry parse(std::string_view text);
 
@@ -52,7 +54,15 @@ private:
   struct NoCaseLess {
     bool operator()(const std::string& a, const std::string& b) const;
   };
+  // A line of the parsed file: its text without the line feed and, for an entry,
+  // its key and value as the line holds them.
+  struct Line {
+    std::string text;
+    std::optional<std::string> key;
+    std::string value;
+  };
   std::map<std::string, std::string, NoCaseLess> m_entries;
+  std::vector<Line> m_lines;
 };
 
 // Reads the registry file, lets `change` edit it and writes it back when anything

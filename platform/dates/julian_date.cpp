@@ -24,7 +24,13 @@ double ToJulianDate(int year, int month, int day, int hour, int minute, int seco
   return 367.0 * y - t2 + t3 + day + 1721013.5 + f - g + 0.5;
 }
 
+bool IsJulianDateInRange(double julianDate) {
+  return julianDate >= kFirstJulianDate && julianDate <= kLastJulianDate;  // false for NaN
+}
+
 DateParts JulianToDateParts(double jd) {
+  // Outside the range the parts would not fit their integers.
+  if (!IsJulianDateInRange(jd)) return DateParts();
   const double z = std::floor(jd);
   const double fraction = jd - z;
   double a = z;
@@ -95,6 +101,7 @@ std::string MonthText(int month, int lengthCode) {
 
 double JulianCalendarDay(double julianDate) {
   const DateParts p = JulianToDateParts(julianDate);
+  if (!p.IsValid()) return julianDate;
   return ToJulianDate(p.m_year, p.m_month, p.m_day, 0, 0, 0);
 }
 

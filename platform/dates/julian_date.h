@@ -30,15 +30,26 @@ public:
 // the result slightly early (about 2 seconds around 2010); no argument is checked.
 double ToJulianDate(int year, int month, int day, int hour, int minute, int second);
 
+// The Julian dates this module splits: from noon of 1 January 4713 BC (day 0) to
+// the first midnight of the year 10000.
+inline constexpr double kFirstJulianDate = 0.0;
+inline constexpr double kLastJulianDate = 5373484.5;
+
+// True for a finite Julian date from kFirstJulianDate to kLastJulianDate.
+bool IsJulianDateInRange(double julianDate);
+
 // Splits a Julian date, adding 3 seconds before the time is cut to whole seconds,
-// so a time converted and split again can come back one second later.
+// so a time converted and split again can come back one second later. A date
+// outside the range above (NaN and infinities included) gives all-zero parts,
+// which are not valid.
 DateParts JulianToDateParts(double julianDate);
 
 // English month names: the initial for a length code of 1 or less, "" for 2, the
 // short name for 3 and the long name for 4 or more; "" outside 1 to 12.
 std::string MonthText(int month, int lengthCode);
 
-// The calendar day of a Julian date (its midnight, as a Julian date of that day).
+// The calendar day of a Julian date (its midnight, as a Julian date of that day);
+// a date outside the range is returned as it is.
 double JulianCalendarDay(double julianDate);
 
 }  // namespace platform

@@ -1,5 +1,11 @@
 #include "platform/files/file_util.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -40,27 +46,73 @@ std::optional<std::string> readFileBytes(const fs::path& path) {
   return bytes;
 }
 
-void writeFileAtomically(const fs::path& path, const std::string& bytes) {
-  fs::path temporary = path;
-  temporary += ".tmp-write";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot create " + temporary.string());
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw std::runtime_error("cannot write " + temporary.string());
+namespace {
+
+std::string systemReason(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+// Writes all of `bytes` to `fd`, through short writes and interruptions.
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
     }
+    done += static_cast<std::size_t>(n);
   }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw std::runtime_error("cannot replace " + path.string() + ": " + ec.message());
+  return true;
+}
+
+// Flushes a folder's entries (a rename in it) to disk.
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void writeFileAtomically(const fs::path& path, const std::string& bytes) {
+  static std::atomic<unsigned> counter{0};
+  const fs::path folder = path.parent_path();
+  // A name of our own in the target's folder, made by us alone: never an existing
+  // file and never through a link somebody left under the name.
+  fs::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = path;
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
   }
+  if (fd < 0) {
+    throw std::runtime_error("cannot create a file beside " + path.string() + ": " +
+                             systemReason(errno));
+  }
+  const auto fail = [&](const std::string& what, int error) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw std::runtime_error(what + ": " + systemReason(error));
+  };
+  // The new content reaches the disk before it takes the old file's name, so a
+  // power loss leaves the old file or the new one.
+  if (!writeAll(fd, bytes)) fail("cannot write " + temporary.string(), errno);
+  if (::fsync(fd) != 0) fail("cannot write " + temporary.string(), errno);
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    throw std::runtime_error("cannot write " + temporary.string() + ": " + systemReason(error));
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    throw std::runtime_error("cannot replace " + path.string() + ": " + systemReason(error));
+  }
+  syncFolder(folder);
 }
 
 }  // namespace platform

@@ -19,9 +19,11 @@ void setReadOnly(const std::filesystem::path& path, bool readOnly);
 // The whole file as bytes; nothing when it cannot be read.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
-// Replaces the file's content atomically: the bytes go to a temporary file in the
-// same folder, which is then renamed over the old one. Throws std::runtime_error
-// when the file cannot be written.
+// Replaces the file's content atomically: the bytes go to a new file of a unique
+// name in the same folder, created exclusively and never through a link, flushed
+// to disk, then renamed over the old one, and the folder is flushed after the
+// rename. Throws std::runtime_error, with the system's reason, when the file
+// cannot be written; the old file is then left as it was.
 void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace platform

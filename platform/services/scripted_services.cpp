@@ -16,6 +16,7 @@ int firstButtonAnswer(int style) {
 
 int ScriptedServices::messageBox(const std::string& text, int style, const std::string& title) {
   m_messages.push_back({text, style, title});
+  if (m_messageAction) m_messageAction(m_messages.back());
   if (m_answers.empty()) return firstButtonAnswer(style);
   const int answer = m_answers.front();
   m_answers.pop_front();

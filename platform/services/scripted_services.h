@@ -37,6 +37,11 @@ public:
   const std::vector<ShownMessage>& messages() const { return m_messages; }
   void clearMessages() { m_messages.clear(); }
 
+  // Called with each message box as it is shown, before it is answered.
+  void onMessageBox(std::function<void(const ShownMessage&)> action) {
+    m_messageAction = std::move(action);
+  }
+
   // Called with the number of the pump (1 for the first) each time events run.
   void onProcessEvents(std::function<void(int)> action) { m_pumpAction = std::move(action); }
   int pumpCount() const { return m_pumpCount; }
@@ -100,6 +105,7 @@ private:
   std::deque<int> m_answers;
   std::vector<ShownMessage> m_messages;
   std::function<void(int)> m_pumpAction;
+  std::function<void(const ShownMessage&)> m_messageAction;
   int m_pumpCount = 0;
   std::int64_t m_clockMs = 0;
   std::int64_t m_sleptMs = 0;

@@ -49,13 +49,9 @@ void forEachLine(std::string_view text, Visit visit) {
 
 }  // namespace
 
-std::string iniStringFromBytes(std::string_view fileBytes, std::string_view section,
-                               std::string_view key, std::string_view defaultValue,
-                               std::size_t bufferSize) {
+IniSection::IniSection(std::string_view fileBytes, std::string_view section) {
   bool inSection = false;
   bool sectionSeen = false;
-  bool found = false;
-  std::string_view value;
   forEachLine(fileBytes, [&](std::string_view rawLine) {
     const std::string_view line = trimBlanks(rawLine);
     if (!line.empty() && line.front() == '[') {
@@ -71,21 +67,35 @@ std::string iniStringFromBytes(std::string_view fileBytes, std::string_view sect
     if (!inSection) return true;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return true;
-    if (!equalsIgnoringCase(trimBlanks(line.substr(0, equals)), key)) return true;
-    value = trimBlanks(line.substr(equals + 1));
-    found = true;
-    return false;
+    std::string key(trimBlanks(line.substr(0, equals)));
+    for (char& c : key) c = asciiLower(c);
+    // The first line of a key counts.
+    m_values.emplace(std::move(key), trimBlanks(line.substr(equals + 1)));
+    return true;
   });
+}
 
-  if (!found) {
+std::string IniSection::value(std::string_view key, std::string_view defaultValue,
+                              std::size_t bufferSize) const {
+  std::string lowered(key);
+  for (char& c : lowered) c = asciiLower(c);
+  const auto found = m_values.find(lowered);
+  if (found == m_values.end()) {
     while (!defaultValue.empty() && isBlank(defaultValue.back())) defaultValue.remove_suffix(1);
     return cutToBuffer(defaultValue, bufferSize);
   }
+  std::string_view value = found->second;
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
   return cutToBuffer(value, bufferSize);
+}
+
+std::string iniStringFromBytes(std::string_view fileBytes, std::string_view section,
+                               std::string_view key, std::string_view defaultValue,
+                               std::size_t bufferSize) {
+  return IniSection(fileBytes, section).value(key, defaultValue, bufferSize);
 }
 
 std::string readIniString(const std::filesystem::path& file, std::string_view section,

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform {
 
@@ -20,6 +21,18 @@ namespace platform {
 std::string readIniString(const std::filesystem::path& file, std::string_view section,
                           std::string_view key, std::string_view defaultValue,
                           std::size_t bufferSize);
+
+// One section of a file's bytes, read once: every key is answered as
+// readIniString answers it, without reading the bytes again.
+class IniSection {
+public:
+  IniSection(std::string_view fileBytes, std::string_view section);
+  std::string value(std::string_view key, std::string_view defaultValue,
+                    std::size_t bufferSize) const;
+
+private:
+  std::unordered_map<std::string, std::string> m_values;  // by lower-case key
+};
 
 // The same on a file's bytes already in memory.
 std::string iniStringFromBytes(std::string_view fileBytes, std::string_view section,

@@ -76,6 +76,7 @@ platform::CalendarDate CalendarDateOf(double automationDate) {
 
 double AutomationDayOf(double julianDate) {
   const platform::DateParts parts = platform::JulianToDateParts(julianDate);
+  if (!parts.IsValid()) return 0.0;
   return AutomationDate({parts.m_year, parts.m_month, parts.m_day});
 }
 
@@ -90,6 +91,7 @@ double ToJulianDateParts(double date, int hour, int minute) {
 bool IsSameDay(double a, double b) {
   const platform::DateParts pa = platform::JulianToDateParts(a);
   const platform::DateParts pb = platform::JulianToDateParts(b);
+  if (!pa.IsValid() || !pb.IsValid()) return false;
   return pa.m_month == pb.m_month && pa.m_day == pb.m_day && pa.m_year == pb.m_year;
 }
 

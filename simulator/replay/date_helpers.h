@@ -19,7 +19,7 @@ double AutomationDate(const platform::CalendarDate& date);
 // The calendar day of an automation date (its time of day dropped).
 platform::CalendarDate CalendarDateOf(double automationDate);
 // The automation date of the calendar day a chart Julian date falls on (midnight),
-// as the chart control reads the day.
+// as the chart control reads the day; 0 for a date the Julian dates cannot split.
 double AutomationDayOf(double julianDate);
 
 // An automation date as a chart Julian date. `hour` 99 keeps the hour of `date`;
@@ -28,7 +28,8 @@ double AutomationDayOf(double julianDate);
 // be converted (not a finite number, or outside the years 1 to 9999).
 double ToJulianDateParts(double date, int hour, int minute);
 
-// True when both chart Julian dates fall on the same calendar day.
+// True when both chart Julian dates fall on the same calendar day (never for a
+// date the Julian dates cannot split).
 bool IsSameDay(double a, double b);
 
 // True when the market data holds no daily record on the calendar day of `date`

@@ -1,5 +1,6 @@
 #include "simulator/replay/tick_synthesis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -13,16 +14,26 @@ namespace {
 constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-// One unit in the last place of a single-precision value, relative to the value.
-constexpr double kSingleRelativeStep = 1.0 / (1 << 23);
+// The most by which a price may miss a grid point and still count as on it, in
+// ticks: a price kept in single precision is off by up to half a unit in its last
+// place, but synthesised prices lie a tenth of a tick or more off the grid.
+constexpr double kMostTicksOnGrid = 0.05;
 
 [[noreturn]] void throwOverflow() { throw std::overflow_error("Overflow"); }
 
-// The grid step just below x, or x's own step when x lies on it.
-double gridIndex(double x) {
+// The grid step just below x, or x's own step when `price` lies on it: within the
+// single-precision error of `price`, given as ticks by `ticksPerUnit`.
+double gridIndex(double x, double price, double ticksPerUnit) {
   if (!std::isfinite(x) || x < kInt32Min || x > kInt32Max) throwOverflow();
+  const float single = static_cast<float>(std::fabs(price));
+  const double halfUnit =
+      (static_cast<double>(std::nextafter(single, std::numeric_limits<float>::infinity())) -
+       single) /
+      2.0;
+  // A little more for the rounding of x itself.
+  const double tolerance =
+      std::min(halfUnit * std::fabs(ticksPerUnit) + std::fabs(x) * 0x1p-50, kMostTicksOnGrid);
   const double nearest = std::nearbyint(x);
-  const double tolerance = std::fabs(x) * kSingleRelativeStep + 1e-9;
   return std::fabs(x - nearest) <= tolerance ? nearest : std::floor(x);
 }
 
@@ -39,7 +50,8 @@ constexpr std::array<double, 10> kVolumeShares = {0.10, 0.15, 0.10, 0.05, 0.05,
 double RoundToTick(double price, std::int32_t tickNumerator, std::int32_t tickDenominator) {
   return WithErrorLocation("9243", [&] {
     const double x = static_cast<double>(tickDenominator) * price / tickNumerator;
-    const double product = gridIndex(x) * tickNumerator;
+    const double ticksPerUnit = static_cast<double>(tickDenominator) / tickNumerator;
+    const double product = gridIndex(x, price, ticksPerUnit) * tickNumerator;
     if (product < kInt32Min || product > kInt32Max) throwOverflow();
     return product / tickDenominator;
   });

@@ -25,8 +25,10 @@ using MinuteTicks = std::array<TickRow, 10>;
 // The price floored to the grid of multiples of tickNumerator / tickDenominator.
 // A price that lies on the grid comes back unchanged: prices are kept in single
 // precision, so a grid price read back can fall a hair below its grid point, and
-// a difference within single-precision rounding (far below one tick) counts as
-// none. A price beyond the grid's 32-bit range is an unexpected error.
+// a difference within half a unit in the last place of the single-precision price,
+// but never more than a twentieth of a tick, counts as none. A price whose grid
+// point (as a whole number of tickNumerator units) is beyond 32 bits is an
+// unexpected error.
 double RoundToTick(double price, std::int32_t tickNumerator, std::int32_t tickDenominator);
 // Whether `price` lies within the grid's 32-bit range, so that RoundToTick can
 // take it.

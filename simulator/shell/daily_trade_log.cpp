@@ -12,6 +12,7 @@
 #include "simulator/shared/app_services.h"
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
+#include "simulator/shell/market_data_file.h"
 #include "simulator/trading/numeric_helpers.h"
 
 namespace kesto {
@@ -150,14 +151,33 @@ fs::path DailyTradeLogTemplatePath(const fs::path& programFolder) {
 
 void WriteDailyTradeLog(const TradeBook& trades, const DailyTradeLogInputs& inputs) {
   std::optional<std::string> failure;
+  std::string block;
   try {
-    const std::string block = buildDayBlock(trades, inputs);
-    appendDayBlock(appServices().programFolder(), block);
+    block = buildDayBlock(trades, inputs);
   } catch (const std::exception& error) {
     failure = error.what();
   }
-  // Reported outside the handler: the end of the program must not be caught here.
+  // Reported outside the handlers: the end of the program must not be caught here.
   if (failure) ReportUnexpectedError(*failure, kErrorLocation);
+
+  // A log that cannot be written is the user's to mend (a full disk, a folder
+  // without write permission): the day's trades are lost only when they give up.
+  const fs::path folder = appServices().programFolder();
+  for (;;) {
+    try {
+      appendDayBlock(folder, block);
+      return;
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    const std::string text =
+        FillFileName(Lexo_RTString(kTextTradeLogNotWritten), DailyTradeLogPath(folder).string()) +
+        "\r\n\r\n" + *failure;
+    const int answer =
+        appServices().messageBox(text, platform::kMbRetryCancel | platform::kMbExclamation, "");
+    if (answer != platform::kAnswerRetry) break;
+  }
+  ReportUnexpectedError(*failure, kErrorLocation);
 }
 
 void ResetDailyTradeLog() {

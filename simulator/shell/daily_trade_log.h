@@ -26,9 +26,11 @@ std::filesystem::path DailyTradeLogTemplatePath(const std::filesystem::path& pro
 
 // Appends the live trades of rows 1 to `OrderCounter`, an empty line, the summary
 // line and an empty line, creating the log from the template (or empty) when it
-// is missing, and leaves the log read-only. A trade number beyond the table or a
-// file that cannot be read or written is reported with the standard error
-// messages and ends the program; the log is then left as it was.
+// is missing, and leaves the log read-only. A trade number beyond the table is
+// reported with the standard error messages and ends the program. A log that
+// cannot be read or written is shown with its path and the system's reason, with
+// Retry (which tries again) and Cancel (which reports the error the standard way
+// and ends the program); the log is left as it was until a try succeeds.
 void WriteDailyTradeLog(const TradeBook& trades, const DailyTradeLogInputs& inputs);
 
 // Replaces the log by a copy of the template, or by an empty file when there is

@@ -1,5 +1,7 @@
 #include "simulator/shell/frm_chart.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -17,6 +19,8 @@ std::string codeText(automation::HResult hr) {
   return text;
 }
 
+// True when the ProgID leads to a library that loads and gives the control's
+// class object: any other library (or file) at that place is as good as none.
 bool progIdLeadsToLibrary(const std::filesystem::path& registryPath) {
   try {
     const automation::Registry registry = automation::Registry::read(registryPath);
@@ -24,7 +28,8 @@ bool progIdLeadsToLibrary(const std::filesystem::path& registryPath) {
     if (!classId) return false;
     const auto library = automation::serverPathOfClass(registry, *classId);
     std::error_code error;
-    return library && std::filesystem::is_regular_file(*library, error);
+    if (!library || !std::filesystem::is_regular_file(*library, error)) return false;
+    return automation::succeeded(automation::checkClassObject(*library, *classId));
   } catch (const std::exception&) {
     return false;
   }
@@ -56,6 +61,20 @@ automation::Dispatch& frm_Chart::Plotvane1() {
   Load();
   return m_plotvane1.dispatch();
 }
+
+void frm_Chart::ShowHelp(const std::filesystem::path& helpFile, int topic) {
+  const std::array<automation::Variant, 2> args{automation::Variant(helpFile.string()),
+                                                automation::Variant(std::int32_t{topic})};
+  automation::invokeOrThrow(Plotvane1(), plotvane::typelib::dispid::ShowHelp,
+                            automation::kInvokeMethod, args, "ShowHelp");
+}
+
+namespace {
+frm_Chart* g_chartHelper = nullptr;
+}  // namespace
+
+frm_Chart* ChartHelperWindow() { return g_chartHelper; }
+void SetChartHelperWindow(frm_Chart* window) { g_chartHelper = window; }
 
 bool RegisterChartControlIfNeeded(platform::Services& services) {
   const std::filesystem::path registryPath = automation::Registry::defaultPath();

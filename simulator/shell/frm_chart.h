@@ -29,17 +29,25 @@ public:
   bool IsLoaded() const { return m_plotvane1.control() != nullptr; }
   // The control's dispatch interface; loads the window on first use.
   platform::automation::Dispatch& Plotvane1();
+  // Opens the help file at a topic through the control's help viewer. Throws
+  // platform::automation::AutomationError when the control cannot be had.
+  void ShowHelp(const std::filesystem::path& helpFile, int topic);
 
 private:
   std::filesystem::path m_registryPath;
   platform::automation::ControlContainer m_plotvane1;
 };
 
+// The program's hidden helper window, installed at start-up; null before.
+frm_Chart* ChartHelperWindow();
+void SetChartHelperWindow(frm_Chart* window);
+
 // Makes sure the chart control is registered, as an installer would have done:
-// when its ProgID does not lead to an existing library, registers the library
-// beside the program. A failure is told in a message box. Returns whether the
-// control is registered afterwards. The registry is the one the environment names
-// (Registry::defaultPath), where the library registers itself.
+// when its ProgID does not lead to a library that loads and gives the control's
+// class object, registers the library beside the program. A failure is told in a
+// message box. Returns whether the control is registered afterwards. The registry
+// is the one the environment names (Registry::defaultPath), where the library
+// registers itself.
 bool RegisterChartControlIfNeeded(platform::Services& services);
 
 }  // namespace kesto

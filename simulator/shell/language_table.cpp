@@ -103,17 +103,25 @@ int roundToInt(double value) {
   return static_cast<int>(rounded);
 }
 
-// One header key as the file holds it (Windows-1252 bytes).
-bool readKeyBytes(const std::string& key, bool required, std::string& text, int& value) {
-  const std::filesystem::path path = languageFilePath();
-  const std::string found = platform::readIniString(path, kHeaderSection, key, "?", kKeyBufferSize);
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+  try {
+    return platform::readFileBytes(path);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// One key of the header as the file holds it (Windows-1252 bytes).
+bool keyFromHeader(const platform::IniSection& header, const std::string& key, bool required,
+                   std::string& text, int& value) {
+  const std::string found = header.value(key, "?", kKeyBufferSize);
   bool ok = false;
   if (!found.empty()) {
     text = found;
     value = roundToInt(leadingNumber(found));
     ok = found != "?";
   }
-  if (!ok && required) LanguageFileFatal(path);
+  if (!ok && required) LanguageFileFatal(languageFilePath());
   return ok;
 }
 
@@ -212,15 +220,8 @@ std::string textOfLine(std::string_view text) {
   return platform::cp1252ToUtf8(result);
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  try {
-    return platform::readFileBytes(path);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-// Reads the texts of the chosen language into the table.
+// Reads the texts of the chosen language into the table. The file is read once;
+// the header's keys and the texts all come from that reading.
 void loadLanguageTable() {
   LanguageTableState& table = languageTable();
   table.loaded = true;
@@ -229,6 +230,17 @@ void loadLanguageTable() {
 
   const std::filesystem::path path = languageFilePath();
   if (!platform::fileExists(path)) languageFileMissing(path);
+  std::optional<std::string> bytes;
+  while (!(bytes = readWholeFile(path))) {
+    // Without the file's content there is nothing to read: going on leaves the
+    // table empty.
+    if (reportLoadError("Path/File access error", 75) == LoadErrorChoice::kIgnore) return;
+  }
+  const platform::IniSection header(*bytes, kHeaderSection);
+  const auto readKey = [&header](const std::string& key, bool required, std::string& text,
+                                 int& value) {
+    return keyFromHeader(header, key, required, text, value);
+  };
 
   struct Language {
     std::string name;  // as the file holds it
@@ -236,15 +248,15 @@ void loadLanguageTable() {
   };
   std::string text;
   int languageCount = 0;
-  readKeyBytes("NumLanguages", true, text, languageCount);
+  readKey("NumLanguages", true, text, languageCount);
   if (languageCount < 1) LanguageFileFatal(path);
   std::vector<Language> languages;
   int selected = 0;
   for (int n = 1; n <= languageCount; ++n) {
     Language language;
     int ignored = 0;
-    readKeyBytes("Language" + std::to_string(n), true, language.name, ignored);
-    readKeyBytes("Language" + std::to_string(n) + "Start", true, text, language.start);
+    readKey("Language" + std::to_string(n), true, language.name, ignored);
+    readKey("Language" + std::to_string(n) + "Start", true, text, language.start);
     // Every name is tried, so when several match the last one in the file wins.
     if (commandLineNamesLanguage(table.commandLine, platform::cp1252ToUtf8(language.name))) {
       selected = n;
@@ -257,26 +269,26 @@ void loadLanguageTable() {
   int lineCount = 0;
   int indexBase = 0;
   int indexStep = 1;
-  readKeyBytes("NumStrings", true, text, lineCount);
-  if (!readKeyBytes("StringIndexBase", false, text, indexBase)) indexBase = 0;
-  if (!readKeyBytes("StringIndexStep", false, text, indexStep)) indexStep = 1;
+  readKey("NumStrings", true, text, lineCount);
+  if (!readKey("StringIndexBase", false, text, indexBase)) indexBase = 0;
+  if (!readKey("StringIndexStep", false, text, indexStep)) indexStep = 1;
   const std::int64_t lastIndex =
       static_cast<std::int64_t>(lineCount) * indexStep + static_cast<std::int64_t>(indexBase);
   if (lastIndex < 0 || lastIndex >= kMaxTableSize) LanguageFileFatal(path);
   table.texts.assign(static_cast<std::size_t>(lastIndex) + 1, std::string());
 
-  std::optional<std::string> bytes;
-  while (!(bytes = readWholeFile(path))) {
-    // Without the file's content there is nothing to read: going on leaves the
-    // table empty.
-    if (reportLoadError("Path/File access error", 75) == LoadErrorChoice::kIgnore) return;
-  }
-
   const Language& language = languages[static_cast<std::size_t>(selected) - 1];
   LineReader reader(*bytes, findSection(*bytes, "[" + language.name + "]", language.start, path));
   // Only a plainly numbered table must hold nothing but text lines.
   const bool strict = indexBase == 0 && indexStep == 1;
-  for (int i = 0; i < lineCount && !reader.atEnd(); ++i) {
+  for (int i = 0; i < lineCount; ++i) {
+    // The file ends inside the section, before its lines and before a next
+    // section. Every further line would fail alike, so Ignore ends the reading.
+    bool pastEnd = false;
+    while (reader.atEnd() && !pastEnd) {
+      pastEnd = reportLoadError("Input past end of file", 62) == LoadErrorChoice::kIgnore;
+    }
+    if (pastEnd) break;
     const std::string_view line = reader.next();
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
@@ -306,8 +318,11 @@ void SetLanguageCommandLine(const std::string& commandLine) {
 }
 
 bool ReadLanguageKey(const std::string& key, bool required, std::string& text, int& value) {
+  const std::optional<std::string> file = readWholeFile(languageFilePath());
+  const platform::IniSection header(file ? std::string_view(*file) : std::string_view(),
+                                    kHeaderSection);
   std::string bytes;
-  const bool found = readKeyBytes(key, required, bytes, value);
+  const bool found = keyFromHeader(header, key, required, bytes, value);
   if (found) text = platform::cp1252ToUtf8(bytes);
   return found;
 }

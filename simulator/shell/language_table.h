@@ -14,6 +14,7 @@ inline constexpr const char* LogFileName = "LogFile";
 // Texts this program adds to the numbered texts of the language file.
 inline constexpr int kTextDataFileRefused = 1400;   // the market data file cannot be used
 inline constexpr int kTextSetupFileRebuilt = 1402;  // a damaged setup file was rebuilt
+inline constexpr int kTextTradeLogNotWritten = 1452;  // the daily trade log cannot be written
 
 // The command line as the program received it: its arguments joined by single
 // blanks. The language is chosen from it when the table loads: "/L=" followed by a

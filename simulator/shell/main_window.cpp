@@ -511,14 +511,14 @@ void frm_main::RestoreWindowLayout() {
   if (!ChildWindowsLoaded()) return;
   guarded("C567", [&] {
     SessionPlaces places = sessionPlacesOf(*this);
-    RestoreSessionLayout(places.set(), program().Setup);
+    RestoreSessionLayout(places.set(), program().Setup, ClientSize());
   });
 }
 
 void frm_main::RestoreChartLayout() {
   ignoringErrors([&] {
     ChartPlaces charts(m_charts);
-    RestoreChartSet(charts.set, program().Setup);
+    RestoreChartSet(charts.set, program().Setup, ClientSize());
   });
 }
 

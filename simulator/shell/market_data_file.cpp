@@ -1,7 +1,10 @@
 #include "simulator/shell/market_data_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -88,6 +91,42 @@ bool readRecords(std::ifstream& file, std::int64_t offset, std::int32_t count,
   return true;
 }
 
+bool pricesFinite(const DayRecord& r) {
+  return std::isfinite(r.Open) && std::isfinite(r.High) && std::isfinite(r.Low) &&
+         std::isfinite(r.Close);
+}
+
+bool pricesFinite(const MinuteRecord& r) {
+  return std::isfinite(r.Open) && std::isfinite(r.High) && std::isfinite(r.Low) &&
+         std::isfinite(r.Close);
+}
+
+// Looks at every record of one table a block at a time: each date must lie in the
+// range the Julian dates split and each price must be a finite number. Returns the
+// reason when a record fails, nothing when all pass.
+template <typename Record>
+std::optional<std::string> checkRecordValues(std::ifstream& file, std::int64_t offset,
+                                             std::int32_t count, const char* kind) {
+  constexpr std::int32_t kBlock = 4096;
+  std::vector<Record> block;
+  file.clear();
+  file.seekg(offset);
+  for (std::int32_t first = 0; first < count; first += kBlock) {
+    block.resize(static_cast<std::size_t>(std::min(kBlock, count - first)));
+    if (!file.read(reinterpret_cast<char*>(block.data()),
+                   static_cast<std::streamsize>(block.size() * sizeof(Record)))) {
+      return std::string("its ") + kind + " records cannot be read";
+    }
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      const std::string which =
+          std::string(kind) + " record " + std::to_string(first + static_cast<std::int32_t>(i) + 1);
+      if (!platform::IsJulianDateInRange(block[i].Date)) return which + " has no usable date";
+      if (!pricesFinite(block[i])) return which + " has a price that is not a number";
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DataFileCheck CheckDataFile(const std::filesystem::path& path) {
@@ -119,6 +158,11 @@ DataFileCheck CheckDataFile(const std::filesystem::path& path) {
   } else if (!minuteCountFits(h.MinuteCount, check.fileSize)) {
     check.reason = "it holds " + std::to_string(check.fileSize) + " bytes, fewer than its " +
                    std::to_string(h.MinuteCount) + " minute records need";
+  } else if (auto bad = checkRecordValues<DayRecord>(file, kDayRecordsOffset, h.DayCount, "day")) {
+    check.reason = std::move(*bad);
+  } else if (auto badMinute = checkRecordValues<MinuteRecord>(file, kMinuteRecordsOffset,
+                                                              h.MinuteCount, "minute")) {
+    check.reason = std::move(*badMinute);
   } else {
     check.usable = true;
   }

@@ -42,8 +42,9 @@ struct DataFileCheck {
 };
 
 // Looks at the file without any message: usable when its header can be read,
-// 1 <= DayCount <= 749, MinuteCount >= 1 and the file holds every minute record
-// its header claims (size >= 21000 + 28 x MinuteCount).
+// 1 <= DayCount <= 749, MinuteCount >= 1, the file holds every minute record its
+// header claims (size >= 21000 + 28 x MinuteCount), and every day and minute
+// record has a date the Julian dates can split and finite prices.
 DataFileCheck CheckDataFile(const std::filesystem::path& path);
 
 // The check to run before the session changes anything for a new file. A usable

@@ -31,6 +31,7 @@ int RunKesto(int argc, char** argv) {
 
   RegisterChartControlIfNeeded(services);
   frm_Chart chartHelper;
+  SetChartHelperWindow(&chartHelper);
   ChartDateService chartDateService(chartHelper);
   setChartDates(&chartDateService);
 
@@ -38,6 +39,7 @@ int RunKesto(int argc, char** argv) {
   const int exitCode = QApplication::exec();
   ResetShellState();
   setChartDates(nullptr);
+  SetChartHelperWindow(nullptr);
   return exitCode;
 }
 

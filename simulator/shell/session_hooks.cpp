@@ -1,6 +1,7 @@
 #include "simulator/shell/session_hooks.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "platform/services/services.h"
@@ -11,6 +12,7 @@
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/error_report.h"
+#include "simulator/shell/frm_chart.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/main_window.h"
 #include "simulator/shell/market_data_export.h"
@@ -84,17 +86,11 @@ void showChartSettings(ChartSettingsDialog which) {
   ShowChartSettingsDialog(which, MainWindowWidget(), charts);
 }
 
-void showHelpStandIn(const std::filesystem::path& helpFile, int topic) {
-  std::string message = Lexo_RTString(kTextHelpRequested);
-  for (const auto& [placeholder, value] :
-       {std::pair<std::string, std::string>{"%1", helpFile.string()},
-        std::pair<std::string, std::string>{"%2", std::to_string(topic)}}) {
-    for (std::size_t at = message.find(placeholder); at != std::string::npos;
-         at = message.find(placeholder, at + value.size())) {
-      message.replace(at, placeholder.size(), value);
-    }
-  }
-  appServices().messageBox(message, platform::kMbInformation, "");
+// Help through the chart control of the hidden helper window.
+void showHelp(const std::filesystem::path& helpFile, int topic) {
+  frm_Chart* helper = ChartHelperWindow();
+  if (helper == nullptr) throw std::runtime_error("The help viewer is not available.");
+  helper->ShowHelp(helpFile, topic);
 }
 
 }  // namespace
@@ -112,7 +108,7 @@ ShellHooks StandInShellHooks() {
   hooks.ShowFaq = ShowFaqBox;
   hooks.ShowAbout = ShowAboutBox;
   hooks.ShowChartSettings = showChartSettings;
-  hooks.ShowHelp = showHelpStandIn;
+  hooks.ShowHelp = showHelp;
   return hooks;
 }
 

@@ -37,12 +37,9 @@ struct ShellHooks {
 };
 
 // The program's hooks: the session reset, Trading Setup, the account displays, the control
-// panel's dates, the order ticket and the Delete Order dialog are the real ones, the others
-// start as the stand-ins.
+// panel's dates, the order ticket, the Delete Order dialog and Help (through the hidden helper
+// window's chart control) are the real ones.
 ShellHooks& shellHooks();
 ShellHooks StandInShellHooks();
-
-// Text of the stand-in help viewer: the help file and topic asked for.
-inline constexpr int kTextHelpRequested = 1404;
 
 }  // namespace kesto

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -233,6 +234,42 @@ private:
   std::size_t m_pos = 0;
 };
 
+// The record is well under a kilobyte: a setup file larger than this is damaged.
+constexpr std::uintmax_t kMaxSetupFileBytes = 1024 * 1024;
+
+// True when the file is larger than any setup file; nothing is read.
+bool oversized(const fs::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  return !error && size > kMaxSetupFileBytes;
+}
+
+// The money amounts, rates and balance of the record (the exchange rates apart).
+constexpr double SetupRecord::*kMoneyFields[] = {
+    &SetupRecord::BrFeePercent,          &SetupRecord::BrFeeAmount,
+    &SetupRecord::BrBrokerDiscount,      &SetupRecord::BrCashFeePercent,
+    &SetupRecord::BrFuturesFeePercent,   &SetupRecord::CommissionPerTrade,
+    &SetupRecord::CommissionPerContract, &SetupRecord::StartingBalance};
+
+// Puts the default in place of every money field that is not a finite number;
+// true when there was one.
+bool restoreUnusableMoney(SetupRecord& setup, const SetupRecord& defaults) {
+  bool restored = false;
+  for (const auto field : kMoneyFields) {
+    if (!std::isfinite(setup.*field)) {
+      setup.*field = defaults.*field;
+      restored = true;
+    }
+  }
+  for (std::size_t i = 0; i < setup.ExchangeRates.size(); ++i) {
+    if (!std::isfinite(setup.ExchangeRates[i])) {
+      setup.ExchangeRates[i] = defaults.ExchangeRates[i];
+      restored = true;
+    }
+  }
+  return restored;
+}
+
 void clearReadOnly(const fs::path& path) {
   if (platform::isReadOnly(path)) platform::setReadOnly(path, false);
 }
@@ -243,8 +280,11 @@ void writeRecordOverFile(const fs::path& path, const SetupRecord& setup) {
   std::string bytes = encodeSetupRecord(setup);
   if (platform::fileExists(path)) {
     clearReadOnly(path);
-    const std::optional<std::string> old = platform::readFileBytes(path);
-    if (old && old->size() > bytes.size()) bytes.append(*old, bytes.size());
+    // The bytes of an oversized file are damage, not worth keeping.
+    if (!oversized(path)) {
+      const std::optional<std::string> old = platform::readFileBytes(path);
+      if (old && old->size() > bytes.size()) bytes.append(*old, bytes.size());
+    }
   }
   platform::writeFileAtomically(path, bytes);
 }
@@ -279,10 +319,22 @@ void ReadSetupFile(SetupRecord& setup, const std::string& dataFolder) {
   try {
     if (platform::fileExists(path)) {
       clearReadOnly(path);
-      const std::optional<std::string> bytes = platform::readFileBytes(path);
-      if (!bytes) throw std::runtime_error("cannot read " + path.string());
       try {
-        setup = decodeSetupRecord(*bytes);
+        // An oversized file is not read at all.
+        if (oversized(path)) throw DamagedSetupFile("the setup file is larger than any record");
+        const std::optional<std::string> bytes = platform::readFileBytes(path);
+        if (!bytes) throw std::runtime_error("cannot read " + path.string());
+        SetupRecord decoded = decodeSetupRecord(*bytes);
+        SetupRecord defaults = decoded;
+        SetDefaultSetup(defaults, dataFolder);
+        const bool restored = restoreUnusableMoney(decoded, defaults);
+        setup = std::move(decoded);
+        if (restored) {
+          // Mended in the file too, so the message is not shown again.
+          writeRecordOverFile(path, setup);
+          appServices().messageBox(Lexo_RTString(kTextSetupFileRebuilt), platform::kMbInformation,
+                                   "");
+        }
         return;
       } catch (const DamagedSetupFile&) {
         // A damaged file is replaced whole by the defaults; its old bytes mean nothing.

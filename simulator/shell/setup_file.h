@@ -23,14 +23,18 @@ std::filesystem::path SetupFilePath();
 std::filesystem::path FirstRunMarkerPath();
 
 // Fills `setup` from the setup file. A missing file is created from the defaults;
-// a damaged one (too short, a colour tag other than 2 or 3, a text running past the
-// end) is rebuilt from the defaults after an information message. A read-only file
-// loses that attribute. Any other failure reports the error and ends the program.
+// a damaged one (too short, larger than 1 MiB, a colour tag other than 2 or 3, a
+// text running past the end) is rebuilt from the defaults after an information
+// message. A money amount, rate or balance that is not a finite number takes its
+// default, in the file too, after the same message (once for the whole record). A
+// read-only file loses that attribute. Any other failure reports the error and
+// ends the program.
 void ReadSetupFile(SetupRecord& setup, const std::string& dataFolder);
 
 // Writes `setup` whole over the start of the setup file. The new file replaces the
-// old one in one step and keeps the old file's bytes beyond the new record. A
-// failure reports the error and ends the program.
+// old one in one step and keeps the old file's bytes beyond the new record (not
+// those of a file larger than 1 MiB). A failure reports the error and ends the
+// program.
 void WriteSetupFile(const SetupRecord& setup);
 
 // The defaults of every setting. Window tops and lefts (except the control panel's

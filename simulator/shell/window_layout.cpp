@@ -1,5 +1,6 @@
 #include "simulator/shell/window_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -46,6 +47,25 @@ void restoreLogWindow(LayoutWindow* window, std::int32_t top, std::int32_t left,
   window->SetLeft(left);
   window->SetHeight(height);
   window->SetWidth(width);
+}
+
+// A shown window that would lie wholly outside the area is moved in: to the
+// nearest place where it lies inside as far as it fits.
+void keepInside(LayoutWindow* window, ClientArea area) {
+  if (window == nullptr || window->IsMinimized() || area.width <= 0 || area.height <= 0) return;
+  const std::int64_t top = window->Top();
+  const std::int64_t left = window->Left();
+  const std::int64_t height = window->Height();
+  const std::int64_t width = window->Width();
+  const bool outside =
+      left >= area.width || left + width <= 0 || top >= area.height || top + height <= 0;
+  if (!outside) return;
+  const auto inside = [](std::int64_t at, std::int64_t size, std::int32_t room) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(at, 0, std::max<std::int64_t>(0, room - size)));
+  };
+  tryAssign([&] { window->SetTop(inside(top, height, area.height)); });
+  tryAssign([&] { window->SetLeft(inside(left, width, area.width)); });
 }
 
 }  // namespace
@@ -171,7 +191,7 @@ void SaveLayout(const SessionWindowSet& w, const ChartWindowSet& charts, SetupRe
   s.StatsLeft = w.stats->Left();
 }
 
-void RestoreSessionLayout(const SessionWindowSet& w, const SetupRecord& s) {
+void RestoreSessionLayout(const SessionWindowSet& w, const SetupRecord& s, ClientArea area) {
   w.controlPanel->SetTop(s.ControlPanelTop);
   w.controlPanel->SetLeft(s.ControlPanelLeft);
   w.quote->SetTop(s.QuoteTop);
@@ -182,9 +202,12 @@ void RestoreSessionLayout(const SessionWindowSet& w, const SetupRecord& s) {
                    s.TradeLogMinimized);
   restoreLogWindow(w.dailyLog, s.DailyLogTop, s.DailyLogLeft, s.DailyLogHeight, s.DailyLogWidth,
                    s.DailyLogMinimized);
+  for (LayoutWindow* window : {w.controlPanel, w.quote, w.stats, w.tradeLog, w.dailyLog}) {
+    keepInside(window, area);
+  }
 }
 
-void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& s) {
+void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& s, ClientArea area) {
   const std::array<std::array<std::int32_t, 4>, 4> places = {{
       {s.Chart1Top, s.Chart1Left, s.Chart1Height, s.Chart1Width},
       {s.Chart2Top, s.Chart2Left, s.Chart2Height, s.Chart2Width},
@@ -199,6 +222,7 @@ void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& s) {
     tryAssign([&] { chart->SetLeft(left); });
     tryAssign([&] { chart->SetHeight(height); });
     tryAssign([&] { chart->SetWidth(width); });
+    keepInside(chart, area);
   }
   const std::array<std::int16_t, 3> flags = {s.Chart2Minimized, s.Chart3Minimized,
                                              s.Chart4Minimized};

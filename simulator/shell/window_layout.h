@@ -80,11 +80,14 @@ void TileChartWindowSet(const ChartWindowSet& charts, const SessionWindowSet& wi
 void SaveLayout(const SessionWindowSet& windows, const ChartWindowSet& charts, SetupRecord& setup);
 
 // Places the five session windows from `setup`; a log window flagged minimized is
-// minimized and keeps its place, one minimized by the user stays so.
-void RestoreSessionLayout(const SessionWindowSet& windows, const SetupRecord& setup);
+// minimized and keeps its place, one minimized by the user stays so. A window
+// whose place lies wholly outside `area` is moved inside it.
+void RestoreSessionLayout(const SessionWindowSet& windows, const SetupRecord& setup,
+                          ClientArea area);
 
 // Places the four chart windows from `setup`, then minimizes charts 2 to 4 that
-// are flagged. An assignment a window refuses is passed over.
-void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& setup);
+// are flagged. An assignment a window refuses is passed over. A chart whose place
+// lies wholly outside `area` is moved inside it.
+void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& setup, ClientArea area);
 
 }  // namespace kesto

@@ -1,5 +1,6 @@
 #include "simulator/trading/numeric_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,17 +22,24 @@ std::int32_t overflow(const char* title) {
 // are rounded. Binary doubles put 1.10 at 110.00000000000001 cents, which must
 // not round up to 111; so a scaled value that lies within a millionth of a step
 // (plus a few units in the last place of large amounts) of a whole step is taken
-// as that whole step. A real part of a step is never that small.
-double tolerance(double scaled) { return 1e-6 + std::fabs(scaled) * 1e-15; }
+// as that whole step. A real part of a step is never that small; the tolerance
+// stays below a tenth of a step however large the amount.
+constexpr double kMostStepsOnGrid = 0.05;
+double tolerance(double scaled) {
+  return std::min(1e-6 + std::fabs(scaled) * 1e-15, kMostStepsOnGrid);
+}
 
-// Adding 0.0 turns a -0 result into 0.
+// An amount that already is a whole number of steps comes back as it is (a large
+// one might not survive the division back). Adding 0.0 turns a -0 result into 0.
 double ceilToStep(double x, double stepsPerUnit) {
   const double scaled = x * stepsPerUnit;
+  if (scaled == std::nearbyint(scaled)) return x + 0.0;
   return std::ceil(scaled - tolerance(scaled)) / stepsPerUnit + 0.0;
 }
 
 double floorToStep(double x, double stepsPerUnit) {
   const double scaled = x * stepsPerUnit;
+  if (scaled == std::nearbyint(scaled)) return x + 0.0;
   return std::floor(scaled + tolerance(scaled)) / stepsPerUnit + 0.0;
 }
 

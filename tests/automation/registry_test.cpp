@@ -73,6 +73,35 @@ TEST(Registry, ReadsPastCommentsAndStrayLines) {
   EXPECT_EQ(classIdOfProgId(registry, "p.q"), "{X}");
 }
 
+// A rewrite keeps every line the registry does not own as it was: comments, lines
+// it does not understand and keys that differ from an entry's only in case.
+TEST(Registry, RewritingKeepsTheLinesItDoesNotOwn) {
+  const std::string file =
+      "# installed by hand\r\n"
+      "no separator here\n"
+      "Other\\Key = old\n"
+      "OTHER\\KEY = newer\n"
+      "Gone = soon\n"
+      "\n"
+      "P.Q\\CLSID = {X}\n";
+  Registry registry = Registry::parse(file);
+  EXPECT_EQ(registry.value("other\\key"), "newer");  // the last line of a key holds
+  registry.set("P.Q\\CLSID", "{Y}");
+  registry.remove("Gone");
+  registry.set("New\\Key", "v");
+  EXPECT_EQ(registry.text(),
+            "# installed by hand\r\n"
+            "no separator here\n"
+            "Other\\Key = old\n"
+            "OTHER\\KEY = newer\n"
+            "\n"
+            "P.Q\\CLSID = {Y}\n"
+            "New\\Key = v\n");
+  EXPECT_EQ(Registry::parse(registry.text()).entries(), registry.entries());
+  // Unchanged, it is the same file.
+  EXPECT_EQ(Registry::parse(file).text(), file);
+}
+
 TEST(Registry, RefusesKeysThatWouldNotReadBack) {
   Registry registry;
   for (const char* key : {"", "a = b", "two\nlines", "#comment", " lead"}) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "chartcontrol/indicators/moving_averages.h"
 #include "tests/chartcontrol/indicator_fixture.h"
@@ -197,6 +198,36 @@ TEST_F(MovingAverageIndicatorTest, MissingSourceValuesTakeTheFirstRealValue) {
   update();
   // The column read is 5, 0, 0, 5, 5, 7, 7, 7; one period shows it from record 2.
   EXPECT_EQ(values("S"), (std::vector<double>{kNull, kNull, 0.0, 5.0, 5.0, 7.0, 7.0, 7.0}));
+}
+
+// A value that is not a finite number, given to any member that writes a record,
+// is kept as a missing value: the average passes over it instead of taking in
+// the missing-value marker.
+TEST_F(MovingAverageIndicatorTest, ValuesThatAreNotNumbersAreKeptAsMissing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> prices;
+  for (int v = 1; v <= 30; ++v) prices.push_back(v);
+  prices[14] = nan;
+  addSource("x.close", prices);
+  addReady(typelib::indSimpleMovingAverage, "S", "x.close", 3);
+  update();
+  EXPECT_EQ(value("x.close", 15), kNull);
+  for (const double shown : values("S")) {
+    if (shown != kNull) {
+      EXPECT_GE(shown, 1.0);
+      EXPECT_LE(shown, 30.0);
+    }
+  }
+
+  // The other writing members: a tick, an edit by date and an edit by record.
+  call(dispid::EditValue, {Variant("x.close"), Variant(kFirstDate + 2), Variant(inf)});
+  call(dispid::EditValueByRecord, {Variant("x.close"), Variant(std::int32_t{4}), Variant(-inf)});
+  tick("x.close", kFirstDate + 40, nan);
+  EXPECT_EQ(value("x.close", 3), kNull);
+  EXPECT_EQ(value("x.close", 4), kNull);
+  EXPECT_EQ(value("x.close", 31), kNull);
+  EXPECT_FALSE(series("x.close").HoldsInfiniteValue());
 }
 
 TEST_F(MovingAverageIndicatorTest, AnIndicatorCanAverageAnother) {

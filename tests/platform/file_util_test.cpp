@@ -36,6 +36,24 @@ TEST_F(FileUtilTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
   EXPECT_THROW(writeFileAtomically(m_folder / "no-such-folder" / "x", "y"), std::runtime_error);
 }
 
+// A link left under a temporary name the writer might use (the old fixed name
+// among them) is never written through; the target ends a plain file.
+TEST_F(FileUtilTest, AtomicWriteNeverFollowsALinkLeftBesideTheTarget) {
+  namespace fs = std::filesystem;
+  const auto victim = m_folder / "victim.txt";
+  writeFileAtomically(victim, "keep me");
+  const auto file = m_folder / "setupfile.bin";
+  fs::create_symlink(victim, m_folder / "setupfile.bin.tmp-write");
+  writeFileAtomically(file, "first");
+  writeFileAtomically(file, "second");
+  EXPECT_EQ(readFileBytes(victim), "keep me");
+  EXPECT_EQ(readFileBytes(file), "second");
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_TRUE(fs::is_symlink(m_folder / "setupfile.bin.tmp-write"));
+  // Only the victim, the link and the file: no temporary is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 3);
+}
+
 TEST_F(FileUtilTest, ReadOnlyIsTheOwnerWriteBit) {
   const auto file = m_folder / "log.txt";
   writeFileAtomically(file, "");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace platform {
 namespace {
 
@@ -57,6 +60,23 @@ TEST(JulianDate, CalendarDayDropsTheTime) {
   EXPECT_DOUBLE_EQ(JulianCalendarDay(afternoon), ToJulianDate(2012, 3, 7, 0, 0, 0));
   const double midnight = ToJulianDate(2012, 3, 8, 0, 0, 0);
   EXPECT_DOUBLE_EQ(JulianCalendarDay(midnight), midnight);
+}
+
+// Outside the range the split gives parts that say so, and converts nothing to an
+// integer; the ends of the range still split.
+TEST(JulianDate, DatesOutsideTheRangeGiveInvalidParts) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double jd : {nan, inf, -inf, 1e300, -1e300, -0.5, kLastJulianDate + 1.0, 3e9}) {
+    SCOPED_TRACE(jd);
+    EXPECT_FALSE(IsJulianDateInRange(jd));
+    EXPECT_FALSE(JulianToDateParts(jd).IsValid());
+    expectParts(JulianToDateParts(jd), {0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(std::isnan(jd) ? std::isnan(JulianCalendarDay(jd)) : JulianCalendarDay(jd) == jd);
+  }
+  expectParts(JulianToDateParts(0.0), {4713, 1, 1, 12, 0, 3});  // the year made positive
+  expectParts(JulianToDateParts(kLastJulianDate - 0.25), {9999, 12, 31, 18, 0, 3});
+  EXPECT_TRUE(IsJulianDateInRange(kLastJulianDate));
 }
 
 TEST(JulianDate, MonthText) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/services/scripted_services.h"
@@ -76,6 +79,79 @@ TEST(FitsTickGrid, TellsWhichPricesRoundToTickTakes) {
   for (const auto& c : cases) {
     EXPECT_EQ(FitsTickGrid(c.price, c.numerator, c.denominator), c.fits) << c.price;
   }
+}
+
+// The grid point RoundToTick must give, worked out exactly: the price is the
+// rational m / 2^shift, so price x den / num is a fraction of 128-bit integers.
+// The exact floor, or the grid point above when the price lies within half a unit
+// in the last place of its single-precision value and within a twentieth of a tick
+// below it.
+double exactGridPrice(double price, std::int32_t num, std::int32_t den) {
+  int exponent = 0;
+  const double fraction = std::frexp(price, &exponent);
+  const auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;
+  const __int128 numerator = static_cast<__int128>(mantissa) * den;
+  const __int128 denominator = static_cast<__int128>(num) << shift;
+  const auto below = static_cast<std::int64_t>(numerator / denominator);
+  const __int128 rest = numerator % denominator;
+  std::int64_t index = below;
+  if (rest != 0) {
+    const double ticksBelowNext =
+        static_cast<double>(denominator - rest) / static_cast<double>(denominator);
+    const float single = static_cast<float>(price);
+    const double halfUnit =
+        (std::nextafter(single, std::numeric_limits<float>::infinity()) - single) / 2.0;
+    const double halfUnitTicks = halfUnit * den / num;
+    if (ticksBelowNext <= std::min(halfUnitTicks, 0.05)) index = below + 1;
+  }
+  return static_cast<double>(index * num) / den;
+}
+
+// Treasury notes trade on grids far finer than the single-precision prices around
+// 100: a synthesised price a tenth of a tick off the grid must still be floored.
+TEST_F(RoundToTickTest, TreasuryMinutesMatchExactArithmetic) {
+  struct Market {
+    const char* symbol;
+    std::int32_t num;
+    std::int32_t den;
+    double price;
+  };
+  const Market markets[] = {
+      {"ZN", 125, 1000000, 130.0}, {"ZF", 125, 10000000, 121.5}, {"ZT", 125, 10000000, 109.75}};
+  std::uint32_t seed = 12345;
+  const auto draw = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  for (const Market& m : markets) {
+    SCOPED_TRACE(m.symbol);
+    const double tick = static_cast<double>(m.num) / m.den;
+    int mismatches = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const double low = m.price + (static_cast<double>(draw(4000)) - 2000.0) * tick;
+      const double high = low + (1 + draw(40)) * tick;
+      // The prices of a minute's ticks: its single-precision high and low and
+      // the tenths of its range between them, as the synthesis makes them.
+      const double fLow = static_cast<float>(low);
+      const double fHigh = static_cast<float>(high);
+      for (int tenth = 0; tenth <= 10; ++tenth) {
+        const double price = (fHigh - fLow) * (tenth / 10.0) + fLow;
+        if (RoundToTick(price, m.num, m.den) != exactGridPrice(price, m.num, m.den)) {
+          ++mismatches;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
+  // The mid-minute price of the fault report: a tenth of a tick above 129.99925.
+  EXPECT_EQ(RoundToTick(129.9993625, 125, 1000000), 129.99925);
+}
+
+TEST_F(RoundToTickTest, APriceNearTheTopOfTheGridRangeIsFloored) {
+  // 2147483625 hundredths is the last ES grid point below 2^31 hundredths.
+  EXPECT_EQ(RoundToTick(21474836.48, 25, 100), 21474836.25);
+  EXPECT_TRUE(m_services.messages().empty());
 }
 
 TEST(SynthesizeMinuteTicks, UpAndDownMinutesFollowTheirPatterns) {

@@ -13,6 +13,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/text/locale_text.h"
 #include "simulator/shell/language_table.h"
+#include "simulator/shell/market_data_file.h"
 #include "tests/support/scripted_app.h"
 
 namespace kesto {
@@ -238,17 +239,40 @@ TEST_F(DailyTradeLogTest, TradeNumberBeyondTheTableIsReportedAndTheLogKept) {
   EXPECT_TRUE(platform::isReadOnly(logPath()));
 }
 
-TEST_F(DailyTradeLogTest, LogThatCannotBeWrittenIsReported) {
+// A log that cannot be written shows its path and the reason with Retry and
+// Cancel; only Cancel gives up the day, with the standard error report.
+TEST_F(DailyTradeLogTest, LogThatCannotBeWrittenOffersRetryAndCancel) {
   fs::create_directory(logPath());  // a folder in the log's place
   addTrade(1, at(9, 31), "Buy", 1, 1234.5);
+  m_services.answerNext(platform::kAnswerRetry);
+  m_services.answerNext(platform::kAnswerCancel);
 
   EXPECT_THROW(WriteDailyTradeLog(m_book, m_inputs), platform::ProgramEnded);
 
   const auto& shown = m_services.messages();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_FALSE(shown[0].text.empty());
-  EXPECT_EQ(shown[1].text, Lexo_RTString(334) + "63" + Lexo_RTString(336) + Lexo_RTString(1388));
+  ASSERT_EQ(shown.size(), 4u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(shown[i].text.rfind(FillFileName(Lexo_RTString(1452), logPath().string()), 0), 0u)
+        << shown[i].text;
+    EXPECT_NE(shown[i].text.find("directory"), std::string::npos) << shown[i].text;
+    EXPECT_EQ(shown[i].style, platform::kMbRetryCancel | platform::kMbExclamation);
+  }
+  EXPECT_EQ(shown[3].text, Lexo_RTString(334) + "63" + Lexo_RTString(336) + Lexo_RTString(1388));
   EXPECT_TRUE(fs::is_directory(logPath()));
+}
+
+TEST_F(DailyTradeLogTest, RetryWritesTheDayOnceTheLogCanBeWritten) {
+  fs::create_directory(logPath());
+  addTrade(1, at(9, 31), "Buy", 2, 1234.5);
+  // The user clears the way while the box is open, then presses Retry.
+  m_services.onMessageBox([&](const auto&) { fs::remove(logPath()); });
+  m_services.answerNext(platform::kAnswerRetry);
+
+  WriteDailyTradeLog(m_book, m_inputs);
+
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_NE(readLog().find("1\t3/15/2010 9:31:00 AM\tES\tBuy\t2"), std::string::npos);
+  EXPECT_TRUE(platform::isReadOnly(logPath()));
 }
 
 TEST_F(DailyTradeLogTest, ResetCopiesTheTemplateOverAReadOnlyLog) {

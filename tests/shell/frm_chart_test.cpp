@@ -1,7 +1,9 @@
 #include "simulator/shell/frm_chart.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
 #include <bit>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -60,6 +62,20 @@ TEST_F(FrmChartTest, RegistersAgainWhenTheRegisteredLibraryIsGone) {
   stale.set(automation::classServerKey("{STALE}"), (folder() / "moved.so").string());
   stale.write(sandbox.registryFile());
   EXPECT_TRUE(RegisterChartControlIfNeeded(m_services));
+  EXPECT_TRUE(registeredBesideProgram());
+}
+
+// Another library at the registered place (here the Qt core library, which has
+// no class objects) is treated like a missing one.
+TEST_F(FrmChartTest, RegistersAgainWhenTheRegisteredLibraryIsNotTheControl) {
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<const void*>(&qVersion), &info), 0);
+  automation::Registry foreign;
+  foreign.set(automation::progIdClassKey(plotvane::typelib::kProgId), "{FOREIGN}");
+  foreign.set(automation::classServerKey("{FOREIGN}"), info.dli_fname);
+  foreign.write(sandbox.registryFile());
+  EXPECT_TRUE(RegisterChartControlIfNeeded(m_services));
+  EXPECT_TRUE(m_services.messages().empty());
   EXPECT_TRUE(registeredBesideProgram());
 }
 

@@ -21,9 +21,13 @@ struct Section {
   std::vector<std::string> lines;
 };
 
+// The section that closes a language file, so that the last language's section
+// may hold fewer lines than NumStrings.
+const std::string kClosingSection = "[End]\r\n";
+
 // A language file with CR LF line ends. The header holds NumLanguages, the
-// names and their start positions, then `extraHeader` (the table's size keys).
-// Starts are computed unless `starts` gives them.
+// names and their start positions, then `extraHeader` (the table's size keys);
+// the closing section ends it. Starts are computed unless `starts` gives them.
 std::string languageFile(const std::vector<Section>& sections,
                          const std::string& extraHeader = "NumStrings=20\r\n",
                          const std::vector<int>& starts = {}) {
@@ -43,6 +47,7 @@ std::string languageFile(const std::vector<Section>& sections,
       bytes += "[" + sections[i].name + "]\r\n";
       for (const std::string& line : sections[i].lines) bytes += line + "\r\n";
     }
+    bytes += kClosingSection;
   }
   return bytes;
 }
@@ -222,23 +227,59 @@ TEST_F(LanguageTableTest, WrongStartPositionsFallBackToScanning) {
   EXPECT_TRUE(m_services.messages().empty());
 }
 
-TEST_F(LanguageTableTest, SectionEndsAtTheNextSectionOrTheEndOfTheFile) {
+TEST_F(LanguageTableTest, SectionEndsAtTheNextSection) {
   // NumStrings asks for more lines than either section has.
   const std::string bytes = languageFile(
       {{"English", {"S1=one"}}, {"Deutsch", {"S1=eins", "S2=zwei"}}}, "NumStrings=50\r\n");
-  for (const std::string& file : {bytes, bytes.substr(0, bytes.size() - 2)}) {
-    UnloadLanguageTable();
-    SetLanguageCommandLine("");
-    writeLanguageFile(file);
-    EXPECT_EQ(Lexo_RTString(1), "one");
-    EXPECT_EQ(Lexo_RTString(2), "");
+  SetLanguageCommandLine("");
+  writeLanguageFile(bytes);
+  EXPECT_EQ(Lexo_RTString(1), "one");
+  EXPECT_EQ(Lexo_RTString(2), "");
 
+  UnloadLanguageTable();
+  SetLanguageCommandLine("/L=Deutsch");
+  EXPECT_EQ(Lexo_RTString(1), "eins");
+  EXPECT_EQ(Lexo_RTString(2), "zwei");
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+// A section cut short by the end of the file (fewer than NumStrings lines and no
+// section after it) is a load error: Abort ends the program, Retry reads again,
+// Ignore keeps the texts read so far.
+TEST_F(LanguageTableTest, ASectionCutShortByTheEndOfTheFileAsksWhatToDo) {
+  const std::string whole = languageFile(
+      {{"English", {"S1=one"}}, {"Deutsch", {"S1=eins", "S2=zwei"}}}, "NumStrings=50\r\n");
+  const std::string cut = whole.substr(0, whole.size() - kClosingSection.size());
+  for (const std::string& file : {cut, cut.substr(0, cut.size() - 2)}) {
+    writeLanguageFile(file);
     UnloadLanguageTable();
     SetLanguageCommandLine("/L=Deutsch");
-    EXPECT_EQ(Lexo_RTString(1), "eins");
+    m_services.clearMessages();
+    m_services.answerNext(platform::kAnswerRetry);
+    m_services.answerNext(platform::kAnswerIgnore);
     EXPECT_EQ(Lexo_RTString(2), "zwei");
+    ASSERT_EQ(m_services.messages().size(), 2u);
+    for (const auto& shown : m_services.messages()) {
+      EXPECT_EQ(shown.title, "Lexo_RTString()");
+      EXPECT_EQ(shown.text, "Input past end of file(Code 62)");
+      EXPECT_EQ(shown.style, platform::kMbAbortRetryIgnore | platform::kMbExclamation);
+    }
+
+    UnloadLanguageTable();
+    m_services.answerNext(platform::kAnswerAbort);
+    EXPECT_THROW(Lexo_RTString(1), platform::ProgramEnded);
   }
-  EXPECT_TRUE(m_services.messages().empty());
+}
+
+// The bundled file cut short, as a damaged installation leaves it.
+TEST_F(LanguageTableTest, ABundledFileCutShortAsksWhatToDo) {
+  const std::string bundled = readSource("data/LANGUAGE.DAT");
+  ASSERT_GT(bundled.size(), 5987u);
+  writeLanguageFile(bundled.substr(0, 5987));
+  m_services.answerNext(platform::kAnswerIgnore);
+  EXPECT_FALSE(Lexo_RTString(364).empty());
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].title, "Lexo_RTString()");
 }
 
 TEST_F(LanguageTableTest, NumStringsLimitsTheLinesReadAndSkippedLinesCount) {
@@ -311,7 +352,9 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"SectionCaseDiffers",
                   replaced(languageFile({{"English", {"S1=one"}}}), "[English]", "[ENGLISH]"),
                   false},
-        FatalCase{"HeaderIsTheLastLine", languageFile({{"English", {}}}, kGoodHeader, {1}), false},
+        FatalCase{"HeaderIsTheLastLine",
+                  replaced(languageFile({{"English", {}}}, kGoodHeader, {1}), kClosingSection, ""),
+                  false},
         FatalCase{"LineWithoutEquals", languageFile({{"English", {"S1=one", "S2 two"}}}), false},
         FatalCase{"BlankLine", languageFile({{"English", {"S1=one", "", "S2=two"}}}), false}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });

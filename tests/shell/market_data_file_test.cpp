@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/dates/julian_date.h"
 #include "simulator/shell/language_table.h"
@@ -244,6 +245,77 @@ TEST_F(MarketDataFileTest, RefusesFilesWhoseCountsDoNotFit) {
       EXPECT_FALSE(m_services.messages().empty());
     } catch (const DataFileError&) {
     }
+  }
+}
+
+// Dates the Julian dates cannot split and prices that are not numbers are refused
+// like damaged counts; read anyway, the readers convert nothing out of range.
+TEST_F(MarketDataFileTest, RefusesDatesAndPricesThatAreNotUsable) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const float nanf = std::numeric_limits<float>::quiet_NaN();
+  const float inff = std::numeric_limits<float>::infinity();
+  const std::string good =
+      marketgen::EncodeTv1({dayOn(2012, 3, 6), dayOn(2012, 3, 7)},
+                           std::vector<MinuteRecord>(3, minuteAt(midnight(2012, 3, 7) + 0.4)));
+  ASSERT_TRUE(CheckDataFile(writeBytes("ES-good.tv1", good)).usable);
+  // Offsets of the fields: the second day record and the third minute record.
+  constexpr std::size_t kDay = 20 + 28;
+  constexpr std::size_t kMinute = 21000 + 2 * 28;
+  struct Case {
+    const char* name;
+    std::size_t offset;
+    double date;  // written when isDate, else the price
+    bool isDate;
+    float price;
+  };
+  const Case cases[] = {
+      {"a NaN day date", kDay, nan, true, 0},
+      {"an infinite day date", kDay, inf, true, 0},
+      {"a day date of 1e300", kDay, 1e300, true, 0},
+      {"a negative day date", kDay, -1.0, true, 0},
+      {"a day date past the year 9999", kDay, 5373485.0, true, 0},
+      {"a NaN minute date", kMinute, nan, true, 0},
+      {"a minute date of -1e300", kMinute, -1e300, true, 0},
+      {"a NaN day open", kDay + 8, 0, false, nanf},
+      {"an infinite day close", kDay + 20, 0, false, inff},
+      {"a NaN minute low", kMinute + 16, 0, false, nanf},
+      {"a minus infinite minute close", kMinute + 24, 0, false, -inff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = good;
+    if (c.isDate) {
+      put(bytes, c.offset, c.date);
+    } else {
+      put(bytes, c.offset, c.price);
+    }
+    const fs::path path = writeBytes("NQ-Dec-2012.tv1", bytes);
+    m_services.clearMessages();
+    std::string reason;
+    EXPECT_FALSE(ValidateDataFile(path, &reason));
+    EXPECT_FALSE(reason.empty());
+    ASSERT_EQ(m_services.messages().size(), 1u);
+    EXPECT_EQ(m_services.messages()[0].text, DataFileRefusedMessage("NQ-Dec-2012.tv1"));
+    // The readers on their own never split a date out of range.
+    EXPECT_NO_THROW(read(path));
+  }
+}
+
+// The smallest file that showed the fault: one day record dated NaN or 1e300.
+TEST_F(MarketDataFileTest, RefusesTheSmallestFileWithAnUnusableDayDate) {
+  for (const double date : {std::numeric_limits<double>::quiet_NaN(), 1e300}) {
+    std::string bytes(21028, '\0');
+    put(bytes, 1, std::int32_t{1});
+    put(bytes, 5, std::int32_t{1});
+    DayRecord day = dayOn(2012, 3, 7);
+    day.Date = date;
+    put(bytes, 20, day);
+    put(bytes, 21000, minuteAt(midnight(2012, 3, 7) + 0.4));
+    m_services.clearMessages();
+    EXPECT_FALSE(ValidateDataFile(writeBytes("ES-Mar-2012.tv1", bytes)));
+    ASSERT_EQ(m_services.messages().size(), 1u);
+    EXPECT_EQ(m_services.messages()[0].text, DataFileRefusedMessage("ES-Mar-2012.tv1"));
   }
 }
 

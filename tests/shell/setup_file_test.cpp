@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "platform/files/file_util.h"
@@ -428,6 +429,64 @@ TEST_F(SetupFileTest, ADamagedFileIsRebuiltFromTheDefaultsWithAMessage) {
     EXPECT_EQ(again, expected);
     EXPECT_TRUE(m_services.messages().empty());
   }
+}
+
+// A setup file larger than 1 MiB is damaged: rebuilt like a short one, and a
+// write does not carry its old bytes along.
+TEST_F(SetupFileTest, AnOversizedFileIsRebuiltFromTheDefaults) {
+  SetupRecord saved = defaults();
+  saved.StartingBalance = 1234;
+  const std::string record = encodeSetupRecord(saved);
+  putFileBytes(record + std::string(1024 * 1024 + 1 - record.size(), 'x'));
+  SetupRecord setup;
+  ReadSetupFile(setup, m_startup.DataFolder);
+  EXPECT_EQ(setup, defaults());
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(kTextSetupFileRebuilt));
+  EXPECT_EQ(fileBytes(), encodeSetupRecord(defaults()));
+
+  // Exactly 1 MiB is still a setup file with bytes after its record.
+  m_services.clearMessages();
+  putFileBytes(record + std::string(1024 * 1024 - record.size(), 'x'));
+  ReadSetupFile(setup, m_startup.DataFolder);
+  EXPECT_EQ(setup, saved);
+  EXPECT_TRUE(m_services.messages().empty());
+
+  putFileBytes(record + std::string(2 * 1024 * 1024, 'x'));
+  WriteSetupFile(saved);
+  EXPECT_EQ(fileBytes(), record);
+}
+
+// Money amounts, rates and the balance that are not numbers read as their
+// defaults, with one message, and the file is mended; the other fields stay.
+TEST_F(SetupFileTest, MoneyFieldsThatAreNotNumbersReadAsTheirDefaults) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  SetupRecord saved = defaults();
+  saved.Chart1Top = 555;
+  saved.StartingBalance = inf;
+  saved.CommissionPerContract = nan;
+  saved.BrFeeAmount = -inf;
+  saved.ExchangeRates[3] = nan;
+  saved.CommissionPerTrade = 2.5;  // a usable amount is kept
+  putFileBytes(encodeSetupRecord(saved));
+
+  SetupRecord setup;
+  ReadSetupFile(setup, m_startup.DataFolder);
+  SetupRecord expected = saved;
+  expected.StartingBalance = 50000;
+  expected.CommissionPerContract = 0;
+  expected.BrFeeAmount = 10;
+  expected.ExchangeRates[3] = defaults().ExchangeRates[3];
+  EXPECT_EQ(setup, expected);
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(kTextSetupFileRebuilt));
+
+  m_services.clearMessages();
+  SetupRecord again;
+  ReadSetupFile(again, m_startup.DataFolder);
+  EXPECT_EQ(again, expected);
+  EXPECT_TRUE(m_services.messages().empty());
 }
 
 TEST_F(SetupFileTest, AWriteReplacesTheFileAndKeepsItsOldBytesBeyondTheRecord) {

@@ -169,6 +169,10 @@ TEST_F(StartupTest, ABundledSampleOpensAndItsSessionWindowsAppear) {
   EXPECT_EQ(visibleChildWindows(), 5);
   EXPECT_EQ(m_services.shownDialogs(), std::vector<std::string>{"frm_Setup"});
   EXPECT_EQ(program().Session.TradingReserve, 2);
+  // The session reset of the control panel ran at the opening: the results
+  // window's gain and loss colours are set before any Play.
+  EXPECT_EQ(program().Session.GainColor, 0xC0FFC0);
+  EXPECT_EQ(program().Session.LossColor, 0xC0E0FF);
   // The banner was up while the data was read, and the file was not left open.
   EXPECT_GE(m_services.sleptMs(), 200);
   EXPECT_TRUE(m_services.messages().empty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace kesto {
@@ -48,6 +49,9 @@ private:
 };
 
 // The nine child windows, at the sizes their load handlers give them.
+// An area larger than any place the tests restore.
+constexpr ClientArea kRoomyArea{1'000'000, 1'000'000};
+
 struct FakeWindows {
   FakeWindow panel{4000, 3000};
   FakeWindow stats{2000, 3000};
@@ -66,8 +70,8 @@ struct FakeWindows {
     EXPECT_EQ(steps, 13);
   }
   void restoreFrom(const SetupRecord& setup) {
-    RestoreSessionLayout(session(), setup);
-    RestoreChartSet(charts(), setup);
+    RestoreSessionLayout(session(), setup, kRoomyArea);
+    RestoreChartSet(charts(), setup, kRoomyArea);
   }
 };
 
@@ -218,7 +222,7 @@ TEST_F(WindowLayoutTest, FlaggedOrUserMinimizedLogWindowsStayMinimizedWhereTheyA
   tradeLog.place(1, 1, 1, 1);
   dailyLog.place(2, 2, 2, 2);
   dailyLog.Minimize();
-  RestoreSessionLayout(session(), setup);
+  RestoreSessionLayout(session(), setup, kRoomyArea);
   EXPECT_TRUE(tradeLog.IsMinimized());
   EXPECT_EQ(tradeLog.Top(), 1);
   EXPECT_TRUE(dailyLog.IsMinimized());
@@ -230,10 +234,46 @@ TEST_F(WindowLayoutTest, ChartRestorePassesOverRefusedAssignmentsAndMissingChart
   setup.Chart1Top = 50;
   setup.Chart2Top = 60;
   chartWindows[0].Minimize();
-  RestoreChartSet({&chartWindows[0], nullptr, &chartWindows[2], &chartWindows[3]}, setup);
+  RestoreChartSet({&chartWindows[0], nullptr, &chartWindows[2], &chartWindows[3]}, setup,
+                  kRoomyArea);
   EXPECT_EQ(chartWindows[0].Top(), 0);
   EXPECT_EQ(chartWindows[2].Height(), 0);
   EXPECT_FALSE(chartWindows[2].IsMinimized());
+}
+
+// A place saved on a larger screen (or damaged) that would put a window wholly
+// outside the area brings it back inside; a window partly inside stays put.
+TEST_F(WindowLayoutTest, PlacesWhollyOutsideTheAreaArePulledInside) {
+  const ClientArea area{24000, 15000};
+  SetupRecord setup;
+  setup.ControlPanelTop = 0;
+  setup.ControlPanelLeft = 40000;  // right of the area
+  setup.QuoteTop = -9000;          // above it
+  setup.QuoteLeft = 100;
+  setup.StatsTop = 14000;  // partly inside: kept
+  setup.StatsLeft = 23000;
+  setup.TradeLogTop = std::numeric_limits<std::int32_t>::max();
+  setup.TradeLogLeft = std::numeric_limits<std::int32_t>::min();
+  setup.TradeLogHeight = 3000;
+  setup.TradeLogWidth = 3000;
+  setup.DailyLogHeight = 3000;
+  setup.DailyLogWidth = 3000;
+  setup.Chart1Top = 100;
+  setup.Chart1Left = -50000;
+  setup.Chart1Height = 9000;
+  setup.Chart1Width = 20000;
+  RestoreSessionLayout(session(), setup, area);
+  RestoreChartSet(charts(), setup, area);
+  EXPECT_EQ(panel.Left(), 24000 - 3000);
+  EXPECT_EQ(panel.Top(), 0);
+  EXPECT_EQ(quote.Top(), 0);
+  EXPECT_EQ(quote.Left(), 100);
+  EXPECT_EQ(stats.Top(), 14000);
+  EXPECT_EQ(stats.Left(), 23000);
+  EXPECT_EQ(tradeLog.Top(), 15000 - 3000);
+  EXPECT_EQ(tradeLog.Left(), 0);
+  EXPECT_EQ(chartWindows[0].Left(), 0);
+  EXPECT_EQ(chartWindows[0].Top(), 100);
 }
 
 }  // namespace

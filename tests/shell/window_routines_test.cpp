@@ -7,13 +7,19 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/files/file_util.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/child_windows.h"
+#include "simulator/shell/frm_chart.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/session_hooks.h"
+#include "tests/support/registry_sandbox.h"
 #include "tests/support/shell_app.h"
 
 namespace kesto {
@@ -112,13 +118,40 @@ TEST_F(WindowRoutinesTest, HelpOpensTheProgramsHelpFileAtTheTopic) {
   EXPECT_EQ(m_services.messages()[0].text, "the chart control cannot be created");
 }
 
-TEST_F(WindowRoutinesTest, TheStandInHelpViewerNamesFileAndTopic) {
+// Help goes to the help viewer of the hidden helper window's chart control: a
+// viewer program on the search path is started with the file and the topic.
+TEST_F(WindowRoutinesTest, HelpReachesTheViewerThroughTheHiddenChartWindow) {
   platform::writeFileAtomically(folder() / "ta.chm", "help");
-  ShowHelpTopic(5310);
+  ShowHelpTopic(5310);  // no helper window installed yet: told, and the program goes on
   ASSERT_EQ(m_services.messages().size(), 1u);
-  const std::string& text = m_services.messages()[0].text;
-  EXPECT_NE(text.find((folder() / "ta.chm").string()), std::string::npos) << text;
-  EXPECT_NE(text.find("5310"), std::string::npos) << text;
+  m_services.clearMessages();
+
+  testing::RegistrySandbox sandbox;
+  std::filesystem::create_symlink(testing::plotvaneLibraryPath(), folder() / kChartControlLibrary);
+  ASSERT_TRUE(RegisterChartControlIfNeeded(m_services));
+  const std::filesystem::path viewerFolder = folder() / "viewer";
+  std::filesystem::create_directory(viewerFolder);
+  const std::filesystem::path shown = folder() / "shown.txt";
+  const std::filesystem::path viewer = viewerFolder / "xchm";
+  std::ofstream(viewer) << "#!/bin/sh\nprintf '%s %s' \"$1\" \"$2\" > '" << shown.string()
+                        << ".part' && /bin/mv '" << shown.string() << ".part' '" << shown.string()
+                        << "'\n";
+  std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", viewerFolder.c_str(), 1);
+
+  frm_Chart helper;
+  SetChartHelperWindow(&helper);
+  ShowHelpTopic(5310);
+  SetChartHelperWindow(nullptr);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(m_services.messages().empty());
+  EXPECT_TRUE(helper.IsLoaded());
+  // The viewer runs on its own: wait for what it wrote, a few seconds at most.
+  for (int i = 0; i < 200 && !std::filesystem::exists(shown); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(platform::readFileBytes(shown), (folder() / "ta.chm").string() + " 5310");
 }
 
 }  // namespace

@@ -90,6 +90,36 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{"RoundDown4Decimals", RoundDown4Decimals, 1.01999, 1.0199},
         MoneyCase{"RoundDown4Decimals", RoundDown4Decimals, 3e9, 3e9}));
 
+// At every magnitude an amount a tenth of a step past a whole step is rounded in
+// the helper's direction, and a whole number of steps comes back unchanged.
+TEST(NumericHelpers, MoneyToleranceStaysBelowATenthOfAStep) {
+  struct Helper {
+    const char* name;
+    double (*apply)(double);
+    double step;
+    bool up;
+  };
+  const Helper helpers[] = {{"RoundUpToCents", RoundUpToCents, 0.01, true},
+                            {"TruncateTo2Decimals", TruncateTo2Decimals, 0.01, false},
+                            {"RoundDown4Decimals", RoundDown4Decimals, 0.0001, false}};
+  for (const Helper& h : helpers) {
+    for (double whole = 1.0; whole <= 1e16; whole *= 10.0) {
+      SCOPED_TRACE(::testing::Message() << h.name << " at " << whole);
+      EXPECT_EQ(h.apply(whole), whole);
+      EXPECT_EQ(h.apply(-whole), -whole);
+      const double past = h.up ? whole + h.step / 10.0 : whole - h.step / 10.0;
+      if (past == whole) continue;  // a tenth of a step is below the double's resolution
+      const double result = h.apply(past);
+      if (h.up) {
+        EXPECT_GE(result, past);
+      } else {
+        EXPECT_LE(result, past);
+      }
+    }
+  }
+  EXPECT_EQ(RoundUpToCents(1e13), 1e13);
+}
+
 TEST(NumericHelpers, TradeCommissionIsPerContractPlusPerTrade) {
   EXPECT_DOUBLE_EQ(TradeCommission(3, 2.5, 1.25), 8.75);
   EXPECT_DOUBLE_EQ(TradeCommission(1, 0, 0), 0.0);
