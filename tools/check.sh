@@ -18,7 +18,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVENTO_WERROR=ON >/d
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+# Line tables only (-g1): the reports name files and lines, and the build takes a third less.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DTARVENTO_SANITIZE=ON -DTARVENTO_WERROR=ON -DTARVENTO_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=1 \
