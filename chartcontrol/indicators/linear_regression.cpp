@@ -28,6 +28,12 @@ std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColu
     // The intercept steps back a whole number of positions from the mean.
     const double halfWindow = periods / 2;
     double rSquared = 0.0;
+    const TaColumnReader values(x, n);
+    const double* v = values.Data();
+    double* slopes = slopeOut.Data();
+    double* intercepts = interceptOut.Data();
+    double* forecasts = forecastOut.Data();
+    double* rSquares = rSquaredOut.Data();
 
     for (int i = periods; i <= n; ++i) {
       const int first = i - periods;
@@ -35,7 +41,7 @@ std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColu
       double syy = 0.0;
       double sxy = 0.0;
       for (int k = 1; k <= periods; ++k) {
-        const double y = x.Value(first + k);
+        const double y = v[first + k];
         sy += y;
         syy += y * y;
         sxy += k * y;
@@ -47,10 +53,10 @@ std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColu
       const double forecast = count * slope + intercept;
       if (qxy * qxy != 0.0 && qxx * qyy != 0.0) rSquared = qxy * qxy / (qxx * qyy);
       if (i > periods) {
-        slopeOut.SetValue(i, slope);
-        interceptOut.SetValue(i, intercept);
-        forecastOut.SetValue(i, forecast);
-        rSquaredOut.SetValue(i, rSquared);
+        slopes[i] = slope;
+        intercepts[i] = intercept;
+        forecasts[i] = forecast;
+        rSquares[i] = rSquared;
       }
     }
   }

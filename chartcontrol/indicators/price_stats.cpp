@@ -30,9 +30,7 @@ std::unique_ptr<TaTable> PerBar(TaCursor& cursor, const TaTable& input, const st
   const double* h = high.Data();
   const double* l = low.Data();
   const double* c = close.Data();
-  for (int i = 1; i <= n; ++i) {
-    out[i] = price(TaColumn::AsRead(h[i]), TaColumn::AsRead(l[i]), TaColumn::AsRead(c[i]));
-  }
+  for (int i = 1; i <= n; ++i) out[i] = price(h[i], l[i], c[i]);
   cursor.MoveFirst();
   return table;
 }
@@ -48,12 +46,29 @@ std::unique_ptr<TaTable> WindowExtreme(TaCursor& cursor, const TaColumn& x, int 
   if (periods < 0 || periods >= n) return table;
   const TaColumnReader source(x, n);
   const double* v = source.Data();
-  for (int i = periods + 1; i <= n; ++i) {
-    double extreme = TaColumn::AsRead(v[i - periods]);
-    for (int j = i - periods + 1; j <= i; ++j) {
-      const double value = TaColumn::AsRead(v[j]);
-      if (better(value, extreme)) extreme = value;
+  const auto keep = [better](double value, double extreme) {
+    return better(value, extreme) ? value : extreme;
+  };
+  // Four positions go together so that their searches overlap; each still
+  // walks its window from the oldest value on.
+  int i = periods + 1;
+  for (; i <= n - 3; i += 4) {
+    double e0 = v[i - periods], e1 = v[i + 1 - periods];
+    double e2 = v[i + 2 - periods], e3 = v[i + 3 - periods];
+    for (int k = 1; k <= periods; ++k) {
+      e0 = keep(v[i - periods + k], e0);
+      e1 = keep(v[i + 1 - periods + k], e1);
+      e2 = keep(v[i + 2 - periods + k], e2);
+      e3 = keep(v[i + 3 - periods + k], e3);
     }
+    out[i] = e0;
+    out[i + 1] = e1;
+    out[i + 2] = e2;
+    out[i + 3] = e3;
+  }
+  for (; i <= n; ++i) {
+    double extreme = v[i - periods];
+    for (int j = i - periods + 1; j <= i; ++j) extreme = keep(v[j], extreme);
     out[i] = extreme;
   }
   return table;

@@ -91,8 +91,8 @@ std::unique_ptr<TaTable> TaOscillators::DirectionalMovement(TaCursor& cursor, co
     }
     double* index = dx->Data();
     for (int i = 2; i <= n; ++i) {
-      const double p = diPlus->Value(i);
-      const double m = diMinus->Value(i);
+      const double p = TaColumn::AsRead(plus[i]);
+      const double m = TaColumn::AsRead(minus[i]);
       const double difference = std::fabs(p - m);
       const double sum = p + m;
       if (difference > 0.0 && sum > 0.0) index[i] = std::floor(difference / sum * 100.0);
@@ -100,8 +100,10 @@ std::unique_ptr<TaTable> TaOscillators::DirectionalMovement(TaCursor& cursor, co
     if (periods >= 1 && periods < n) {
       double* average = adx->Data();
       for (int i = periods + 1; i <= n; ++i) {
-        average[i] =
-            std::floor((dx->Value(i) + (periods - 1.0) * adx->Value(i - 1)) / periods + 0.5);
+        average[i] = std::floor(
+            (TaColumn::AsRead(index[i]) + (periods - 1.0) * TaColumn::AsRead(average[i - 1])) /
+                periods +
+            0.5);
       }
     }
   }
