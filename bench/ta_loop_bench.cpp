@@ -4,12 +4,16 @@
 // the loop. Also a recalculating Update of a chart with ten of the oscillator
 // and statistics indicators at 10k and 100k bars.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -36,6 +40,14 @@ struct Bars {
   TaCursor cursor;
   std::vector<double> h, l, c, v;
   Bars() {
+    // Every call on both sides allocates 8 MB arrays. Left to itself the
+    // allocator hands some of them back to the system on free, and the next
+    // call's first touch of fresh pages then costs more than its arithmetic
+    // (and varies with the machine's load). Kept in the heap, the figures
+    // measure the loops; a chart recalculating its indicators reuses its heap
+    // the same way.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     h.assign(kBars + 2, 0.0);
     l = h;
     c = h;
@@ -75,6 +87,40 @@ void Measure(benchmark::State& state, Run run) {
 // The plain loops: one result array allocated per call, like the functions.
 using Out = std::vector<double>;
 Out NewOut() { return Out(kBars + 2, 0.0); }
+
+// Periods reach the functions at run time; the loops get them the same way,
+// so that neither is compiled for one window length.
+int AtRunTime(int periods) {
+  benchmark::DoNotOptimize(periods);
+  return periods;
+}
+
+// The pair is honest only if the loop gives the function's values: the named
+// result column and the loop's array must hold the same bits at positions 1 to
+// n. Checked once per pair, before either side is timed.
+using Function = std::unique_ptr<TaTable> (*)(Bars&);
+using Loop = Out (*)(Bars&);
+bool SameValues(benchmark::State& state, const std::string& pair, std::string_view column,
+                Function function, Loop loop) {
+  static std::map<std::string, std::string> failures;
+  auto found = failures.find(pair);
+  if (found == failures.end()) {
+    Bars& b = bars();
+    const std::unique_ptr<TaTable> table = function(b);
+    const Out expected = loop(b);
+    const TaColumn* result = table ? table->Find(column) : nullptr;
+    std::string failure;
+    if (result == nullptr) failure = "no result column " + std::string(column);
+    for (int i = 1; failure.empty() && i <= kBars; ++i) {
+      if (std::memcmp(&result->Data()[i], &expected[i], sizeof(double)) != 0) {
+        failure = "the loop differs from the function at position " + std::to_string(i);
+      }
+    }
+    found = failures.emplace(pair, failure).first;
+  }
+  if (!found->second.empty()) state.SkipWithError(found->second.c_str());
+  return found->second.empty();
+}
 
 Out LoopSimple(const std::vector<double>& x, int p) {
   Out out = NewOut();
@@ -128,126 +174,386 @@ Out LoopTriangular(const std::vector<double>& x, int p) {
   }
   return out;
 }
-
-#define TA_BENCH(name, ...)                              \
-  void BM_##name(benchmark::State& state) {              \
-    Measure(state, [](Bars& b) { return __VA_ARGS__; }); \
-  }                                                      \
-  BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)
-
-// --- The averages through the type switch, and their loops ---
-TA_BENCH(ByType_Simple, Ma::ByType(0, b.cursor, b.close(), kP, "MA"));
-TA_BENCH(Loop_Simple, LoopSimple(b.c, kP));
-TA_BENCH(ByType_Exponential, Ma::ByType(1, b.cursor, b.close(), kP, "MA"));
-TA_BENCH(Loop_Exponential, LoopExponential(b.c, kP));
-TA_BENCH(ByType_TimeSeries, Ma::ByType(2, b.cursor, b.close(), kP, "MA"));
-TA_BENCH(ByType_Triangular, Ma::ByType(3, b.cursor, b.close(), kP, "MA"));
-TA_BENCH(Loop_Triangular, LoopTriangular(b.c, kP));
-TA_BENCH(ByType_Variable, Ma::ByType(4, b.cursor, b.close(), kP, "MA"));
-TA_BENCH(ByType_Vidya, Ma::ByType(5, b.cursor, b.close(), kP, "MA"));
-TA_BENCH(ByType_Weighted, Ma::ByType(7, b.cursor, b.close(), kP, "MA"));
-TA_BENCH(Loop_Weighted, LoopWeighted(b.c, kP));
-TA_BENCH(WellesWilder, Ma::WellesWilder(b.close(), kP, "MA"));
-TA_BENCH(Loop_WellesWilder, LoopWellesWilder(b.c, kP));
-
-// --- Price statistics ---
-TA_BENCH(HighMinusLow, Ps::HighMinusLow(b.cursor, b.table, "R"));
-TA_BENCH(Loop_HighMinusLow, [&] {
+// The least-squares line over the last p values (x = 1..p across the window):
+// the forecast p * slope + intercept, or the R squared carried over flat windows.
+Out LoopRegression(const std::vector<double>& x, int p, bool rSquaredColumn) {
   Out out = NewOut();
-  for (int i = 1; i <= kBars; ++i) out[i] = b.h[i] - b.l[i];
-  return out;
-}());
-TA_BENCH(TypicalPrice, Ps::TypicalPrice(b.cursor, b.table, "R"));
-TA_BENCH(Loop_TypicalPrice, [&] {
-  Out out = NewOut();
-  for (int i = 1; i <= kBars; ++i) out[i] = (b.h[i] + (b.l[i] + b.c[i])) * 0.3333333333333333;
-  return out;
-}());
-TA_BENCH(PriceROC, Ps::PriceROC(b.cursor, b.close(), 12, "R"));
-TA_BENCH(Loop_PriceROC, [&] {
-  Out out = NewOut();
-  for (int i = 13; i <= kBars; ++i) out[i] = (b.c[i] - b.c[i - 12]) / b.c[i - 12] * 100.0;
-  return out;
-}());
-TA_BENCH(StandardDeviation, Ps::StandardDeviation(b.cursor, b.close(), kP, 2, 0, "R"));
-TA_BENCH(Loop_StandardDeviation, [&] {
-  Out mean = LoopSimple(b.c, kP);
-  Out out = NewOut();
-  for (int i = kP + 1; i <= kBars; ++i) {
-    double sum = 0.0;
-    for (int j = i - kP + 1; j <= i; ++j) sum += (b.c[j] - mean[i]) * (b.c[j] - mean[i]);
-    out[i] = std::sqrt(sum / kP) * 2;
+  double sx = 0.0, sxx = 0.0;
+  for (int k = 1; k <= p; ++k) {
+    sx += k;
+    sxx += static_cast<double>(k) * k;
+  }
+  const double qxx = sxx - sx * sx / p;
+  const double half = p / 2;
+  double r2 = 0.0;
+  // From p on: the R squared of the first full window may be carried.
+  for (int i = p; i <= kBars; ++i) {
+    double sy = 0.0, syy = 0.0, sxy = 0.0;
+    for (int k = 1; k <= p; ++k) {
+      const double y = x[i - p + k];
+      sy += y;
+      syy += y * y;
+      sxy += k * y;
+    }
+    const double qxy = sxy - sy * sx / p;
+    const double slope = qxy / qxx;
+    if (rSquaredColumn) {
+      const double qyy = syy - sy * sy / p;
+      if (qxy * qxy != 0.0 && qxx * qyy != 0.0) r2 = qxy * qxy / (qxx * qyy);
+      if (i > p) out[i] = r2;
+    } else if (i > p) {
+      out[i] = p * slope + (sy / p - half * slope);
+    }
   }
   return out;
-}());
-TA_BENCH(HighestValue, Ps::HighestValue(b.cursor, b.close(), kP, "R"));
-TA_BENCH(Loop_HighestValue, [&] {
+}
+Out LoopChandeMomentum(const std::vector<double>& x, int p) {
   Out out = NewOut();
-  for (int i = kP + 1; i <= kBars; ++i) {
-    double best = b.c[i - kP];
-    for (int j = i - kP + 1; j <= i; ++j) best = b.c[j] > best ? b.c[j] : best;
-    out[i] = best;
+  for (int k = p + 1; k <= kBars; ++k) {
+    double rises = 0.0, falls = 0.0;
+    for (int j = k - p + 1; j <= k; ++j) {
+      if (x[j] > x[j - 1]) {
+        rises += x[j] - x[j - 1];
+      } else if (x[j] < x[j - 1]) {
+        falls += x[j - 1] - x[j];
+      }
+    }
+    const double total = rises + falls;
+    out[k] = total != 0.0 ? (rises - falls) * 100.0 / total : plotvane::kTaNullValue;
   }
   return out;
-}());
-
-// --- Oscillators ---
-TA_BENCH(MACD, Os::MACD(b.cursor, b.table, 9, 26, 13, "R"));
-TA_BENCH(Loop_MACD, [&] {
-  Out l = LoopExponential(b.c, 26);
-  Out s = LoopExponential(b.c, 13);
-  Out line = NewOut();
-  for (int i = 1; i <= kBars; ++i) line[i] = s[i] - l[i];
-  return LoopExponential(line, 9);
-}());
-TA_BENCH(PriceOscillator, Os::PriceOscillator(b.cursor, b.close(), 22, 14, 0, "R"));
-TA_BENCH(TRIX, Os::TRIX(b.cursor, b.close(), 8, "R"));
-TA_BENCH(Rainbow, Os::Rainbow(b.cursor, b.close(), 9, 0, "R"));
-TA_BENCH(TrueRange, Os::TrueRange(b.cursor, b.table, "R"));
-TA_BENCH(Loop_TrueRange, [&] {
+}
+Out LoopVariable(const std::vector<double>& x) {
+  const Out cmo = LoopChandeMomentum(x, AtRunTime(9));
+  Out out = NewOut();
+  for (int i = 2; i <= kBars; ++i) {
+    const double f = cmo[i] == plotvane::kTaNullValue ? 0.0 : std::fabs(cmo[i]) * 0.01;
+    out[i] = (1.0 - f) * out[i - 1] + f * x[i];
+  }
+  return out;
+}
+Out LoopVidya(const std::vector<double>& x, int p) {
+  const Out r2 = LoopRegression(x, p, true);
+  Out out = NewOut();
+  for (int i = 2; i <= kBars; ++i) {
+    const double k = r2[i] * plotvane::kMaVidyaR2Scale;
+    out[i] = k * x[i] + (1.0 - k) * x[i - 1];
+  }
+  return out;
+}
+Out LoopTrueRange(const Bars& b) {
   Out out = NewOut();
   for (int i = 2; i <= kBars; ++i) {
     out[i] = std::max({std::max(b.h[i] - b.l[i], 0.0), std::fabs(b.h[i] - b.c[i - 1]),
                        std::fabs(b.c[i - 1] - b.l[i])});
   }
   return out;
-}());
-TA_BENCH(DirectionalMovement, Os::DirectionalMovement(b.cursor, b.table, kP));
-TA_BENCH(ParabolicSAR,
-         Os::ParabolicSAR(b.cursor, *b.table.Find("High"), *b.table.Find("Low"), 0.02, 0.2, "R"));
-TA_BENCH(ChaikinVolatility, Os::ChaikinVolatility(b.cursor, b.table, kP, 2, 0, "R"));
-TA_BENCH(EaseOfMovement, Os::EaseOfMovement(b.cursor, b.table, 8, 0, "R"));
-TA_BENCH(VolumeOscillator, Os::VolumeOscillator(b.cursor, b.close(), 9, 21, 1, "R"));
-TA_BENCH(VerticalHorizontalFilter, Os::VerticalHorizontalFilter(b.cursor, b.close(), kP, "R"));
-TA_BENCH(Loop_VerticalHorizontalFilter, [&] {
-  Out out = NewOut();
-  for (int k = kP + 1; k <= kBars; ++k) {
-    double lo = b.c[k - kP + 1], hi = 0.0, moves = 0.0;
-    for (int j = k - kP + 1; j <= k; ++j) {
-      lo = std::min(lo, b.c[j]);
-      hi = std::max(hi, b.c[j]);
-      moves += std::fabs(b.c[j] - b.c[j - 1]);
+}
+// The directional movement's ADX, through its true-range and move sums.
+Out LoopAdx(const Bars& b, int p) {
+  const Out ranges = LoopWellesWilder(LoopTrueRange(b), p);
+  Out up = NewOut(), down = NewOut();
+  for (int i = 2; i <= kBars; ++i) {
+    const double rise = b.h[i] - b.h[i - 1];
+    const double fall = b.l[i - 1] - b.l[i];
+    if ((rise < 0.0 && fall < 0.0) || rise == fall) continue;
+    if (rise > fall) {
+      up[i] = rise;
+    } else {
+      down[i] = fall;
     }
-    out[k] = std::fabs((hi - lo) / moves);
+  }
+  const Out ups = LoopWellesWilder(up, p);
+  const Out downs = LoopWellesWilder(down, p);
+  Out dx = NewOut(), adx = NewOut();
+  for (int i = 2; i <= kBars; ++i) {
+    const double plus = std::floor(ups[i] * 100.0 / ranges[i]);
+    const double minus = std::floor(downs[i] * 100.0 / ranges[i]);
+    const double difference = std::fabs(plus - minus);
+    if (difference > 0.0 && plus + minus > 0.0)
+      dx[i] = std::floor(difference / (plus + minus) * 100.0);
+  }
+  for (int i = p + 1; i <= kBars; ++i)
+    adx[i] = std::floor((dx[i] + (p - 1.0) * adx[i - 1]) / p + 0.5);
+  return adx;
+}
+Out LoopSar(const Bars& b, double minFactor, double maxFactor) {
+  Out out = NewOut();
+  const std::vector<double>& h = b.h;
+  const std::vector<double>& l = b.l;
+  bool isLong = !(l[2] - l[1] > h[2] - h[1]);
+  double sar = isLong ? l[1] : h[1];
+  double longExtreme = h[1], shortExtreme = l[1], factor = minFactor;
+  for (int i = 2; i <= kBars; ++i) {
+    const double step = factor;
+    if (isLong) {
+      const double extreme = longExtreme;
+      if (h[i] > longExtreme) {
+        longExtreme = h[i];
+        if (step < maxFactor) factor = step + minFactor;
+      }
+      sar += step * (extreme - sar);
+      if (l[i] < sar) {
+        sar = extreme;
+        shortExtreme = l[i];
+        factor = minFactor;
+        longExtreme = 0.0;
+        isLong = false;
+      }
+    } else {
+      const double extreme = shortExtreme;
+      if (l[i] < shortExtreme) {
+        shortExtreme = l[i];
+        if (step < maxFactor) factor = step + minFactor;
+      }
+      sar += step * (extreme - sar);
+      if (h[i] > sar) {
+        sar = extreme;
+        longExtreme = h[i];
+        factor = minFactor;
+        shortExtreme = 0.0;
+        isLong = true;
+      }
+    }
+    out[i] = sar;
   }
   return out;
-}());
-TA_BENCH(Stochastic, Os::Stochastic(b.cursor, b.table, 9, 3, 9, 0));
-TA_BENCH(WilliamsPctR, Os::WilliamsPctR(b.cursor, b.table, kP, "R"));
-TA_BENCH(Loop_WilliamsPctR, [&] {
+}
+Out LoopChaikin(const Bars& b, int p, int change) {
+  Out ranges = NewOut();
+  for (int i = 1; i <= kBars; ++i) ranges[i] = b.h[i] - b.l[i];
+  const Out average = LoopSimple(ranges, p);
   Out out = NewOut();
-  for (int k = kP + 1; k <= kBars; ++k) {
-    double hi = 0.0, lo = b.l[k - kP + 1];
-    for (int j = k - kP + 1; j <= k; ++j) {
-      hi = std::max(hi, b.h[j]);
-      lo = std::min(lo, b.l[j]);
-    }
-    out[k] = (hi - b.c[k]) / (hi - lo) * -100.0;
+  double value = 0.0;
+  for (int i = change + 1; i <= kBars; ++i) {
+    const double earlier = average[i - change];
+    if (earlier != 0.0 && average[i] != 0.0) value = (average[i] - earlier) / earlier * 100.0;
+    out[i] = value;
   }
   return out;
-}());
-TA_BENCH(Ultimate, Os::Ultimate(b.cursor, b.table, 7, 14, 28, "R"));
-TA_BENCH(Aroon, Os::Aroon(b.cursor, b.table, kP));
+}
+Out LoopEaseOfMovement(const Bars& b, int p) {
+  Out moves = NewOut();
+  double boxRatio = 0.0;
+  for (int i = 2; i <= kBars; ++i) {
+    const double move = (b.h[i] + b.l[i]) * 0.5 - (b.h[i - 1] + b.l[i - 1]) * 0.5;
+    const double range = b.h[i] - b.l[i];
+    if (range != 0.0) boxRatio = b.v[i] / range;
+    moves[i] = move / boxRatio * 10000.0;
+  }
+  return LoopSimple(moves, p);
+}
+Out LoopStochasticD(const Bars& b, int kPeriods, int slowing, int dPeriods) {
+  Out raw = NewOut();
+  for (int k = kPeriods + 1; k <= kBars; ++k) {
+    const int first = k - kPeriods + 1;
+    double hi = b.h[first], lo = b.l[first];
+    for (int j = first + 1; j <= k; ++j) {
+      hi = b.h[j] > hi ? b.h[j] : hi;
+      lo = b.l[j] < lo ? b.l[j] : lo;
+    }
+    raw[k] = (b.c[k] - lo) / (hi - lo) * 100.0;
+  }
+  return LoopSimple(LoopSimple(raw, slowing), dPeriods);
+}
+Out LoopUltimate(const Bars& b, int c1, int c2, int c3) {
+  Out pressure = NewOut(), range = NewOut(), out = NewOut();
+  for (int j = 2; j <= kBars; ++j) {
+    const double pc = b.c[j - 1];
+    pressure[j] = b.c[j] - (pc > b.l[j] ? b.l[j] : pc);
+    range[j] = std::max({b.h[j] - b.l[j], b.h[j] - pc, pc - b.l[j]});
+  }
+  const auto sums = [&](int k, int cycle, double& bp, double& tr) {
+    bp = 0.0;
+    tr = 0.0;
+    for (int j = k - cycle + 1; j <= k; ++j) {
+      bp += pressure[j];
+      tr += range[j];
+    }
+  };
+  for (int k = std::max({c1, c2, c3}) + 1; k <= kBars; ++k) {
+    double bp1, tr1, bp2, tr2, bp3, tr3;
+    sums(k, c1, bp1, tr1);
+    sums(k, c2, bp2, tr2);
+    sums(k, c3, bp3, tr3);
+    out[k] = (2.0 * bp2 / tr2 + 4.0 * bp1 / tr1 + bp3 / tr3) * 14.285714285714285;
+  }
+  return out;
+}
+Out LoopAroonOscillator(const Bars& b, int p) {
+  Out out = NewOut();
+  for (int i = p + 1; i <= kBars; ++i) {
+    int highAt = i, lowAt = i;
+    for (int g = i - p; g < i; ++g) {
+      if (b.h[g] > b.h[highAt]) highAt = g;
+      if (b.l[g] < b.l[lowAt]) lowAt = g;
+    }
+    const double up = static_cast<double>(p - (i - highAt)) / p * 100.0;
+    const double down = static_cast<double>(p - (i - lowAt)) / p * 100.0;
+    out[i] = up - down;
+  }
+  return out;
+}
+
+// A function ("BM_name") and its plain loop ("BM_Loop_name"), the loop checked
+// against the function's `column` before either is timed.
+#define TA_PAIR(name, column, function, loop)                            \
+  std::unique_ptr<TaTable> Function_##name(Bars& b) { return function; } \
+  Out Loop_##name(Bars& b) { return loop; }                              \
+  void BM_##name(benchmark::State& state) {                              \
+    if (SameValues(state, #name, column, Function_##name, Loop_##name))  \
+      Measure(state, Function_##name);                                   \
+  }                                                                      \
+  void BM_Loop_##name(benchmark::State& state) {                         \
+    if (SameValues(state, #name, column, Function_##name, Loop_##name))  \
+      Measure(state, Loop_##name);                                       \
+  }                                                                      \
+  BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond);                   \
+  BENCHMARK(BM_Loop_##name)->Unit(benchmark::kMillisecond)
+
+// --- The averages through the type switch, and their loops ---
+TA_PAIR(ByType_Simple, "MA", (Ma::ByType(0, b.cursor, b.close(), kP, "MA")),
+        (LoopSimple(b.c, AtRunTime(kP))));
+TA_PAIR(ByType_Exponential, "MA", (Ma::ByType(1, b.cursor, b.close(), kP, "MA")),
+        (LoopExponential(b.c, AtRunTime(kP))));
+TA_PAIR(ByType_TimeSeries, "MA", (Ma::ByType(2, b.cursor, b.close(), kP, "MA")),
+        (LoopRegression(b.c, AtRunTime(kP), false)));
+TA_PAIR(ByType_Triangular, "MA", (Ma::ByType(3, b.cursor, b.close(), kP, "MA")),
+        (LoopTriangular(b.c, AtRunTime(kP))));
+TA_PAIR(ByType_Variable, "MA", (Ma::ByType(4, b.cursor, b.close(), kP, "MA")), (LoopVariable(b.c)));
+TA_PAIR(ByType_Vidya, "MA", (Ma::ByType(5, b.cursor, b.close(), kP, "MA")),
+        (LoopVidya(b.c, AtRunTime(kP))));
+TA_PAIR(ByType_Weighted, "MA", (Ma::ByType(7, b.cursor, b.close(), kP, "MA")),
+        (LoopWeighted(b.c, AtRunTime(kP))));
+TA_PAIR(WellesWilder, "MA", (Ma::WellesWilder(b.close(), kP, "MA")),
+        (LoopWellesWilder(b.c, AtRunTime(kP))));
+
+// --- Price statistics ---
+TA_PAIR(HighMinusLow, "R", (Ps::HighMinusLow(b.cursor, b.table, "R")), ([&] {
+          Out out = NewOut();
+          for (int i = 1; i <= kBars; ++i) out[i] = b.h[i] - b.l[i];
+          return out;
+        }()));
+TA_PAIR(TypicalPrice, "R", (Ps::TypicalPrice(b.cursor, b.table, "R")), ([&] {
+          Out out = NewOut();
+          for (int i = 1; i <= kBars; ++i)
+            out[i] = (b.h[i] + (b.l[i] + b.c[i])) * 0.3333333333333333;
+          return out;
+        }()));
+TA_PAIR(PriceROC, "R", (Ps::PriceROC(b.cursor, b.close(), 12, "R")), ([&] {
+          const int p = AtRunTime(12);
+          Out out = NewOut();
+          for (int i = p + 1; i <= kBars; ++i) out[i] = (b.c[i] - b.c[i - p]) / b.c[i - p] * 100.0;
+          return out;
+        }()));
+TA_PAIR(StandardDeviation, "R", (Ps::StandardDeviation(b.cursor, b.close(), kP, 2, 0, "R")), ([&] {
+          const int p = AtRunTime(kP);
+          const Out mean = LoopSimple(b.c, p);
+          Out out = NewOut();
+          for (int i = p + 1; i <= kBars; ++i) {
+            double sum = 0.0;
+            for (int j = i - p + 1; j <= i; ++j) sum += (b.c[j] - mean[i]) * (b.c[j] - mean[i]);
+            out[i] = std::sqrt(sum / p) * 2;
+          }
+          return out;
+        }()));
+TA_PAIR(HighestValue, "R", (Ps::HighestValue(b.cursor, b.close(), kP, "R")), ([&] {
+          const int p = AtRunTime(kP);
+          Out out = NewOut();
+          for (int i = p + 1; i <= kBars; ++i) {
+            double best = b.c[i - p];
+            for (int j = i - p + 1; j <= i; ++j) best = b.c[j] > best ? b.c[j] : best;
+            out[i] = best;
+          }
+          return out;
+        }()));
+
+// --- Oscillators ---
+TA_PAIR(MACD, "RSignal", (Os::MACD(b.cursor, b.table, 9, 26, 13, "R")), ([&] {
+          const Out l = LoopExponential(b.c, AtRunTime(26));
+          const Out s = LoopExponential(b.c, AtRunTime(13));
+          Out line = NewOut();
+          for (int i = 1; i <= kBars; ++i) line[i] = s[i] - l[i];
+          return LoopExponential(line, AtRunTime(9));
+        }()));
+TA_PAIR(PriceOscillator, "R", (Os::PriceOscillator(b.cursor, b.close(), 22, 14, 0, "R")), ([&] {
+          const int longCycle = AtRunTime(22);
+          const Out l = LoopSimple(b.c, longCycle);
+          const Out s = LoopSimple(b.c, AtRunTime(14));
+          Out out = NewOut();
+          for (int i = longCycle + 1; i <= kBars; ++i) out[i] = (s[i] - l[i]) / l[i] * 100.0;
+          return out;
+        }()));
+TA_PAIR(TRIX, "R", (Os::TRIX(b.cursor, b.close(), 8, "R")), ([&] {
+          const int p = AtRunTime(8);
+          const Out e = LoopExponential(LoopExponential(LoopExponential(b.c, p), p), p);
+          Out out = NewOut();
+          for (int i = 2; i <= kBars; ++i) {
+            if (e[i - 1] != 0.0) out[i] = (e[i] - e[i - 1]) / e[i - 1] * 100.0;
+          }
+          return out;
+        }()));
+TA_PAIR(Rainbow, "R", (Os::Rainbow(b.cursor, b.close(), 9, 0, "R")), ([&] {
+          const int levels = AtRunTime(9);
+          Out out = NewOut();
+          for (int pass = 2; pass <= levels; ++pass) {
+            const Out average = LoopSimple(b.c, pass);
+            for (int j = 1; j <= kBars; ++j) out[j] += b.c[j] - average[j];
+          }
+          for (int j = 1; j <= kBars; ++j) out[j] /= levels;
+          return out;
+        }()));
+TA_PAIR(TrueRange, "R", (Os::TrueRange(b.cursor, b.table, "R")), (LoopTrueRange(b)));
+TA_PAIR(DirectionalMovement, "ADX", (Os::DirectionalMovement(b.cursor, b.table, kP)),
+        (LoopAdx(b, AtRunTime(kP))));
+TA_PAIR(ParabolicSAR, "R",
+        (Os::ParabolicSAR(b.cursor, *b.table.Find("High"), *b.table.Find("Low"), 0.02, 0.2, "R")),
+        (LoopSar(b, 0.02, 0.2)));
+TA_PAIR(ChaikinVolatility, "R", (Os::ChaikinVolatility(b.cursor, b.table, kP, 2, 0, "R")),
+        (LoopChaikin(b, AtRunTime(kP), AtRunTime(2))));
+TA_PAIR(EaseOfMovement, "R", (Os::EaseOfMovement(b.cursor, b.table, 8, 0, "R")),
+        (LoopEaseOfMovement(b, AtRunTime(8))));
+TA_PAIR(VolumeOscillator, "R", (Os::VolumeOscillator(b.cursor, b.close(), 9, 21, 1, "R")), ([&] {
+          const Out s = LoopSimple(b.c, AtRunTime(9));
+          const Out l = LoopSimple(b.c, AtRunTime(21));
+          Out out = NewOut();
+          for (int i = 1; i <= kBars; ++i) out[i] = s[i] - l[i];
+          return out;
+        }()));
+TA_PAIR(VerticalHorizontalFilter, "R", (Os::VerticalHorizontalFilter(b.cursor, b.close(), kP, "R")),
+        ([&] {
+          const int p = AtRunTime(kP);
+          Out out = NewOut();
+          for (int k = p + 1; k <= kBars; ++k) {
+            double lo = b.c[k - p + 1], hi = 0.0, moves = 0.0;
+            for (int j = k - p + 1; j <= k; ++j) {
+              lo = std::min(lo, b.c[j]);
+              hi = std::max(hi, b.c[j]);
+              moves += std::fabs(b.c[j] - b.c[j - 1]);
+            }
+            out[k] = std::fabs((hi - lo) / moves);
+          }
+          return out;
+        }()));
+TA_PAIR(Stochastic, "%D", (Os::Stochastic(b.cursor, b.table, 9, 3, 9, 0)),
+        (LoopStochasticD(b, AtRunTime(9), AtRunTime(3), AtRunTime(9))));
+TA_PAIR(WilliamsPctR, "R", (Os::WilliamsPctR(b.cursor, b.table, kP, "R")), ([&] {
+          const int p = AtRunTime(kP);
+          Out out = NewOut();
+          for (int k = p + 1; k <= kBars; ++k) {
+            double hi = 0.0, lo = b.l[k - p + 1];
+            for (int j = k - p + 1; j <= k; ++j) {
+              hi = std::max(hi, b.h[j]);
+              lo = std::min(lo, b.l[j]);
+            }
+            out[k] = (hi - b.c[k]) / (hi - lo) * -100.0;
+          }
+          return out;
+        }()));
+TA_PAIR(Ultimate, "R", (Os::Ultimate(b.cursor, b.table, 7, 14, 28, "R")),
+        (LoopUltimate(b, AtRunTime(7), AtRunTime(14), AtRunTime(28))));
+TA_PAIR(Aroon, "Aroon Oscillator", (Os::Aroon(b.cursor, b.table, kP)),
+        (LoopAroonOscillator(b, AtRunTime(kP))));
 
 // --- A chart with ten of the new indicators ---
 struct NewIndicator {

@@ -28,18 +28,15 @@ std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColu
     // The intercept steps back a whole number of positions from the mean.
     const double halfWindow = periods / 2;
     double rSquared = 0.0;
+    const TaColumnReader values(x, n);
+    const double* v = values.Data();
+    double* slopes = slopeOut.Data();
+    double* intercepts = interceptOut.Data();
+    double* forecasts = forecastOut.Data();
+    double* rSquares = rSquaredOut.Data();
 
-    for (int i = periods; i <= n; ++i) {
-      const int first = i - periods;
-      double sy = 0.0;
-      double syy = 0.0;
-      double sxy = 0.0;
-      for (int k = 1; k <= periods; ++k) {
-        const double y = x.Value(first + k);
-        sy += y;
-        syy += y * y;
-        sxy += k * y;
-      }
+    // The line of the window ending at i from its sums of y, y * y and k * y.
+    const auto fit = [&](int i, double sy, double syy, double sxy) {
       const double qxy = sxy - sy * sx / count;
       const double qyy = syy - sy * sy / count;
       const double slope = qxy / qxx;
@@ -47,11 +44,41 @@ std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColu
       const double forecast = count * slope + intercept;
       if (qxy * qxy != 0.0 && qxx * qyy != 0.0) rSquared = qxy * qxy / (qxx * qyy);
       if (i > periods) {
-        slopeOut.SetValue(i, slope);
-        interceptOut.SetValue(i, intercept);
-        forecastOut.SetValue(i, forecast);
-        rSquaredOut.SetValue(i, rSquared);
+        slopes[i] = slope;
+        intercepts[i] = intercept;
+        forecasts[i] = forecast;
+        rSquares[i] = rSquared;
       }
+    };
+    // Four windows are summed together so that their sums overlap; each still
+    // adds its values from the oldest on.
+    constexpr int kTogether = 4;
+    int i = periods;
+    for (; i <= n - (kTogether - 1); i += kTogether) {
+      double sy[kTogether] = {};
+      double syy[kTogether] = {};
+      double sxy[kTogether] = {};
+      for (int k = 1; k <= periods; ++k) {
+        for (int w = 0; w < kTogether; ++w) {
+          const double y = v[i - periods + w + k];
+          sy[w] += y;
+          syy[w] += y * y;
+          sxy[w] += k * y;
+        }
+      }
+      for (int w = 0; w < kTogether; ++w) fit(i + w, sy[w], syy[w], sxy[w]);
+    }
+    for (; i <= n; ++i) {
+      double sy = 0.0;
+      double syy = 0.0;
+      double sxy = 0.0;
+      for (int k = 1; k <= periods; ++k) {
+        const double y = v[i - periods + k];
+        sy += y;
+        syy += y * y;
+        sxy += k * y;
+      }
+      fit(i, sy, syy, sxy);
     }
   }
 

@@ -1,5 +1,6 @@
 #include "chartcontrol/indicators/moving_averages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chartcontrol/indicators/linear_regression.h"
@@ -37,12 +38,41 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
 // where the windowed averages start.
 bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
 
-// The mean of x[end - length + 1 .. end] (values as read, TaColumnReader),
+// out[p] = weigh(sum of weight(k) * x[p - k] for k = 0 .. length - 1, summed
+// from the newest value back) for p = first .. last, x being values as read
+// (TaColumnReader). Four positions go together so that their sums, each in its
+// own order, overlap instead of waiting on one another.
+template <typename Weight, typename Finish>
+void TrailingSums(const double* x, double* out, int first, int last, int length, Weight weight,
+                  Finish finish) {
+  int p = first;
+  for (; p <= last - 3; p += 4) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (int k = 0; k < length; ++k) {
+      const double w = weight(k);
+      s0 += w * x[p - k];
+      s1 += w * x[p + 1 - k];
+      s2 += w * x[p + 2 - k];
+      s3 += w * x[p + 3 - k];
+    }
+    out[p] = finish(s0);
+    out[p + 1] = finish(s1);
+    out[p + 2] = finish(s2);
+    out[p + 3] = finish(s3);
+  }
+  for (; p <= last; ++p) {
+    double sum = 0.0;
+    for (int k = 0; k < length; ++k) sum += weight(k) * x[p - k];
+    out[p] = finish(sum);
+  }
+}
+
+// The mean of the `length` values up to each position from first to last,
 // summed from the newest value back.
-double TrailingMean(const double* x, int end, int length) {
-  double sum = 0.0;
-  for (int j = end; j > end - length; --j) sum += x[j];
-  return sum / length;
+void TrailingMeans(const double* x, double* out, int first, int last, int length) {
+  TrailingSums(
+      x, out, first, last, length, [](int) { return 1.0; },
+      [length](double sum) { return sum / length; });
 }
 
 }  // namespace
@@ -69,7 +99,7 @@ std::unique_ptr<TaTable> TaMovingAverages::Simple(TaCursor& cursor, const TaColu
   if (WindowFits(periods, n)) {
     const TaColumnReader values(x, n);
     double* result = out->Data();
-    for (int p = periods + 1; p <= n; ++p) result[p] = TrailingMean(values.Data(), p, periods);
+    TrailingMeans(values.Data(), result, periods + 1, n, periods);
   }
   cursor.MoveFirst();
   return table;
@@ -101,9 +131,9 @@ std::unique_ptr<TaTable> TaMovingAverages::TimeSeries(TaCursor& cursor, const Ta
                                                       int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   std::unique_ptr<TaTable> table = TaRegression::Regression(cursor, x, periods);
-  const TaColumn& forecast = *table->Find(kRegressionForecast);
+  const TaColumnReader forecast(*table->Find(kRegressionForecast), n);
   auto out = std::make_unique<TaColumn>(n, name);
-  for (int p = 1; p <= n; ++p) out->SetValue(p, forecast.Value(p));
+  std::copy(forecast.Data() + 1, forecast.Data() + n + 1, out->Data() + 1);
   table->AddColumn(std::move(out));
   cursor.MoveFirst();
   return table;
@@ -122,11 +152,9 @@ std::unique_ptr<TaTable> TaMovingAverages::Triangular(TaCursor& cursor, const Ta
     const TaColumnReader values(x, n);
     double* first = inner.Data();
     double* result = out->Data();
-    for (int p = periods + 1; p <= n; ++p) first[p] = TrailingMean(values.Data(), p, innerLength);
+    TrailingMeans(values.Data(), first, periods + 1, n, innerLength);
     const TaColumnReader innerValues(inner, n);
-    for (int p = periods + 1; p <= n; ++p) {
-      result[p] = TrailingMean(innerValues.Data(), p, outerLength);
-    }
+    TrailingMeans(innerValues.Data(), result, periods + 1, n, outerLength);
   }
   cursor.MoveFirst();
   return table;
@@ -137,12 +165,14 @@ std::unique_ptr<TaTable> TaMovingAverages::Variable(TaCursor& cursor, const TaCo
   const int n = cursor.RecordCount();
   std::unique_ptr<TaTable> table =
       TaOscillators::ChandeMomentum(cursor, x, kCmoPeriods, std::string(kCmoColumn));
-  const TaColumn& cmo = *table->Find(kCmoColumn);
+  const TaColumnReader cmo(*table->Find(kCmoColumn), n);
+  const TaColumnReader values(x, n);
   auto out = std::make_unique<TaColumn>(n, name);
+  double* result = out->Data();
   for (int p = 2; p <= n; ++p) {
-    const double momentum = cmo.Value(p);
+    const double momentum = cmo.At(p);
     const double factor = momentum == kTaNullValue ? 0.0 : std::fabs(momentum) * 0.01;
-    out->SetValue(p, (1.0 - factor) * out->Value(p - 1) + factor * x.Value(p));
+    result[p] = (1.0 - factor) * TaColumn::AsRead(result[p - 1]) + factor * values.At(p);
   }
   table->AddColumn(std::move(out));
   cursor.MoveFirst();
@@ -153,11 +183,13 @@ std::unique_ptr<TaTable> TaMovingAverages::VIDYA(TaCursor& cursor, const TaColum
                                                  double r2Scale, const std::string& name) {
   const int n = cursor.RecordCount();
   std::unique_ptr<TaTable> table = TaRegression::Regression(cursor, x, periods);
-  const TaColumn& rSquared = *table->Find(kRegressionRSquared);
+  const TaColumnReader rSquared(*table->Find(kRegressionRSquared), n);
+  const TaColumnReader values(x, n);
   auto out = std::make_unique<TaColumn>(n, name);
+  double* result = out->Data();
   for (int p = 2; p <= n; ++p) {
-    const double k = rSquared.Value(p) * r2Scale;
-    out->SetValue(p, k * x.Value(p) + (1.0 - k) * x.Value(p - 1));
+    const double k = rSquared.At(p) * r2Scale;
+    result[p] = k * values.At(p) + (1.0 - k) * values.At(p - 1);
   }
   table->AddColumn(std::move(out));
   cursor.SetPosition(n >= 2 ? n + 1 : 2);
@@ -190,11 +222,10 @@ std::unique_ptr<TaTable> TaMovingAverages::Weighted(TaCursor& cursor, const TaCo
     for (int w = 1; w <= periods; ++w) weights += w;
     const TaColumnReader values(x, n);
     double* result = out->Data();
-    for (int p = periods + 1; p <= n; ++p) {
-      double total = 0.0;
-      for (int w = periods, j = p; w >= 1; --w, --j) total += w * values.At(j);
-      result[p] = total / weights;
-    }
+    TrailingSums(
+        values.Data(), result, periods + 1, n, periods,
+        [periods](int k) { return static_cast<double>(periods - k); },
+        [weights](double total) { return total / weights; });
   }
   cursor.MoveFirst();
   return table;

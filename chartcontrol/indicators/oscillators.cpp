@@ -100,12 +100,15 @@ std::unique_ptr<TaTable> TaOscillators::ChandeMomentum(TaCursor& cursor, const T
   auto table = std::make_unique<TaTable>();
   TaColumn& out = table->AddColumn(std::make_unique<TaColumn>(n, name));
   if (periods >= 1 && periods < n) {
+    const TaColumnReader values(x, n);
+    const double* v = values.Data();
+    double* result = out.Data();
     for (int k = periods + 1; k <= n; ++k) {
       double rises = 0.0;
       double falls = 0.0;
       for (int j = k - periods + 1; j <= k; ++j) {
-        const double now = x.Value(j);
-        const double before = x.Value(j - 1);
+        const double now = v[j];
+        const double before = v[j - 1];
         if (now > before) {
           rises += now - before;
         } else if (now < before) {
@@ -113,7 +116,7 @@ std::unique_ptr<TaTable> TaOscillators::ChandeMomentum(TaCursor& cursor, const T
         }
       }
       const double total = rises + falls;
-      out.SetValue(k, total != 0.0 ? (rises - falls) * 100.0 / total : kTaNullValue);
+      result[k] = total != 0.0 ? (rises - falls) * 100.0 / total : kTaNullValue;
     }
   }
   cursor.MoveFirst();

@@ -17,6 +17,10 @@ std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, d
   return table;
 }
 
+// Whether the column stores every position up to n, so that a single pass can
+// read it through TaColumn::AsRead, saving a reader's separate check of it.
+bool HoldsRecords(const TaColumn& column, int n) { return column.RecordCount() >= n; }
+
 // One value per position from the input's high, low and close.
 template <typename Price>
 std::unique_ptr<TaTable> PerBar(TaCursor& cursor, const TaTable& input, const std::string& name,
@@ -24,14 +28,21 @@ std::unique_ptr<TaTable> PerBar(TaCursor& cursor, const TaTable& input, const st
   const int n = cursor.RecordCount();
   double* out = nullptr;
   auto table = TableWithColumn(n, name, out);
-  const TaColumnReader high(input.Column("High"), n);
-  const TaColumnReader low(input.Column("Low"), n);
-  const TaColumnReader close(input.Column("Close"), n);
-  const double* h = high.Data();
-  const double* l = low.Data();
-  const double* c = close.Data();
-  for (int i = 1; i <= n; ++i) {
-    out[i] = price(TaColumn::AsRead(h[i]), TaColumn::AsRead(l[i]), TaColumn::AsRead(c[i]));
+  const TaColumn& high = input.Column("High");
+  const TaColumn& low = input.Column("Low");
+  const TaColumn& close = input.Column("Close");
+  if (HoldsRecords(high, n) && HoldsRecords(low, n) && HoldsRecords(close, n)) {
+    const double* h = high.Data();
+    const double* l = low.Data();
+    const double* c = close.Data();
+    for (int i = 1; i <= n; ++i) {
+      out[i] = price(TaColumn::AsRead(h[i]), TaColumn::AsRead(l[i]), TaColumn::AsRead(c[i]));
+    }
+  } else {
+    const TaColumnReader h(high, n);
+    const TaColumnReader l(low, n);
+    const TaColumnReader c(close, n);
+    for (int i = 1; i <= n; ++i) out[i] = price(h.At(i), l.At(i), c.At(i));
   }
   cursor.MoveFirst();
   return table;
@@ -48,12 +59,29 @@ std::unique_ptr<TaTable> WindowExtreme(TaCursor& cursor, const TaColumn& x, int 
   if (periods < 0 || periods >= n) return table;
   const TaColumnReader source(x, n);
   const double* v = source.Data();
-  for (int i = periods + 1; i <= n; ++i) {
-    double extreme = TaColumn::AsRead(v[i - periods]);
-    for (int j = i - periods + 1; j <= i; ++j) {
-      const double value = TaColumn::AsRead(v[j]);
-      if (better(value, extreme)) extreme = value;
+  const auto keep = [better](double value, double extreme) {
+    return better(value, extreme) ? value : extreme;
+  };
+  // Four positions go together so that their searches overlap; each still
+  // walks its window from the oldest value on.
+  int i = periods + 1;
+  for (; i <= n - 3; i += 4) {
+    double e0 = v[i - periods], e1 = v[i + 1 - periods];
+    double e2 = v[i + 2 - periods], e3 = v[i + 3 - periods];
+    for (int k = 1; k <= periods; ++k) {
+      e0 = keep(v[i - periods + k], e0);
+      e1 = keep(v[i + 1 - periods + k], e1);
+      e2 = keep(v[i + 2 - periods + k], e2);
+      e3 = keep(v[i + 3 - periods + k], e3);
     }
+    out[i] = e0;
+    out[i + 1] = e1;
+    out[i + 2] = e2;
+    out[i + 3] = e3;
+  }
+  for (; i <= n; ++i) {
+    double extreme = v[i - periods];
+    for (int j = i - periods + 1; j <= i; ++j) extreme = keep(v[j], extreme);
     out[i] = extreme;
   }
   return table;
@@ -108,11 +136,16 @@ std::unique_ptr<TaTable> TaPriceStats::PriceROC(TaCursor& cursor, const TaColumn
   double* out = nullptr;
   auto table = TableWithColumn(n, name, out);
   if (periods >= 0 && periods < n) {
-    const TaColumnReader source(x, n);
-    const double* v = source.Data();
-    for (int i = periods + 1; i <= n; ++i) {
-      const double old = TaColumn::AsRead(v[i - periods]);
-      out[i] = (TaColumn::AsRead(v[i]) - old) / old * 100.0;
+    const auto rates = [&](const double* v) {
+      for (int i = periods + 1; i <= n; ++i) {
+        const double old = TaColumn::AsRead(v[i - periods]);
+        out[i] = (TaColumn::AsRead(v[i]) - old) / old * 100.0;
+      }
+    };
+    if (HoldsRecords(x, n)) {
+      rates(x.Data());
+    } else {
+      rates(TaColumnReader(x, n).Data());
     }
   }
   cursor.MoveFirst();

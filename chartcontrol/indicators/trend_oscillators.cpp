@@ -10,12 +10,13 @@ namespace plotvane {
 
 namespace {
 
-// The true range of position i >= 2 from the stored high, low and close.
-double TrueRangeAt(const TaColumnReader& high, const TaColumnReader& low,
-                   const TaColumnReader& close, int i) {
-  const double h = high.At(i);
-  const double l = low.At(i);
-  const double previousClose = close.At(i - 1);
+// The true range of position i >= 2 from the high, low and close read through
+// TaColumn::AsRead (a column's own storage, or a reader's values, which it
+// leaves as they are).
+double TrueRangeAt(const double* high, const double* low, const double* close, int i) {
+  const double h = TaColumn::AsRead(high[i]);
+  const double l = TaColumn::AsRead(low[i]);
+  const double previousClose = TaColumn::AsRead(close[i - 1]);
   double range = h - l;
   if (!(range > 0.0)) range = 0.0;
   const double up = std::fabs(h - previousClose);
@@ -25,6 +26,10 @@ double TrueRangeAt(const TaColumnReader& high, const TaColumnReader& low,
   return range;
 }
 
+// Whether the column stores every position up to n, so that one pass can read
+// it through TaColumn::AsRead without a reader checking it first.
+bool HoldsRecords(const TaColumn& column, int n) { return column.RecordCount() >= n; }
+
 }  // namespace
 
 std::unique_ptr<TaTable> TaOscillators::TrueRange(TaCursor& cursor, const TaTable& input,
@@ -32,11 +37,19 @@ std::unique_ptr<TaTable> TaOscillators::TrueRange(TaCursor& cursor, const TaTabl
   const int n = cursor.RecordCount();
   TaColumn* column = nullptr;
   auto table = NewTaTable(n, name, column);
-  const TaColumnReader high(input.Column("High"), n);
-  const TaColumnReader low(input.Column("Low"), n);
-  const TaColumnReader close(input.Column("Close"), n);
+  const TaColumn& high = input.Column("High");
+  const TaColumn& low = input.Column("Low");
+  const TaColumn& close = input.Column("Close");
   double* out = column->Data();
-  for (int i = 2; i <= n; ++i) out[i] = TrueRangeAt(high, low, close, i);
+  const auto ranges = [&](const double* h, const double* l, const double* c) {
+    for (int i = 2; i <= n; ++i) out[i] = TrueRangeAt(h, l, c, i);
+  };
+  if (HoldsRecords(high, n) && HoldsRecords(low, n) && HoldsRecords(close, n)) {
+    ranges(high.Data(), low.Data(), close.Data());
+  } else {
+    ranges(TaColumnReader(high, n).Data(), TaColumnReader(low, n).Data(),
+           TaColumnReader(close, n).Data());
+  }
   cursor.MoveFirst();
   return table;
 }
@@ -91,8 +104,8 @@ std::unique_ptr<TaTable> TaOscillators::DirectionalMovement(TaCursor& cursor, co
     }
     double* index = dx->Data();
     for (int i = 2; i <= n; ++i) {
-      const double p = diPlus->Value(i);
-      const double m = diMinus->Value(i);
+      const double p = TaColumn::AsRead(plus[i]);
+      const double m = TaColumn::AsRead(minus[i]);
       const double difference = std::fabs(p - m);
       const double sum = p + m;
       if (difference > 0.0 && sum > 0.0) index[i] = std::floor(difference / sum * 100.0);
@@ -100,8 +113,10 @@ std::unique_ptr<TaTable> TaOscillators::DirectionalMovement(TaCursor& cursor, co
     if (periods >= 1 && periods < n) {
       double* average = adx->Data();
       for (int i = periods + 1; i <= n; ++i) {
-        average[i] =
-            std::floor((dx->Value(i) + (periods - 1.0) * adx->Value(i - 1)) / periods + 0.5);
+        average[i] = std::floor(
+            (TaColumn::AsRead(index[i]) + (periods - 1.0) * TaColumn::AsRead(average[i - 1])) /
+                periods +
+            0.5);
       }
     }
   }
@@ -121,46 +136,60 @@ std::unique_ptr<TaTable> TaOscillators::ParabolicSAR(TaCursor& cursor, const TaC
   const int n = cursor.RecordCount();
   TaColumn* column = nullptr;
   auto table = NewTaTable(n, name, column);
-  const TaColumnReader h(high, n);
-  const TaColumnReader l(low, n);
-  bool isLong = !(l.At(2) - l.At(1) > h.At(2) - h.At(1));
-  double sar = isLong ? l.At(1) : h.At(1);
-  double longExtreme = h.At(1);
-  double shortExtreme = l.At(1);
-  double factor = minFactor;
-  double* out = column->Data();
-  for (int i = 2; i <= n; ++i) {
-    const double step = factor;
-    if (isLong) {
-      const double extreme = longExtreme;
-      if (h.At(i) > longExtreme) {
-        longExtreme = h.At(i);
-        if (step < maxFactor) factor = step + minFactor;
+  // The stops start from the first two bars; with fewer there is nothing to
+  // compute and nothing is read.
+  if (n < 2) {
+    cursor.MoveFirst();
+    return table;
+  }
+  const auto stops = [&](const double* highs, const double* lows) {
+    // Both read through TaColumn::AsRead.
+    const auto h = [highs](int i) { return TaColumn::AsRead(highs[i]); };
+    const auto l = [lows](int i) { return TaColumn::AsRead(lows[i]); };
+    bool isLong = !(l(2) - l(1) > h(2) - h(1));
+    double sar = isLong ? l(1) : h(1);
+    double longExtreme = h(1);
+    double shortExtreme = l(1);
+    double factor = minFactor;
+    double* out = column->Data();
+    for (int i = 2; i <= n; ++i) {
+      const double step = factor;
+      if (isLong) {
+        const double extreme = longExtreme;
+        if (h(i) > longExtreme) {
+          longExtreme = h(i);
+          if (step < maxFactor) factor = step + minFactor;
+        }
+        sar += step * (extreme - sar);
+        if (l(i) < sar) {
+          sar = extreme;
+          shortExtreme = l(i);
+          factor = minFactor;
+          longExtreme = 0.0;
+          isLong = false;
+        }
+      } else {
+        const double extreme = shortExtreme;
+        if (l(i) < shortExtreme) {
+          shortExtreme = l(i);
+          if (step < maxFactor) factor = step + minFactor;
+        }
+        sar += step * (extreme - sar);
+        if (h(i) > sar) {
+          sar = extreme;
+          longExtreme = h(i);
+          factor = minFactor;
+          shortExtreme = 0.0;
+          isLong = true;
+        }
       }
-      sar += step * (extreme - sar);
-      if (l.At(i) < sar) {
-        sar = extreme;
-        shortExtreme = l.At(i);
-        factor = minFactor;
-        longExtreme = 0.0;
-        isLong = false;
-      }
-    } else {
-      const double extreme = shortExtreme;
-      if (l.At(i) < shortExtreme) {
-        shortExtreme = l.At(i);
-        if (step < maxFactor) factor = step + minFactor;
-      }
-      sar += step * (extreme - sar);
-      if (h.At(i) > sar) {
-        sar = extreme;
-        longExtreme = h.At(i);
-        factor = minFactor;
-        shortExtreme = 0.0;
-        isLong = true;
-      }
+      out[i] = sar;
     }
-    out[i] = sar;
+  };
+  if (HoldsRecords(high, n) && HoldsRecords(low, n)) {
+    stops(high.Data(), low.Data());
+  } else {
+    stops(TaColumnReader(high, n).Data(), TaColumnReader(low, n).Data());
   }
   cursor.MoveFirst();
   return table;

@@ -210,6 +210,25 @@ TEST_F(TaOscillatorFunctionsTest, ParabolicSarReversesAtTheExtreme) {
   EXPECT_TRUE(Near(sar[3], 10.92));
 }
 
+TEST_F(TaOscillatorFunctionsTest, ParabolicSarOfFewerThanTwoBarsReadsNothingOutsideItsColumns) {
+  // The stops start from bars 1 and 2: without them nothing may be read.
+  for (const std::vector<double>& bars : {std::vector<double>{}, std::vector<double>{10}}) {
+    TaTable table;
+    for (const char* name : {"High", "Low"}) {
+      TaColumn& column = table.AddColumn(
+          std::make_unique<TaColumn>(static_cast<int>(bars.size()), std::string(name)));
+      for (std::size_t i = 0; i < bars.size(); ++i) {
+        column.SetValue(static_cast<int>(i) + 1, bars[i]);
+      }
+    }
+    TaCursor bound;
+    bound.Bind(table);
+    const auto sar = TaOscillators::ParabolicSAR(bound, *table.Find("High"), *table.Find("Low"),
+                                                 0.02, 0.2, "SAR");
+    EXPECT_EQ(ColumnValues(*sar, "SAR"), std::vector<double>(bars.size(), 0.0));
+  }
+}
+
 TEST_F(TaOscillatorFunctionsTest, DirectionalMovementOfFlatBarsIsZero) {
   Bars(std::vector<double>(20, 11), std::vector<double>(20, 10), std::vector<double>(20, 10.5));
   const auto result = TaOscillators::DirectionalMovement(cursor, input, 5);
