@@ -4,6 +4,10 @@
 // driven by its dispatch interface, in a shown window of 1000 x 600. The price
 // group with volume holds 1k, 10k or 100k bars; 200 of them are visible, or all.
 // A frame should cost in proportion to the visible bars, not to the history.
+// The indicator chart adds five averages and forecasts over the close in the
+// price panel, with every bar visible, and is timed as it is (Update and the
+// paint) and after one tick appended to the newest bar (the indicators are then
+// recalculated).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -37,9 +41,8 @@ class PaintedChart {
 public:
   PaintedChart() {
     ensureApplication();
-    if (!m_registry.ok() ||
-        automation::failed(automation::createControl(plotvane::typelib::kProgId,
-                                                     m_registry.file(), m_control))) {
+    if (!m_registry.ok() || automation::failed(automation::createControl(
+                                plotvane::typelib::kProgId, m_registry.file(), m_control))) {
       m_control.reset();
       return;
     }
@@ -69,6 +72,14 @@ public:
   void put(automation::DispId id, Variant value) {
     const std::array<Variant, 1> args{std::move(value)};
     m_control->invoke(id, automation::kInvokePropertyPut, args, nullptr, nullptr);
+  }
+  void put(automation::DispId id, std::span<const Variant> args) {
+    m_control->invoke(id, automation::kInvokePropertyPut, args, nullptr, nullptr);
+  }
+  Variant get(automation::DispId id) {
+    Variant result;
+    m_control->invoke(id, automation::kInvokePropertyGet, {}, &result, nullptr);
+    return result;
   }
   // The window's paint, at once.
   void repaint() { m_control->window()->repaint(); }
@@ -147,6 +158,96 @@ BENCHMARK(BM_UpdateAndPaint)
     ->Args({1000, 0})
     ->Args({10000, 0})
     ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// SMA 20, EMA 50, WMA 30, time-series MA 14 and the linear-regression forecast
+// 30 over the close, in the price panel (panel 0).
+void addFiveIndicators(PaintedChart& chart) {
+  struct Indicator {
+    std::int32_t code;
+    const char* key;
+    std::int16_t periods;
+  };
+  constexpr std::array<Indicator, 5> kIndicators{{
+      {plotvane::typelib::indSimpleMovingAverage, "SMA20", 20},
+      {plotvane::typelib::indExponentialMovingAverage, "EMA50", 50},
+      {plotvane::typelib::indWeightedMovingAverage, "WMA30", 30},
+      {plotvane::typelib::indTimeSeriesMovingAverage, "TSMA14", 14},
+      {plotvane::typelib::indLinearRegressionForecast, "LRF30", 30},
+  }};
+  for (const Indicator& indicator : kIndicators) {
+    const Variant key{std::string(indicator.key)};
+    const std::array<Variant, 4> add{Variant(indicator.code), key, Variant(std::int32_t{0}),
+                                     Variant::boolean(false)};
+    chart.call(dispid::AddIndicatorSeries, add);
+    const std::array<Variant, 3> source{key, Variant(std::int16_t{1}), Variant("ES.close")};
+    chart.put(dispid::IndPropStr, source);
+    const std::array<Variant, 3> periods{key, Variant(std::int16_t{2}), Variant(indicator.periods)};
+    chart.put(dispid::IndPropInt, periods);
+  }
+  chart.call(dispid::Update);
+}
+
+// Reports the frames' paints per frame and the series the chart holds.
+void finishIndicatorFrames(benchmark::State& state, PaintedChart& chart, long paintsBefore) {
+  state.counters["paints_per_frame"] =
+      static_cast<double>(chart.paints() - paintsBefore) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["series"] = chart.get(dispid::SeriesCount).longValue();
+}
+
+void BM_IndicatorChartFrame(benchmark::State& state) {
+  PaintedChart chart;
+  if (!chart.ok()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  buildCandles(chart, static_cast<int>(state.range(0)), 0);
+  addFiveIndicators(chart);
+  chart.repaint();
+  const long before = chart.paints();
+  for (auto _ : state) {
+    chart.call(dispid::Update);
+    chart.repaint();
+  }
+  finishIndicatorFrames(state, chart, before);
+}
+
+void BM_IndicatorChartTickFrame(benchmark::State& state) {
+  PaintedChart chart;
+  if (!chart.ok()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  const int bars = static_cast<int>(state.range(0));
+  buildCandles(chart, bars, 0);
+  addFiveIndicators(chart);
+  chart.repaint();
+  const long before = chart.paints();
+  const Variant name("ES.close");
+  const Variant newest(kFirstDay + bars - 1);
+  int tick = 0;
+  for (auto _ : state) {
+    // A tick on the newest bar's close.
+    const std::array<Variant, 3> args{name, newest, Variant(1500.0 + (tick++ % 3) * 0.25)};
+    chart.call(dispid::AppendValueAsTick, args);
+    chart.call(dispid::Update);
+    chart.repaint();
+  }
+  finishIndicatorFrames(state, chart, before);
+}
+
+BENCHMARK(BM_IndicatorChartFrame)
+    ->ArgName("bars")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndicatorChartTickFrame)
+    ->ArgName("bars")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

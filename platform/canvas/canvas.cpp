@@ -1,7 +1,9 @@
 #include "platform/canvas/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace platform::canvas {
@@ -20,35 +22,108 @@ i64 clampFar(double value) {
   return static_cast<i64>(value);
 }
 
-// Smallest integer not below a / b, for b > 0.
-i128 ceilDiv(i128 a, i128 b) {
-  const i128 q = a / b;
-  return (a % b != 0 && a > 0) ? q + 1 : q;
+// Whether the value fits a 64-bit integer, as every value of a figure near the
+// surface does: its division then takes a 64-bit instruction, not a 128-bit call.
+bool fits64(i128 value) {
+  return value >= std::numeric_limits<i64>::min() && value <= std::numeric_limits<i64>::max();
 }
 
-// The on/off runs of the dashed and dotted one-pixel pens, in pixels.
-std::vector<int> stylePattern(int lineStyle) {
+// a / b and a % b, truncated, for b > 0.
+struct QuotientRemainder {
+  i128 quotient;
+  i128 remainder;
+};
+
+QuotientRemainder divide(i128 a, i128 b) {
+  if (fits64(a) && fits64(b)) {
+    const i64 x = static_cast<i64>(a);
+    const i64 y = static_cast<i64>(b);
+    return {x / y, x % y};
+  }
+  return {a / b, a % b};
+}
+
+// Smallest integer not below a / b, for b > 0.
+i128 ceilDiv(i128 a, i128 b) {
+  const QuotientRemainder d = divide(a, b);
+  return (d.remainder != 0 && a > 0) ? d.quotient + 1 : d.quotient;
+}
+
+// The on/off runs of a dashed or dotted one-pixel pen, in pixels; a solid pen
+// has none.
+struct StylePattern {
+  std::array<int, 6> runs{};
+  int count = 0;
+  int period = 0;
+  bool empty() const { return count == 0; }
+};
+
+constexpr StylePattern makePattern(std::initializer_list<int> runs) {
+  StylePattern pattern;
+  for (int run : runs) {
+    pattern.runs[static_cast<std::size_t>(pattern.count++)] = run;
+    pattern.period += run;
+  }
+  return pattern;
+}
+
+const StylePattern& stylePattern(int lineStyle) {
+  static constexpr StylePattern kSolid{};
+  static constexpr StylePattern kDash = makePattern({18, 6});
+  static constexpr StylePattern kDot = makePattern({3, 3});
+  static constexpr StylePattern kDashDot = makePattern({9, 6, 3, 6});
+  static constexpr StylePattern kDashDotDot = makePattern({9, 3, 3, 3, 3, 3});
   switch (lineStyle) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    default: return {};
+    case PS_DASH: return kDash;
+    case PS_DOT: return kDot;
+    case PS_DASHDOT: return kDashDot;
+    case PS_DASHDOTDOT: return kDashDotDot;
+    default: return kSolid;
   }
 }
 
 // Whether pixel number index of a styled line is drawn in the pen colour.
-bool patternOn(const std::vector<int>& pattern, i64 index) {
+bool patternOn(const StylePattern& pattern, i64 index) {
   if (pattern.empty()) return true;
-  i64 period = 0;
-  for (int run : pattern) period += run;
-  i64 at = index % period;
-  if (at < 0) at += period;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (at < pattern[i]) return i % 2 == 0;
-    at -= pattern[i];
+  i64 at = index % pattern.period;
+  if (at < 0) at += pattern.period;
+  for (int i = 0; i < pattern.count; ++i) {
+    const int run = pattern.runs[static_cast<std::size_t>(i)];
+    if (at < run) return i % 2 == 0;
+    at -= run;
   }
   return true;
+}
+
+// A colour as the pixel rows hold it: 0xFFRRGGBB.
+std::uint32_t rowPixel(Color color) {
+  return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
+// Changes count pixels from p on, step pixels apart, as the operation says;
+// value is the colour as a row pixel.
+template <typename Op>
+void changeRun(std::uint32_t* p, i64 count, std::ptrdiff_t step, Op op) {
+  for (i64 i = 0; i < count; ++i, p += step) op(*p);
+}
+
+void changePixels(std::uint32_t* p, i64 count, std::ptrdiff_t step, int op, std::uint32_t value) {
+  // 0: copy, 1: invert, 2: exclusive or with the colour.
+  switch (op) {
+    case 0:
+      if (step == 1) {
+        std::fill_n(p, count, value);
+      } else {
+        changeRun(p, count, step, [value](std::uint32_t& pixel) { pixel = value; });
+      }
+      break;
+    case 1: changeRun(p, count, step, [](std::uint32_t& pixel) { pixel ^= 0x00FFFFFFu; }); break;
+    default: {
+      const std::uint32_t mask = value & 0x00FFFFFFu;
+      changeRun(p, count, step, [mask](std::uint32_t& pixel) { pixel ^= mask; });
+      break;
+    }
+  }
 }
 
 // Inclusive range of pixel columns.
@@ -146,13 +221,13 @@ Canvas::Canvas(const FontMetrics& metrics) : m_metrics(&metrics) {}
 
 Canvas::~Canvas() = default;
 
-void Canvas::note(const char* name, std::vector<int> args, std::vector<Color> colors,
-                  std::string_view text, unsigned format) {
+void Canvas::note(const char* name, std::initializer_list<int> args,
+                  std::initializer_list<Color> colors, std::string_view text, unsigned format) {
   if (!recording()) return;
   CanvasCall call;
   call.name = name;
-  call.args = std::move(args);
-  call.colors = std::move(colors);
+  call.args = args;
+  call.colors = colors;
   call.text = std::string(text);
   call.format = format;
   call.pen = m_state.pen;
@@ -267,27 +342,50 @@ Rect Canvas::GetClipBox() const { return clip().boundingBox(); }
 
 // ---- Spans ------------------------------------------------------------------
 
+void Canvas::changeRow(const PixelRows& rows, i64 y, i64 x0, i64 x1, PixelOp op, Color color) {
+  if (rows.bits == nullptr) {
+    applySpan(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), op, color);
+    return;
+  }
+  changePixels(rows.bits + y * rows.stride + x0, x1 - x0, 1, static_cast<int>(op), rowPixel(color));
+}
+
+void Canvas::changeColumn(const PixelRows& rows, i64 x, i64 y0, i64 y1, PixelOp op, Color color) {
+  if (rows.bits == nullptr) {
+    for (i64 y = y0; y < y1; ++y) {
+      applySpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x + 1), op, color);
+    }
+    return;
+  }
+  changePixels(rows.bits + y0 * rows.stride + x, y1 - y0, rows.stride, static_cast<int>(op),
+               rowPixel(color));
+}
+
 void Canvas::fillSpan(i64 y, i64 x0, i64 x1, PixelOp op, Color color) {
+  if (x1 <= x0) return;
+  fillSpan(pixelRows(), y, x0, x1, op, color);
+}
+
+void Canvas::fillSpan(const PixelRows& rows, i64 y, i64 x0, i64 x1, PixelOp op, Color color) {
   if (x1 <= x0) return;
   for (const Rect& r : clip().rects()) {
     if (y < r.top || y >= r.bottom) continue;
     const i64 a = std::max<i64>(x0, r.left);
     const i64 b = std::min<i64>(x1, r.right);
-    if (a < b) applySpan(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b), op, color);
+    if (a < b) changeRow(rows, y, a, b, op, color);
   }
 }
 
 void Canvas::fillArea(i64 left, i64 top, i64 right, i64 bottom, PixelOp op, Color color) {
   if (right <= left || bottom <= top || !hasPixels()) return;
+  const PixelRows rows = pixelRows();
   for (const Rect& r : clip().rects()) {
     const i64 l = std::max<i64>(left, r.left);
     const i64 t = std::max<i64>(top, r.top);
     const i64 rr = std::min<i64>(right, r.right);
     const i64 b = std::min<i64>(bottom, r.bottom);
     if (l >= rr) continue;
-    for (i64 y = t; y < b; ++y) {
-      applySpan(static_cast<int>(y), static_cast<int>(l), static_cast<int>(rr), op, color);
-    }
+    for (i64 y = t; y < b; ++y) changeRow(rows, y, l, rr, op, color);
   }
 }
 
@@ -333,9 +431,10 @@ void Canvas::thinLine(const Pen& pen, i64 x0, i64 y0, i64 x1, i64 y1, i64 styleS
   const i64 am = n;
   const i64 bm = xMajor ? ady : adx;
 
-  const std::vector<int> pattern = stylePattern(pen.lineStyle());
+  const StylePattern& pattern = stylePattern(pen.lineStyle());
   const bool opaqueGaps = m_state.bkMode == OPAQUE && !pattern.empty();
   const PixelOp op = penOp();
+  const PixelRows rows = pixelRows();
 
   for (const Rect& r : clip().rects()) {
     const i64 loA = xMajor ? r.left : r.top;
@@ -363,19 +462,37 @@ void Canvas::thinLine(const Pen& pen, i64 x0, i64 y0, i64 x1, i64 y1, i64 styleS
     }
     if (first >= end) continue;
 
-    const i128 numerator = 2 * first * bm + am;
-    i64 f = static_cast<i64>(numerator / (2 * i128{am}));
-    i64 remainder = static_cast<i64>(numerator % (2 * i128{am}));
+    if (rows.bits != nullptr && bm == 0 && pattern.empty()) {
+      // A solid horizontal or vertical line: one run, not pixel by pixel.
+      const i64 low = sa > 0 ? a0 + static_cast<i64>(first) : a0 - static_cast<i64>(end) + 1;
+      const i64 high = low + static_cast<i64>(end - first);
+      if (xMajor) {
+        changeRow(rows, b0, low, high, op, pen.color);
+      } else {
+        changeColumn(rows, b0, low, high, op, pen.color);
+      }
+      continue;
+    }
+
+    const std::uint32_t penPixel = rowPixel(pen.color);
+    const std::uint32_t gapPixel = rowPixel(m_state.bkColor);
+    const int pixelOp = static_cast<int>(op);
+    const QuotientRemainder start = divide(2 * first * bm + am, 2 * i128{am});
+    i64 f = static_cast<i64>(start.quotient);
+    i64 remainder = static_cast<i64>(start.remainder);
     for (i64 i = static_cast<i64>(first); i < static_cast<i64>(end); ++i) {
       const i64 a = a0 + sa * i;
       const i64 b = b0 + sb * f;
       const i64 x = xMajor ? a : b;
       const i64 y = xMajor ? b : a;
-      if (patternOn(pattern, styleStart + i)) {
-        applySpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x + 1), op, pen.color);
-      } else if (opaqueGaps) {
-        applySpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x + 1), op,
-                  m_state.bkColor);
+      const bool on = patternOn(pattern, styleStart + i);
+      if (on || opaqueGaps) {
+        if (rows.bits != nullptr) {
+          changePixels(rows.bits + y * rows.stride + x, 1, 1, pixelOp, on ? penPixel : gapPixel);
+        } else {
+          applySpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x + 1), op,
+                    on ? pen.color : m_state.bkColor);
+        }
       }
       remainder += 2 * bm;
       if (remainder >= 2 * am) {
@@ -413,6 +530,7 @@ void Canvas::wideLine(const Pen& pen, i64 x0, i64 y0, i64 x1, i64 y1) {
   const i64 top = std::max<i64>(box.top, std::min(y0, y1) - w - 1);
   const i64 bottom = std::min<i64>(i64{box.bottom} - 1, std::max(y0, y1) + w + 1);
   const PixelOp op = penOp();
+  const PixelRows rows = pixelRows();
   for (i64 py = top; py <= bottom; ++py) {
     const double yc = static_cast<double>(py) + 0.5;
     // Along the line t = (P - A).u, across it s = (P - A).n, for P = (xc, yc).
@@ -424,7 +542,7 @@ void Canvas::wideLine(const Pen& pen, i64 x0, i64 y0, i64 x1, i64 y1) {
       if (ea > 0) run = hull(run, centresWithin(ax, std::sqrt(ea)));
       if (eb > 0) run = hull(run, centresWithin(bx, std::sqrt(eb)));
     }
-    if (!run.empty()) fillSpan(py, run.first, run.last + 1, op, pen.color);
+    if (!run.empty()) fillSpan(rows, py, run.first, run.last + 1, op, pen.color);
   }
 }
 
@@ -523,6 +641,7 @@ void Canvas::drawEllipse(i64 left, i64 top, i64 right, i64 bottom) {
     const double q = offset / radiusY;
     return q * q < 1.0 ? radiusX * std::sqrt(1.0 - q * q) : 0.0;
   };
+  const PixelRows rows = pixelRows();
   for (i64 y = first; y < last; ++y) {
     const double offset = static_cast<double>(y) + 0.5 - cy;
     const Span outer = centresWithin(cx, halfWidth(rx, ry, offset));
@@ -530,16 +649,16 @@ void Canvas::drawEllipse(i64 left, i64 top, i64 right, i64 bottom) {
     const Span inner = intersect(centresWithin(cx, halfWidth(irx, iry, offset)), outer);
     if (inner.empty()) {
       if (ring > 0)
-        fillSpan(y, outer.first, outer.last + 1, op, pen.color);
+        fillSpan(rows, y, outer.first, outer.last + 1, op, pen.color);
       else if (!brush.isNull())
-        fillSpan(y, outer.first, outer.last + 1, op, brush.color);
+        fillSpan(rows, y, outer.first, outer.last + 1, op, brush.color);
       continue;
     }
     if (ring > 0) {
-      fillSpan(y, outer.first, inner.first, op, pen.color);
-      fillSpan(y, inner.last + 1, outer.last + 1, op, pen.color);
+      fillSpan(rows, y, outer.first, inner.first, op, pen.color);
+      fillSpan(rows, y, inner.last + 1, outer.last + 1, op, pen.color);
     }
-    if (!brush.isNull()) fillSpan(y, inner.first, inner.last + 1, op, brush.color);
+    if (!brush.isNull()) fillSpan(rows, y, inner.first, inner.last + 1, op, brush.color);
   }
 }
 
@@ -575,12 +694,13 @@ void Canvas::PatBlt(int x, int y, int width, int height, PatternRop rop) {
 
 void Canvas::DrawDragRect(const Rect& rect, Size size, const Rect* last, Size lastSize,
                           const Brush* brush, const Brush* lastBrush) {
-  std::vector<int> args{rect.left, rect.top, rect.right, rect.bottom, size.cx, size.cy};
   if (last != nullptr) {
-    args.insert(args.end(),
-                {last->left, last->top, last->right, last->bottom, lastSize.cx, lastSize.cy});
+    note("DrawDragRect",
+         {rect.left, rect.top, rect.right, rect.bottom, size.cx, size.cy, last->left, last->top,
+          last->right, last->bottom, lastSize.cx, lastSize.cy});
+  } else {
+    note("DrawDragRect", {rect.left, rect.top, rect.right, rect.bottom, size.cx, size.cy});
   }
-  note("DrawDragRect", std::move(args));
   if (last != nullptr) xorFrame(*last, lastSize, lastBrush);
   xorFrame(rect, size, brush);
 }
@@ -611,14 +731,22 @@ void Canvas::xorArea(i64 left, i64 top, i64 right, i64 bottom, const Brush* brus
   }
   if (right <= left || bottom <= top || !hasPixels()) return;
   constexpr Color kWhite = 0xFFFFFF;
+  const PixelRows rows = pixelRows();
   for (const Rect& r : clip().rects()) {
     const i64 l = std::max<i64>(left, r.left);
     const i64 t = std::max<i64>(top, r.top);
     const i64 rr = std::min<i64>(right, r.right);
     const i64 b = std::min<i64>(bottom, r.bottom);
     for (i64 y = t; y < b; ++y) {
-      for (i64 x = l + ((l + y) & 1); x < rr; x += 2) {
-        applySpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x + 1), PixelOp::Xor,
+      const i64 x = l + ((l + y) & 1);
+      if (x >= rr) continue;
+      if (rows.bits != nullptr) {
+        changePixels(rows.bits + y * rows.stride + x, (rr - x + 1) / 2, 2,
+                     static_cast<int>(PixelOp::Xor), rowPixel(kWhite));
+        continue;
+      }
+      for (i64 px = x; px < rr; px += 2) {
+        applySpan(static_cast<int>(y), static_cast<int>(px), static_cast<int>(px + 1), PixelOp::Xor,
                   kWhite);
       }
     }
@@ -679,7 +807,7 @@ void Canvas::GradientFillHorizontal(Color leftColor, Color rightColor, int left,
 Color Canvas::SetPixel(int x, int y, Color color) {
   note("SetPixel", {x, y}, {color});
   if (!clip().contains(x, y)) return kInvalidColor;
-  if (hasPixels()) applySpan(y, x, x + 1, PixelOp::Copy, color & 0xFFFFFF);
+  if (hasPixels()) changeRow(pixelRows(), y, x, x + 1, PixelOp::Copy, color & 0xFFFFFF);
   return color & 0xFFFFFF;
 }
 
@@ -733,14 +861,12 @@ void Canvas::drawTextLine(i64 x, i64 y, std::string_view text, const ClipRegion&
   const Rect box = region.boundingBox();
   if (x + width <= box.left || x >= box.right || y + height <= box.top || y >= box.bottom) return;
   if (m_state.bkMode == OPAQUE) {
+    const PixelRows rows = pixelRows();
     for (const Rect& r : region.rects()) {
       for (i64 row = std::max<i64>(y, r.top); row < std::min<i64>(y + height, r.bottom); ++row) {
         const i64 a = std::max<i64>(x, r.left);
         const i64 b = std::min<i64>(x + width, r.right);
-        if (a < b) {
-          applySpan(static_cast<int>(row), static_cast<int>(a), static_cast<int>(b), PixelOp::Copy,
-                    m_state.bkColor);
-        }
+        if (a < b) changeRow(rows, row, a, b, PixelOp::Copy, m_state.bkColor);
       }
     }
   }

@@ -17,7 +17,9 @@
 // Colours are 0x00BBGGRR throughout.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -163,8 +165,20 @@ protected:
 
   enum class PixelOp { Copy, Invert, Xor };
 
+  // Rows of pixels that the canvas may change in place, each pixel a 32-bit
+  // 0xFFRRGGBB (Qt's RGB32). Figures are then drawn straight into them, runs of
+  // a row or a column at a time, with no call per pixel; without rows every
+  // change goes through applySpan. Both give the same pixels.
+  struct PixelRows {
+    std::uint32_t* bits = nullptr;
+    std::ptrdiff_t stride = 0;  // pixels from the start of one row to the next
+  };
+
   // False for a canvas that only records its calls: figures are then not walked.
   virtual bool hasPixels() const = 0;
+  // The rows for one figure: asked once before the figure is walked, never per
+  // pixel, and valid until the figure is drawn. None by default.
+  virtual PixelRows pixelRows() { return {}; }
   // Changes pixels [x0, x1) of row y; the span lies inside the surface and the
   // clip region.
   virtual void applySpan(int y, int x0, int x1, PixelOp op, Color color) = 0;
@@ -196,8 +210,10 @@ private:
     std::optional<ClipRegion> clip;  // none: the whole surface
   };
 
-  void note(const char* name, std::vector<int> args, std::vector<Color> colors = {},
-            std::string_view text = {}, unsigned format = 0);
+  // Nothing is built unless the canvas records: painting pays no allocation per call.
+  void note(const char* name, std::initializer_list<int> args,
+            std::initializer_list<Color> colors = {}, std::string_view text = {},
+            unsigned format = 0);
   const ClipRegion& clip() const;
   void clipChanged() { ++m_clipVersion; }
   ClipRegion& storedClip();
@@ -209,6 +225,15 @@ private:
   void xorArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                const Brush* brush);
   void fillSpan(std::int64_t y, std::int64_t x0, std::int64_t x1, PixelOp op, Color color);
+  // The same with the rows already taken for the figure, for figures drawn row by row.
+  void fillSpan(const PixelRows& rows, std::int64_t y, std::int64_t x0, std::int64_t x1, PixelOp op,
+                Color color);
+  // One run of a row or of a column, inside the surface and the clip region,
+  // straight into the rows when there are any, else through applySpan.
+  void changeRow(const PixelRows& rows, std::int64_t y, std::int64_t x0, std::int64_t x1,
+                 PixelOp op, Color color);
+  void changeColumn(const PixelRows& rows, std::int64_t x, std::int64_t y0, std::int64_t y1,
+                    PixelOp op, Color color);
   void drawLine(const Pen& pen, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                 std::int64_t styleStart);
   void thinLine(const Pen& pen, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,

@@ -13,11 +13,20 @@ QRgb toQRgb(Color color) { return qRgb(redOf(color), greenOf(color), blueOf(colo
 
 Color fromQRgb(QRgb pixel) { return rgb(qRed(pixel), qGreen(pixel), qBlue(pixel)); }
 
-ImageCanvas::ImageCanvas(QImage& image, const FontMetrics& metrics)
-    : Canvas(metrics), m_image(&image) {
+ImageCanvas::ImageCanvas(QImage& image, const FontMetrics& metrics, PixelAccess access)
+    : Canvas(metrics), m_image(&image), m_access(access) {
   if (!image.isNull() && image.format() != QImage::Format_RGB32) {
     image = image.convertToFormat(QImage::Format_RGB32);
   }
+}
+
+Canvas::PixelRows ImageCanvas::pixelRows() {
+  if (m_access != PixelAccess::Direct || m_image->isNull()) return {};
+  // bits() hands back the image's own rows; only an image that has come to be
+  // shared with a copy since the last figure is copied here, once, before the
+  // figure is walked.
+  return PixelRows{reinterpret_cast<std::uint32_t*>(m_image->bits()),
+                   static_cast<std::ptrdiff_t>(m_image->bytesPerLine() / 4)};
 }
 
 void ImageCanvas::applySpan(int y, int x0, int x1, PixelOp op, Color color) {
@@ -70,10 +79,11 @@ void ImageCanvas::copyPixels(const QImage& source, const Rect& destination, int 
     fx = 0;
     fy = 0;
   }
+  uchar* bits = m_image->bits();
+  const qsizetype stride = m_image->bytesPerLine();
   for (int row = 0; row < h; ++row) {
     const QRgb* in = reinterpret_cast<const QRgb*>(from->constScanLine(fy + row)) + fx;
-    QRgb* out =
-        reinterpret_cast<QRgb*>(m_image->scanLine(destination.top + row)) + destination.left;
+    QRgb* out = reinterpret_cast<QRgb*>(bits + (destination.top + row) * stride) + destination.left;
     std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(QRgb));
   }
 }

@@ -15,10 +15,17 @@ Color fromQRgb(QRgb pixel);
 
 class ImageCanvas final : public Canvas {
 public:
+  // How figures reach the image: straight into its rows (the bits pointer and
+  // stride, taken once per figure), or span by span through applySpan as a
+  // canvas without rows of its own draws. Both give the same pixels; the second
+  // is the reference the first is checked against.
+  enum class PixelAccess { Direct, SpanBySpan };
+
   // Draws on the image, which must outlive the canvas; an image of another
   // format is converted to Format_RGB32 first. Text needs a GUI application
   // (fontsAvailable()); without one it is measured but not drawn.
-  explicit ImageCanvas(QImage& image, const FontMetrics& metrics = renderedFontMetrics());
+  explicit ImageCanvas(QImage& image, const FontMetrics& metrics = renderedFontMetrics(),
+                       PixelAccess access = PixelAccess::Direct);
 
   int width() const override { return m_image->width(); }
   int height() const override { return m_image->height(); }
@@ -27,6 +34,7 @@ public:
 
 protected:
   bool hasPixels() const override { return !m_image->isNull(); }
+  PixelRows pixelRows() override;
   void applySpan(int y, int x0, int x1, PixelOp op, Color color) override;
   Color readPixel(int x, int y) const override;
   void renderText(int x, int y, std::string_view text, const ClipRegion& clip) override;
@@ -35,6 +43,7 @@ protected:
 
 private:
   QImage* m_image;
+  PixelAccess m_access;
 };
 
 }  // namespace platform::canvas

@@ -22,9 +22,19 @@ Color Surface::pixel(int x, int y) const {
 
 PaintBuffers::PaintBuffers(const FontMetrics& metrics) : m_metrics(&metrics) {}
 
+void Surface::clear() {
+  if (!m_image.isNull()) m_image.fill(toQRgb(0));
+}
+
 ImageCanvas& PaintBuffers::recreateBackBuffer(int width, int height, BkMode mode) {
   m_backCanvas.reset();
-  m_back.resize(width, height);
+  // While the window keeps its size the image is kept and only cleared: no new
+  // memory for every frame.
+  if (!m_back.isNull() && m_back.width() == width && m_back.height() == height) {
+    m_back.clear();
+  } else {
+    m_back.resize(width, height);
+  }
   m_backCanvas = std::make_unique<ImageCanvas>(m_back.image(), *m_metrics);
   m_backCanvas->SetBkMode(mode);
   return *m_backCanvas;

@@ -19,6 +19,8 @@ public:
   // A new image of the size, all black; nothing of the old one is kept. A size
   // below 1 in either direction gives an empty surface.
   void resize(int width, int height);
+  // All black again, at the same size and in the same memory.
+  void clear();
 
   int width() const { return m_image.width(); }
   int height() const { return m_image.height(); }
@@ -36,8 +38,9 @@ class PaintBuffers {
 public:
   explicit PaintBuffers(const FontMetrics& metrics = renderedFontMetrics());
 
-  // A new back buffer of the size, filled with black, and a new canvas on it in
-  // its initial state but for the background mode given.
+  // A back buffer of the size, filled with black (the same image again while
+  // the size stays), and a new canvas on it in its initial state but for the
+  // background mode given.
   ImageCanvas& recreateBackBuffer(int width, int height, BkMode mode = OPAQUE);
   // The back buffer's canvas; null before the first recreateBackBuffer.
   ImageCanvas* backCanvas() { return m_backCanvas.get(); }

@@ -238,6 +238,9 @@ ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNu
 }
 
 void ReplayEngine::PaceDelay() {
+  // The wait begins here, after the tick's work. The delay is read afresh, so a
+  // speed chosen during the wait counts at once.
+  const auto delayMs = [this] { return std::llround(m_program.Session.PaceDelaySeconds * 1000.0); };
   const std::int64_t start = m_services.monotonicMs();
   for (;;) {
     try {
@@ -247,10 +250,11 @@ void ReplayEngine::PaceDelay() {
     } catch (const std::exception&) {
       // Input handled in the wait reports its own errors; the wait goes on.
     }
-    m_services.sleepMs(kPaceSleepMs);
-    // The delay is read afresh, so a speed chosen during the wait counts at once.
-    const std::int64_t delayMs = std::llround(m_program.Session.PaceDelaySeconds * 1000.0);
-    if (m_services.monotonicMs() - start >= delayMs) return;
+    // A sleep is the step, or what remains of the wait when that is less, so the
+    // wait does not run on past its end.
+    const std::int64_t remaining = delayMs() - (m_services.monotonicMs() - start);
+    m_services.sleepMs(static_cast<int>(std::clamp<std::int64_t>(remaining, 0, kPaceSleepMs)));
+    if (m_services.monotonicMs() - start >= delayMs()) return;
   }
 }
 

@@ -32,7 +32,8 @@ public:
   // another call is still running.
   void RunPlayLoop();
 
-  // Waits `PaceDelaySeconds`, letting pending input run every 10 ms.
+  // Waits `PaceDelaySeconds` from now, letting pending input run every 10 ms;
+  // the last sleep is only what remains of the wait.
   void PaceDelay();
   // True once a minute of real time has passed since the last signal (at once on
   // the first check).

@@ -855,6 +855,19 @@ TEST(CanvasPaintBuffers, BackBufferAndFrontSurface) {
   EXPECT_EQ(buffers.front().pixel(7, 3), 0xDFDFDFu);
   EXPECT_EQ(buffers.frontCanvas()->GetROP2(), R2_COPYPEN);
 
+  // At the same size the back buffer's memory is used again, black again, under
+  // a new canvas; a copy taken of the old picture keeps it.
+  const QImage picture = buffers.backBuffer().image();
+  back.FillSolidRect(Rect{0, 0, 30, 20}, 0x303030);
+  ImageCanvas& same = buffers.recreateBackBuffer(30, 20);
+  EXPECT_EQ(same.GetBkMode(), OPAQUE);
+  EXPECT_EQ(buffers.backBuffer().pixel(4, 4), 0u);
+  EXPECT_EQ(fromQRgb(picture.pixel(4, 4)), 0x202020u);
+  same.FillSolidRect(Rect{0, 0, 30, 20}, 0x404040);
+  const uchar* memory = buffers.backBuffer().image().constBits();
+  buffers.recreateBackBuffer(30, 20);
+  EXPECT_EQ(buffers.backBuffer().image().constBits(), memory);
+
   // A new back buffer is black again and its canvas is new.
   ImageCanvas& again = buffers.recreateBackBuffer(12, 8);
   EXPECT_EQ(again.GetBkMode(), OPAQUE);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -210,15 +212,43 @@ TEST_F(ReplayLoopTest, NoWaitsInFlatMinutesBarStepsOrFastForwards) {
 }
 
 TEST_F(ReplayLoopTest, PaceDelayPumpsAndSleepsUntilTheDelayHasPassed) {
-  for (std::int64_t start : {std::int64_t{0}, std::int64_t{86'399'990}}) {
-    SCOPED_TRACE(start);
+  // Each pump of events may take time of its own (a handler's work, an open
+  // dialog); the wait is measured from its call and its last sleep is only what
+  // remains, so it ends on time, not up to a step late.
+  struct Case {
+    const char* name;
+    std::int64_t start;
+    double delaySeconds;
+    std::int64_t pumpMs;           // time each pump of events takes
+    std::int64_t longPumpMs;       // the first pump's time instead, when not 0
+    std::int32_t speedChangePump;  // from this pump on the delay is 0.055 s
+    int pumps;
+    std::int64_t slept;
+  };
+  const Case cases[] = {
+      {"pumps take no time", 0, 0.4, 0, 0, 0, 40, 400},
+      {"a wait across midnight", 86'399'990, 0.4, 0, 0, 0, 40, 400},
+      {"pumps of 3 ms: the last sleep is 7 ms", 5'000, 0.4, 3, 0, 0, 31, 307},
+      {"pumps of 7 ms in a 25 ms wait", 0, 0.025, 7, 0, 0, 2, 11},
+      {"a dialog open past the wait's end", 0, 0.4, 0, 1'000, 0, 1, 0},
+      {"a faster speed chosen during the wait", 0, 0.4, 0, 0, 3, 6, 55},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     platform::ScriptedServices services;
-    services.setClock(start);
+    services.setClock(c.start);
+    session().PaceDelaySeconds = c.delaySeconds;
+    services.onProcessEvents([&](int pump) {
+      const std::int64_t spent = pump == 1 && c.longPumpMs != 0 ? c.longPumpMs : c.pumpMs;
+      services.setClock(services.monotonicMs() + spent);
+      if (c.speedChangePump != 0 && pump == c.speedChangePump) session().PaceDelaySeconds = 0.055;
+    });
     ReplayEngine replay(m_program, services, m_charts.set());
-    session().PaceDelaySeconds = 0.4;
     replay.PaceDelay();
-    EXPECT_EQ(services.pumpCount(), 40);
-    EXPECT_EQ(services.sleptMs(), 400);
+    const std::int64_t delayMs = std::llround(session().PaceDelaySeconds * 1000.0);
+    EXPECT_EQ(services.pumpCount(), c.pumps);
+    EXPECT_EQ(services.sleptMs(), c.slept);
+    EXPECT_EQ(services.monotonicMs(), c.start + std::max(delayMs, c.longPumpMs));
   }
 }
 

@@ -1,0 +1,214 @@
+// The image canvas draws straight into the image's rows, a run of a row or a
+// column at a time; drawn span by span through applySpan instead, the same
+// figures must give the same bytes. Random lines, closed polylines, rectangles
+// and the other figures, with every pen style, width and end cap, both raster
+// operations and background modes and random clip regions, are drawn both ways
+// on a many-coloured image and the images compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <array>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/canvas/image_canvas.h"
+#include "platform/canvas/surface.h"
+#include "tests/support/qt_application.h"
+
+namespace platform::canvas {
+namespace {
+
+constexpr int kPixelPathsWidth = 61;
+constexpr int kPixelPathsHeight = 47;
+
+// Every pixel a different colour, so that an inverting figure that touches a
+// pixel twice, or a run one pixel off, shows.
+QImage pixelPathsPatternImage() {
+  QImage image(kPixelPathsWidth, kPixelPathsHeight, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      image.setPixel(x, y, toQRgb(rgb(x * 5 + y, y * 9 + 7, (x * y + 3 * x) % 256)));
+    }
+  }
+  return image;
+}
+
+// The first pixel where the two images differ, as text; empty when they are the
+// same byte for byte.
+std::string pixelPathsFirstDifference(const QImage& direct, const QImage& spans) {
+  if (direct.size() != spans.size() || direct.format() != spans.format()) return "size or format";
+  const auto rowBytes = static_cast<std::size_t>(direct.width()) * 4;
+  for (int y = 0; y < direct.height(); ++y) {
+    if (std::memcmp(direct.constScanLine(y), spans.constScanLine(y), rowBytes) == 0) continue;
+    for (int x = 0; x < direct.width(); ++x) {
+      if (direct.pixel(x, y) != spans.pixel(x, y)) {
+        std::ostringstream text;
+        text << "pixel (" << x << ", " << y << "): direct " << std::hex << direct.pixel(x, y)
+             << ", span by span " << spans.pixel(x, y);
+        return text.str();
+      }
+    }
+  }
+  return {};
+}
+
+// Draws a random scene, the same for the same seed, on the canvas.
+class PixelPathsScene {
+public:
+  explicit PixelPathsScene(std::uint32_t seed) : m_random(seed) {}
+
+  void draw(Canvas& dc) {
+    for (int figure = 0; figure < 60; ++figure) {
+      const bool clipped = chance(4);
+      if (clipped) clip(dc);
+      choosePen(dc);
+      chooseBrush(dc);
+      dc.SetROP2(chance(2) ? R2_NOT : R2_COPYPEN);
+      dc.SetBkMode(chance(2) ? OPAQUE : TRANSPARENT);
+      dc.SetBkColor(color());
+      figureOf(dc);
+      if (clipped) dc.RestoreDC(-1);
+    }
+  }
+
+private:
+  int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+  bool chance(int oneIn) { return between(1, oneIn) == 1; }
+  Color color() { return static_cast<Color>(between(0, 0xFFFFFF)); }
+  // Mostly on or near the surface, now and then far off it.
+  int x() { return chance(25) ? between(-100000, 100000) : between(-12, kPixelPathsWidth + 12); }
+  int y() { return chance(25) ? between(-100000, 100000) : between(-12, kPixelPathsHeight + 12); }
+
+  void clip(Canvas& dc) {
+    dc.SaveDC();
+    dc.IntersectClipRect(between(-5, 30), between(-5, 25), between(20, kPixelPathsWidth + 5),
+                         between(15, kPixelPathsHeight + 5));
+    for (int n = between(0, 3); n > 0; --n) {
+      const int left = between(0, kPixelPathsWidth);
+      const int top = between(0, kPixelPathsHeight);
+      dc.ExcludeClipRect(left, top, left + between(1, 15), top + between(1, 15));
+    }
+  }
+
+  void choosePen(Canvas& dc) {
+    static constexpr std::array<int, 8> kStyles{PS_SOLID,      PS_DASH, PS_DOT,         PS_DASHDOT,
+                                                PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME, 9};
+    static constexpr std::array<int, 4> kCaps{PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT,
+                                              PS_ENDCAP_MASK};
+    static constexpr std::array<int, 6> kWidths{0, 1, 1, 2, 3, 6};
+    int style = kStyles[static_cast<std::size_t>(between(0, static_cast<int>(kStyles.size()) - 1))];
+    if (chance(2)) style |= PS_GEOMETRIC | kCaps[static_cast<std::size_t>(between(0, 3))];
+    dc.SelectPen(Pen{
+        style, kWidths[static_cast<std::size_t>(between(0, static_cast<int>(kWidths.size()) - 1))],
+        color()});
+  }
+
+  void chooseBrush(Canvas& dc) {
+    dc.SelectBrush(chance(4) ? Brush::null() : Brush::solid(color()));
+  }
+
+  // A line's end: often on the same row or column as its start, as the chart's
+  // wicks, volume bars and grid lines are.
+  Point lineEnd(Point from) {
+    switch (between(0, 3)) {
+      case 0: return Point{x(), from.y};
+      case 1: return Point{from.x, y()};
+      default: return Point{x(), y()};
+    }
+  }
+
+  void figureOf(Canvas& dc) {
+    switch (between(0, 12)) {
+      case 0:
+      case 1:
+      case 2: {  // a polyline, closed as a polygon's outline half the time
+        const Point start{x(), y()};
+        dc.MoveTo(start.x, start.y);
+        Point at = start;
+        for (int n = between(1, 6); n > 0; --n) {
+          at = lineEnd(at);
+          dc.LineTo(at.x, at.y);
+        }
+        if (chance(2)) dc.LineTo(start.x, start.y);
+        break;
+      }
+      case 3:
+      case 4: dc.Rectangle(x(), y(), x(), y()); break;
+      case 5: dc.Ellipse(x(), y(), x(), y()); break;
+      case 6: dc.FillRect(Rect{x(), y(), x(), y()}, Brush::solid(color())); break;
+      case 7: dc.FillSolidRect(Rect{x(), y(), x(), y()}, color()); break;
+      case 8:
+        dc.PatBlt(x(), y(), between(-30, 30), between(-30, 30), chance(2) ? PATCOPY : PATINVERT);
+        break;
+      case 9: {
+        const Rect rect{x(), y(), x(), y()};
+        const Rect last{x(), y(), x(), y()};
+        const Brush brush = Brush::solid(color());
+        const bool halftone = chance(2);
+        dc.DrawDragRect(rect, Size{between(0, 4), between(0, 4)}, chance(2) ? &last : nullptr,
+                        Size{between(0, 4), between(0, 4)}, halftone ? nullptr : &brush,
+                        halftone ? nullptr : &brush);
+        break;
+      }
+      case 10: dc.Draw3dRect(Rect{x(), y(), x(), y()}, color(), color()); break;
+      case 11:  // text's cells are filled with the background colour when opaque
+        dc.TextOut(x(), y(), "Wick 12");
+        break;
+      default:
+        if (chance(2)) {
+          dc.GradientFillVertical(color(), color(), x(), y(), x(), y());
+        } else {
+          dc.SetPixel(x(), y(), color());
+        }
+        break;
+    }
+  }
+
+  std::mt19937 m_random;
+};
+
+TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
+  kesto::testing::ensureQtApplication();
+  const QImage start = pixelPathsPatternImage();
+  for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+    SCOPED_TRACE(seed);
+    QImage direct = start.copy();
+    QImage spans = start.copy();
+    {
+      ImageCanvas fast(direct, fixedChartFontMetrics(), ImageCanvas::PixelAccess::Direct);
+      ImageCanvas general(spans, fixedChartFontMetrics(), ImageCanvas::PixelAccess::SpanBySpan);
+      PixelPathsScene(seed).draw(fast);
+      PixelPathsScene(seed).draw(general);
+    }
+    EXPECT_NE(direct, start);
+    const std::string difference = pixelPathsFirstDifference(direct, spans);
+    ASSERT_TRUE(difference.empty()) << difference;
+  }
+}
+
+// The canvas keeps drawing into its own image: a copy taken of the image while
+// the canvas draws keeps the pixels it was taken with.
+TEST(CanvasPixelPaths, ACopyOfTheImageKeepsItsPixels) {
+  kesto::testing::ensureQtApplication();
+  Surface surface(20, 10);
+  ImageCanvas dc(surface.image());
+  dc.FillSolidRect(Rect{0, 0, 20, 10}, 0x112233);
+  const QImage copy = surface.image();
+  dc.SelectPen(Pen{PS_SOLID, 1, 0x0000FF});
+  dc.MoveTo(0, 4);
+  dc.LineTo(20, 4);
+  dc.MoveTo(3, 0);
+  dc.LineTo(3, 10);
+  dc.FillSolidRect(Rect{10, 0, 12, 10}, 0x00FF00);
+  EXPECT_EQ(fromQRgb(copy.pixel(5, 4)), 0x112233u);
+  EXPECT_EQ(fromQRgb(copy.pixel(3, 7)), 0x112233u);
+  EXPECT_EQ(fromQRgb(copy.pixel(11, 2)), 0x112233u);
+  EXPECT_EQ(surface.pixel(5, 4), 0x0000FFu);
+  EXPECT_EQ(surface.pixel(3, 7), 0x0000FFu);
+  EXPECT_EQ(surface.pixel(11, 2), 0x00FF00u);
+}
+
+}  // namespace
+}  // namespace platform::canvas
