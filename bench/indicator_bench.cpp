@@ -42,17 +42,35 @@ constexpr IndicatorSetup kIndicators[] = {
     {typelib::indLinearRegressionIntercept, "LRI", 9},
 };
 
-// A control with a 1000 x 600 window, the close series in the price panel and
-// the indicators spread over it and a second panel.
-class IndicatorChart {
+// A control in a 1000 x 600 host window that is never shown.
+class HiddenChart {
 public:
-  explicit IndicatorChart(int bars) {
+  HiddenChart() {
     ensureApplication();
     m_host = std::make_unique<QWidget>();
     m_host->resize(1000, 600);
     m_control = std::make_unique<CPlotvaneCtrl>();
     m_control->initNew();
     m_control->createWindow(m_host.get());
+  }
+  HiddenChart(const HiddenChart&) = delete;
+  HiddenChart& operator=(const HiddenChart&) = delete;
+  ~HiddenChart() {
+    m_control.reset();
+    m_host.reset();
+  }
+  CPlotvaneCtrl& control() { return *m_control; }
+
+protected:
+  std::unique_ptr<QWidget> m_host;
+  std::unique_ptr<CPlotvaneCtrl> m_control;
+};
+
+// The close series in the price panel and the indicators spread over it and a
+// second panel.
+class IndicatorChart : public HiddenChart {
+public:
+  explicit IndicatorChart(int bars) {
     m_control->AddChartPanel();
     m_control->AddSeries("x.close", typelib::stLineChart, 0);
     for (int i = 0; i < bars; ++i) {
@@ -69,15 +87,6 @@ public:
     }
     m_control->UpdateChart(false);
   }
-  ~IndicatorChart() {
-    m_control.reset();
-    m_host.reset();
-  }
-  CPlotvaneCtrl& control() { return *m_control; }
-
-private:
-  std::unique_ptr<QWidget> m_host;
-  std::unique_ptr<CPlotvaneCtrl> m_control;
 };
 
 void BM_RecalculatingUpdate(benchmark::State& state) {
@@ -96,5 +105,67 @@ BENCHMARK(BM_RecalculatingUpdate)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// A one-minute candle chart of 10k bars with its volume and the five
+// indicators of a busy chart over the close (SMA 20, EMA 50, WMA 30, time series
+// MA 14, linear regression forecast 30); no window is shown, so nothing paints.
+class BusyChart : public HiddenChart {
+public:
+  explicit BusyChart(int bars) {
+    const int price = m_control->AddChartPanel();
+    for (const char* field : {"x.open", "x.high", "x.low", "x.close"}) {
+      m_control->AddSeries(field, typelib::stCandleChart, price);
+    }
+    m_control->AddSeries("x.volume", typelib::stVolumeChart, m_control->AddChartPanel());
+    m_control->SetBarInterval(1);
+    for (int i = 0; i < bars; ++i) {
+      const double close = 1200.0 + 40.0 * std::sin(i * 0.013) + 3.0 * std::cos(i * 0.71);
+      m_lastDate = kFirstDate + i / 1440.0;
+      m_control->AppendValue("x.open", m_lastDate, close - 0.5);
+      m_control->AppendValue("x.high", m_lastDate, close + 1.0);
+      m_control->AppendValue("x.low", m_lastDate, close - 1.0);
+      m_control->AppendValue("x.close", m_lastDate, close);
+      m_control->AppendValue("x.volume", m_lastDate, 100.0 + (i % 17) * 10.0);
+    }
+    static constexpr IndicatorSetup kBusy[] = {
+        {typelib::indSimpleMovingAverage, "SMA", 20},
+        {typelib::indExponentialMovingAverage, "EMA", 50},
+        {typelib::indWeightedMovingAverage, "WMA", 30},
+        {typelib::indTimeSeriesMovingAverage, "TSMA", 14},
+        {typelib::indLinearRegressionForecast, "LRF", 30},
+    };
+    for (const IndicatorSetup& setup : kBusy) {
+      m_control->AddIndicatorSeries(setup.code, setup.key, price, false);
+      m_control->SetIndPropStr(setup.key, 1, "x.close");
+      m_control->SetIndPropInt(setup.key, 2, setup.periods);
+    }
+    m_control->UpdateChart(false);
+  }
+
+  // A tick of price and volume, into the last bar or opening the next one.
+  void tick(bool newBar, int n) {
+    if (newBar) m_lastDate += 1.0 / 1440.0;
+    const double date = m_lastDate + 0.25 / 1440.0;
+    m_control->AppendValueAsTick("x.close", date, 1200.0 + (n % 9) * 0.25);
+    m_control->AppendValueAsTick("x.volume", date, 1.0);
+  }
+
+private:
+  static constexpr double kFirstDate = 2455000.5;
+  double m_lastDate = kFirstDate;
+};
+
+// The update that follows one tick of a replay: range(0) 0 for a tick into the
+// last bar, 1 for a tick that opens a bar.
+void BM_UpdateAfterOneTick(benchmark::State& state) {
+  const bool newBar = state.range(0) != 0;
+  BusyChart chart(10000);
+  int n = 0;
+  for (auto _ : state) {
+    chart.tick(newBar, n++);
+    chart.control().UpdateChart(false);
+  }
+}
+BENCHMARK(BM_UpdateAfterOneTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/registry.h"
 #include "platform/widgets/control_container.h"
+#include "platform/widgets/qt_services.h"
 #include "simulator/replay/dispatch_chart_calls.h"
 #include "simulator/replay/replay_loop.h"
 #include "simulator/trading/order_book.h"
@@ -129,6 +132,20 @@ void FastForwardOneDay(benchmark::State& state) {
 }
 BENCHMARK(FastForwardOneDay)->Unit(benchmark::kMillisecond);
 
+// The five indicators of a busy chart.
+struct BusyIndicator {
+  std::int32_t code;
+  const char* key;
+  std::int16_t periods;
+};
+constexpr BusyIndicator kBusyIndicators[] = {
+    {plotvane::typelib::indSimpleMovingAverage, "SMA", 20},
+    {plotvane::typelib::indExponentialMovingAverage, "EMA", 50},
+    {plotvane::typelib::indWeightedMovingAverage, "WMA", 30},
+    {plotvane::typelib::indTimeSeriesMovingAverage, "TSMA", 14},
+    {plotvane::typelib::indLinearRegressionForecast, "LRF", 30},
+};
+
 // Three chart controls as the chart windows hold them: created by ProgID through
 // a registry of their own, each in a hidden host window, with the symbol's price
 // group and volume, and bars of the default intervals of charts 1 to 3 starting
@@ -178,6 +195,55 @@ public:
     }
     return true;
   }
+
+  // Gives each chart `bars` bars of its interval ending before the first minute's
+  // bar, and the five indicators of a busy chart over the close; false when a
+  // call fails.
+  bool fillHistory(const Program& program, int bars) {
+    const std::string& symbol = program.Instrument.Symbol;
+    for (std::size_t c = 0; c < m_containers.size(); ++c) {
+      automation::Dispatch& control = m_containers[c]->dispatch();
+      const auto call = [&](automation::DispId id, automation::InvokeKind kind,
+                            std::vector<automation::Variant> args) {
+        return automation::succeeded(control.invoke(id, kind, args, nullptr, nullptr));
+      };
+      const double barDays = program.Setup.ChartBarInterval[c] / 1440.0;
+      const double firstMinute = program.Market.Minute(1).Date - 0.5 / 1440.0;
+      double price = program.Market.Minute(1).Open;
+      for (int i = 0; i < bars; ++i) {
+        const double date = firstMinute - (bars - i) * barDays;
+        price += 0.25 * static_cast<double>((i * 7919) % 5 - 2);
+        const double values[5] = {price, price + 1.0, price - 1.0, price + 0.25,
+                                  100.0 + (i % 17) * 10.0};
+        for (std::size_t f = 0; f < kFields.size(); ++f) {
+          if (!call(dispid::AppendValue, automation::kInvokeMethod,
+                    {automation::Variant(symbol + kFields[f]), automation::Variant(date),
+                     automation::Variant(values[f])})) {
+            return false;
+          }
+        }
+      }
+      for (const BusyIndicator& indicator : kBusyIndicators) {
+        if (!call(dispid::AddIndicatorSeries, automation::kInvokeMethod,
+                  {automation::Variant(indicator.code), automation::Variant(indicator.key),
+                   automation::Variant(std::int32_t{0}), automation::Variant::boolean(false)}) ||
+            !call(dispid::IndPropStr, automation::kInvokePropertyPut,
+                  {automation::Variant(indicator.key), automation::Variant(std::int16_t{1}),
+                   automation::Variant(symbol + ".close")}) ||
+            !call(dispid::IndPropInt, automation::kInvokePropertyPut,
+                  {automation::Variant(indicator.key), automation::Variant(std::int16_t{2}),
+                   automation::Variant(indicator.periods)})) {
+          return false;
+        }
+      }
+      if (!call(dispid::Update, automation::kInvokeMethod, {})) return false;
+    }
+    return true;
+  }
+
+  // Shows the charts, as the program's chart windows do, so that the replay's
+  // waits paint them.
+  void show() { m_host->show(); }
 
   std::int64_t failures() const {
     std::int64_t total = 0;
@@ -257,5 +323,70 @@ void FastForwardOneDayIntoChartControls(benchmark::State& state) {
   if (bars != (day.lastMinute + 2) / 3) state.SkipWithError("chart 1 does not show the day");
 }
 BENCHMARK(FastForwardOneDayIntoChartControls)->Unit(benchmark::kMillisecond);
+
+// The 5X speed as the control panel sets it: a wait of 0.4 s wherever the pace
+// counter, which runs through 271 values, is a multiple of 270.
+constexpr std::int32_t kPaceCycleTicks = 271;
+constexpr std::int32_t k5XStep = 270;
+constexpr double k5XDelaySeconds = 0.4;
+
+// The number of waits the pacing asks for over the first `ticks` ticks.
+std::int64_t PacedWaits(std::int64_t ticks) {
+  std::int64_t waits = 0;
+  for (std::int64_t t = 1; t <= ticks; ++t) waits += (t % kPaceCycleTicks) % k5XStep == 0 ? 1 : 0;
+  return waits;
+}
+
+// A stretch of the day at 5X with the real clock, sleep and event pump, into
+// three shown chart controls that hold range(0) bars each (with five indicators)
+// or start empty. "pace" is the time the pacing's waits ask for over the time
+// the stretch took: the ticks achieved over the ticks the pacing asks for.
+void PacedReplayIntoChartControls(benchmark::State& state) {
+  const int bars = static_cast<int>(state.range(0));
+  const auto minutes = static_cast<std::int32_t>(state.range(1));
+  ReplayDay day;
+  ChartControls controls(day.program);
+  if (!controls.loaded()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  if (bars > 0 && !controls.fillHistory(day.program, bars)) {
+    state.SkipWithError("the history could not be loaded");
+    return;
+  }
+  controls.show();
+  CountingChartCalls chart4;
+  platform::QtServices services;
+  ReplayEngine engine(day.program, services,
+                      ChartSet(&controls.chart(1), &controls.chart(2), &controls.chart(3), &chart4),
+                      day.hooks);
+  QCoreApplication::processEvents();
+
+  double pace = 0.0;
+  for (auto _ : state) {
+    SessionState& session = day.program.Session;
+    session.IsPlaying = true;
+    session.SessionFirstIndex = 1;
+    session.SessionLastIndex = minutes;
+    session.FastForwardTarget = 0;
+    session.SpeedStep = k5XStep;
+    session.PaceDelaySeconds = k5XDelaySeconds;
+    const auto start = std::chrono::steady_clock::now();
+    engine.RunPlayLoop();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (session.TickCounter != minutes * 10) state.SkipWithError("the stretch was not replayed");
+    pace = static_cast<double>(PacedWaits(session.TickCounter)) * k5XDelaySeconds / took.count();
+  }
+  state.counters["pace"] = pace;
+  state.counters["failed calls"] = static_cast<double>(controls.failures());
+  if (controls.failures() != 0) state.SkipWithError("chart calls failed");
+}
+// 150 minutes: 1500 ticks, eleven waits, about 4.4 s when the pace is kept.
+BENCHMARK(PacedReplayIntoChartControls)
+    ->Args({10000, 150})
+    ->Args({0, 150})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

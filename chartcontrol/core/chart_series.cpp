@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "chartcontrol/core/chart_panel.h"
@@ -108,6 +109,7 @@ CPlotvaneCtrl* ChartSeries::Control() const {
 
 void ChartSeries::AppendRecord(double jDate, double value) {
   if (!m_records.empty() && !(jDate >= m_records.back().JDate)) m_datesAscending = false;
+  MarkChangedFrom(m_records.size());
   m_records.push_back({jDate, value});
   CountValueText(value, 1);
   CPlotvaneCtrl* control = Control();
@@ -116,6 +118,7 @@ void ChartSeries::AppendRecord(double jDate, double value) {
 
 void ChartSeries::MarkChangedFrom(std::size_t index) {
   m_changedFrom = std::min(m_changedFrom, index);
+  m_drawFrom = std::min(m_drawFrom, index);
 }
 
 void ChartSeries::CountValueText(double value, int delta) {
@@ -173,6 +176,7 @@ void ChartSeries::ClearRecords() {
   m_longestValueText = 0;
   m_infiniteValues = 0;
   m_changedFrom = 0;
+  m_drawFrom = 0;
   m_datesAscending = true;
 }
 
@@ -200,16 +204,45 @@ double ChartSeries::DateAt(std::int64_t index) const {
   return m_records[static_cast<std::size_t>(index)].JDate;
 }
 
-void ChartSeries::CopyToDrawing() {
+void ChartSeries::CopyToDrawing(bool refreshRanges) {
   if (m_records.empty()) return;
   // Only the records changed since the last copy are copied again: between two
   // updates of a replay that is the last bar, not the whole history.
-  const std::size_t from = std::min(m_changedFrom, m_drawRecords.size());
+  const std::size_t from = std::min(m_drawFrom, m_drawRecords.size());
   m_drawRecords.resize(m_records.size());
   std::copy(m_records.begin() + static_cast<std::ptrdiff_t>(from), m_records.end(),
             m_drawRecords.begin() + static_cast<std::ptrdiff_t>(from));
-  m_changedFrom = m_records.size();
-  if (m_panel != nullptr) m_panel->RefreshRanges();
+  m_drawFrom = m_records.size();
+  if (refreshRanges && m_panel != nullptr) m_panel->RefreshRanges();
+}
+
+namespace {
+
+bool SameRecordBits(const SeriesRecord& a, const SeriesRecord& b) {
+  return std::memcmp(&a, &b, sizeof(SeriesRecord)) == 0;
+}
+
+}  // namespace
+
+void ChartSeries::RewriteFrom(std::size_t from, const std::vector<SeriesRecord>& tail) {
+  from = std::min(from, m_records.size());
+  const std::size_t size = from + tail.size();
+  // The leading records of the tail that are already there, bit for bit.
+  std::size_t first = from;
+  const std::size_t common = std::min(size, m_records.size());
+  while (first < common && SameRecordBits(m_records[first], tail[first - from])) ++first;
+  if (first == size && size == m_records.size()) return;
+
+  for (std::size_t i = first; i < m_records.size(); ++i) CountValueText(m_records[i].Value, -1);
+  m_records.resize(size);
+  if (first == 0) m_datesAscending = true;
+  for (std::size_t i = first; i < size; ++i) {
+    const SeriesRecord& record = tail[i - from];
+    if (i > 0 && !(record.JDate >= m_records[i - 1].JDate)) m_datesAscending = false;
+    m_records[i] = record;
+    CountValueText(record.Value, 1);
+  }
+  MarkChangedFrom(first);
 }
 
 // ---------------------------------------------------------------------------

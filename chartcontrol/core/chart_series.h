@@ -65,6 +65,9 @@ public:
   // The series' value range: the panel's when the panel's scale is fixed or the
   // series shares it, otherwise its own.
   virtual void UpdateValueRange();
+  // Every indicator has read the changes of the chart's series and their marks
+  // are cleared; `nextEpoch` numbers the marks that follow.
+  virtual void OnChangesRead(std::uint64_t /*nextEpoch*/) { ClearChangedFrom(); }
 
   // The appearance and parameter fields back to their starting values.
   void Reset();
@@ -88,9 +91,22 @@ public:
   // kNullValue outside the records.
   double ValueAt(std::int64_t index) const;
   double DateAt(std::int64_t index) const;
-  // Brings the drawing copy up to the records and the panel's ranges with it; a
-  // series without records leaves both alone.
-  void CopyToDrawing();
+  // Brings the drawing copy up to the records and, unless the caller refreshes
+  // them once for the whole panel, the panel's ranges with it; a series without
+  // records leaves both alone.
+  void CopyToDrawing(bool refreshRanges = true);
+  // Keeps records [0, from) and makes `tail` the records from there on, counting
+  // the value texts in one pass. Records the tail gives back unchanged, bit for
+  // bit, stay as they are and are not marked changed.
+  void RewriteFrom(std::size_t from, const std::vector<SeriesRecord>& tail);
+
+  // --- Change marks ---
+  // The first record that an append, edit or removal touched since the chart's
+  // indicators last read the series (RecordCount() when none did). The drawing
+  // copy keeps a mark of its own, so bringing it up to date does not clear this.
+  std::size_t ChangedFrom() const { return m_changedFrom; }
+  // Called by the control once every indicator has read the series' changes.
+  void ClearChangedFrom() { m_changedFrom = m_records.size(); }
 
   // --- Range and mapping ---
   // The range of the visible records of `target` (this series when null); a price
@@ -205,6 +221,8 @@ private:
   std::vector<SeriesRecord> m_records;
   std::vector<SeriesRecord> m_drawRecords;
   // Records from this index on differ from the drawing copy.
+  std::size_t m_drawFrom = 0;
+  // Records from this index on changed since the indicators last read them.
   std::size_t m_changedFrom = 0;
   // Dates never went down from one record to the next, so the bar search may stop
   // early.

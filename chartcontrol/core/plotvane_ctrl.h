@@ -387,6 +387,10 @@ public:
   void RetireSeries(std::unique_ptr<ChartSeries> series);
   void RetirePanel(std::unique_ptr<ChartPanel> panel);
   std::uint64_t SeriesEpoch() const { return m_seriesEpoch; }
+  // The number of the series' change marks (ChartSeries::ChangedFrom): it goes
+  // up each time a recalculating update has let every indicator read them and
+  // they are cleared.
+  std::uint64_t ChangeMarkEpoch() const { return m_changeMarkEpoch; }
   class DeferDeletions {
   public:
     explicit DeferDeletions(CPlotvaneCtrl& control) : m_control(control) {
@@ -771,6 +775,7 @@ private:
   bool m_releasePending = false;
   int m_deferDepth = 0;
   std::uint64_t m_seriesEpoch = 0;
+  std::uint64_t m_changeMarkEpoch = 0;
   // Where recent series lookups by name ended; checked against the panels on use.
   mutable SeriesLookupCache m_lookupCache;
   std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;

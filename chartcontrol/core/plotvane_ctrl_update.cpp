@@ -41,7 +41,16 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
         m_calculating = 0;
       }
     }
-    if (!removedOne) m_needsRecalc = 0;
+    if (!removedOne) {
+      m_needsRecalc = 0;
+      // Every indicator has read the changes: the next update's start from here.
+      ++m_changeMarkEpoch;
+      for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+        for (int i = 0; i < panel->SeriesCount(); ++i) {
+          panel->SeriesAt(i)->OnChangesRead(m_changeMarkEpoch);
+        }
+      }
+    }
   }
 
   // Panels without series are dropped.
@@ -64,6 +73,8 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
   for (int p = 0; p < kPanelCount; ++p) {
     ChartPanel& panel = PanelAt(p);
     if (!panel.m_visible) continue;
+    // The panel's ranges are refreshed once, after its last series is copied.
+    bool copied = false;
     for (int i = 0; i < panel.SeriesCount(); ++i) {
       ChartSeries& series = *panel.SeriesAt(i);
       if (!skipLengthCheck) {
@@ -72,11 +83,14 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
           reference = count;
         } else if (count != reference && !m_fileBusy && !series.IsIndicator() &&
                    m_props.ignoreSeriesLengthErrors != 1) {
+          if (copied) panel.RefreshRanges();
           ThrowControlError(control_error::kSeriesLength);
         }
       }
-      series.CopyToDrawing();
+      copied = copied || series.RecordCount() > 0;
+      series.CopyToDrawing(false);
     }
+    if (copied) panel.RefreshRanges();
     panel.RefreshObjects();
     panel.SetDirty();
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -300,22 +301,25 @@ bool IndicatorSeries::ReadSymbol(int fields, int recordCount, SourceTable& sourc
 
 namespace {
 
-// Each record of a result: the date series' date of record r and, from record
-// `firstShown` on, the column's value at position r + 1 (-1 for a column the
-// result does not hold), kNullValue before.
+// Each record of a result from record `from` on: the date series' date of
+// record r and, from record `firstShown` on, the column's value at position
+// r + 1 - offset (-1 for a column the result does not hold), kNullValue before.
 template <typename Append>
 void ForEachResultRecord(const ChartSeries* dates, const TaTable& result, std::string_view column,
-                         int recordCount, int firstShown, Append append) {
+                         int recordCount, int firstShown, Append append, int from = 0,
+                         int offset = 0) {
   if (dates == nullptr) return;
   // The column is looked up once; the records read it by position.
   const TaColumn* values = result.Find(column);
   const std::vector<SeriesRecord>& dateRecords = dates->Records();
   const std::size_t count =
       std::min(dateRecords.size(), static_cast<std::size_t>(std::max(recordCount, 0)));
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < count; ++i) {
     const int record = static_cast<int>(i);
     double value = kNullValue;
-    if (record >= firstShown) value = values != nullptr ? values->Value(record + 1) : -1.0;
+    if (record >= firstShown) {
+      value = values != nullptr ? values->Value(record + 1 - offset) : -1.0;
+    }
     append(dateRecords[i].JDate, value);
   }
 }
@@ -325,9 +329,94 @@ void ForEachResultRecord(const ChartSeries* dates, const TaTable& result, std::s
 void IndicatorSeries::StoreResult(const TaTable& result, std::string_view column,
                                   std::string_view dateSeriesName, int recordCount,
                                   int firstShown) {
-  ClearRecords();
-  ForEachResultRecord(FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
-                      [this](double date, double value) { AppendRecord(date, value); });
+  StoreResultFrom(result, column, dateSeriesName, recordCount, firstShown, 0, 0);
+}
+
+void IndicatorSeries::StoreResultFrom(const TaTable& result, std::string_view column,
+                                      std::string_view dateSeriesName, int recordCount,
+                                      int firstShown, int from, int offset) {
+  m_storeScratch.clear();
+  ForEachResultRecord(
+      FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
+      [this](double date, double value) {
+        m_storeScratch.push_back({date, value});
+      },
+      from, offset);
+  RewriteFrom(static_cast<std::size_t>(std::max(from, 0)), m_storeScratch);
+}
+
+// ---------------------------------------------------------------------------
+// Recalculating from the first changed record
+
+namespace {
+
+// The record whose value stands in for the missing ones when the series is read
+// as a source column (GetSourceColumn); the count when there is none.
+std::size_t FillRecord(const std::vector<SeriesRecord>& records, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const double v = records[i].Value;
+    if (v != kNullValue && v != 0.0) return i;
+  }
+  return count;
+}
+
+}  // namespace
+
+int IndicatorSeries::FirstChangedRecord(int recordCount,
+                                        std::initializer_list<const ChartSeries*> sources) const {
+  const LastCalculation& last = m_lastCalculation;
+  const CPlotvaneCtrl* control = Control();
+  if (!last.valid || control == nullptr || LookBack() == kWholeSeries) return 0;
+  if (last.markEpoch != control->ChangeMarkEpoch() || last.seriesEpoch != control->SeriesEpoch() ||
+      last.name != m_name || last.texts != m_paramTexts || last.ints != m_paramInts ||
+      last.sources.size() != sources.size()) {
+    return 0;
+  }
+  // Doubles compare bit for bit: a parameter that is not a number stays itself.
+  if (last.doubles.size() != m_paramDoubles.size() ||
+      (!m_paramDoubles.empty() && std::memcmp(last.doubles.data(), m_paramDoubles.data(),
+                                              m_paramDoubles.size() * sizeof(double)) != 0)) {
+    return 0;
+  }
+  const auto count = static_cast<std::size_t>(std::max(recordCount, 0));
+  std::size_t from = std::min({count, static_cast<std::size_t>(last.recordCount),
+                               static_cast<std::size_t>(RecordCount()), ChangedFrom()});
+  std::size_t i = 0;
+  for (const ChartSeries* source : sources) {
+    if (source != last.sources[i++]) return 0;
+    if (source == nullptr) continue;
+    const std::size_t changed = source->ChangedFrom();
+    if (changed <= FillRecord(source->Records(), std::min(count, source->Records().size()))) {
+      return 0;
+    }
+    from = std::min(from, changed);
+  }
+  return static_cast<int>(from);
+}
+
+void IndicatorSeries::RememberCalculation(int recordCount, int from,
+                                          std::initializer_list<const ChartSeries*> sources) {
+  LastCalculation& last = m_lastCalculation;
+  last.from = from;
+  const CPlotvaneCtrl* control = Control();
+  last.valid = control != nullptr;
+  if (control == nullptr) return;
+  last.markEpoch = control->ChangeMarkEpoch();
+  last.seriesEpoch = control->SeriesEpoch();
+  last.recordCount = recordCount;
+  last.name = m_name;
+  last.texts = m_paramTexts;
+  last.doubles = m_paramDoubles;
+  last.ints = m_paramInts;
+  last.sources.assign(sources.begin(), sources.end());
+}
+
+void IndicatorSeries::OnChangesRead(std::uint64_t nextEpoch) {
+  ChartSeries::OnChangesRead(nextEpoch);
+  // Calculated in the update that read the marks: it has seen every change.
+  if (m_calculated && m_lastCalculation.markEpoch + 1 == nextEpoch) {
+    m_lastCalculation.markEpoch = nextEpoch;
+  }
 }
 
 void IndicatorSeries::AppendOutput(const std::string& seriesName, const TaTable& result,

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,12 @@ public:
   // dialog was asked for and one whose user chose to fix a problem shows its
   // parameter dialog instead of calculating.
   bool PrepareIndicator();
+
+  // The next calculation is in full.
+  void ForgetCalculation() { m_lastCalculation.valid = false; }
+  // The first record the last successful calculation computed anew: 0 when it
+  // recalculated in full, the record count when nothing had changed.
+  int LastRecalculatedFrom() const { return m_lastCalculation.from; }
 
   // --- The parameter dialog ---
   // The rows of the parameters in slot order; on a new indicator (its first
@@ -196,6 +203,38 @@ protected:
   void AppendOutput(const std::string& seriesName, const TaTable& result, std::string_view column,
                     std::string_view dateSeriesName, int recordCount, int firstShown);
 
+  // The same from record `from` on: the records before it stay as they are, and
+  // record r >= from reads position r + 1 - offset of the column (a result
+  // computed over the source's records from `offset` on). The records are
+  // stored in one pass.
+  void StoreResultFrom(const TaTable& result, std::string_view column,
+                       std::string_view dateSeriesName, int recordCount, int firstShown, int from,
+                       int offset);
+
+  // --- Recalculating from the first changed record ---
+  // What LookBack answers for an indicator whose value at a record may depend on
+  // later records or on the whole series: it is always recalculated in full.
+  static constexpr int kWholeSeries = -1;
+  // How many records before a record its value reads, so that a recalculation
+  // from the first changed record can start that far back and give the same
+  // values bit for bit; kWholeSeries (every indicator that has not said
+  // otherwise) when there is no such bound.
+  virtual int LookBack() const { return kWholeSeries; }
+  // The first record whose value may differ from the last calculation's, given
+  // the series this calculation reads (null entries are skipped): the first
+  // change the chart's marks show in them or in the indicator's own records, or
+  // in the chart's record count. 0, a full recalculation, when the last
+  // calculation did not succeed, a parameter, the key or a source series is not
+  // what it was, the marks were cleared without this indicator reading them, or
+  // a change reaches the first value that stands in for missing ones. The
+  // record count when nothing changed.
+  int FirstChangedRecord(int recordCount, std::initializer_list<const ChartSeries*> sources) const;
+  // Remembers what a successful calculation from record `from` read, for
+  // FirstChangedRecord.
+  void RememberCalculation(int recordCount, int from,
+                           std::initializer_list<const ChartSeries*> sources);
+  void OnChangesRead(std::uint64_t nextEpoch) override;
+
   // The problem texts end with this and the key.
   std::string ForIndicator(std::string_view message) const;
 
@@ -209,6 +248,23 @@ private:
   std::int64_t RecordUnder(int x) const;
   // True when the line passes strictly within 10 pixels of y at record r.
   bool Hits(std::int64_t r, int y) const;
+
+  // What the last successful calculation read.
+  struct LastCalculation {
+    bool valid = false;
+    int from = 0;
+    std::uint64_t markEpoch = 0;
+    std::uint64_t seriesEpoch = 0;
+    int recordCount = 0;
+    std::string name;
+    std::vector<std::string> texts;
+    std::vector<double> doubles;
+    std::vector<std::int16_t> ints;
+    std::vector<const ChartSeries*> sources;
+  };
+  LastCalculation m_lastCalculation;
+  // The records a store writes, kept between calculations.
+  std::vector<SeriesRecord> m_storeScratch;
 
   // Set while RecalcDependants runs for this indicator.
   bool m_recalculatingDependants = false;

@@ -11,6 +11,30 @@ int SimpleMovingAverage::FirstShownRecord() const { return Periods() + 1; }
 
 // ---------------------------------------------------------------------------
 
+std::unique_ptr<TaTable> ExponentialMovingAverage::ComputeFrom(const TaColumn& source, int from,
+                                                               int& offset) {
+  // The record before `from` must hold the average itself, not the lead-in.
+  const int periods = Periods();
+  if (from < periods + 1 || from > RecordCount()) return nullptr;
+  const double previous = Records()[static_cast<std::size_t>(from - 1)].Value;
+  TaTable table;
+  const TaColumn& slice = table.AddColumn(SliceOfColumn(source, from, source.Name()));
+  TaCursor cursor;
+  cursor.Bind(table);
+  offset = from;
+  return TaMovingAverages::ExponentialFrom(cursor, slice, periods, previous, m_name);
+}
+
+// ---------------------------------------------------------------------------
+
+int TriangularMovingAverage::LookBack() const {
+  const int periods = Periods();
+  const int outerLength = periods % 2 == 1 ? (periods + 1) / 2 : periods / 2 + 1;
+  return periods + outerLength - 1;
+}
+
+// ---------------------------------------------------------------------------
+
 // A regression line needs two points.
 bool TimeSeriesMovingAverage::CheckParams(int recordCount) {
   return CheckPeriods(Periods(), 2, recordCount, "Invalid Periods (min 2)");

@@ -45,13 +45,19 @@ public:
 
 protected:
   int FirstShownRecord() const override;
+  int LookBack() const override { return Periods(); }
 };
 
-// The exponential moving average, seeded from the mean of the first Periods values.
+// The exponential moving average, seeded from the mean of the first Periods values. A
+// recalculation from a changed record continues from the value of the record before it.
 class ExponentialMovingAverage final
     : public PeriodsAverage<typelib::indExponentialMovingAverage, &TaMovingAverages::Exponential> {
 public:
   using PeriodsAverage::PeriodsAverage;
+
+protected:
+  int LookBack() const override { return 0; }
+  std::unique_ptr<TaTable> ComputeFrom(const TaColumn& source, int from, int& offset) override;
 };
 
 // The time series moving average: the forecast of the regression line over the last Periods
@@ -63,6 +69,7 @@ public:
 
 protected:
   bool CheckParams(int recordCount) override;
+  int LookBack() const override { return Periods(); }
 };
 
 // The triangular moving average: a simple average of a simple average.
@@ -70,6 +77,10 @@ class TriangularMovingAverage final
     : public PeriodsAverage<typelib::indTriangularMovingAverage, &TaMovingAverages::Triangular> {
 public:
   using PeriodsAverage::PeriodsAverage;
+
+protected:
+  // The outer window reads the inner pass over the records before it.
+  int LookBack() const override;
 };
 
 // The variable moving average, steered by the 9-period Chande momentum; its first value shows at
@@ -110,6 +121,9 @@ class WeightedMovingAverage final
     : public PeriodsAverage<typelib::indWeightedMovingAverage, &TaMovingAverages::Weighted> {
 public:
   using PeriodsAverage::PeriodsAverage;
+
+protected:
+  int LookBack() const override { return Periods(); }
 };
 
 }  // namespace plotvane

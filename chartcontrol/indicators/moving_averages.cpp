@@ -75,6 +75,14 @@ void TrailingMeans(const double* x, double* out, int first, int last, int length
       [length](double sum) { return sum / length; });
 }
 
+// The exponential average's steps at positions first .. last: each reads the
+// previous result as the column would give it back.
+void ExponentialSteps(const double* x, double* result, int first, int last, double k) {
+  for (int t = first; t <= last; ++t) {
+    result[t] = k * x[t] + (1.0 - k) * TaColumn::AsRead(result[t - 1]);
+  }
+}
+
 }  // namespace
 
 std::string MaTypeName(int maType) {
@@ -120,10 +128,23 @@ std::unique_ptr<TaTable> TaMovingAverages::Exponential(TaCursor& cursor, const T
   // The seed weighs the next value by 1 - k and the opening mean by k, the
   // other way round from every step after it.
   result[periods] = (1.0 - k) * values.At(periods + 1) + k * (sum / periods);
-  // Each step reads the previous result as the column would give it back.
-  for (int t = periods + 1; t <= n; ++t) {
-    result[t] = k * values.At(t) + (1.0 - k) * TaColumn::AsRead(result[t - 1]);
-  }
+  ExponentialSteps(values.Data(), result, periods + 1, n, k);
+  return table;
+}
+
+std::unique_ptr<TaTable> TaMovingAverages::ExponentialFrom(TaCursor& cursor, const TaColumn& x,
+                                                           int periods, double previous,
+                                                           const std::string& name) {
+  const int n = cursor.RecordCount();
+  TaColumn* out = nullptr;
+  auto table = NewTaTable(n, name, out);
+  if (periods < 1) return table;
+  const double k = 2.0 / (periods + 1.0);
+  const TaColumnReader values(x, n);
+  double* result = out->Data();
+  result[0] = previous;
+  ExponentialSteps(values.Data(), result, 1, n, k);
+  result[0] = 0.0;
   return table;
 }
 

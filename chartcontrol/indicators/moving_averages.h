@@ -45,6 +45,13 @@ public:
   static std::unique_ptr<TaTable> Exponential(TaCursor& cursor, const TaColumn& x, int periods,
                                               const std::string& name);
 
+  // The steps of Exponential continued over x[1..n] from `previous`, the
+  // average just before x[1] as a column reads it: out[t] = k * x[t] +
+  // (1 - k) * out[t - 1] for t = 1 .. n, bit for bit what Exponential gives at
+  // the same records. Cursor not moved.
+  static std::unique_ptr<TaTable> ExponentialFrom(TaCursor& cursor, const TaColumn& x, int periods,
+                                                  double previous, const std::string& name);
+
   // The regression's "Forecast" (0 up to P). The result table is the
   // regression's four columns with the average added after them. Cursor ends at 1.
   static std::unique_ptr<TaTable> TimeSeries(TaCursor& cursor, const TaColumn& x, int periods,

@@ -20,6 +20,10 @@ std::unique_ptr<TaTable> RegressionIndicator::Compute(TaCursor& cursor, const Ta
   return TaRegression::Regression(cursor, source, Periods());
 }
 
+int RegressionIndicator::LookBack() const {
+  return m_column == kRegressionRSquared ? kWholeSeries : Periods();
+}
+
 LinearRegressionRSquared::LinearRegressionRSquared(std::string key, std::int32_t type,
                                                    std::int32_t groupSize, ChartPanel* panel)
     : RegressionIndicator(std::move(key), type, groupSize, panel,

@@ -20,6 +20,9 @@ protected:
   bool CheckParams(int recordCount) override;
   std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) override;
   std::string_view ResultColumn() const override { return m_column; }
+  // Slope, intercept and forecast read the window alone; R-squared carries its
+  // last value over windows where it is undefined, so it reaches back to the start.
+  int LookBack() const override;
 
 private:
   std::string_view m_column;

@@ -33,6 +33,11 @@ protected:
   // 1 <= Periods <= half the chart's records.
   virtual bool CheckParams(int recordCount);
   virtual std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) = 0;
+  // The result for the records from `from` on, when it can be had without
+  // computing the whole source: by default Compute over the source's records
+  // from `from` less LookBack on, which `offset` is set to. Null when only a
+  // full calculation gives the same values.
+  virtual std::unique_ptr<TaTable> ComputeFrom(const TaColumn& source, int from, int& offset);
   // The first record that shows a value; the ones before carry kNullValue.
   virtual int FirstShownRecord() const { return Periods(); }
   // The name of the source's column, which a missing source's report names.

@@ -86,6 +86,15 @@ std::unique_ptr<TaTable> NewTaTable(int recordCount, const std::string& name, Ta
   return table;
 }
 
+std::unique_ptr<TaColumn> SliceOfColumn(const TaColumn& column, int start, std::string name) {
+  const int count = std::max(column.RecordCount() - std::max(start, 0), 0);
+  auto slice = std::make_unique<TaColumn>(count, std::move(name));
+  if (count > 0) {
+    std::copy_n(column.Data() + start + 1, count, slice->Data() + 1);
+  }
+  return slice;
+}
+
 void TaCursor::Bind(const TaTable& table) {
   m_table = &table;
   m_recordCount = table.ColumnCount() > 0 ? table.Column(table.ColumnName(1)).RecordCount() : 0;

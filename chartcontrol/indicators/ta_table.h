@@ -119,6 +119,10 @@ private:
   TaColumn m_missing{0, std::string()};
 };
 
+// A new column named `name` of the column's records from `start` + 1 on: its
+// position q holds what the column stores at position q + start.
+std::unique_ptr<TaColumn> SliceOfColumn(const TaColumn& column, int start, std::string name);
+
 // A new table holding one new column of that name and record count, which
 // `column` is set to.
 std::unique_ptr<TaTable> NewTaTable(int recordCount, const std::string& name, TaColumn*& column);

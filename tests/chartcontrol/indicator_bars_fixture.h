@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "chartcontrol/indicators/moving_averages.h"
 #include "tests/chartcontrol/indicator_fixture.h"
 
 namespace plotvane::charttest {
@@ -45,6 +47,42 @@ public:
     addSource(symbol + ".low", low);
     addSource(symbol + ".close", close);
     addSource(symbol + ".volume", volume);
+  }
+
+  // Writes each parameter's default as the dialog stores it, by its kind; the
+  // series parameters name the series of `symbol`.
+  void writeParamDefaults(const std::string& key, const std::string& symbol) {
+    IndicatorSeries& made = indicator(key);
+    // With a first parameter the preparation defines the parameters and asks
+    // for nothing.
+    setStr(key, 1, symbol);
+    ASSERT_TRUE(made.PrepareIndicator());
+    for (int slot = 0; slot < made.ParamCount(); ++slot) {
+      const int kind = made.m_paramKinds[static_cast<std::size_t>(slot)];
+      const std::string text = made.m_paramDefaults[static_cast<std::size_t>(slot)];
+      const auto n = static_cast<std::int16_t>(slot + 1);
+      switch (kind) {
+        case typelib::ptMAType:
+        case typelib::ptPctDMAType:
+          setInt(key, n, static_cast<std::int16_t>(MaTypeCode(text)));
+          break;
+        case typelib::ptSymbol: setStr(key, n, symbol); break;
+        case typelib::ptSource:
+        case typelib::ptSource1: setStr(key, n, symbol + ".close"); break;
+        case typelib::ptSource2: setStr(key, n, symbol + ".high"); break;
+        case typelib::ptSource3: setStr(key, n, symbol + ".low"); break;
+        case typelib::ptVolume: setStr(key, n, symbol + ".volume"); break;
+        case typelib::ptPointsOrPercent: setInt(key, n, text == "Percent" ? 2 : 1); break;
+        case typelib::ptR2Scale:
+        case typelib::ptMinAF:
+        case typelib::ptMaxAF:
+        case typelib::ptShift:
+        case typelib::ptFactor:
+        case typelib::ptLimitMoveValue:
+        case typelib::ptMinTickVal: setDbl(key, n, std::stod(text)); break;
+        default: setInt(key, n, static_cast<std::int16_t>(std::stoi(text))); break;
+      }
+    }
   }
 
   // The update fails with control error `error` and that text, and the

@@ -83,44 +83,7 @@ const std::map<std::int32_t, int> kDefaultLeadIns = {
     {typelib::indMACDHistogram, 40},
 };
 
-class IndicatorRegistryDispatchTest : public IndicatorBarsTest {
-protected:
-  // Writes each parameter's default as the dialog stores it, by its kind; the
-  // series parameters name the sample's series.
-  void writeDefaults(const std::string& key) {
-    IndicatorSeries& made = indicator(key);
-    // With a first parameter the preparation defines the parameters and asks
-    // for nothing.
-    setStr(key, 1, "bars");
-    ASSERT_TRUE(made.PrepareIndicator());
-    for (int slot = 0; slot < made.ParamCount(); ++slot) {
-      const int kind = made.m_paramKinds[static_cast<std::size_t>(slot)];
-      const std::string text = made.m_paramDefaults[static_cast<std::size_t>(slot)];
-      const auto n = static_cast<std::int16_t>(slot + 1);
-      switch (kind) {
-        case typelib::ptMAType:
-        case typelib::ptPctDMAType:
-          setInt(key, n, static_cast<std::int16_t>(MaTypeCode(text)));
-          break;
-        case typelib::ptSymbol: setStr(key, n, "bars"); break;
-        case typelib::ptSource:
-        case typelib::ptSource1: setStr(key, n, "bars.close"); break;
-        case typelib::ptSource2: setStr(key, n, "bars.high"); break;
-        case typelib::ptSource3: setStr(key, n, "bars.low"); break;
-        case typelib::ptVolume: setStr(key, n, "bars.volume"); break;
-        case typelib::ptPointsOrPercent: setInt(key, n, text == "Percent" ? 2 : 1); break;
-        case typelib::ptR2Scale:
-        case typelib::ptMinAF:
-        case typelib::ptMaxAF:
-        case typelib::ptShift:
-        case typelib::ptFactor:
-        case typelib::ptLimitMoveValue:
-        case typelib::ptMinTickVal: setDbl(key, n, std::stod(text)); break;
-        default: setInt(key, n, static_cast<std::int16_t>(std::stoi(text))); break;
-      }
-    }
-  }
-};
+using IndicatorRegistryDispatchTest = IndicatorBarsTest;
 
 TEST_F(IndicatorRegistryDispatchTest, EveryCodeCalculatesWithItsDefaultsAndLeadIn) {
   constexpr int kBars = 300;
@@ -135,7 +98,7 @@ TEST_F(IndicatorRegistryDispatchTest, EveryCodeCalculatesWithItsDefaultsAndLeadI
     std::string key = "I";
     key += std::to_string(code);
     ASSERT_EQ(addIndicator(code, key), kOk) << exception.description;
-    writeDefaults(key);
+    writeParamDefaults(key, "bars");
     ASSERT_EQ(tryUpdate(), kOk) << exception.description;
     EXPECT_EQ(call(dispid::GetIndicatorType, {Variant(key)}).longValue(), code);
     const std::vector<double> shown = values(key);
