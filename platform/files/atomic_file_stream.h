@@ -14,7 +14,7 @@ namespace platform {
 class AtomicFileStream {
 public:
   // Creates the temporary file; throws std::runtime_error (the path and the
-  // system's reason) when it cannot be created.
+  // system's reason) when it cannot be created or a read-only file has the name.
   explicit AtomicFileStream(std::filesystem::path target);
   ~AtomicFileStream();
   AtomicFileStream(const AtomicFileStream&) = delete;

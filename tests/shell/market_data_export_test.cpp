@@ -425,6 +425,21 @@ TEST_F(MarketDataExportTest, AFailingWriteLeavesTheEarlierFileAndNoTemporary) {
   EXPECT_TRUE(onlyFileIn(folder(), "out.csv"));
 }
 
+TEST_F(MarketDataExportTest, AReadOnlyEarlierFileIsKeptAndTheFailureShown) {
+  setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1, 2, 1, 2, 5)});
+  const fs::path path = folder() / "out.csv";
+  platform::writeFileAtomically(path, "earlier");
+  platform::setReadOnly(path, true);
+  exportTo(ExportLayout::OneMinute, path, m_services);
+  platform::setReadOnly(path, false);
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text.rfind(Lexo_RTString(kTextExportFailed), 0), 0u);
+  EXPECT_NE(m_services.messages()[0].text.find(path.string()), std::string::npos);
+  EXPECT_EQ(m_progress.opened, 0);
+  EXPECT_EQ(platform::readFileBytes(path), "earlier");
+  EXPECT_TRUE(onlyFileIn(folder(), "out.csv"));
+}
+
 TEST_F(MarketDataExportTest, AStampThatIsNoDateFailsTheExport) {
   setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1, 2, 1, 2, 5),
               minute(std::nan(""), 1, 2, 1, 2, 5)});
