@@ -396,7 +396,14 @@ void frm_DoExport::Form_Load() {
   setText(366, [this](const QString& t) { findChild<QPushButton*>("CommandCancel")->setText(t); });
   m_tickChosen = false;
   m_minuteChosen = false;
-  CentreOnScreen(*this, 6960, 2145);
+  // The options take the width their texts need; the dialog widens for a longer
+  // text rather than cutting it.
+  const int optionWidth = std::max(
+      {TwipsToPixels(6000), m_option1M->sizeHint().width(), m_optionTick->sizeHint().width()});
+  m_option1M->parentWidget()->resize(optionWidth, m_option1M->parentWidget()->height());
+  m_option1M->resize(optionWidth, m_option1M->height());
+  m_optionTick->resize(optionWidth, m_optionTick->height());
+  CentreOnScreen(*this, std::max(6960, PixelsToTwips(TwipsToPixels(480) + optionWidth)), 2145);
   KeepOnTop(this);
 }
 

@@ -21,6 +21,7 @@
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/market_data_file.h"
 #include "simulator/shell/session_hooks.h"
+#include "simulator/shell/window_layout.h"
 #include "tests/support/shell_app.h"
 
 namespace kesto {
@@ -504,6 +505,16 @@ TEST_F(DoExportDialogTest, ExportSetsExactlyTheChosenFlag) {
   frm_DoExport closed(nullptr);
   closed.reject();
   EXPECT_FALSE(closed.ExportTickChosen() || closed.ExportMinuteChosen());
+}
+
+TEST_F(DoExportDialogTest, EachOptionShowsItsWholeTextInsideTheDialog) {
+  frm_DoExport dialog(nullptr);
+  for (const char* name : {"Option1M", "OptionTick"}) {
+    const auto* option = dialog.findChild<QRadioButton*>(name);
+    EXPECT_GE(option->width(), option->sizeHint().width()) << name;
+    EXPECT_LE(option->mapTo(&dialog, QPoint(option->width(), 0)).x(), dialog.width()) << name;
+  }
+  EXPECT_GE(dialog.width(), TwipsToPixels(6960));
 }
 
 TEST_F(DoExportDialogTest, TextsComeFromTheLanguageFileAndHelpOpensItsTopic) {
