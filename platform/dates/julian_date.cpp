@@ -94,6 +94,14 @@ void splitTimeOfDay(double time, DateParts& parts) {
 // The noon of the day after a Julian date's midnight rollover.
 double nextNoon(double jd) { return std::floor(jd - 0.5) + 2.0; }
 
+// The parts of a day's noon at the midnight that starts it.
+DateParts atMidnight(DateParts noon) {
+  noon.m_hour = 0;
+  noon.m_minute = 0;
+  noon.m_second = 0;
+  return noon;
+}
+
 }  // namespace
 
 DateParts JulianToDateParts(double jd) {
@@ -105,14 +113,8 @@ DateParts JulianToDateParts(double jd) {
   DateParts parts;
   splitCalendarDate(civilDay, parts);
   splitTimeOfDay(time, parts);
-  if (parts.m_hour == 24) {
-    // Midnight rolls over into the next calendar day: take the date of its noon.
-    DateParts next = JulianToDateParts(nextNoon(jd));
-    next.m_hour = 0;
-    next.m_minute = 0;
-    next.m_second = 0;
-    return next;
-  }
+  // Midnight rolls over into the next calendar day: take the date of its noon.
+  if (parts.m_hour == 24) return atMidnight(JulianToDateParts(nextNoon(jd)));
   return parts;
 }
 
@@ -131,13 +133,7 @@ DateParts JulianDateSplitter::Split(double jd) {
   }
   DateParts parts(m_date.m_month, m_date.m_day, m_date.m_year, 0, 0, 0);
   splitTimeOfDay(time, parts);
-  if (parts.m_hour == 24) {
-    DateParts next = Split(nextNoon(jd));
-    next.m_hour = 0;
-    next.m_minute = 0;
-    next.m_second = 0;
-    return next;
-  }
+  if (parts.m_hour == 24) return atMidnight(Split(nextNoon(jd)));
   return parts;
 }
 
