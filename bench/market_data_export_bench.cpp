@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 class ExportYear {
 public:
-  ExportYear() : m_services(fs::read_symlink("/proc/self/exe").parent_path()) {
+  // The program folder (with the language file) is where the chart control is built.
+  ExportYear() : m_services(fs::path(TARVENTO_PLOTVANE_LIBRARY).parent_path()) {
     kesto::setAppServices(&m_services);
     m_folder = fs::temp_directory_path() /
                ("tarvento-export-bench-" + std::to_string(std::random_device{}()));
@@ -89,8 +90,9 @@ ExportYear& year() {
 }
 
 void exportLayout(benchmark::State& state, kesto::ExportLayout layout) {
+  ExportYear& data = year();
   std::uintmax_t bytes = 0;
-  for (auto _ : state) bytes = year().exportOnce(layout);
+  for (auto _ : state) bytes = data.exportOnce(layout);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }

@@ -1,12 +1,14 @@
 #include "platform/dates/julian_date.h"
 
 #include <cmath>
+#include <cstdint>
+
+#include "platform/dates/julian_date_splitter.h"
 
 namespace platform {
 
 bool DateParts::IsValid() const {
-  return m_month > 0 && m_day > 0 && m_year > 0 && m_hour >= 0 && m_minute >= 0 &&
-         m_second >= 0;
+  return m_month > 0 && m_day > 0 && m_year > 0 && m_hour >= 0 && m_minute >= 0 && m_second >= 0;
 }
 
 double ToJulianDate(int year, int month, int day, int hour, int minute, int second) {
@@ -28,28 +30,37 @@ bool IsJulianDateInRange(double julianDate) {
   return julianDate >= kFirstJulianDate && julianDate <= kLastJulianDate;  // false for NaN
 }
 
-DateParts JulianToDateParts(double jd) {
-  // Outside the range the parts would not fit their integers.
-  if (!IsJulianDateInRange(jd)) return DateParts();
-  const double z = std::floor(jd);
-  const double fraction = jd - z;
-  double a = z;
-  if (z >= 2299161.0) {
-    const double alpha = std::floor((z - 1867216.0 - 0.25) * (1.0 / 36524.25));
-    a = z + 1.0 + alpha - std::floor(alpha * 0.25);
-  }
-  double t = fraction + 0.5;
+namespace {
+
+// The day number the calendar date follows from, for the whole part of a Julian
+// date (before its time is counted from midnight).
+double civilDayNumber(double whole) {
+  if (whole < 2299161.0) return whole;
+  const double alpha = std::floor((whole - 1867216.0 - 0.25) * (1.0 / 36524.25));
+  return whole + 1.0 + alpha - std::floor(alpha * 0.25);
+}
+
+// The whole part of a date in range, which is not negative: its floor.
+double wholePart(double jd) { return static_cast<double>(static_cast<std::int64_t>(jd)); }
+
+// The time since midnight, from 0 to below 1, of a date with that whole part;
+// moves `civilDay` on to the next day when the date lies past midnight.
+double timeWithinDay(double jd, double whole, double& civilDay) {
+  double t = (jd - whole) + 0.5;
   if (t >= 1.0) {
     t -= 1.0;
-    a += 1.0;
+    civilDay += 1.0;
   }
-  const double b = a + 1524.0;
+  return t;
+}
+
+void splitCalendarDate(double civilDay, DateParts& parts) {
+  const double b = civilDay + 1524.0;
   const double c = std::floor((b - 2439870.0 - 122.1) * (1.0 / 365.25) + 6680.0);
   const double d = std::floor(c * 365.25);
   const double x = b - d;
   const double e = std::floor(x * (1.0 / 30.6001));
 
-  DateParts parts;
   parts.m_day = static_cast<int>(std::floor(x - std::floor(e * 30.6001)));
   parts.m_month = static_cast<int>(std::floor(e - 1.0));
   if (parts.m_month > 12) parts.m_month -= 12;
@@ -57,13 +68,18 @@ DateParts JulianToDateParts(double jd) {
   if (parts.m_month > 2) parts.m_year -= 1;
   if (parts.m_year <= 0) parts.m_year -= 1;
   if (parts.m_year < 0) parts.m_year = -parts.m_year;
+}
 
-  const double hf = t * 24.0;
-  parts.m_hour = static_cast<int>(std::floor(hf));
+// The time of day, 3 seconds late and cut to whole seconds; the hour is 24 when
+// that carries past the day's end.
+// The parts are never negative, so cutting to an integer is taking the floor.
+void splitTimeOfDay(double time, DateParts& parts) {
+  const double hf = time * 24.0;
+  parts.m_hour = static_cast<int>(hf);
   const double mf = (hf - parts.m_hour) * 60.0;
-  parts.m_minute = static_cast<int>(std::floor(mf));
+  parts.m_minute = static_cast<int>(mf);
   const double sf = (mf - parts.m_minute) * 60.0;
-  parts.m_second = static_cast<int>(std::floor(sf)) + 3;
+  parts.m_second = static_cast<int>(sf) + 3;
 
   if (parts.m_second > 59) {
     parts.m_second -= 60;
@@ -73,14 +89,51 @@ DateParts JulianToDateParts(double jd) {
     parts.m_minute -= 60;
     parts.m_hour += 1;
   }
-  if (parts.m_hour == 24) {
-    // Midnight rolls over into the next calendar day: take the date of its noon.
-    DateParts next = JulianToDateParts(std::floor(jd - 0.5) + 2.0);
-    next.m_hour = 0;
-    next.m_minute = 0;
-    next.m_second = 0;
-    return next;
+}
+
+// The noon of the day after a Julian date's midnight rollover.
+double nextNoon(double jd) { return std::floor(jd - 0.5) + 2.0; }
+
+// The parts of a day's noon at the midnight that starts it.
+DateParts atMidnight(DateParts noon) {
+  noon.m_hour = 0;
+  noon.m_minute = 0;
+  noon.m_second = 0;
+  return noon;
+}
+
+}  // namespace
+
+DateParts JulianToDateParts(double jd) {
+  // Outside the range the parts would not fit their integers.
+  if (!IsJulianDateInRange(jd)) return DateParts();
+  const double whole = wholePart(jd);
+  double civilDay = civilDayNumber(whole);
+  const double time = timeWithinDay(jd, whole, civilDay);
+  DateParts parts;
+  splitCalendarDate(civilDay, parts);
+  splitTimeOfDay(time, parts);
+  // Midnight rolls over into the next calendar day: take the date of its noon.
+  if (parts.m_hour == 24) return atMidnight(JulianToDateParts(nextNoon(jd)));
+  return parts;
+}
+
+DateParts JulianDateSplitter::Split(double jd) {
+  if (!IsJulianDateInRange(jd)) return DateParts();
+  const double whole = wholePart(jd);
+  if (whole != m_whole) {
+    m_whole = whole;
+    m_wholeDay = civilDayNumber(whole);
   }
+  double civilDay = m_wholeDay;
+  const double time = timeWithinDay(jd, whole, civilDay);
+  if (civilDay != m_civilDay) {
+    splitCalendarDate(civilDay, m_date);
+    m_civilDay = civilDay;
+  }
+  DateParts parts(m_date.m_month, m_date.m_day, m_date.m_year, 0, 0, 0);
+  splitTimeOfDay(time, parts);
+  if (parts.m_hour == 24) return atMidnight(Split(nextNoon(jd)));
   return parts;
 }
 
@@ -89,9 +142,9 @@ std::string MonthText(int month, int lengthCode) {
                                           "J", "A", "S", "O", "N", "D"};
   static const char* const kShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  static const char* const kLong[] = {"January", "February", "March",     "April",
-                                      "May",     "June",     "July",      "August",
-                                      "September", "October", "November", "December"};
+  static const char* const kLong[] = {"January",   "February", "March",    "April",
+                                      "May",       "June",     "July",     "August",
+                                      "September", "October",  "November", "December"};
   if (month < 1 || month > 12) return "";
   if (lengthCode <= 1) return kInitials[month - 1];
   if (lengthCode == 2) return "";

@@ -33,6 +33,13 @@ fs::path temporaryNameFor(const fs::path& target, std::uint64_t salt) {
 }  // namespace
 
 AtomicFileStream::AtomicFileStream(fs::path target) : m_target(std::move(target)) {
+  // A read-only file at the name keeps its bytes, as writing into it would be
+  // refused (a link there is replaced, never followed).
+  struct stat existing {};
+  if (::lstat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      (existing.st_mode & S_IWUSR) == 0) {
+    throw std::runtime_error(m_target.string() + ": " + reason(EACCES));
+  }
   std::random_device device;
   std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
   // O_EXCL with O_CREAT never follows a link at the name, and fails when the name

@@ -14,7 +14,7 @@ namespace platform {
 class AtomicFileStream {
 public:
   // Creates the temporary file; throws std::runtime_error (the path and the
-  // system's reason) when it cannot be created.
+  // system's reason) when it cannot be created or a read-only file has the name.
   explicit AtomicFileStream(std::filesystem::path target);
   ~AtomicFileStream();
   AtomicFileStream(const AtomicFileStream&) = delete;
@@ -29,6 +29,14 @@ public:
     bytes.copy(m_buffer + m_used, bytes.size());
     m_used += bytes.size();
   }
+
+  // Room for `size` bytes (at most 4 KiB) at the end of the buffer, for a caller
+  // that writes its bytes in place and then hands their end to `keep`.
+  char* room(std::size_t size) {
+    if (size > kBufferSize - m_used) flushBuffer();
+    return m_buffer + m_used;
+  }
+  void keep(const char* end) { m_used = static_cast<std::size_t>(end - m_buffer); }
 
   // Writes what is buffered, flushes the file to the disk and renames it over the
   // target; throws std::runtime_error when any step fails (the target is then

@@ -1,6 +1,7 @@
 #include "platform/text/locale_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -34,9 +35,7 @@ std::string expand(const std::string& pattern, const DateParts& p) {
     switch (c) {
       case 'd': out += run >= 2 ? twoDigits(p.m_day) : std::to_string(p.m_day); break;
       case 'M': out += run >= 2 ? twoDigits(p.m_month) : std::to_string(p.m_month); break;
-      case 'y':
-        out += run >= 4 ? std::to_string(p.m_year) : twoDigits(p.m_year % 100);
-        break;
+      case 'y': out += run >= 4 ? std::to_string(p.m_year) : twoDigits(p.m_year % 100); break;
       case 'h': {
         const int h12 = p.m_hour % 12 == 0 ? 12 : p.m_hour % 12;
         out += run >= 2 ? twoDigits(h12) : std::to_string(h12);
@@ -88,6 +87,56 @@ std::to_chars_result shortestWithin(char* out, double value, double magnitude,
   // Trailing zeros of a whole part are digits the general form shows as well.
   if (count > significantDigits) return {nullptr, {}};
   return r;
+}
+
+// The plain text of a value whose shortest text has a point and at most
+// `significantDigits` (at most 15) digits, such as most prices (1534.25, .0025,
+// a double nearest to 1.3), written from its scaled whole number: sign or blank,
+// the whole part unless it is 0, the point and the decimals. The same text as
+// `shortestWithin` gives, without its general conversion; a null end for any
+// other value.
+char* appendShortDecimal(char* out, double value, double magnitude, int significantDigits,
+                         double plainLimit) {
+  static constexpr double kScales[] = {1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                       1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (significantDigits > 15 || !(magnitude >= 1e-4 && magnitude < plainLimit)) return nullptr;
+  const auto write = [&](double scaled, int decimals) {
+    char digits[24];
+    const char* end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(scaled)).ptr;
+    const int length = static_cast<int>(end - digits);
+    *out++ = value < 0 ? '-' : ' ';
+    const int whole = length - decimals;
+    for (int i = 0; i < whole; ++i) *out++ = digits[i];
+    *out++ = '.';
+    for (int i = whole; i < 0; ++i) *out++ = '0';
+    for (int i = std::max(whole, 0); i < length; ++i) *out++ = digits[i];
+    return out;
+  };
+  // A binary fraction m / 2^k (m odd), such as a price on a grid of quarters, is
+  // exactly the decimal m × 5^k / 10^k: k decimals, the last a 5. Its scaled
+  // whole number is exact below 2^53, and an exact decimal of at most 15 digits
+  // is its own shortest text.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int binaryDecimals = 1075 - static_cast<int>(bits >> 52) - std::countr_zero(mantissa);
+  if (binaryDecimals >= 1 && binaryDecimals <= significantDigits) {
+    const double scaled = magnitude * kScales[binaryDecimals - 1];
+    if (scaled < plainLimit) return write(scaled, binaryDecimals);
+  }
+  for (int decimals = 1; decimals <= significantDigits; ++decimals) {
+    const double scale = kScales[decimals - 1];
+    // Rounded to the nearest whole number (ties to even) by adding and taking
+    // off 2^52, exact for the values below 10^15 kept here.
+    const double scaled = (magnitude * scale + 0x1p52) - 0x1p52;
+    if (scaled >= plainLimit) return nullptr;
+    // The decimal scaled / scale reads back as the value (both are exact doubles,
+    // so the quotient is the decimal's correctly rounded value): with the fewest
+    // decimals that do, it is the shortest text. Within 15 digits no other text
+    // of as many digits reads back as the same double.
+    if (scaled / scale == magnitude) return write(scaled, decimals);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -151,6 +200,8 @@ char* appendNeutralNumber(char* out, double value, int significantDigits) {
   if (magnitude < plainLimit && value == std::trunc(value)) {
     // A whole number that the digits show plainly: its digits.
     result = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value));
+  } else if (char* end = appendShortDecimal(out, value, magnitude, significantDigits, plainLimit)) {
+    return end;
   } else {
     result = shortestWithin(digits, value, magnitude, significantDigits);
     if (result.ptr == nullptr) {
@@ -212,7 +263,8 @@ std::optional<CalendarDate> parseShortDate(std::string_view text, const TextLoca
       if (digits == 0) return std::nullopt;
       if (c == 'd') date.day = value;
       if (c == 'M') date.month = value;
-      if (c == 'y') date.year = (run < 4 && digits <= 2) ? 2000 + value - (value >= 30 ? 100 : 0) : value;
+      if (c == 'y')
+        date.year = (run < 4 && digits <= 2) ? 2000 + value - (value >= 30 ? 100 : 0) : value;
     } else {
       for (std::size_t k = 0; k < run; ++k) {
         if (ti >= text.size() || text[ti] != c) return std::nullopt;

@@ -451,7 +451,8 @@ frm_Msg_About::frm_Msg_About(QWidget* parent) : ModalForm("frm_Msg_About", paren
     auto* tagLine = new QLabel("Day Trading Simulator", inner);
     tagLine->setObjectName("Label3");
     tagLine->setFont(FormFont("Times New Roman", 21.75));
-    tagLine->setGeometry(px(3300), px(1980), width - px(3400), px(700));
+    tagLine->setWordWrap(true);
+    tagLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* disclaimer = new QLabel(inner);
     disclaimer->setObjectName("lblDisclaimer");
@@ -462,6 +463,10 @@ frm_Msg_About::frm_Msg_About(QWidget* parent) : ModalForm("frm_Msg_About", paren
     setText([tagLine](const QString& t) { tagLine->setText(t); }, kTextTagLine);
     setText([disclaimer](const QString& t) { disclaimer->setText(t); }, kTextDisclaimer);
     version->setText(QString::fromStdString("V " + ProgramVersionText().substr(0, 7)));
+    // The tag line follows the name's text and takes the rest of the row down to
+    // the notice, wrapping a text too long for one line.
+    const int tagLeft = name->x() + std::min(name->width(), name->sizeHint().width()) + px(240);
+    tagLine->setGeometry(tagLeft, px(1980), width - px(240) - tagLeft, px(2880) - px(1980));
     for (QWidget* w :
          std::initializer_list<QWidget*>{picture, inner, version, name, tagLine, disclaimer}) {
       w->installEventFilter(this);

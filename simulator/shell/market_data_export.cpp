@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/dates/julian_date.h"
@@ -89,6 +90,18 @@ std::size_t writeStampText(char* out, const ExportTime& t) {
   *p++ = '0';
   *p++ = '0';
   return static_cast<std::size_t>(p - out);
+}
+
+// Room for one line, written in place in the file's buffer: the stamp, five
+// fields of a comma and a number (at most 32 characters) and the line end.
+constexpr std::size_t kStampRoom = 24;
+constexpr std::size_t kLineRoom = kStampRoom + 5 * 33 + 2;
+
+// The stamp at the start of a new line in the file's buffer; the line's end so far.
+char* startLine(platform::AtomicFileStream& out, const char* stamp, std::size_t stampLength) {
+  char* line = out.room(kLineRoom);
+  std::memcpy(line, stamp, kStampRoom);
+  return line + stampLength;
 }
 
 char* appendField(char* out, double value, int digits) {
@@ -180,16 +193,16 @@ void SynthesizeExportTicks(float open, float high, float low, float close, std::
   }
 }
 
-std::optional<ExportTime> ExportTimeOf(double julianDate) {
+std::optional<ExportTime> ExportClock::TimeOf(double julianDate) {
   if (!(julianDate >= kFirstValidStamp && julianDate <= kLastValidStamp)) return std::nullopt;
-  const platform::DateParts p = platform::JulianToDateParts(julianDate);
+  const platform::DateParts p = m_stamps.Split(julianDate);
   if (!isValidTime(p)) return std::nullopt;
   ExportTime t{p.m_year, p.m_month, p.m_day, 0, 0};
   int minutes = p.m_hour * 60 + p.m_minute + (p.m_second >= 30 ? 1 : 0) - 1;
   if (minutes < 0) {
     // Midnight shows as the last minute of the day before.
-    const platform::DateParts before = platform::JulianToDateParts(
-        platform::ToJulianDate(p.m_year, p.m_month, p.m_day, 12, 0, 0) - 1.0);
+    const platform::DateParts before =
+        m_daysBefore.Split(platform::ToJulianDate(p.m_year, p.m_month, p.m_day, 12, 0, 0) - 1.0);
     if (!isValidTime(before)) return std::nullopt;
     t.year = before.m_year;
     t.month = before.m_month;
@@ -199,6 +212,10 @@ std::optional<ExportTime> ExportTimeOf(double julianDate) {
   t.hour = minutes / 60;
   t.minute = minutes % 60;
   return t;
+}
+
+std::optional<ExportTime> ExportTimeOf(double julianDate) {
+  return ExportClock().TimeOf(julianDate);
 }
 
 std::string ExportFileName(const std::string& symbol, int year, ExportLayout layout) {
@@ -220,8 +237,10 @@ void writeExport(ExportLayout layout, const Program& program, int year,
   const std::int32_t base =
       layout == ExportLayout::Tick ? ExportTickCountBase(instrument.Symbol, year) : 0;
   ExportTicks ticks;
-  // One minute line: stamp (17) and four numbers and a volume (16 each) at most.
-  char line[160];
+  ExportClock clock;
+  // The stamp text of the minute ("12/31/2013,23:59:00" at most), copied whole
+  // to the start of each of its lines.
+  char stamp[kStampRoom] = {};
   int progressValue = 0;
   const std::int32_t count = std::min<std::int32_t>(
       market.MinuteCount, static_cast<std::int32_t>(market.MinuteRecords.size()));
@@ -229,32 +248,30 @@ void writeExport(ExportLayout layout, const Program& program, int year,
     if (i % 1000 == 0) progress.setValue(++progressValue);
     const MinuteRecord& record = market.MinuteRecords[static_cast<std::size_t>(i - 1)];
     if (isFlatMinute(record)) continue;
-    const std::optional<ExportTime> time = ExportTimeOf(record.Date);
+    const std::optional<ExportTime> time = clock.TimeOf(record.Date);
     if (!time) {
       throw ExportFailure("the date of minute record " + std::to_string(i) + " cannot be read");
     }
     if (time->year != year) continue;
-    const std::size_t stampLength = writeStampText(line, *time);
+    const std::size_t stampLength = writeStampText(stamp, *time);
     if (layout == ExportLayout::OneMinute) {
-      char* p = line + stampLength;
+      char* p = startLine(out, stamp, stampLength);
       p = appendField(p, record.Open, kFloatDigits);
       p = appendField(p, record.High, kFloatDigits);
       p = appendField(p, record.Low, kFloatDigits);
       p = appendField(p, record.Close, kFloatDigits);
       if (withVolume) p = appendField(p, record.Volume, kDoubleDigits);
-      p = appendLineEnd(p);
-      out.write(std::string_view(line, static_cast<std::size_t>(p - line)));
+      out.keep(appendLineEnd(p));
       continue;
     }
     SynthesizeExportTicks(record.Open, record.High, record.Low, record.Close, record.Volume,
                           ExportTickCount(time->minute, base), instrument, services, ticks);
     for (std::int32_t k = 0; k < ticks.Count; ++k) {
       const TickRow& tick = ticks.Rows[static_cast<std::size_t>(k)];
-      char* p = line + stampLength;
+      char* p = startLine(out, stamp, stampLength);
       p = appendField(p, tick.Price, kDoubleDigits);
       if (withVolume) p = appendField(p, tick.Volume, kDoubleDigits);
-      p = appendLineEnd(p);
-      out.write(std::string_view(line, static_cast<std::size_t>(p - line)));
+      out.keep(appendLineEnd(p));
     }
   }
 }
@@ -379,7 +396,14 @@ void frm_DoExport::Form_Load() {
   setText(366, [this](const QString& t) { findChild<QPushButton*>("CommandCancel")->setText(t); });
   m_tickChosen = false;
   m_minuteChosen = false;
-  CentreOnScreen(*this, 6960, 2145);
+  // The options take the width their texts need; the dialog widens for a longer
+  // text rather than cutting it.
+  const int optionWidth = std::max(
+      {TwipsToPixels(6000), m_option1M->sizeHint().width(), m_optionTick->sizeHint().width()});
+  m_option1M->parentWidget()->resize(optionWidth, m_option1M->parentWidget()->height());
+  m_option1M->resize(optionWidth, m_option1M->height());
+  m_optionTick->resize(optionWidth, m_optionTick->height());
+  CentreOnScreen(*this, std::max(6960, PixelsToTwips(TwipsToPixels(480) + optionWidth)), 2145);
   KeepOnTop(this);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dates/julian_date_splitter.h"
 #include "platform/services/services.h"
 #include "simulator/replay/progress_window.h"
 #include "simulator/replay/tick_synthesis.h"
@@ -82,6 +83,17 @@ struct ExportTime {
   int minute = 0;
 };
 std::optional<ExportTime> ExportTimeOf(double julianDate);
+
+// `ExportTimeOf` for one stamp after another, as the minute records come: the
+// date of a day is split once, for its first stamp, and then only the time.
+class ExportClock {
+public:
+  std::optional<ExportTime> TimeOf(double julianDate);
+
+private:
+  platform::JulianDateSplitter m_stamps;
+  platform::JulianDateSplitter m_daysBefore;
+};
 
 // The name the save dialog proposes: "ES_2013_OneMinOHLC.csv", "ES_2013_Tick.csv".
 std::string ExportFileName(const std::string& symbol, int year, ExportLayout layout);

@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -144,6 +145,28 @@ TEST_F(MessageWindowsTest, AboutShowsTheVersionAndClosesOnAClickOnAnyLabelOrPict
     ShowModal(about);
   }
   EXPECT_EQ(ProgramVersionText().substr(0, 7), "1.0.0.0");
+}
+
+TEST_F(MessageWindowsTest, AboutShowsEachTextWholeWithoutOverlap) {
+  frm_Msg_About about(nullptr);
+  const auto label = [&](const char* name) { return about.findChild<QLabel*>(name); };
+  // The space a label's text takes at the label's width.
+  const auto textSize = [](const QLabel* l) {
+    const QFontMetrics metrics(l->font());
+    return l->wordWrap()
+               ? metrics.boundingRect(QRect(0, 0, l->width(), 10000), Qt::TextWordWrap, l->text())
+                     .size()
+               : metrics.size(0, l->text());
+  };
+  for (const char* name : {"lblVersion", "Label2", "Label3", "lblDisclaimer"}) {
+    const QLabel* l = label(name);
+    const QSize needed = textSize(l);
+    EXPECT_LE(needed.width(), l->width()) << name;
+    EXPECT_LE(needed.height(), l->height()) << name;
+    EXPECT_LE(l->geometry().right(), l->parentWidget()->width()) << name;
+  }
+  // The tag line begins right of the name's text.
+  EXPECT_GT(label("Label3")->x(), label("Label2")->x() + textSize(label("Label2")).width());
 }
 
 TEST_F(MessageWindowsTest, FaqBoxIsModelessNotTopmostAndOpensTheFaqAddress) {

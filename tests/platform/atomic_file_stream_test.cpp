@@ -82,5 +82,20 @@ TEST_F(AtomicFileStreamTest, AFolderThatIsNotThereIsReportedWithThePath) {
   }
 }
 
+TEST_F(AtomicFileStreamTest, AReadOnlyFileAtTheTargetIsRefusedAndKept) {
+  const fs::path target = m_folder / "out.csv";
+  writeFileAtomically(target, "earlier");
+  setReadOnly(target, true);
+  try {
+    AtomicFileStream out(target);
+    FAIL() << "created";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos);
+  }
+  EXPECT_EQ(readFileBytes(target), "earlier");
+  EXPECT_EQ(entries(), 1u);
+  setReadOnly(target, false);
+}
+
 }  // namespace
 }  // namespace platform

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <vector>
+
+#include "platform/dates/julian_date_splitter.h"
 
 namespace platform {
 namespace {
@@ -46,7 +50,8 @@ TEST(JulianDate, SplitsBackWithThreeSecondsAdded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.in.year << "-" << c.in.month << "-" << c.in.day << " "
                                       << c.in.hour << ":" << c.in.minute << ":" << c.in.second);
-    const double jd = ToJulianDate(c.in.year, c.in.month, c.in.day, c.in.hour, c.in.minute, c.in.second);
+    const double jd =
+        ToJulianDate(c.in.year, c.in.month, c.in.day, c.in.hour, c.in.minute, c.in.second);
     expectParts(JulianToDateParts(jd), c.out);
   }
 }
@@ -93,6 +98,37 @@ TEST(JulianDate, DatePartsValidity) {
   EXPECT_FALSE(DateParts().IsValid());
   EXPECT_TRUE(DateParts(1, 1, 1900, 0, 0, 0).IsValid());
   EXPECT_FALSE(DateParts(1, 1, 1900, -1, 0, 0).IsValid());
+}
+
+TEST(JulianDate, TheSplitterGivesThePartsOfEachDateOnItsOwn) {
+  // Minute stamps over days that end a month and a year, with the seconds as the
+  // files hold them and the noon before each midnight, then dates out of order,
+  // repeated, on the Gregorian change and outside the range.
+  std::vector<double> dates;
+  for (const Split day :
+       {Split{2012, 12, 30, 0, 0, 0}, Split{2013, 2, 27, 0, 0, 0}, Split{2016, 2, 28, 0, 0, 0}}) {
+    const double midnight = ToJulianDate(day.year, day.month, day.day, 0, 0, 0);
+    for (int minute = 0; minute <= 3 * 1440; ++minute) {
+      dates.push_back(midnight + minute / 1440.0);
+      dates.push_back(ToJulianDate(day.year, day.month, day.day, 0, minute, 0));
+      dates.push_back(ToJulianDate(day.year, day.month, day.day, 0, minute, 59));
+    }
+  }
+  for (double d : {2456293.5, 2456293.0, 2456293.49999999, 2456293.5, 2299160.5, 2299161.0,
+                   2299160.9999, 0.25, 0.0, kLastJulianDate, kLastJulianDate + 1.0, -1.0,
+                   std::numeric_limits<double>::quiet_NaN(), 2456293.5}) {
+    dates.push_back(d);
+  }
+  JulianDateSplitter splitter;
+  for (double d : dates) {
+    const DateParts expected = JulianToDateParts(d);
+    const DateParts got = splitter.Split(d);
+    ASSERT_EQ((std::vector<int>{got.m_year, got.m_month, got.m_day, got.m_hour, got.m_minute,
+                                got.m_second}),
+              (std::vector<int>{expected.m_year, expected.m_month, expected.m_day, expected.m_hour,
+                                expected.m_minute, expected.m_second}))
+        << std::setprecision(17) << d;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <iterator>
+#include <random>
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -11,10 +18,16 @@ TEST(LocaleText, GeneralNumber) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{0.0, "0"},           {-0.0, "0"},          {1234.5, "1234.5"},
-               {-1234.5, "-1234.5"}, {0.1 + 0.2, "0.3"},   {2.35, "2.35"},
-               {1e15, "1E+15"},      {123456789012345.0, "123456789012345"},
-               {1.0 / 3.0, "0.333333333333333"}, {50, "50"}};
+  } cases[] = {{0.0, "0"},
+               {-0.0, "0"},
+               {1234.5, "1234.5"},
+               {-1234.5, "-1234.5"},
+               {0.1 + 0.2, "0.3"},
+               {2.35, "2.35"},
+               {1e15, "1E+15"},
+               {123456789012345.0, "123456789012345"},
+               {1.0 / 3.0, "0.333333333333333"},
+               {50, "50"}};
   for (const auto& c : cases) EXPECT_EQ(formatGeneralNumber(c.value, kUs), c.text) << c.value;
 
   TextLocale comma = kUs;
@@ -94,6 +107,39 @@ TEST(LocaleText, NeutralNumbersWhateverTheLocale) {
     EXPECT_EQ(formatNeutralNumber(c.value, c.digits), c.text) << c.value;
   }
   setCurrentTextLocale(TextLocale::englishUnitedStates());
+}
+
+TEST(LocaleText, NeutralNumbersAreTheGeneralFormOfTheirDigits) {
+  // The reference: the C library's general form with that many digits, a blank
+  // for the plus sign and no zero before the point.
+  const auto reference = [](double value, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*G", digits, value);
+    std::string out = text[0] == '-' ? "-" : " ";
+    const char* p = text[0] == '-' ? text + 1 : text;
+    if (p[0] == '0' && p[1] == '.') ++p;
+    return out + p;
+  };
+  std::mt19937_64 random(31);
+  std::uniform_int_distribution<int> steps(-4000000, 4000000);
+  std::uniform_real_distribution<double> anywhere(-1e9, 1e9);
+  std::uniform_int_distribution<int> scale(-12, 16);
+  const double grids[] = {0.25, 0.01, 0.0001, 1.0 / 64, 1.0 / 128, 0.5, 5e-5, 0.1, 3.0};
+  for (int round = 0; round < 200000; ++round) {
+    const double grid = grids[round % std::size(grids)];
+    double value = 0;
+    switch (round % 4) {
+      case 0: value = steps(random) * grid; break;                      // a price of a grid
+      case 1: value = static_cast<float>(steps(random) * grid); break;  // as a file holds it
+      case 2: value = anywhere(random) * std::pow(10.0, scale(random) - 9); break;
+      default: value = static_cast<float>(anywhere(random) * std::pow(10.0, scale(random) - 9));
+    }
+    if (value == 0) continue;
+    for (int digits : {7, 15}) {
+      ASSERT_EQ(formatNeutralNumber(value, digits), reference(value, digits))
+          << std::setprecision(17) << value << " with " << digits << " digits";
+    }
+  }
 }
 
 }  // namespace

@@ -9,15 +9,19 @@
 #include <csignal>
 #include <deque>
 #include <filesystem>
+#include <iomanip>
 #include <sstream>
+#include <tuple>
 
 #include "platform/dates/julian_date.h"
 #include "platform/files/file_util.h"
+#include "platform/text/locale_text.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/market_data_file.h"
 #include "simulator/shell/session_hooks.h"
+#include "simulator/shell/window_layout.h"
 #include "tests/support/shell_app.h"
 
 namespace kesto {
@@ -270,6 +274,54 @@ TEST_F(MarketDataExportTest, OneMinuteLinesOfTheExportYearOnly) {
   EXPECT_EQ(m_services.saveDialogs()[0].filter, "csv files(*.csv)|*.csv");
 }
 
+TEST_F(MarketDataExportTest, LinesFollowTheTimeRuleOfEachStampOnItsOwn) {
+  // Whole days of minutes around the year's start and end and a month's end, as
+  // the files stamp them (the 1440th at midnight of the next day), some read back
+  // at :59 or :30, with prices on and off the grid.
+  std::vector<MinuteRecord> minutes;
+  for (const auto& [y, m, d] :
+       {std::tuple{2012, 12, 31}, std::tuple{2013, 1, 1}, std::tuple{2013, 2, 28},
+        std::tuple{2013, 12, 31}, std::tuple{2014, 1, 1}}) {
+    for (int i = 1; i <= 1440; ++i) {
+      const int second = i % 7 == 0 ? 59 : (i % 11 == 0 ? 30 : 0);
+      const float price = 1500.0f + 0.25f * static_cast<float>(i % 37) + (i % 5 == 0 ? 0.1f : 0);
+      minutes.push_back(minute(ToJulianDate(y, m, d, 0, i, second), price, price + 1.5f,
+                               price - 0.75f, price + 0.25f, 100 + i));
+    }
+  }
+  setMinutes(minutes);
+
+  std::string expected;
+  ExportClock clock;
+  for (const MinuteRecord& r : minutes) {
+    const std::optional<ExportTime> t = ExportTimeOf(r.Date);
+    ASSERT_TRUE(t.has_value());
+    const std::optional<ExportTime> fast = clock.TimeOf(r.Date);
+    ASSERT_TRUE(fast.has_value());
+    ASSERT_EQ((std::vector<int>{fast->year, fast->month, fast->day, fast->hour, fast->minute}),
+              (std::vector<int>{t->year, t->month, t->day, t->hour, t->minute}))
+        << std::setprecision(17) << r.Date;
+    if (t->year != 2013) continue;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%d/%d/%d,%02d:%02d:00", t->month, t->day, t->year, t->hour,
+                  t->minute);
+    expected += stamp;
+    for (float price : {r.Open, r.High, r.Low, r.Close}) {
+      expected += "," + platform::formatNeutralNumber(price, 7);
+    }
+    expected += "," + platform::formatNeutralNumber(r.Volume, 15) + "\r\n";
+  }
+  const std::string written = exportOneMinute();
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3 * 1440);
+  EXPECT_EQ(written.substr(0, 20), "1/1/2013,00:00:00, 1");
+  // The last minute of 2013, stamped midnight of 1 January 2014, is in the file.
+  EXPECT_NE(written.find("\r\n12/31/2013,23:59:00,"), std::string::npos);
+  EXPECT_TRUE(written == expected)
+      << "the first difference at byte "
+      << std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first -
+             written.begin();
+}
+
 TEST_F(MarketDataExportTest, WithoutVolumeNoVolumeColumnInEitherLayout) {
   m_program.Instrument.HasVolume = false;
   setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1534.25f, 1534.5f, 1534, 1534.25f, 1200)});
@@ -374,6 +426,21 @@ TEST_F(MarketDataExportTest, AFailingWriteLeavesTheEarlierFileAndNoTemporary) {
   EXPECT_TRUE(onlyFileIn(folder(), "out.csv"));
 }
 
+TEST_F(MarketDataExportTest, AReadOnlyEarlierFileIsKeptAndTheFailureShown) {
+  setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1, 2, 1, 2, 5)});
+  const fs::path path = folder() / "out.csv";
+  platform::writeFileAtomically(path, "earlier");
+  platform::setReadOnly(path, true);
+  exportTo(ExportLayout::OneMinute, path, m_services);
+  platform::setReadOnly(path, false);
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text.rfind(Lexo_RTString(kTextExportFailed), 0), 0u);
+  EXPECT_NE(m_services.messages()[0].text.find(path.string()), std::string::npos);
+  EXPECT_EQ(m_progress.opened, 0);
+  EXPECT_EQ(platform::readFileBytes(path), "earlier");
+  EXPECT_TRUE(onlyFileIn(folder(), "out.csv"));
+}
+
 TEST_F(MarketDataExportTest, AStampThatIsNoDateFailsTheExport) {
   setMinutes({minute(ToJulianDate(2013, 3, 7, 9, 31, 0), 1, 2, 1, 2, 5),
               minute(std::nan(""), 1, 2, 1, 2, 5)});
@@ -438,6 +505,16 @@ TEST_F(DoExportDialogTest, ExportSetsExactlyTheChosenFlag) {
   frm_DoExport closed(nullptr);
   closed.reject();
   EXPECT_FALSE(closed.ExportTickChosen() || closed.ExportMinuteChosen());
+}
+
+TEST_F(DoExportDialogTest, EachOptionShowsItsWholeTextInsideTheDialog) {
+  frm_DoExport dialog(nullptr);
+  for (const char* name : {"Option1M", "OptionTick"}) {
+    const auto* option = dialog.findChild<QRadioButton*>(name);
+    EXPECT_GE(option->width(), option->sizeHint().width()) << name;
+    EXPECT_LE(option->mapTo(&dialog, QPoint(option->width(), 0)).x(), dialog.width()) << name;
+  }
+  EXPECT_GE(dialog.width(), TwipsToPixels(6960));
 }
 
 TEST_F(DoExportDialogTest, TextsComeFromTheLanguageFileAndHelpOpensItsTopic) {

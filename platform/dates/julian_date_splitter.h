@@ -1,0 +1,27 @@
+// Splitting a run of Julian dates that mostly share their calendar day, such as
+// the minute stamps of a market data file: the calendar date is worked out once
+// per day and only the time of day for each stamp. Defined beside
+// `JulianToDateParts` in julian_date.cpp, whose split it shares.
+#pragma once
+
+#include <limits>
+
+#include "platform/dates/julian_date.h"
+
+namespace platform {
+
+class JulianDateSplitter {
+public:
+  // The parts `JulianToDateParts` gives for `julianDate`, in any order of dates.
+  DateParts Split(double julianDate);
+
+private:
+  // The last whole part of a date seen and its day number; the civil day whose
+  // calendar date `m_date` holds. None at first.
+  double m_whole = std::numeric_limits<double>::quiet_NaN();
+  double m_wholeDay = 0;
+  double m_civilDay = std::numeric_limits<double>::quiet_NaN();
+  DateParts m_date;
+};
+
+}  // namespace platform
