@@ -11,8 +11,8 @@
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
-#include "simulator/trading/typed_number.h"
 #include "simulator/trading/error_guard.h"
+#include "simulator/trading/typed_number.h"
 
 namespace kesto {
 
@@ -167,6 +167,8 @@ bool SessionControl::StopQuestion() {
 }
 
 void SessionControl::CommandStop() {
+  // A rewind being applied is let finish first.
+  if (m_program.Session.RewindApplying) return;
   WithErrorLocation("871", [&] {
     m_program.Setup.RestoreLayout = -1;
     call(m_windows.SaveWindowLayout);
