@@ -45,6 +45,7 @@
 #include "simulator/replay/replay_loop.h"
 #include "simulator/replay/rewind_ff.h"
 #include "simulator/replay/session_chart_loading.h"
+#include "simulator/shared/app_services.h"
 #include "simulator/shell/market_data_file.h"
 #include "simulator/shell/setup_file.h"
 #include "simulator/trading/order_book.h"
@@ -134,17 +135,20 @@ public:
     return platform::kAnswerOk;
   }
   [[noreturn]] void endProgram(int exitCode) override { throw platform::ProgramEnded(exitCode); }
-  std::filesystem::path programFolder() const override { return {}; }
+  std::filesystem::path programFolder() const override { return m_folder; }
   std::int64_t monotonicMs() override { return 0; }
   void sleepMs(int) override {}
   void processEvents() override {}
   double random() override { return platform::nextRandom(m_state); }
 
   int messages() const { return m_messages; }
+  // The program folder, where the texts are read from; none by default.
+  void setProgramFolder(std::filesystem::path folder) { m_folder = std::move(folder); }
 
 private:
   std::uint32_t m_state = 0x50000;
   int m_messages = 0;
+  std::filesystem::path m_folder;
 };
 
 // Chart controls as the chart windows hold them: made by ProgID through a
@@ -557,6 +561,10 @@ void RewindAFullDayToItsLastMinute(benchmark::State& state) {
   }
   const ScratchFolder folder("session-bench-rewind");
   QuietServices services;
+  // The texts (the progress caption, the notice) come from the program folder,
+  // where the chart control lies.
+  services.setProgramFolder(std::filesystem::path(TARVENTO_PLOTVANE_LIBRARY).parent_path());
+  setAppServices(&services);
   ReplayEngine engine(program, services, charts.set());
   SessionState& session = program.Session;
   session.PaceDelaySeconds = 0.0;
@@ -619,6 +627,7 @@ void RewindAFullDayToItsLastMinute(benchmark::State& state) {
   state.counters["resting orders"] = resting;
   if (resting != 10) state.SkipWithError("the resting orders did not survive the rewind");
   if (target < dayTicks - 20) state.SkipWithError("the rewind did not reach the last minute");
+  setAppServices(nullptr);
 }
 BENCHMARK(RewindAFullDayToItsLastMinute)->Unit(benchmark::kMillisecond);
 
