@@ -497,23 +497,6 @@ BENCHMARK(GeneralTemplateSaveAndLoad)
 // ---------------------------------------------------------------------------
 // Rewind
 
-// Ten resting orders that the day never reaches, placed before its first tick.
-void placeTenRestingOrders(Program& program) {
-  const double price = program.Market.Minute(program.Session.SessionFirstIndex).Open;
-  for (int n = 1; n <= 10; ++n) {
-    PendingOrder order;
-    order.Contracts = 1;
-    order.Side = n % 2 == 0 ? "Buy" : "Sell";
-    order.OrderNumber = n;
-    const bool buy = order.Side == "Buy";
-    order.OrderType = n <= 4 ? "Lmt" : "Stop";
-    order.LimitPrice = n <= 4 ? (buy ? price * 0.5 : price * 1.5) : (buy ? 999999 : 0);
-    order.StopPrice = n <= 4 ? (buy ? 0 : 999999) : (buy ? price * 1.5 : price * 0.5);
-    program.Trades.OrderCounter = n;
-    StorePendingOrder(program.Trades, order, program.Instrument.Symbol);
-  }
-}
-
 // One drawing of each kind the control makes on a chart: a marker, a text, a
 // trend line and a horizontal line. Returns how many it took.
 int addDrawings(automation::Dispatch& control, double price, std::int32_t records) {
@@ -569,7 +552,8 @@ void RewindAFullDayToItsLastMinute(benchmark::State& state) {
   SessionState& session = program.Session;
   session.PaceDelaySeconds = 0.0;
   LoadHistory(program, services, historyCharts(charts.set()), "Loading");
-  placeTenRestingOrders(program);
+  benchsupport::placeTenRestingOrders(program,
+                                      program.Market.Minute(session.SessionFirstIndex).Open);
 
   // The whole day, fast-forwarded: the end of the day the rewind starts from.
   session.IsPlaying = true;

@@ -231,20 +231,17 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
   // takes the drawings off the chart.
   std::array<bool, 4> drawingsCleared{};
 
-  for (int number = 1; number <= 4; ++number) {
-    ChartControl* chart = control(number);
-    if (chart == nullptr) continue;
-    const std::filesystem::path file = generalFile(number);
-    generalSaved[static_cast<std::size_t>(number - 1)] = templateStep(
-        file, failed, [&] { chart->callByName("SaveGeneralTemplate", {Variant(file.string())}); });
-  }
-  for (int number = 1; number <= 4; ++number) {
-    ChartControl* chart = control(number);
-    if (chart == nullptr) continue;
-    const std::filesystem::path file = objectFile(number);
-    objectSaved[static_cast<std::size_t>(number - 1)] = templateStep(
-        file, failed, [&] { chart->callByName("SaveObjectTemplate", {Variant(file.string())}); });
-  }
+  const auto saveAll = [&](const auto& fileOf, const char* member, std::array<bool, 4>& saved) {
+    for (int number = 1; number <= 4; ++number) {
+      ChartControl* chart = control(number);
+      if (chart == nullptr) continue;
+      const std::filesystem::path file = fileOf(number);
+      saved[static_cast<std::size_t>(number - 1)] =
+          templateStep(file, failed, [&] { chart->callByName(member, {Variant(file.string())}); });
+    }
+  };
+  saveAll(generalFile, "SaveGeneralTemplate", generalSaved);
+  saveAll(objectFile, "SaveObjectTemplate", objectSaved);
 
   for (int number = 1; number <= 4; ++number) {
     if (charts.clearChartValues) charts.clearChartValues(number);

@@ -23,18 +23,6 @@ void call(const std::function<void(Params...)>& step, Args&&... args) {
   if (step) step(std::forward<Args>(args)...);
 }
 
-// Holds a flag set for as long as it lives, however the scope is left.
-class FlagMark {
-public:
-  explicit FlagMark(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~FlagMark() { m_flag = false; }
-  FlagMark(const FlagMark&) = delete;
-  FlagMark& operator=(const FlagMark&) = delete;
-
-private:
-  bool& m_flag;
-};
-
 // A whole number with a blank in the place of a plus sign.
 std::string signedText(std::int32_t value) {
   std::string text = value < 0 ? std::string() : std::string(1, ' ');
@@ -100,7 +88,7 @@ void SessionControl::CommandPlay() {
 
 void SessionControl::playFromStep6() {
   SessionState& session = m_program.Session;
-  std::optional<FlagMark> preparing(std::in_place, m_preparing);
+  std::optional<SessionFlagMark> preparing(std::in_place, m_preparing);
   m_panel.SetQuoteButtonsEnabled(true);
   m_panel.SetDatePickerEnabled(false);
   m_panel.ResetSpeed();
