@@ -17,7 +17,7 @@
 #include "simulator/replay/session_chart_loading.h"
 #include "simulator/shell/setup_file.h"
 #include "simulator/trading/session_hours.h"
-#include "tests/support/chart_control_app.h"
+#include "tests/charts/chart_window_app.h"
 #include "tests/support/history_market.h"
 
 namespace kesto {
@@ -33,47 +33,24 @@ using platform::automation::Variant;
 constexpr std::array<std::int32_t, 3> kDrawingKinds{typelib::otBuySymbolObject,
                                                     typelib::otStaticTextObject, 2};
 
-class RewindChartWindowsTest : public testing::ChartControlAppTest {
+class RewindChartWindowsTest : public testing::ChartWindowAppTest {
 protected:
   void SetUp() override {
-    ChartControlAppTest::SetUp();
+    ChartWindowAppTest::SetUp();
     if (HasFatalFailure()) return;
-    program() = Program{};
-    chartWindows() = ChartWindowsState{};
     Program& prog = program();
-    SetDefaultSetup(prog.Setup, (folder() / "Data" / "").string());
-    prog.Setup.ChartBarInterval = {3, 5, 15, 200};
     prog.Market = testing::historyMarket();
     prog.Startup.SessionStartDate = testing::kHistoryDays[5];
     prog.Hours.IntradayMode = prog.Setup.IntradayOnly;
     RoundSessionEnd(prog.Setup, prog.Hours);
     ComputeSessionWindow(prog.Setup, prog.Hours);
-    InstrumentSpec& instrument = prog.Instrument;
-    instrument.Symbol = "ES";
-    instrument.Decimals = 2;
-    instrument.PriceStep = 0.25;
-    instrument.TickNumerator = 1;
-    instrument.TickDenominator = 4;
-    instrument.HasVolume = true;
-    instrument.IsFutures = true;
-    m_area = std::make_unique<QMdiArea>();
-    m_area->resize(1000, 800);
     for (int number = 1; number <= kChartCount; ++number) {
-      auto* window = new ChartWindow(number, m_sandbox.registryFile());
-      window->Load(*m_area);
-      ASSERT_TRUE(window->IsLoaded());
-      m_windows[static_cast<std::size_t>(number - 1)] = window;
+      ChartWindow& loaded = load(number);
+      ASSERT_TRUE(loaded.IsLoaded());
+      m_windows[static_cast<std::size_t>(number - 1)] = &loaded;
     }
     loadHistory("Loading", [this](int number) { window(number).LoadChartTemplate(); });
     prog.Session.RewFF.TargetTime = prog.Market.Minute(prog.Session.SessionFirstIndex).Date;
-  }
-
-  void TearDown() override {
-    program().ClosingAllowed = true;
-    m_area.reset();
-    program() = Program{};
-    chartWindows() = ChartWindowsState{};
-    ChartControlAppTest::TearDown();
   }
 
   ChartWindow& window(int number) { return *m_windows.at(static_cast<std::size_t>(number - 1)); }
@@ -145,7 +122,6 @@ protected:
 
   fs::path otp(int chart) { return folder() / ("ES_chart" + std::to_string(chart) + "_Info.otp"); }
 
-  std::unique_ptr<QMdiArea> m_area;
   ChartWindows m_windows{};
   std::function<void()> m_beforeHistory;
 };
