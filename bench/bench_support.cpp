@@ -7,8 +7,30 @@
 
 #include "platform/automation/library_loader.h"
 #include "platform/automation/registry.h"
+#include "simulator/trading/order_book.h"
 
 namespace benchsupport {
+
+void placeTenRestingOrders(kesto::Program& program, double price) {
+  for (int n = 1; n <= 10; ++n) {
+    kesto::PendingOrder order;
+    order.Contracts = 1;
+    order.Side = n % 2 == 0 ? "Buy" : "Sell";
+    order.OrderNumber = n;
+    const bool buy = order.Side == "Buy";
+    if (n <= 4) {
+      order.OrderType = "Lmt";
+      order.LimitPrice = buy ? price * 0.5 : price * 1.5;
+      order.StopPrice = buy ? 0 : 999999;
+    } else {
+      order.OrderType = "Stop";
+      order.StopPrice = buy ? price * 1.5 : price * 0.5;
+      order.LimitPrice = buy ? 999999 : 0;
+    }
+    program.Trades.OrderCounter = n;
+    kesto::StorePendingOrder(program.Trades, order, program.Instrument.Symbol);
+  }
+}
 
 namespace automation = platform::automation;
 

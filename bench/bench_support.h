@@ -1,6 +1,7 @@
 // What the benchmarks share: a Qt application on the offscreen platform, a chart
-// that only counts what the replay sends it, and the chart control library beside the benchmark program registered in a registry of
-// its own, so that controls are made by ProgID as the program makes them.
+// that only counts what the replay sends it, and the chart control library beside the benchmark
+// program registered in a registry of its own, so that controls are made by ProgID as the program
+// makes them.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,10 +11,15 @@
 #include <string>
 
 #include "simulator/replay/chart_calls.h"
+#include "simulator/shared/program.h"
 
 namespace benchsupport {
 
 void ensureApplication();
+
+// Ten resting orders (numbers 1 to 10, limits and stops) so far from `price`
+// that no market reaches them: every tick examines them all.
+void placeTenRestingOrders(kesto::Program& program, double price);
 
 // A fresh temporary folder holding a registry file in which the library beside
 // this program is registered; the registry path variable names it. The folder

@@ -70,25 +70,7 @@ struct ReplayDay {
     lastMinute = program.Market.MinuteCount;
     program.Setup.ChartBarInterval = {3, 5, 15, 200};
 
-    const double price = market.minutes.front().Open;
-    for (int n = 1; n <= 10; ++n) {
-      PendingOrder order;
-      order.Contracts = 1;
-      order.Side = n % 2 == 0 ? "Buy" : "Sell";
-      order.OrderNumber = n;
-      const bool buy = order.Side == "Buy";
-      if (n <= 4) {
-        order.OrderType = "Lmt";
-        order.LimitPrice = buy ? price * 0.5 : price * 1.5;
-        order.StopPrice = buy ? 0 : 999999;
-      } else {
-        order.OrderType = "Stop";
-        order.StopPrice = buy ? price * 1.5 : price * 0.5;
-        order.LimitPrice = buy ? 999999 : 0;
-      }
-      program.Trades.OrderCounter = n;
-      StorePendingOrder(program.Trades, order, instrument.Symbol);
-    }
+    benchsupport::placeTenRestingOrders(program, market.minutes.front().Open);
     hooks.IntradayMode = [] { return true; };  // every minute is fed, none passed over as flat
   }
 

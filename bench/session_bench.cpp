@@ -8,6 +8,13 @@
 // window. Once into real controls and once into counting stand-ins, so that the
 // history building's own share shows beside the controls'.
 //
+// RewindAFullDayToItsLastMinute: from the end of a full 24-hour day replayed
+// into the four real chart controls, with ten resting orders and a drawing of
+// each kind on charts 1 to 3, a rewind to the day's last minute: the book
+// rewound, the templates saved, the charts cleared, the history rebuilt and the
+// drawings loaded back, and the day fast-forwarded (about 14,390 ticks) up to
+// its last minute, which then plays without waits.
+//
 // GeneralTemplateSaveAndLoad: a chart with a price series, a volume panel and
 // three indicators saved as a general template, and the file loaded into a fresh
 // chart control followed by the update that calculates the indicators again, the
@@ -35,9 +42,13 @@
 #include "simulator/charts/chart_control.h"
 #include "simulator/charts/chart_window.h"
 #include "simulator/replay/dispatch_chart_calls.h"
+#include "simulator/replay/replay_loop.h"
+#include "simulator/replay/rewind_ff.h"
 #include "simulator/replay/session_chart_loading.h"
+#include "simulator/shared/app_services.h"
 #include "simulator/shell/market_data_file.h"
 #include "simulator/shell/setup_file.h"
+#include "simulator/trading/order_book.h"
 #include "simulator/trading/session_hours.h"
 #include "tools/marketgen/market_generator.h"
 #include "tools/marketgen/tv1_writer.h"
@@ -124,17 +135,20 @@ public:
     return platform::kAnswerOk;
   }
   [[noreturn]] void endProgram(int exitCode) override { throw platform::ProgramEnded(exitCode); }
-  std::filesystem::path programFolder() const override { return {}; }
+  std::filesystem::path programFolder() const override { return m_folder; }
   std::int64_t monotonicMs() override { return 0; }
   void sleepMs(int) override {}
   void processEvents() override {}
   double random() override { return platform::nextRandom(m_state); }
 
   int messages() const { return m_messages; }
+  // The program folder, where the texts are read from; none by default.
+  void setProgramFolder(std::filesystem::path folder) { m_folder = std::move(folder); }
 
 private:
   std::uint32_t m_state = 0x50000;
   int m_messages = 0;
+  std::filesystem::path m_folder;
 };
 
 // Chart controls as the chart windows hold them: made by ProgID through a
@@ -224,6 +238,9 @@ public:
   }
   DispatchChartCalls& chart(int number) {
     return *m_calls.at(static_cast<std::size_t>(number - 1));
+  }
+  automation::Dispatch& control(int number) {
+    return *m_controls.at(static_cast<std::size_t>(number - 1));
   }
 
   // What the session start does before the history: every series emptied, the
@@ -476,5 +493,126 @@ BENCHMARK(GeneralTemplateSaveAndLoad)
     ->Arg(2000)
     ->Arg(8000)
     ->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------
+// Rewind
+
+// One drawing of each kind the control makes on a chart: a marker, a text, a
+// trend line and a horizontal line. Returns how many it took.
+int addDrawings(automation::Dispatch& control, double price, std::int32_t records) {
+  const auto ok = [&](automation::DispId id, std::vector<automation::Variant> args) {
+    return invoke(control, id, automation::kInvokeMethod, std::move(args));
+  };
+  using automation::Variant;
+  int made = 0;
+  made += ok(dispid::AddSymbolObject,
+             {Variant(std::int32_t{0}), Variant(price), Variant(records - 5),
+              Variant(std::int32_t{typelib::soBuySymbolObject}), Variant("m1"), Variant("marker")})
+              ? 1
+              : 0;
+  made += ok(dispid::AddStaticText,
+             {Variant(std::int32_t{0}), Variant("note"), Variant("t1"), Variant(std::int32_t{255}),
+              Variant::boolean(true), Variant(std::int32_t{40}), Variant(std::int32_t{40})})
+              ? 1
+              : 0;
+  made += ok(dispid::DrawTrendLine,
+             {Variant(std::int32_t{0}), Variant(price - 2), Variant(records - 60),
+              Variant(price + 2), Variant(records - 10), Variant("trend")})
+              ? 1
+              : 0;
+  made +=
+      ok(dispid::DrawTrendLine, {Variant(std::int32_t{0}), Variant(price), Variant(std::int32_t{1}),
+                                 Variant(price), Variant(std::int32_t{2000}), Variant("h")})
+          ? 1
+          : 0;
+  return made;
+}
+
+void RewindAFullDayToItsLastMinute(benchmark::State& state) {
+  Program program = sessionProgram(kStartDate);
+  // Continuous trading from the day's first minute: 1440 minute records.
+  program.Setup.IntradayOnly = 0;
+  program.Hours.IntradayMode = 0;
+  program.Setup.SessionStartHour = 0;
+  program.Setup.SessionStartMinute = 1;
+  RoundSessionEnd(program.Setup, program.Hours);
+  ComputeSessionWindow(program.Setup, program.Hours);
+  SessionCharts charts(program);
+  if (!charts.loaded()) {
+    state.SkipWithError("the chart controls could not be made");
+    return;
+  }
+  const ScratchFolder folder("session-bench-rewind");
+  QuietServices services;
+  // The texts (the progress caption, the notice) come from the program folder,
+  // where the chart control lies.
+  services.setProgramFolder(std::filesystem::path(TARVENTO_PLOTVANE_LIBRARY).parent_path());
+  setAppServices(&services);
+  ReplayEngine engine(program, services, charts.set());
+  SessionState& session = program.Session;
+  session.PaceDelaySeconds = 0.0;
+  LoadHistory(program, services, historyCharts(charts.set()), "Loading");
+  benchsupport::placeTenRestingOrders(program,
+                                      program.Market.Minute(session.SessionFirstIndex).Open);
+
+  // The whole day, fast-forwarded: the end of the day the rewind starts from.
+  session.IsPlaying = true;
+  session.FastForwardTarget = INT32_MAX;
+  engine.RunPlayLoop();
+  session.FastForwardTarget = 0;
+  const std::int32_t dayTicks = 10 * (session.SessionLastIndex - session.SessionFirstIndex + 1);
+
+  int drawings = 0;
+  for (int number = 1; number <= 3; ++number) {
+    drawings +=
+        addDrawings(charts.control(number), program.Market.Minute(session.SessionLastIndex).Close,
+                    charts.chart(number).RecordCount());
+  }
+
+  std::array<std::unique_ptr<ChartControl>, 4> controls;
+  RewindCharts rewind;
+  for (int number = 1; number <= 4; ++number) {
+    controls[static_cast<std::size_t>(number - 1)] =
+        std::make_unique<ChartControl>(charts.control(number));
+    rewind.controls[static_cast<std::size_t>(number - 1)] =
+        controls[static_cast<std::size_t>(number - 1)].get();
+  }
+  rewind.programFolder = folder.path();
+  rewind.clearChartValues = [&](int number) {
+    for (const char* field : {".open", ".high", ".low", ".close", ".volume"}) {
+      invoke(charts.control(number), dispid::ClearValues, automation::kInvokeMethod,
+             {automation::Variant(program.Instrument.Symbol + field)});
+    }
+    invoke(charts.control(number), dispid::Update, automation::kInvokeMethod, {});
+  };
+  rewind.loadHistory = [&](const std::string& caption,
+                           const std::function<void(int)>& loadChartTemplate) {
+    HistoryCharts history = historyCharts(charts.set());
+    history.loadChartTemplate = loadChartTemplate;
+    LoadHistory(program, services, history, caption);
+  };
+
+  const int messagesBefore = services.messages();
+  std::int32_t target = 0;
+  for (auto _ : state) {
+    BuildRewFFDateList(program);
+    ConfirmRewFF(program, engine.orders(), {"23", "60", session.RewFF.LastIndex});
+    ApplyRewFF(program, services, rewind);
+    target = session.FastForwardTarget;
+    session.IsPlaying = true;
+    engine.RunPlayLoop();
+  }
+  state.counters["fast-forward ticks"] = target;
+  state.counters["day ticks"] = dayTicks;
+  state.counters["drawings"] = drawings;
+  state.counters["notices"] = services.messages() - messagesBefore;
+  std::int32_t resting = 0;
+  for (std::int32_t n = 1; n <= 10; ++n) resting += program.Trades.pendingOrders.row(n).isLive();
+  state.counters["resting orders"] = resting;
+  if (resting != 10) state.SkipWithError("the resting orders did not survive the rewind");
+  if (target < dayTicks - 20) state.SkipWithError("the rewind did not reach the last minute");
+  setAppServices(nullptr);
+}
+BENCHMARK(RewindAFullDayToItsLastMinute)->Unit(benchmark::kMillisecond);
 
 }  // namespace

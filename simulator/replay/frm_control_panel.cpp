@@ -17,7 +17,9 @@
 #include "simulator/replay/chart_template_saving.h"
 #include "simulator/replay/date_helpers.h"
 #include "simulator/replay/frm_end_of_day.h"
+#include "simulator/replay/frm_rewind_ff.h"
 #include "simulator/replay/progress_window.h"
+#include "simulator/replay/rewind_ff.h"
 #include "simulator/replay/session_chart_loading.h"
 #include "simulator/replay/session_control.h"
 #include "simulator/shared/app_services.h"
@@ -139,6 +141,24 @@ std::function<void(int)> onLoadedChart(void (ChartWindow::*routine)()) {
   };
 }
 
+// Deletes the saved general template of every chart window that is there.
+void deleteShellChartTemplate(int number) {
+  if (ChartWindow* chart = shellChartWindows()[static_cast<std::size_t>(number - 1)]) {
+    chart->DeleteChartTemplate();
+  }
+}
+
+// The history of the main window's charts, each chart's general template
+// reloaded through `loadChartTemplate`.
+void loadShellHistory(const std::string& caption, std::function<void(int)> loadChartTemplate) {
+  HistoryCharts charts;
+  charts.charts = ChartSetOf(shellChartWindows());
+  charts.recordsShown = [](int chart) { return chartWindows().chart(chart).RecordsShown; };
+  charts.loadChartTemplate = std::move(loadChartTemplate);
+  charts.deleteChartTemplate = deleteShellChartTemplate;
+  LoadHistory(program(), appServices(), charts, caption);
+}
+
 ReplayHooks shellReplayHooks() {
   ReplayHooks hooks;
   hooks.FitPriceScale = onLoadedChart(&ChartWindow::FitPriceScale);
@@ -149,13 +169,20 @@ ReplayHooks shellReplayHooks() {
                               appServices().programFolder(), p.Instrument);
   };
   hooks.deleteChartTemplates = [] {
-    for (int number = 1; number <= kChartCount; ++number) {
-      if (ChartWindow* chart = shellChartWindows()[static_cast<std::size_t>(number - 1)]) {
-        chart->DeleteChartTemplate();
-      }
-    }
+    for (int number = 1; number <= kChartCount; ++number) deleteShellChartTemplate(number);
   };
   ServeFastForwardProgress(hooks, [] { return LoadProgressWindow(program().Startup); });
+  hooks.ApplyRewFF = [] {
+    RewindCharts charts;
+    charts.controls = ChartControlsOf(shellChartWindows());
+    charts.programFolder = appServices().programFolder();
+    charts.clearChartValues = onLoadedChart(&ChartWindow::ClearChartValues);
+    charts.loadHistory = [](const std::string& caption,
+                            const std::function<void(int)>& loadChartTemplate) {
+      loadShellHistory(caption, loadChartTemplate);
+    };
+    ApplyRewFF(program(), appServices(), charts);
+  };
   hooks.UpdateAccountDisplays = [] {
     if (shellHooks().UpdateAccountDisplays) shellHooks().UpdateAccountDisplays();
   };
@@ -226,6 +253,9 @@ frm_control_panel::frm_control_panel(Program& program, platform::Services& servi
     };
   }
   if (!served.resetWindowState) served.resetWindowState = [this] { resetWindowState(); };
+  if (!served.rewindDialog) {
+    served.rewindDialog = [this] { return AskRewFF(m_program, m_engine.orders()); };
+  }
   m_speedNormalColour = QApplication::palette().color(QPalette::Active, QPalette::Button);
   m_speedHighlightColour = QColor(160, 160, 160);
   build();
@@ -519,11 +549,17 @@ void frm_control_panel::CommandBarGreen_Click() {
 
 void frm_control_panel::CommandRewFF_Click() {
   SessionState& session = m_program.Session;
+  // A rewind being applied is let finish first.
+  if (session.RewindApplying) return;
   session.BarStepMode = false;
   if (!session.IsPlaying) return;
   ReplayHooks& hooks = m_engine.hooks();
-  if (hooks.rewindDialog) hooks.rewindDialog();
-  if (session.RewindRequested && hooks.ApplyRewFF) hooks.ApplyRewFF();
+  if (!hooks.rewindDialog || !hooks.rewindDialog()) return;
+  if (hooks.ApplyRewFF) {
+    hooks.ApplyRewFF();
+  } else {
+    session.ResumeTick = 0;
+  }
 }
 
 SessionWindows ShellSessionWindows() {
@@ -562,16 +598,7 @@ SessionWindows ShellSessionWindows() {
                        program().Instrument);
   };
   windows.LoadHistory = [](const std::string& caption) {
-    HistoryCharts charts;
-    charts.charts = ChartSetOf(shellChartWindows());
-    charts.recordsShown = [](int chart) { return chartWindows().chart(chart).RecordsShown; };
-    charts.loadChartTemplate = onLoadedChart(&ChartWindow::LoadChartTemplate);
-    charts.deleteChartTemplate = [](int number) {
-      if (ChartWindow* chart = shellChartWindows()[static_cast<std::size_t>(number - 1)]) {
-        chart->DeleteChartTemplate();
-      }
-    };
-    LoadHistory(program(), appServices(), charts, caption);
+    loadShellHistory(caption, onLoadedChart(&ChartWindow::LoadChartTemplate));
   };
   windows.ResetChartWindowState = [] {
     ResetChartWindowsForSession(chartWindows(), appServices().monotonicMs());

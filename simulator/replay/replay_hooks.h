@@ -28,12 +28,13 @@ struct ReplayHooks {
   // Asks the end-of-day questions modally and stores the four answers in the
   // session. Default: the answers stand as they are.
   std::function<void()> endOfDayQuestions;
-  // The rewind/fast-forward dialog, shown modally; its OK sets `RewindRequested`.
+  // The rewind/fast-forward dialog, shown modally; its OK puts the order book
+  // back to the chosen time, sets `RewindRequested` and returns true.
   // Default: no dialog, no rewind.
-  std::function<void()> rewindDialog;
-  // Applies the chosen rewind target: history rebuilt (with `SessionFirstIndex`
-  // and `SessionLastIndex`), `FastForwardTarget`, `ResumeTick` 0.
-  // Default: `ResumeTick` 0.
+  std::function<bool()> rewindDialog;
+  // Applies the chosen rewind target: templates saved, charts cleared, history
+  // rebuilt (with `SessionFirstIndex` and `SessionLastIndex`), drawings loaded
+  // back, `FastForwardTarget`, `ResumeTick` 0. Default: `ResumeTick` 0.
   std::function<void()> ApplyRewFF;
   // Saves or deletes the general chart templates as the end-of-day answer says.
   // Default: nothing.

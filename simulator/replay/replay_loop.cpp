@@ -23,18 +23,6 @@ constexpr std::int64_t kBlinkToggleMs = 1000;
 constexpr std::int64_t kRealTimeMinuteMs = 60000;
 constexpr std::int32_t kDefaultRecordsShown = 100;
 
-// Clears the running mark however the loop leaves.
-class LoopActiveMark {
-public:
-  explicit LoopActiveMark(bool& active) : m_active(active) { m_active = true; }
-  ~LoopActiveMark() { m_active = false; }
-  LoopActiveMark(const LoopActiveMark&) = delete;
-  LoopActiveMark& operator=(const LoopActiveMark&) = delete;
-
-private:
-  bool& m_active;
-};
-
 }  // namespace
 
 ReplayEngine::ReplayEngine(Program& program, platform::Services& services, ChartSet charts,
@@ -56,7 +44,7 @@ void ReplayEngine::setCharts(ChartSet charts) {
 void ReplayEngine::RunPlayLoop() {
   SessionState& session = m_program.Session;
   if (session.LoopActive) return;
-  const LoopActiveMark mark(session.LoopActive);
+  const SessionFlagMark mark(session.LoopActive);
   try {
     runLoop();
   } catch (const platform::ProgramEnded&) {
@@ -299,8 +287,7 @@ std::int32_t ReplayEngine::CheckEndOfDay(std::int32_t minuteIndex) {
   if (minuteIndex != session.SessionLastIndex && !session.StopRequested) return minuteIndex;
   if (m_hooks.endOfDayQuestions) m_hooks.endOfDayQuestions();
   if (session.EodRewind) {
-    if (m_hooks.rewindDialog) m_hooks.rewindDialog();
-    if (!session.RewindRequested) return minuteIndex;
+    if (!m_hooks.rewindDialog || !m_hooks.rewindDialog()) return minuteIndex;
     if (m_hooks.ApplyRewFF) {
       m_hooks.ApplyRewFF();
     } else {

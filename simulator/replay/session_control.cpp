@@ -7,10 +7,6 @@
 
 namespace kesto {
 
-namespace {
-
-}  // namespace
-
 void ResetSession(Program& program, const ReplayHooks& hooks) {
   WithErrorLocation("182", [&] {
     SessionState& session = program.Session;
@@ -19,6 +15,7 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
     session.FastForwardProgressShown = false;
     session.BlinkRequest = false;
     session.RewindRequested = false;
+    session.RewFF.clearDays();
     session.LossColor = BgrColor(255, 224, 192);
     session.GainColor = BgrColor(192, 255, 192);
     session.FastForwardTarget = 0;
@@ -33,6 +30,7 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
     book.Account.ProfitLoss = 0.0;
     book.pendingOrders.clear();
     book.executedTrades.clear();
+    book.orderJournal.clear();
     // An execution still waiting from the last session (a request made while
     // paused before a Stop) must not fill in the new one.
     book.PendingFills.clear();

@@ -11,8 +11,8 @@ inline constexpr int kTextPressPauseHint = 1290;
 inline constexpr const char* kPausedMessage = "Program paused, press cont.";
 
 // The state of a fresh session, at every data open and every Play: no fast
-// forward or rewind pending, 0.4 s waits, empty order and trade tables, no
-// execution waiting, a flat account. The speed, the play flags, the clock, the
+// forward or rewind pending and no rewind day list, 0.4 s waits, empty order and
+// trade tables and order journal, no execution waiting, a flat account. The speed, the play flags, the clock, the
 // quote and `OrderCounter` are left as they are.
 void ResetSession(Program& program, const ReplayHooks& hooks);
 

@@ -11,8 +11,8 @@
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
-#include "simulator/trading/typed_number.h"
 #include "simulator/trading/error_guard.h"
+#include "simulator/trading/typed_number.h"
 
 namespace kesto {
 
@@ -22,18 +22,6 @@ template <class... Params, class... Args>
 void call(const std::function<void(Params...)>& step, Args&&... args) {
   if (step) step(std::forward<Args>(args)...);
 }
-
-// Holds a flag set for as long as it lives, however the scope is left.
-class FlagMark {
-public:
-  explicit FlagMark(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~FlagMark() { m_flag = false; }
-  FlagMark(const FlagMark&) = delete;
-  FlagMark& operator=(const FlagMark&) = delete;
-
-private:
-  bool& m_flag;
-};
 
 // A whole number with a blank in the place of a plus sign.
 std::string signedText(std::int32_t value) {
@@ -100,7 +88,7 @@ void SessionControl::CommandPlay() {
 
 void SessionControl::playFromStep6() {
   SessionState& session = m_program.Session;
-  std::optional<FlagMark> preparing(std::in_place, m_preparing);
+  std::optional<SessionFlagMark> preparing(std::in_place, m_preparing);
   m_panel.SetQuoteButtonsEnabled(true);
   m_panel.SetDatePickerEnabled(false);
   m_panel.ResetSpeed();
@@ -167,6 +155,8 @@ bool SessionControl::StopQuestion() {
 }
 
 void SessionControl::CommandStop() {
+  // A rewind being applied is let finish first.
+  if (m_program.Session.RewindApplying) return;
   WithErrorLocation("871", [&] {
     m_program.Setup.RestoreLayout = -1;
     call(m_windows.SaveWindowLayout);

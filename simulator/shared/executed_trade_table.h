@@ -59,6 +59,9 @@ struct ExecutedTrade {
   std::int32_t Contracts = 0;
   std::int32_t Direction = 0;    // -1 for a buy, +1 for a sell: the sign of the cash flow
   std::int32_t TradeNumber = 0;  // the row number once written
+  // The tick count of the fill (`FillTime` holds only its minute), against which
+  // a rewind tells the fills after its target.
+  std::int32_t FillTick = 0;
 
   bool isLive() const { return Contracts > 0; }
 };
@@ -90,6 +93,23 @@ struct PendingOrder {
 // Rows 1 to 201, indexed by order number.
 using PendingOrderTable = NumberedRowTable<PendingOrder, 201, kOrderRowsName>;
 
+// A tick count that no replay reaches: an order not (yet) triggered or closed.
+inline constexpr std::int32_t kNoTick = INT32_MAX;
+
+// The life of one resting order, kept beside its row so that a rewind can put
+// the book back as it stood at an earlier tick: the row as it was placed, the
+// tick its stop was reached on and the tick it left the book on (filled,
+// cancelled with its one-cancels-other partner, or deleted). A number that never
+// named a resting order keeps `Placed.Contracts` at 0.
+struct OrderJournalEntry {
+  PendingOrder Placed;
+  std::int32_t TriggeredAtTick = kNoTick;
+  std::int32_t ClosedAtTick = kNoTick;
+};
+
+// Rows 1 to 201, indexed by order number, as the pending order table.
+using OrderJournal = NumberedRowTable<OrderJournalEntry, 201, kOrderRowsName>;
+
 // One market execution due on the next replayed tick: a matched resting order
 // (under its own number), a market request or the day-end close.
 struct PendingFill {
@@ -119,6 +139,7 @@ struct TradeBook {
   // (0 before the first).
   std::int32_t OrderCounter = 0;
   PendingOrderTable pendingOrders;
+  OrderJournal orderJournal;
   // Executions due on the next tick, carried out in ascending order number.
   std::vector<PendingFill> PendingFills;
   AccountFigures Account;

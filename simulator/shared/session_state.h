@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kesto {
 
@@ -13,6 +14,29 @@ namespace kesto {
 constexpr std::int32_t BgrColor(int red, int green, int blue) {
   return red | (green << 8) | (blue << 16);
 }
+
+// The rewind and fast-forward dialog's choice: the days it offered and the day,
+// hour and minute chosen at its last OK.
+struct RewindChoice {
+  // The longest day list: the start day and 300 more.
+  static constexpr std::int32_t kMaxDays = 301;
+
+  // The days offered (automation dates, midnight), index 0 the session's start
+  // day; `LastIndex` is the index of the last one, -1 when there is none.
+  std::vector<double> DateList;
+  std::int32_t LastIndex = -1;
+  std::int32_t DateIndex = 0;
+  // The minute runs 1 to 60; 60 stands for minute 0 of the next hour.
+  std::int32_t Hour = 0;
+  std::int32_t Minute = 0;
+  double TargetDate = 0.0;  // automation date of the chosen day
+  double TargetTime = 0.0;  // chart Julian date of the chosen day, hour and minute
+
+  void clearDays() {
+    DateList.clear();
+    LastIndex = -1;
+  }
+};
 
 struct SessionState {
   // Flags.
@@ -26,6 +50,10 @@ struct SessionState {
   // Continue, the green bar button and File > Open are refused meanwhile, so that
   // no loop ever runs inside another.
   bool LoopActive = false;
+  // True while a rewind or fast forward rebuilds the session (`ApplyRewFF`, which
+  // lets input run while it loads the history): RW/FF, Stop and Place are
+  // refused meanwhile.
+  bool RewindApplying = false;
 
   // Clock.
   double CurrentTickTime = 0.0;  // Julian date of the minute being replayed
@@ -73,6 +101,29 @@ struct SessionState {
   // The hint that the main window's message line blinks while the replay plays.
   std::string BlinkText;
   bool BlinkRequest = false;
+
+  RewindChoice RewFF;
+};
+
+// A rewind is being applied or waits for the replay loop to restart from the
+// session's first minute: the book already stands at the target while the quote
+// and the clock still show the time before it, so no order or market request is
+// taken (it would fill at the first replayed tick).
+inline bool RewindUnderway(const SessionState& session) {
+  return session.RewindApplying || session.RewindRequested;
+}
+
+// Sets a session flag for as long as it lives and clears it however the scope
+// is left.
+class SessionFlagMark {
+public:
+  explicit SessionFlagMark(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~SessionFlagMark() { m_flag = false; }
+  SessionFlagMark(const SessionFlagMark&) = delete;
+  SessionFlagMark& operator=(const SessionFlagMark&) = delete;
+
+private:
+  bool& m_flag;
 };
 
 // The session hours in force, derived from the setup when the Trading Setup dialog

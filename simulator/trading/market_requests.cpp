@@ -35,6 +35,7 @@ std::optional<std::int32_t> quantityInRange(double typed, const InstrumentSpec& 
 
 std::int32_t requestMarket(Program& program, std::string_view quantityText, const char* side,
                            const std::string& refusal) {
+  if (RewindUnderway(program.Session)) return 0;
   if (!TradingOpen(program.Session)) {
     tell(refusal);
     return 0;
@@ -139,6 +140,7 @@ std::int32_t RequestMarketSell(Program& program, std::string_view quantityText) 
 
 std::int32_t RequestClosePosition(Program& program) {
   // A fill still due counts already, so that CLOSE after SELL does not sell twice.
+  if (RewindUnderway(program.Session)) return 0;
   const std::int32_t position = PositionWithDueFills(program.Trades);
   if (position == 0) return 0;
   if (!TradingOpen(program.Session)) {
@@ -151,6 +153,7 @@ std::int32_t RequestClosePosition(Program& program) {
 
 void OpenOrderTicket(Program& program, const std::function<void(const std::string&)>& showTicket) {
   WithErrorLocation("77", [&] {
+    if (RewindUnderway(program.Session)) return;
     if (!TradingOpen(program.Session)) {
       tell(globalMessages().OrderTicketRefusalText);
       return;

@@ -1,7 +1,8 @@
 // The user's trading commands as work for the order engine: market buy, sell and
 // close requests from the quote window, queued for the next replayed tick, and
 // the resting orders of the order ticket, stored in the pending order table.
-// Every command is refused near the end of the session.
+// Every command is refused near the end of the session, and passed over while a
+// rewind is underway.
 #pragma once
 
 #include <cstdint>

@@ -41,21 +41,29 @@ void StorePendingOrder(TradeBook& book, const PendingOrder& order, const std::st
                               " is beyond the session's 200 order numbers");
     }
     book.pendingOrders.row(order.OrderNumber) = order;
+    OrderJournalEntry& journal = book.orderJournal.row(order.OrderNumber);
+    journal = OrderJournalEntry{};
+    journal.Placed = order;
+    journal.Placed.Triggered = false;
   });
   RenderPendingList(book, symbol);
 }
 
 void StoreExecutedTrade(TradeBook& book, std::int32_t tradeNumber, double fillTime,
                         const std::string& side, std::int32_t contracts, double fillPrice,
-                        std::int32_t direction) {
+                        std::int32_t direction, std::int32_t fillTick) {
   WithErrorLocation("6822", [&] {
     book.executedTrades.row(tradeNumber) =
-        ExecutedTrade{fillTime, side, fillPrice, contracts, direction, tradeNumber};
+        ExecutedTrade{fillTime, side, fillPrice, contracts, direction, tradeNumber, fillTick};
   });
 }
 
-void ClearOrderRow(TradeBook& book, std::int32_t orderNumber) {
+void ClearOrderRow(TradeBook& book, std::int32_t orderNumber, std::int32_t closedAtTick) {
   WithErrorLocation("79", [&] {
+    if (book.pendingOrders.row(orderNumber).isLive()) {
+      std::int32_t& closed = book.orderJournal.row(orderNumber).ClosedAtTick;
+      closed = std::min(closed, closedAtTick);
+    }
     PendingOrder cleared;
     cleared.OrderNumber = orderNumber;
     book.pendingOrders.row(orderNumber) = cleared;

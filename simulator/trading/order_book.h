@@ -21,15 +21,18 @@ bool HasRoomForOrders(const TradeBook& book, std::int32_t count);
 // Tells the user that no further order or request can be taken.
 void ShowOrderBookFull();
 
-// Writes `order` into its row (its `OrderNumber`, 1 to 200) and rebuilds the
-// pending list. A number outside that range is an unexpected error.
+// Writes `order` into its row (its `OrderNumber`, 1 to 200), starts its journal
+// entry and rebuilds the pending list. A number outside that range is an
+// unexpected error.
 void StorePendingOrder(TradeBook& book, const PendingOrder& order, const std::string& symbol);
-// Writes fill `tradeNumber`; the list is rebuilt by the caller.
+// Writes fill `tradeNumber`, made on tick `fillTick`; the list is rebuilt by the
+// caller.
 void StoreExecutedTrade(TradeBook& book, std::int32_t tradeNumber, double fillTime,
                         const std::string& side, std::int32_t contracts, double fillPrice,
-                        std::int32_t direction);
-// Puts an order's row into the cleared state, keeping only its number.
-void ClearOrderRow(TradeBook& book, std::int32_t orderNumber);
+                        std::int32_t direction, std::int32_t fillTick = 0);
+// Puts an order's row into the cleared state, keeping only its number; a live
+// order's journal notes that it left the book on tick `closedAtTick`.
+void ClearOrderRow(TradeBook& book, std::int32_t orderNumber, std::int32_t closedAtTick = 0);
 
 // The list texts: one entry per live row, each beginning with CR LF; pending
 // orders oldest first, fills newest first.

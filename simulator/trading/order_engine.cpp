@@ -76,9 +76,12 @@ void OrderEngine::TriggerStopOrders() {
     const std::int32_t last = LastScannedRow(book);
     for (std::int32_t n = 1; n <= last; ++n) {
       PendingOrder& order = book.pendingOrders.row(n);
-      if (!order.isLive() || !takesPart(order)) continue;
-      if (order.Side == "Buy" && session.CurrentAsk >= order.StopPrice) order.Triggered = true;
-      if (order.Side == "Sell" && session.CurrentBid <= order.StopPrice) order.Triggered = true;
+      if (!order.isLive() || !takesPart(order) || order.Triggered) continue;
+      if ((order.Side == "Buy" && session.CurrentAsk >= order.StopPrice) ||
+          (order.Side == "Sell" && session.CurrentBid <= order.StopPrice)) {
+        order.Triggered = true;
+        book.orderJournal.row(n).TriggeredAtTick = session.TickCounter;
+      }
     }
   });
 }
@@ -140,7 +143,7 @@ void OrderEngine::executeOne(const PendingFill& fill, std::int32_t record) {
   book.LastFillDirection = buy ? -1 : 1;
 
   StoreExecutedTrade(book, fill.OrderNumber, session.CurrentTickTime, fill.Side, fill.Contracts,
-                     price, book.LastFillDirection);
+                     price, book.LastFillDirection, session.TickCounter);
   RenderExecutedList(book, symbol);
 }
 
@@ -164,21 +167,22 @@ void OrderEngine::CancelOrderWithPartner(std::int32_t orderNumber) {
   WithErrorLocation("7989", [&] {
     TradeBook& book = m_program.Trades;
     const std::string& symbol = m_program.Instrument.Symbol;
+    const std::int32_t tick = m_program.Session.TickCounter;
     const std::int32_t last = LastScannedRow(book);
     for (std::int32_t i = 1; i <= last; ++i) {
       const PendingOrder& order = book.pendingOrders.row(i);
       if (!order.isLive() || order.OrderNumber != orderNumber) continue;
       if (order.OcoMark == "OCO") {
-        ClearOrderRow(book, orderNumber);
-        if (PendingOrderTable::hasRow(orderNumber + 1)) ClearOrderRow(book, orderNumber + 1);
+        ClearOrderRow(book, orderNumber, tick);
+        if (PendingOrderTable::hasRow(orderNumber + 1)) ClearOrderRow(book, orderNumber + 1, tick);
         break;
       }
       if (i > 1 && book.pendingOrders.row(i - 1).OcoMark == "OCO") {
-        ClearOrderRow(book, orderNumber - 1);
-        ClearOrderRow(book, orderNumber);
+        ClearOrderRow(book, orderNumber - 1, tick);
+        ClearOrderRow(book, orderNumber, tick);
         break;
       }
-      ClearOrderRow(book, orderNumber);
+      ClearOrderRow(book, orderNumber, tick);
     }
     RenderPendingList(book, symbol);
   });

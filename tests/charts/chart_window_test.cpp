@@ -26,6 +26,7 @@
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
+#include "tests/charts/chart_window_app.h"
 #include "tests/charts/default_chart_colors.h"
 #include "tests/charts/fake_chart_dispatch.h"
 #include "tests/support/chart_control_app.h"
@@ -181,50 +182,18 @@ TEST(ArrangePanels, LowerPanelsShareTheBottomOfTheChart) {
 
 // A real chart window on a real chart control, reached through a private
 // registry.
-class ChartWindowTest : public testing::ChartControlAppTest {
+class ChartWindowTest : public testing::ChartWindowAppTest {
 protected:
   void SetUp() override {
-    ChartControlAppTest::SetUp();
+    ChartWindowAppTest::SetUp();
     if (HasFatalFailure()) return;
-    program() = Program{};
-    chartWindows() = ChartWindowsState{};
-    Program& prog = program();
-    SetDefaultSetup(prog.Setup, (folder() / "Data" / "").string());
-    prog.Setup.ChartBarInterval = {3, 5, 15, 200};
-    prog.Setup.ChartTicksPerDiv = {100, 120, 140, 2000};
-    prog.Startup.SessionStartDate = {2012, 5, 14};
-    InstrumentSpec& instrument = prog.Instrument;
-    instrument.Symbol = "ES";
-    instrument.InstrumentCaption = "E-mini S&P 500";
-    instrument.Decimals = 2;
-    instrument.PriceStep = 0.25;
-    instrument.TickNumerator = 1;
-    instrument.TickDenominator = 4;
-    instrument.HasVolume = true;
-    instrument.IsFutures = true;
-    m_area = std::make_unique<QMdiArea>();
-    m_area->resize(1000, 800);
-  }
-
-  void TearDown() override {
-    program().ClosingAllowed = true;
-    m_area.reset();
-    program() = Program{};
-    chartWindows() = ChartWindowsState{};
-    ChartControlAppTest::TearDown();
-  }
-
-  ChartWindow& load(int number) {
-    auto* window = new ChartWindow(number, m_sandbox.registryFile());
-    window->Load(*m_area);
-    return *window;
+    program().Setup.ChartTicksPerDiv = {100, 120, 140, 2000};
+    program().Startup.SessionStartDate = {2012, 5, 14};
   }
 
   Variant get(ChartWindow& window, automation::DispId member) {
     return window.Control().get(member);
   }
-
-  std::unique_ptr<QMdiArea> m_area;
 };
 
 // A caption from the language table, or the window's own while the table has no text.

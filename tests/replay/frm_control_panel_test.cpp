@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/replay/frm_rewind_ff.h"
+#include "simulator/replay/rewind_ff.h"
 #include "simulator/replay/session_control.h"
 #include "simulator/shell/daily_trade_log.h"
 #include "simulator/shell/language_table.h"
@@ -445,6 +447,87 @@ TEST_F(ControlPanelTest, APressOnTheFreeAreaDragsThePanel) {
   EXPECT_EQ(m_panel->pos(), start + QPoint(30, -10));
   send(QEvent::MouseMove, {200, 200}, Qt::NoButton);
   EXPECT_EQ(m_panel->pos(), start + QPoint(30, -10));
+}
+
+// The rewind dialog of the next RW/FF answered with `hour`:`minute` and OK, and
+// the rewind applied to charts that need no rebuilding.
+void answerRewindWith(platform::ScriptedServices& services, frm_control_panel& panel,
+                      const char* hour, const char* minute) {
+  services.onModalDialog([hour, minute](platform::ModalDialog& shown) {
+    if (auto* dialog = dynamic_cast<frm_ContinuousTrading_RewFF*>(&shown)) {
+      dialog->HourList()->setEditText(hour);
+      dialog->MinuteList()->setEditText(minute);
+    }
+  });
+  panel.Engine().hooks().ApplyRewFF = [&services] {
+    RewindCharts charts;
+    charts.loadHistory = [](const std::string&, const std::function<void(int)>&) {};
+    ApplyRewFF(program(), services, charts);
+  };
+}
+
+TEST_F(ControlPanelTest, RewFFWhilePlayingRestartsTheReplayAndHurriesToTheTarget) {
+  answerRewindWith(m_services, *m_panel, "9", "33");
+  bool clicked = false;
+  std::vector<std::int32_t> ticksAfter;
+  m_services.onProcessEvents([&](int) {
+    const std::int32_t tick = session().TickCounter;
+    if (!clicked && tick == 65) {
+      clicked = true;
+      m_services.scriptNextDialog({{}, {"CommandOK"}, platform::kAnswerOk});
+      button("CommandRewFF")->click();
+      return;
+    }
+    if (clicked && (ticksAfter.empty() || ticksAfter.back() != tick)) ticksAfter.push_back(tick);
+    if (clicked && tick == 35) button("CommandPause")->click();
+  });
+  button("CommandPlay")->click();
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(m_services.shownDialogs().back(), "frm_ContinuousTrading_RewFF");
+  EXPECT_EQ(session().FastForwardTarget, 30);
+  EXPECT_FALSE(session().RewindRequested);
+  // The wait of tick 65 ends, the catch-up shows its progress once, and the
+  // replay waits again only from tick 31 on.
+  ASSERT_GE(ticksAfter.size(), 3u);
+  EXPECT_EQ(ticksAfter[0], 65);
+  EXPECT_EQ(ticksAfter[1], 1);
+  EXPECT_EQ(ticksAfter[2], 31);
+  EXPECT_TRUE(session().IsPaused);
+}
+
+TEST_F(ControlPanelTest, ATickedRewindBoxAtTheEndOfTheDayReplaysTheDayAgain) {
+  answerRewindWith(m_services, *m_panel, "9", "35");
+  m_services.scriptNextDialog({{{"CheckRewindYN", true}}, {}, platform::kAnswerOk});
+  m_services.scriptNextDialog({{}, {"CommandOK"}, platform::kAnswerOk});
+  m_services.scriptNextDialog({{{"CheckRewindYN", false}}, {}, platform::kAnswerOk});
+  button("CommandPlay")->click();
+  std::vector<std::string> dialogs;
+  for (const std::string& name : m_services.shownDialogs()) {
+    if (name == "frm_EODQs" || name == "frm_ContinuousTrading_RewFF") dialogs.push_back(name);
+  }
+  EXPECT_EQ(dialogs,
+            (std::vector<std::string>{"frm_EODQs", "frm_ContinuousTrading_RewFF", "frm_EODQs"}));
+  EXPECT_FALSE(session().IsPlaying);
+  // The loop went on at the session's first minute: its ticks were fed twice.
+  const double firstMinute = program().Market.Minute(1).Date;
+  std::int32_t firstMinuteTicks = 0;
+  for (const testing::ChartCall& call : m_charts.callsTo("AppendValueAsTick")) {
+    if (call.chart == 1 && call.name == "ES.close" && call.date == firstMinute) ++firstMinuteTicks;
+  }
+  EXPECT_EQ(firstMinuteTicks, 20);
+}
+
+TEST_F(ControlPanelTest, RewFFAndStopAreRefusedWhileARewindIsApplied) {
+  session().IsPlaying = true;
+  session().RewindApplying = true;
+  button("CommandRewFF")->click();
+  button("CommandStop")->click();
+  EXPECT_TRUE(m_services.shownDialogs().empty());
+  EXPECT_TRUE(m_services.messages().empty());
+  EXPECT_FALSE(session().StopRequested);
+  EXPECT_TRUE(session().IsPlaying);
+  session().RewindApplying = false;
+  session().IsPlaying = false;
 }
 
 }  // namespace
