@@ -23,7 +23,6 @@ using automation::Variant;
 
 namespace {
 
-constexpr int kStudyCursor = 212;
 constexpr int kDrawingArmedMode = 4;
 
 // The object types that name markers in the geometry members.

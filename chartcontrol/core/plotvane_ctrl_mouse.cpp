@@ -29,10 +29,8 @@ namespace canvas = platform::canvas;
 namespace {
 
 constexpr int kSeparatorCursor = 208;
-constexpr int kDragCursor = 216;
 constexpr int kBelowPanelsCursor = 217;
 constexpr int kOtherPanelCursor = 219;
-constexpr int kStudyCursor = 212;
 constexpr int kTextCursor = 214;
 constexpr int kZoomCursor = 220;
 constexpr int kUserSymbolMode = 7;
@@ -42,8 +40,6 @@ constexpr canvas::Color kZoomBandColor = 0xFF0000;
 constexpr int kSeparatorReach = 3;
 // The smallest record window a zoom band leaves.
 constexpr int kLeastZoomRecords = 5;
-
-ControlWindow* controlWindow(QWidget* widget) { return dynamic_cast<ControlWindow*>(widget); }
 
 bool holds(const ChartPanel& panel, int y) {
   return panel.m_visible && panel.m_top < y && y < panel.m_bottom;
@@ -103,7 +99,7 @@ int CPlotvaneCtrl::OnSetCursor() {
     }
     shown = m_cursorId;
   }
-  if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(shown);
+  if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(shown);
   return shown;
 }
 
@@ -326,7 +322,7 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y) {
     m_zoomArmed = 0;
     m_mouseMode = 1;
     m_cursorId = 0;
-    if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(0);
+    if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(0);
     FireZoom();
     UpdateChart(false);
     if (!HasPanels()) return;
@@ -335,7 +331,7 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y) {
   m_leftButton = 1;
   m_seriesDrag = 0;
   if (m_infoBox) m_infoBox->Hide(true);
-  if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(0);
+  if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(0);
 
   // A text armed is placed in the panel under the release; panels hold no texts
   // yet, so the text stays armed.

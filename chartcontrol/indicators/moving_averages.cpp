@@ -33,10 +33,6 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Whether a window of P values ending at P + 1 fits in n records, which is
-// where the windowed averages start.
-bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
-
 // The mean of x[end - length + 1 .. end] (values as read, TaColumnReader),
 // summed from the newest value back.
 double TrailingMean(const double* x, int end, int length) {

@@ -26,17 +26,16 @@ constexpr std::array kKinds = {
     SymbolKind{7, "Signal Symbol", kSignalMarkerResource, 7},
 };
 
-constexpr int kDragCursor = 216;
 constexpr int kOverItemCursor = 209;
 
 // Doubles become pixels by truncation; a position that is no number becomes 0.
 // Pixels far off the window are held a long way inside the int range, so that
 // the picture's size and offsets can be added to them without overflow.
-constexpr double kFarPixel = 1e9;
+constexpr double kFarMarkPixel = 1e9;
 int truncated(double v) {
   if (!std::isfinite(v)) return 0;
-  if (v >= kFarPixel) return static_cast<int>(kFarPixel);
-  if (v <= -kFarPixel) return static_cast<int>(-kFarPixel);
+  if (v >= kFarMarkPixel) return static_cast<int>(kFarMarkPixel);
+  if (v <= -kFarMarkPixel) return static_cast<int>(-kFarMarkPixel);
   return static_cast<int>(v);
 }
 
@@ -238,8 +237,8 @@ void SymbolObject::OnMouseMove(int x, int y) {
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
     control.m_mouseMode = 3;
-    control.m_cursorId = kDragCursor;
-    control.ShowCursor(kDragCursor);
+    control.m_cursorId = CPlotvaneCtrl::kDragCursor;
+    control.ShowCursor(CPlotvaneCtrl::kDragCursor);
     return;
   }
   m_hoverBox.m_text = m_text;
@@ -277,8 +276,8 @@ void SymbolObject::OnLeftButtonDown(int x, int y) {
     m_dragStartX = x;
     m_dragStartY = y;
     control.m_mouseMode = 3;
-    control.m_cursorId = kDragCursor;
-    control.ShowCursor(kDragCursor);
+    control.m_cursorId = CPlotvaneCtrl::kDragCursor;
+    control.ShowCursor(CPlotvaneCtrl::kDragCursor);
   }
 }
 
