@@ -9,10 +9,8 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # The compiler cache keys on paths relative to the checkout, so a fresh clone on a machine
 # that built the same code before compiles almost nothing.
-# Precompiled headers are cached too, which needs their build time and defines left out of
-# the keys.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVENTO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"

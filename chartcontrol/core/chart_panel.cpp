@@ -14,18 +14,6 @@
 
 namespace plotvane {
 
-namespace {
-
-constexpr double kFreeLineSlot = -1.0;
-
-double safeFraction(double numerator, double denominator) {
-  if (denominator == 0.0) return 0.5;
-  const double f = numerator / denominator;
-  return std::isfinite(f) ? f : 0.5;
-}
-
-}  // namespace
-
 ChartPanel::ChartPanel() = default;
 
 ChartPanel::~ChartPanel() = default;
@@ -164,8 +152,8 @@ bool ChartPanel::IsSemiLog() const {
 }
 
 double ChartPanel::ValueFraction(double v) const {
-  if (IsSemiLog()) return safeFraction(v - m_logMin, m_logMax - m_logMin);
-  return safeFraction(v - m_min, m_max - m_min);
+  if (IsSemiLog()) return SafeFraction(v - m_logMin, m_logMax - m_logMin);
+  return SafeFraction(v - m_min, m_max - m_min);
 }
 
 double ChartPanel::FractionToValue(double fraction) const {

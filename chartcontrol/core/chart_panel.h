@@ -172,6 +172,8 @@ public:
   std::uint8_t m_visible = 0;
   std::uint8_t m_hasPriceSeries = 0;
   std::vector<double> m_horizontalLines;
+  // The value of a horizontal-line slot that holds no line.
+  static constexpr double kFreeLineSlot = -1.0;
 
 private:
   template <typename Call>

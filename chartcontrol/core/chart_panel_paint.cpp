@@ -25,7 +25,6 @@ namespace {
 
 constexpr double kUncomputedMax = -1e9;
 constexpr double kUncomputedMin = 1e9;
-constexpr double kFreeLineSlot = -1.0;
 // A title whose value text is longer than this shows "0" instead.
 constexpr std::size_t kLongestTitleValue = 40;
 

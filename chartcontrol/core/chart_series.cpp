@@ -21,13 +21,6 @@ namespace {
 // stepped, so their bar dates are exactly those of repeated addition.
 constexpr double kLongGapBars = 100000.0;
 
-// A fraction that cannot be worked out (a flat range, or a range of missing
-// values) puts the value in the middle of the range.
-double safeFraction(double numerator, double denominator) {
-  if (denominator == 0.0) return 0.5;
-  const double f = numerator / denominator;
-  return std::isfinite(f) ? f : 0.5;
-}
 
 }  // namespace
 
@@ -424,8 +417,8 @@ bool ChartSeries::IsSemiLog() const {
 }
 
 double ChartSeries::ValueFraction(double v) const {
-  if (IsSemiLog()) return safeFraction(v - m_logMin, m_logMax - m_logMin);
-  return safeFraction(v - m_min, m_max - m_min);
+  if (IsSemiLog()) return SafeFraction(v - m_logMin, m_logMax - m_logMin);
+  return SafeFraction(v - m_min, m_max - m_min);
 }
 
 double ChartSeries::ValueToPixel(double v) const {

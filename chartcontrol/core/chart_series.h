@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,17 @@ class Canvas;
 }
 
 namespace plotvane {
+
+// Selection marks on a series keep at least this many pixels between them.
+inline constexpr int kMarkSpacing = 45;
+
+// An offset into a range as a fraction of the range. A fraction that cannot be
+// worked out (a flat range, or a range of missing values) puts the value in the middle.
+inline double SafeFraction(double offset, double range) {
+  if (range == 0.0) return 0.5;
+  const double f = offset / range;
+  return std::isfinite(f) ? f : 0.5;
+}
 
 class ChartPanel;
 class CPlotvaneCtrl;

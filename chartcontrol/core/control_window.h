@@ -46,4 +46,7 @@ private:
   std::map<int, QCursor> m_cursors;
 };
 
+// The control window that a widget is, or nullptr.
+inline ControlWindow* ControlWindowOf(QWidget* widget) { return dynamic_cast<ControlWindow*>(widget); }
+
 }  // namespace plotvane

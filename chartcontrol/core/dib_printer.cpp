@@ -16,7 +16,7 @@ namespace canvas = platform::canvas;
 namespace {
 
 constexpr std::size_t kHeaderBytes = sizeof(DibHeader);
-constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::size_t kDibFileHeaderBytes = 14;
 
 [[noreturn]] void raise(const char* message) { throw std::runtime_error(message); }
 
@@ -180,8 +180,8 @@ void DibPrinter::FromDdb(const QImage& bitmap, const PrintPalette* palette) {
   // The bitmap file's bytes after its file header are the DIB: the header and the
   // 24-bit rows, bottom row first.
   const std::string file = EncodeBitmap24(screen);
-  if (file.size() <= kFileHeaderBytes + kHeaderBytes) raise(dib_error::kDdbBits);
-  m_dib.assign(file.begin() + kFileHeaderBytes, file.end());
+  if (file.size() <= kDibFileHeaderBytes + kHeaderBytes) raise(dib_error::kDdbBits);
+  m_dib.assign(file.begin() + kDibFileHeaderBytes, file.end());
   m_bits = m_dib.data() + kHeaderBytes;
 }
 

@@ -42,10 +42,6 @@ bool holdsIndicator(const ChartPanel& panel) {
   return false;
 }
 
-ChartPanel& panelAt(CPlotvaneCtrl& control, int index) {
-  return *control.m_panels[static_cast<std::size_t>(index)];
-}
-
 // A newly shown panel for indicators. Showing a panel moves the volume series of
 // the lowest panel down into it, so the volume stays at the bottom; the panel it
 // left is then the free one.
@@ -53,8 +49,8 @@ int addPanelWithoutVolume(CPlotvaneCtrl& control) {
   for (;;) {
     const int added = control.AddChartPanel();
     if (added < 0) control.ThrowControlError(control_error::kTooManyPanels);
-    if (!holdsVolumeSeries(panelAt(control, added))) return added;
-    if (added > 0 && !holdsVolumeSeries(panelAt(control, added - 1))) return added - 1;
+    if (!holdsVolumeSeries(control.PanelAt(added))) return added;
+    if (added > 0 && !holdsVolumeSeries(control.PanelAt(added - 1))) return added - 1;
   }
 }
 
@@ -92,7 +88,7 @@ void GeneralTemplateSerializer::PrepareRead() {
   std::vector<std::string> names;
   const int visible = m_control.VisiblePanelCount();
   for (int p = 0; p < visible; ++p) {
-    const ChartPanel& panel = panelAt(m_control, p);
+    const ChartPanel& panel = m_control.PanelAt(p);
     for (int i = 0; i < panel.SeriesCount(); ++i) {
       const ChartSeries& series = *panel.SeriesAt(i);
       if (series.m_type == kIndicatorType) names.push_back(series.m_name);
@@ -122,8 +118,8 @@ ChartPanel& GeneralTemplateSerializer::PanelForRead() {
   // never into a hidden one.
   int target = stored < visible ? stored : addPanelWithoutVolume(m_control);
   // Indicators never share a panel with a volume series.
-  if (holdsVolumeSeries(panelAt(m_control, target))) target = addPanelWithoutVolume(m_control);
-  return panelAt(m_control, target);
+  if (holdsVolumeSeries(m_control.PanelAt(target))) target = addPanelWithoutVolume(m_control);
+  return m_control.PanelAt(target);
 }
 
 ChartPanel& GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& record) {
@@ -177,7 +173,7 @@ void GeneralTemplateSerializer::FinishRead(bool) { ChartSerializer::FinishRead(f
 int GeneralTemplateSerializer::HeaderPanelCount() {
   int count = 0;
   const int visible = m_control.VisiblePanelCount();
-  for (int p = 0; p < visible; ++p) count += holdsIndicator(panelAt(m_control, p)) ? 1 : 0;
+  for (int p = 0; p < visible; ++p) count += holdsIndicator(m_control.PanelAt(p)) ? 1 : 0;
   return count;
 }
 
@@ -195,7 +191,7 @@ ChartSeries& GeneralTemplateSerializer::CreateSeries(const SeriesFileRecord& rec
     m_control.ThrowControlError(control_error::kNonIndicatorInGeneralTemplate);
   }
   m_control.AddIndicatorSeries(record.indicatorType, record.name, panelIndex, false);
-  ChartPanel& panel = panelAt(m_control, panelIndex);
+  ChartPanel& panel = m_control.PanelAt(panelIndex);
   return *panel.SeriesAt(panel.SeriesCount() - 1);
 }
 

@@ -25,10 +25,6 @@ bool isNoRect(const PixelRect& r) {
   return r.left == -1 || r.top == -1 || r.right == -1 || r.bottom == -1;
 }
 
-bool isVolumeName(const std::string& name) {
-  return NameContains(name, ".volume") || NameEquals(name, "volume");
-}
-
 }  // namespace
 
 InfoBox::InfoBox() { m_lastDrawn = kNoRect; }
@@ -180,7 +176,7 @@ PixelRect InfoBox::InfoPanelBounds() {
       const std::vector<SeriesRecord>& records = series.DrawRecords();
       // A shorter series has nothing at the record: it shows as a missing value.
       const double value = index < records.size() ? records[index].Value : kNullValue;
-      const bool volume = isVolumeName(series.m_name);
+      const bool volume = IsVolumeName(series.m_name);
       std::string valueText =
           value == kNullValue ? std::string() : FormatFixed(value, volume ? 0 : decimals);
       if (!postfix.empty() && (volume || series.m_type == typelib::stVolumeChart)) {

@@ -18,8 +18,6 @@ namespace {
 // The type code that the hover and left-click events report for every line
 // series, volume series included.
 constexpr std::int32_t kLineItemType = typelib::stLineChart;
-// Selection marks keep at least this many pixels between them.
-constexpr int kMarkSpacing = 45;
 
 }  // namespace
 

@@ -446,10 +446,6 @@ void putRightDrawingSpace(CPlotvaneCtrl& control, const CallArgs& args) {
 
 // --- Series and panel appearance ---
 
-ChartPanel& panelAt(const CPlotvaneCtrl& control, int index) {
-  return *control.m_panels[static_cast<std::size_t>(index)];
-}
-
 // The first series of the name in the visible panels, in panel and list order.
 ChartSeries* firstVisibleMatch(CPlotvaneCtrl& control, const std::string& name) {
   return control.FindVisibleSeries(name);
@@ -476,7 +472,7 @@ void getSeriesColor(CPlotvaneCtrl& control, const CallArgs& args, Variant& resul
   std::int32_t color = 0;
   if (control.HasPanels()) {
     for (int p = 0; p < kPanelCount; ++p) {
-      const ChartPanel& panel = panelAt(control, p);
+      const ChartPanel& panel = control.PanelAt(p);
       if (!panel.m_visible) continue;
       for (int i = 0; i < panel.SeriesCount(); ++i) {
         if (NameEquals(panel.SeriesAt(i)->m_name, name)) color = panel.SeriesAt(i)->m_color;
@@ -496,7 +492,7 @@ void getShareScale(CPlotvaneCtrl& control, const CallArgs& args, Variant& result
   const std::string name = args.stringAt(0);
   if (control.HasPanels()) {
     for (int p = 0; p < kPanelCount; ++p) {
-      if (const ChartSeries* series = panelAt(control, p).FindSeries(name)) {
+      if (const ChartSeries* series = control.PanelAt(p).FindSeries(name)) {
         result = Variant::boolean(series->m_shareScale != 0);
         return;
       }
@@ -509,7 +505,7 @@ void putShareScale(CPlotvaneCtrl& control, const CallArgs& args) {
   const std::string name = args.stringAt(0);
   if (!control.HasPanels()) return;
   for (int p = 0; p < kPanelCount; ++p) {
-    if (ChartSeries* series = panelAt(control, p).FindSeries(name))
+    if (ChartSeries* series = control.PanelAt(p).FindSeries(name))
       series->m_shareScale = args.boolAt(1) ? 1 : 0;
   }
 }
@@ -535,7 +531,7 @@ void putBarColor(CPlotvaneCtrl& control, const CallArgs& args) {
 
 ChartPanel* visiblePanel(CPlotvaneCtrl& control, std::int32_t index) {
   if (index < 0 || index >= kPanelCount || !control.HasPanels()) return nullptr;
-  ChartPanel& panel = panelAt(control, index);
+  ChartPanel& panel = control.PanelAt(index);
   return panel.m_visible ? &panel : nullptr;
 }
 
@@ -557,10 +553,10 @@ void putPanelY1(CPlotvaneCtrl& control, const CallArgs& args) {
   const std::int32_t index = args.longAt(0);
   const double top = args.longAt(1);
   if (ChartPanel* panel = visiblePanel(control, index)) {
-    const bool belowAbove = index == 0 || top > panelAt(control, index - 1).m_top;
+    const bool belowAbove = index == 0 || top > control.PanelAt(index - 1).m_top;
     if (top < panel->m_bottom && belowAbove) {
       panel->m_top = top;
-      if (index > 0) panelAt(control, index - 1).m_bottom = top;
+      if (index > 0) control.PanelAt(index - 1).m_bottom = top;
     }
   }
   control.Relayout();
@@ -572,11 +568,11 @@ void putPanelY2(CPlotvaneCtrl& control, const CallArgs& args) {
   const std::int32_t index = args.longAt(0);
   const double bottom = args.longAt(1);
   if (ChartPanel* panel = visiblePanel(control, index)) {
-    const bool aboveBelow = index + 1 >= kPanelCount || !panelAt(control, index + 1).m_visible ||
-                            bottom < panelAt(control, index + 1).m_bottom;
+    const bool aboveBelow = index + 1 >= kPanelCount || !control.PanelAt(index + 1).m_visible ||
+                            bottom < control.PanelAt(index + 1).m_bottom;
     if (bottom > panel->m_top && aboveBelow) {
       panel->m_bottom = bottom;
-      if (index + 1 < kPanelCount) panelAt(control, index + 1).m_top = bottom;
+      if (index + 1 < kPanelCount) control.PanelAt(index + 1).m_top = bottom;
     }
   }
   control.Relayout();

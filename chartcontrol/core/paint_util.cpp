@@ -10,8 +10,6 @@ namespace plotvane {
 
 namespace {
 
-// Far beyond any surface, and well inside the range of int.
-constexpr double kFarPixel = 1e9;
 
 }  // namespace
 

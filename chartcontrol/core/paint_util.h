@@ -23,6 +23,16 @@ std::string FormatFixed(double value, int decimals);
 // a replay writes.
 std::size_t TwoDecimalTextLength(double value);
 
+// Far beyond any surface, and well inside the range of int: where positions far off the
+// surface are held.
+inline constexpr double kFarPixel = 1e9;
+
+// A pixel worked out in 64 bits, held where adding a size or an offset to it cannot
+// overflow an int.
+inline int HeldPixel(std::int64_t v) {
+  return static_cast<int>(v < -2000000000 ? -2000000000 : (v > 2000000000 ? 2000000000 : v));
+}
+
 // A pixel position truncated to a whole pixel. Positions far off the surface
 // (and the infinities of a flat range) are held at a distance that the canvas
 // clips safely; a position that is not a number becomes 0.

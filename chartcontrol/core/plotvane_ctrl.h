@@ -351,6 +351,8 @@ public:
   // The 25 panels exist from the window's creation until the control is torn down;
   // members that reach panels by index do nothing without them.
   bool HasPanels() const { return m_panels.size() == kPanelCount; }
+  // The panel of an index in 0..kPanelCount-1.
+  ChartPanel& PanelAt(int index) const { return *m_panels[static_cast<std::size_t>(index)]; }
   int VisiblePanelCount() const;
   // The visible panel with the smallest top below y; -1 when none.
   int PanelBelowY(double y) const;
@@ -652,6 +654,16 @@ public:
   // Mouse state.
   int m_mouseMode = 1;
   int m_cursorId = 0;
+  // The cursor shown while a line study is armed.
+  static constexpr int kStudyCursor = 212;
+  // The cursor shown while a series or an object is dragged.
+  static constexpr int kDragCursor = 216;
+  // The cursor shown over a selectable item.
+  static constexpr int kOverItemCursor = 209;
+  // The cursor shown while a text is armed.
+  static constexpr int kTextCursor = 214;
+  // The mouse mode of an armed drawing.
+  static constexpr int kDrawingArmedMode = 4;
   int m_mouseX = 0;
   int m_mouseY = 0;
   int m_leftButton = 1;
@@ -749,7 +761,6 @@ private:
   void FreeRetired();
   // The window kept inside the records by the scroll and zoom members.
   void ClampWindowToRecords();
-  ChartPanel& PanelAt(int index) const { return *m_panels[static_cast<std::size_t>(index)]; }
 
   // Sets the defaults that OnCreate gives the property members and working copies.
   void SetCreationDefaults();

@@ -25,8 +25,6 @@ using automation::Variant;
 
 namespace {
 
-constexpr int kStudyCursor = 212;
-constexpr int kDrawingArmedMode = 4;
 
 // The object types that name markers in the geometry members.
 bool namesMarkers(std::int32_t objectType) {

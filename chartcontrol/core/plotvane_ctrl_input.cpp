@@ -18,11 +18,11 @@ namespace {
 
 // Shows what was drawn on the front surface.
 void presentWindow(QWidget* widget) {
-  if (auto* window = dynamic_cast<ControlWindow*>(widget)) window->present(window->rect());
+  if (auto* window = ControlWindowOf(widget)) window->present(window->rect());
 }
 
 template <typename Work>
-void guarded(Work work) {
+void keepChartOnError(Work work) {
   try {
     work();
   } catch (const platform::automation::AutomationError&) {
@@ -85,7 +85,7 @@ void CPlotvaneCtrl::RemoveCrossHair() {
   }
   m_crossLines.fill(-1);
   m_props.crossHairs = false;
-  guarded([this] { UpdateChart(false); });
+  keepChartOnError([this] { UpdateChart(false); });
 }
 
 void CPlotvaneCtrl::OnRButtonDown(int /*x*/, int y) {
@@ -120,11 +120,11 @@ int CPlotvaneCtrl::OnMouseWheel(int delta) {
   const KeepAlive alive(*this);
   if (m_paramDialogOpen) return 0;
   if (delta > 0) {
-    guarded([this] { ScrollRight(1); });
-    guarded([this] { UpdateChart(false); });
+    keepChartOnError([this] { ScrollRight(1); });
+    keepChartOnError([this] { UpdateChart(false); });
   } else if (delta < 0) {
-    guarded([this] { ScrollLeft(1); });
-    guarded([this] { UpdateChart(false); });
+    keepChartOnError([this] { ScrollLeft(1); });
+    keepChartOnError([this] { UpdateChart(false); });
   }
   return 0;
 }

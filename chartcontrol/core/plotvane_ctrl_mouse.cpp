@@ -31,11 +31,8 @@ namespace canvas = platform::canvas;
 namespace {
 
 constexpr int kSeparatorCursor = 208;
-constexpr int kDragCursor = 216;
 constexpr int kBelowPanelsCursor = 217;
 constexpr int kOtherPanelCursor = 219;
-constexpr int kStudyCursor = 212;
-constexpr int kTextCursor = 214;
 constexpr int kZoomCursor = 220;
 constexpr int kUserSymbolMode = 7;
 constexpr int kFibonacciRetracements = 7;
@@ -44,8 +41,6 @@ constexpr canvas::Color kZoomBandColor = 0xFF0000;
 constexpr int kSeparatorReach = 3;
 // The smallest record window a zoom band leaves.
 constexpr int kLeastZoomRecords = 5;
-
-ControlWindow* controlWindow(QWidget* widget) { return dynamic_cast<ControlWindow*>(widget); }
 
 // Whether the study is still in a panel: it may have gone with its panel since
 // the first click.
@@ -113,7 +108,7 @@ int CPlotvaneCtrl::OnSetCursor() {
     }
     shown = m_cursorId;
   }
-  if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(shown);
+  if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(shown);
   return shown;
 }
 
@@ -349,7 +344,7 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y) {
     m_zoomArmed = 0;
     m_mouseMode = 1;
     m_cursorId = 0;
-    if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(0);
+    if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(0);
     FireZoom();
     UpdateChart(false);
     if (!HasPanels()) return;
@@ -358,7 +353,7 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y) {
   m_leftButton = 1;
   m_seriesDrag = 0;
   if (m_infoBox) m_infoBox->Hide(true);
-  if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(0);
+  if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(0);
 
   // A text armed is placed in the panel under the release (the last visible one
   // holding y); the panels then pass the same release to it, and it starts

@@ -28,8 +28,6 @@ using automation::Variant;
 namespace {
 
 constexpr int kStudyCursor = 212;
-constexpr int kTextCursor = 214;
-constexpr int kDrawingArmedMode = 4;
 
 // The codes that name markers; 4 only where a member takes the whole range 1 to 7.
 bool namesSymbols(std::int32_t objectType, bool withFour) {

@@ -20,8 +20,6 @@ namespace canvas = platform::canvas;
 
 namespace {
 
-ControlWindow* controlWindow(QWidget* window) { return dynamic_cast<ControlWindow*>(window); }
-
 bool isPriceType(std::int32_t type) {
   return type == typelib::stStockBarChart || type == typelib::stCandleChart ||
          type == typelib::stStockBarChartHLC;
@@ -58,7 +56,7 @@ QImage designLogo(const canvas::FontMetrics& metrics) {
 }  // namespace
 
 void CPlotvaneCtrl::InvalidateControl() {
-  if (ControlWindow* window = controlWindow(m_window.data())) window->invalidateChart();
+  if (ControlWindow* window = ControlWindowOf(m_window.data())) window->invalidateChart();
 }
 
 void CPlotvaneCtrl::RedrawChart() {
@@ -174,7 +172,7 @@ void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
 void CPlotvaneCtrl::BlitFromBuffer(int left, int top, int right, int bottom) {
   if (m_buffers->backCanvas() == nullptr || !FrontAtWindowSize()) return;
   m_buffers->copyToFront(canvas::Rect{left, top, right, bottom});
-  if (ControlWindow* window = controlWindow(m_window.data())) {
+  if (ControlWindow* window = ControlWindowOf(m_window.data())) {
     window->present(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized());
   }
 }
@@ -211,7 +209,7 @@ void CPlotvaneCtrl::ForcePaint() {
       const PaintScope scope(*this);
       PaintChart(*dc);
     }
-    if (ControlWindow* window = controlWindow(m_window.data())) window->present(window->rect());
+    if (ControlWindow* window = ControlWindowOf(m_window.data())) window->present(window->rect());
   }
   Relayout();
   m_zoomArmed = 0;
@@ -268,11 +266,11 @@ void CPlotvaneCtrl::ShowLastTick(const std::string& name, double value) {
 
 void CPlotvaneCtrl::ShowCursor(int cursorId) {
   m_cursorId = cursorId;
-  if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(cursorId);
+  if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(cursorId);
 }
 
 void CPlotvaneCtrl::PreviewCursor(int cursorId) {
-  if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(cursorId);
+  if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(cursorId);
 }
 
 void CPlotvaneCtrl::SetFontMetrics(const canvas::FontMetrics& metrics) {

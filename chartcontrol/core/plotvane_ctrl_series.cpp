@@ -13,10 +13,6 @@ namespace plotvane {
 
 namespace {
 
-bool isVolumeName(std::string_view name) {
-  return NameContains(name, ".volume") || NameEquals(name, "volume");
-}
-
 // What a member that writes a record keeps of a value: a value that is not a
 // finite number is a missing one, so that the indicators pass over it.
 double StoredValue(double value) { return std::isfinite(value) ? value : kNullValue; }
@@ -133,7 +129,7 @@ int CPlotvaneCtrl::AddChartPanel() {
       if (p > 0) {
         ChartPanel& above = PanelAt(p - 1);
         for (int i = 0; i < above.SeriesCount(); ++i) {
-          if (isVolumeName(above.SeriesAt(i)->m_name)) {
+          if (IsVolumeName(above.SeriesAt(i)->m_name)) {
             volume = above.SeriesAt(i);
             volumeFrom = &above;
           }

@@ -17,7 +17,6 @@ namespace canvas = platform::canvas;
 namespace {
 
 constexpr double kLargestHalfWidth = 20.0;
-constexpr int kMarkSpacing = 45;
 // The 3-D candle body runs from its colour to dark grey.
 constexpr canvas::Color kBodyShade = 0x505050;
 

@@ -22,6 +22,11 @@ std::string UpperName(std::string_view name);
 // True when `name`, lower-cased, contains `lowerPart` (which must be lower case).
 bool NameContains(std::string_view name, std::string_view lowerPart);
 
+// Whether a series name names a volume series ("volume", or holding ".volume").
+inline bool IsVolumeName(std::string_view name) {
+  return NameContains(name, ".volume") || NameEquals(name, "volume");
+}
+
 // True when the two names are the same bytes. Names are short: they are compared
 // here a word at a time (the last word overlapping the one before it) rather than
 // by a call into the library for each.

@@ -18,9 +18,6 @@ std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, T
   return table;
 }
 
-// Whether a window of P records ending at P + 1 fits in n records.
-bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
-
 // A new table with the one column `name`, filled by `fill(s, v, out, n)` from
 // the stored entries of the source and the volume (read through
 // TaColumn::AsRead) into those of the result. The cursor ends at 1.

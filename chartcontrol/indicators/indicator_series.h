@@ -20,6 +20,9 @@
 
 namespace plotvane {
 
+// The pen style of an indicator line drawn dotted.
+inline constexpr std::int32_t kDottedPen = 2;
+
 namespace control_error {
 // AddIndicatorSeries with a panel index outside 0 to 24.
 inline constexpr ControlErrorInfo kInvalidPanel{1226, "Invalid panel"};

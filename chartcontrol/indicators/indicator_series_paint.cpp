@@ -16,11 +16,8 @@ namespace canvas = platform::canvas;
 
 namespace {
 
-// Selection marks keep at least this many pixels between them.
-constexpr int kMarkSpacing = 45;
 // The hit band: the line must pass strictly within this many pixels of the mouse.
 constexpr int kHitBand = 10;
-constexpr int kDragCursor = 216;
 
 }  // namespace
 
@@ -162,7 +159,7 @@ void IndicatorSeries::OnLeftButtonDown(int x, int y) {
   control->m_seriesDrag = 1;
   if (!m_selected) return;
   control->m_mouseMode = 3;
-  control->ShowCursor(kDragCursor);
+  control->ShowCursor(CPlotvaneCtrl::kDragCursor);
   control->m_moveList.push_back(m_name);
 }
 

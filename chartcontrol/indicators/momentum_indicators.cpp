@@ -11,7 +11,6 @@ namespace plotvane {
 namespace {
 
 // The pen style of the %D line.
-constexpr std::int32_t kDottedPen = 2;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "chartcontrol/indicators/linear_regression.h"
 #include "chartcontrol/indicators/oscillators.h"
+#include "chartcontrol/indicators/ta_math_util.h"
 
 namespace plotvane {
 
@@ -33,10 +34,6 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-// Whether a window of P values ending at P + 1 fits in n records, which is
-// where the windowed averages start.
-bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
 
 // out[p] = weigh(sum of weight(k) * x[p - k] for k = 0 .. length - 1, summed
 // from the newest value back) for p = first .. last, x being values as read

@@ -17,10 +17,6 @@ std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, d
   return table;
 }
 
-// Whether the column stores every position up to n, so that a single pass can
-// read it through TaColumn::AsRead, saving a reader's separate check of it.
-bool HoldsRecords(const TaColumn& column, int n) { return column.RecordCount() >= n; }
-
 // One value per position from the input's high, low and close.
 template <typename Price>
 std::unique_ptr<TaTable> PerBar(TaCursor& cursor, const TaTable& input, const std::string& name,
@@ -31,7 +27,7 @@ std::unique_ptr<TaTable> PerBar(TaCursor& cursor, const TaTable& input, const st
   const TaColumn& high = input.Column("High");
   const TaColumn& low = input.Column("Low");
   const TaColumn& close = input.Column("Close");
-  if (HoldsRecords(high, n) && HoldsRecords(low, n) && HoldsRecords(close, n)) {
+  if (high.HoldsRecords(n) && low.HoldsRecords(n) && close.HoldsRecords(n)) {
     const double* h = high.Data();
     const double* l = low.Data();
     const double* c = close.Data();
@@ -142,7 +138,7 @@ std::unique_ptr<TaTable> TaPriceStats::PriceROC(TaCursor& cursor, const TaColumn
         out[i] = (TaColumn::AsRead(v[i]) - old) / old * 100.0;
       }
     };
-    if (HoldsRecords(x, n)) {
+    if (x.HoldsRecords(n)) {
       rates(x.Data());
     } else {
       rates(TaColumnReader(x, n).Data());

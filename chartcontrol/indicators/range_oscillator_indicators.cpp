@@ -8,7 +8,6 @@
 namespace plotvane {
 
 namespace {
-constexpr std::int32_t kDottedPen = 2;
 }  // namespace
 
 void StochasticOscillator::DefineParams() {

@@ -10,4 +10,8 @@ public:
   static int LargerOfInt(int a, int b) { return a > b ? a : b; }
 };
 
+// Whether a window of P values ending at P + 1 fits in n records, which is where the
+// windowed averages and indexes start.
+inline bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
+
 }  // namespace plotvane

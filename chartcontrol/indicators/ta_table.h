@@ -24,6 +24,9 @@ public:
   TaColumn(int recordCount, std::string name);
 
   int RecordCount() const { return m_recordCount; }
+  // Whether the column stores every position up to n, so that a single pass can read it
+  // through AsRead, saving a reader's separate check of it.
+  bool HoldsRecords(int n) const { return m_recordCount >= n; }
   const std::string& Name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
 

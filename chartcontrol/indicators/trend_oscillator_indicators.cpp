@@ -7,7 +7,6 @@
 namespace plotvane {
 
 namespace {
-constexpr std::int32_t kDottedPen = 2;
 }  // namespace
 
 void DirectionalMovementSystem::DefineParams() {

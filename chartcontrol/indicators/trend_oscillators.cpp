@@ -26,10 +26,6 @@ double TrueRangeAt(const double* high, const double* low, const double* close, i
   return range;
 }
 
-// Whether the column stores every position up to n, so that one pass can read
-// it through TaColumn::AsRead without a reader checking it first.
-bool HoldsRecords(const TaColumn& column, int n) { return column.RecordCount() >= n; }
-
 }  // namespace
 
 std::unique_ptr<TaTable> TaOscillators::TrueRange(TaCursor& cursor, const TaTable& input,
@@ -44,7 +40,7 @@ std::unique_ptr<TaTable> TaOscillators::TrueRange(TaCursor& cursor, const TaTabl
   const auto ranges = [&](const double* h, const double* l, const double* c) {
     for (int i = 2; i <= n; ++i) out[i] = TrueRangeAt(h, l, c, i);
   };
-  if (HoldsRecords(high, n) && HoldsRecords(low, n) && HoldsRecords(close, n)) {
+  if (high.HoldsRecords(n) && low.HoldsRecords(n) && close.HoldsRecords(n)) {
     ranges(high.Data(), low.Data(), close.Data());
   } else {
     ranges(TaColumnReader(high, n).Data(), TaColumnReader(low, n).Data(),
@@ -186,7 +182,7 @@ std::unique_ptr<TaTable> TaOscillators::ParabolicSAR(TaCursor& cursor, const TaC
       out[i] = sar;
     }
   };
-  if (HoldsRecords(high, n) && HoldsRecords(low, n)) {
+  if (high.HoldsRecords(n) && low.HoldsRecords(n)) {
     stops(high.Data(), low.Data());
   } else {
     stops(TaColumnReader(high, n).Data(), TaColumnReader(low, n).Data());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/objects/file_bitmap.h"
 #include "chartcontrol/objects/marker_images.h"
@@ -26,13 +27,10 @@ constexpr std::array kKinds = {
     SymbolKind{7, "Signal Symbol", kSignalMarkerResource, 7},
 };
 
-constexpr int kDragCursor = 216;
-constexpr int kOverItemCursor = 209;
 
 // Doubles become pixels by truncation; a position that is no number becomes 0.
 // Pixels far off the window are held a long way inside the int range, so that
 // the picture's size and offsets can be added to them without overflow.
-constexpr double kFarPixel = 1e9;
 int truncated(double v) {
   if (!std::isfinite(v)) return 0;
   if (v >= kFarPixel) return static_cast<int>(kFarPixel);
@@ -238,8 +236,8 @@ void SymbolObject::OnMouseMove(int x, int y) {
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
     control.m_mouseMode = 3;
-    control.m_cursorId = kDragCursor;
-    control.ShowCursor(kDragCursor);
+    control.m_cursorId = CPlotvaneCtrl::kDragCursor;
+    control.ShowCursor(CPlotvaneCtrl::kDragCursor);
     return;
   }
   m_hoverBox.m_text = m_text;
@@ -257,8 +255,8 @@ void SymbolObject::OnMouseMove(int x, int y) {
   if (!m_text.empty() && m_hoverBox.m_shown) m_hoverBox.Hide(true);
   if (inside) {
     control.m_mouseMode = 2;
-    control.m_cursorId = kOverItemCursor;
-    control.ShowCursor(kOverItemCursor);
+    control.m_cursorId = CPlotvaneCtrl::kOverItemCursor;
+    control.ShowCursor(CPlotvaneCtrl::kOverItemCursor);
   }
 }
 
@@ -277,8 +275,8 @@ void SymbolObject::OnLeftButtonDown(int x, int y) {
     m_dragStartX = x;
     m_dragStartY = y;
     control.m_mouseMode = 3;
-    control.m_cursorId = kDragCursor;
-    control.ShowCursor(kDragCursor);
+    control.m_cursorId = CPlotvaneCtrl::kDragCursor;
+    control.ShowCursor(CPlotvaneCtrl::kDragCursor);
   }
 }
 

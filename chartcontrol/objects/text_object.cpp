@@ -14,19 +14,13 @@ namespace canvas = platform::canvas;
 
 namespace {
 
-constexpr int kDragCursor = 216;
-constexpr int kOverItemCursor = 209;
 constexpr char kLineBreak = '\r';
 // Above this size a dropped text repaints the whole chart.
 constexpr std::int32_t kLargeFontSize = 88;
 
-int held(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
-}
-
 PixelRect grown(const PixelRect& r, int left, int top, int right, int bottom) {
-  return {held(std::int64_t{r.left} - left), held(std::int64_t{r.top} - top),
-          held(std::int64_t{r.right} + right), held(std::int64_t{r.bottom} + bottom)};
+  return {HeldPixel(std::int64_t{r.left} - left), HeldPixel(std::int64_t{r.top} - top),
+          HeldPixel(std::int64_t{r.right} + right), HeldPixel(std::int64_t{r.bottom} + bottom)};
 }
 
 // A frame with 2-pixel sides drawn as drag feedback.
@@ -120,11 +114,11 @@ void TextObject::Paint(canvas::Canvas& dc) {
 
   if (m_typing) {
     control.ShowTextCaret(
-        held(std::int64_t{m_x1} + lastWidth + 2),
-        held(std::int64_t{m_y1} + lineHeight / 2 + std::int64_t{h} * std::max(lines - 1, 0) - 7));
+        HeldPixel(std::int64_t{m_x1} + lastWidth + 2),
+        HeldPixel(std::int64_t{m_y1} + lineHeight / 2 + std::int64_t{h} * std::max(lines - 1, 0) - 7));
   }
-  m_x2 = held(std::int64_t{m_x1} + widestWidth);
-  m_y2 = held(std::int64_t{m_y1} + (lines > 0 ? std::int64_t{lines} * h : h));
+  m_x2 = HeldPixel(std::int64_t{m_x1} + widestWidth);
+  m_y2 = HeldPixel(std::int64_t{m_y1} + (lines > 0 ? std::int64_t{lines} * h : h));
   m_frame = grown({m_x1, m_y1, m_x2, m_y2}, 2, 2, 7, 2);
   if (m_typing) m_lastFrame = m_frame;
   // The panel is painted afresh under it: the frame has nothing to erase here.
@@ -178,7 +172,7 @@ void TextObject::OnLeftButtonDown(int x, int y) {
     m_selected = true;
     m_dragging = true;
     control.m_mouseMode = 3;
-    control.ShowCursor(kDragCursor);
+    control.ShowCursor(CPlotvaneCtrl::kDragCursor);
   }
   m_buttonState = -1;
 }
@@ -235,7 +229,7 @@ void TextObject::OnMouseMove(int x, int y) {
   if (m_dragging) {
     const std::int64_t dx = std::int64_t{x} - m_dragStartX;
     const std::int64_t dy = std::int64_t{y} - m_dragStartY;
-    m_frame = {held(m_x1 + dx), held(m_y1 + dy), held(m_x2 + dx + 7), held(m_y2 + dy + 4)};
+    m_frame = {HeldPixel(m_x1 + dx), HeldPixel(m_y1 + dy), HeldPixel(m_x2 + dx + 7), HeldPixel(m_y2 + dy + 4)};
     DrawDragFrame(m_frame);
     m_lastFrame = m_frame;
   }
@@ -243,7 +237,7 @@ void TextObject::OnMouseMove(int x, int y) {
     if (!m_dragging && control.m_mouseMode == 2) control.m_mouseMode = 1;
   } else if (m_buttonState == 1 && control.m_mouseMode == 1) {
     control.m_mouseMode = 2;
-    control.m_cursorId = kOverItemCursor;
+    control.m_cursorId = CPlotvaneCtrl::kOverItemCursor;
   }
 }
 

@@ -6,19 +6,18 @@
 
 namespace platform::automation {
 
-namespace {
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-int compareNoCase(std::string_view a, std::string_view b) {
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const char x = lowerAscii(a[i]);
-    const char y = lowerAscii(b[i]);
+    const char x = lower(a[i]);
+    const char y = lower(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+namespace {
 
 // The arguments that had to be converted for one call, made only when needed.
 class ConvertedArguments {
@@ -69,7 +68,7 @@ InterfaceDescription::InterfaceDescription(std::vector<MemberSignature> members)
   m_slotsByName.resize(m_members.size());
   for (std::size_t i = 0; i < m_members.size(); ++i) m_slotsByName[i] = static_cast<int>(i);
   std::sort(m_slotsByName.begin(), m_slotsByName.end(), [this](int a, int b) {
-    return compareNoCase(m_members[static_cast<std::size_t>(a)].name,
+    return CompareNoCase(m_members[static_cast<std::size_t>(a)].name,
                          m_members[static_cast<std::size_t>(b)].name) < 0;
   });
 }
@@ -78,10 +77,10 @@ HResult InterfaceDescription::idOfName(std::string_view name, DispId* id) const 
   if (id == nullptr) return kPointer;
   const auto it = std::lower_bound(
       m_slotsByName.begin(), m_slotsByName.end(), name, [this](int slot, std::string_view key) {
-        return compareNoCase(m_members[static_cast<std::size_t>(slot)].name, key) < 0;
+        return CompareNoCase(m_members[static_cast<std::size_t>(slot)].name, key) < 0;
       });
   if (it == m_slotsByName.end() ||
-      compareNoCase(m_members[static_cast<std::size_t>(*it)].name, name) != 0) {
+      CompareNoCase(m_members[static_cast<std::size_t>(*it)].name, name) != 0) {
     return kUnknownName;
   }
   *id = m_members[static_cast<std::size_t>(*it)].id;

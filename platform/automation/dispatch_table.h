@@ -20,6 +20,11 @@
 
 namespace platform::automation {
 
+// Compares two names without regard to the case of ASCII letters, as member and
+// registry names are compared: negative, zero or positive.
+int CompareNoCase(std::string_view a, std::string_view b);
+
+
 enum class MemberAccess : std::uint8_t { Method, Property, ReadOnlyProperty };
 
 struct MemberSignature {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/automation/dispatch_table.h"
 #include "platform/files/file_util.h"
 
 namespace platform::automation {
@@ -13,8 +14,6 @@ namespace {
 constexpr std::string_view kHeader =
     "# Tarvento registry of in-process components: one \"key = value\" entry per line.\n";
 constexpr std::string_view kSeparator = " =";
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 std::string escapeValue(std::string_view value) {
   std::string out;
@@ -50,13 +49,7 @@ std::string unescapeValue(std::string_view text) {
 }  // namespace
 
 bool Registry::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char x = lowerAscii(a[i]);
-    const char y = lowerAscii(b[i]);
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
+  return CompareNoCase(a, b) < 0;
 }
 
 std::filesystem::path Registry::defaultPath() {

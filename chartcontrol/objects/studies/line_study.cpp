@@ -19,9 +19,6 @@ namespace canvas = platform::canvas;
 
 namespace {
 
-constexpr double kFarPixel = 1e9;
-// How near a corner (on both axes) the mouse hits a study.
-constexpr int kCornerReach = 15;
 constexpr int kNearLine = 10;
 constexpr double kDegreesPerRadian = 57.29577791868204;
 constexpr int kHandleHalf = 3;
@@ -352,6 +349,14 @@ void LineStudy::ShowInfoBox() {
   m_hoverBox.m_y1 = my + 21;
   m_hoverBox.m_y2 = my + (m_title.empty() ? 88 : 100);
   m_hoverBox.Show();
+}
+
+PixelRect LineStudy::Around(const StudyRect& a, const StudyRect& b, int pen) {
+  const int margin = pen + 2;
+  return {HeldPixel(std::int64_t{std::min({a.x1, a.x2, b.x1, b.x2})} - margin),
+          HeldPixel(std::int64_t{std::min({a.y1, a.y2, b.y1, b.y2})} - margin),
+          HeldPixel(std::int64_t{std::max({a.x1, a.x2, b.x1, b.x2})} + margin),
+          HeldPixel(std::int64_t{std::max({a.y1, a.y2, b.y1, b.y2})} + margin)};
 }
 
 }  // namespace plotvane

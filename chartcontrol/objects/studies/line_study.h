@@ -171,7 +171,12 @@ public:
   int m_anchorY = 0;
   CPlotvaneCtrl* m_owner = nullptr;
 
+  // How near a corner (on both axes) the mouse hits a study.
+  static constexpr int kCornerReach = 15;
+
 protected:
+  // The rectangle around two figures and their pen, for showing the changed window.
+  static PixelRect Around(const StudyRect& a, const StudyRect& b, int pen);
   // The study constructor's common part: the type, panel, colour, owner and key.
   void InitStudy(const char* typeName, std::int32_t studyType, std::int32_t color, std::string key,
                  ChartPanel* panel);

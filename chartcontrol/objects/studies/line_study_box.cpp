@@ -14,28 +14,14 @@ namespace canvas = platform::canvas;
 
 namespace {
 
-constexpr int kDragCursor = 216;
 constexpr int kCornerCursor = 209;
 constexpr int kOverStudyCursor = 237;
-constexpr int kCornerReach = 15;
 constexpr int kCornerCursorReach = 8;
 constexpr int kLowerLeftCursorReach = 5;
 
 bool within(int reach, int x, int y, int cx, int cy) {
   return std::int64_t{cx} - reach < x && x < std::int64_t{cx} + reach &&
          std::int64_t{cy} - reach < y && y < std::int64_t{cy} + reach;
-}
-
-// The rectangle around a figure and its pen, for showing the changed window.
-PixelRect around(const StudyRect& a, const StudyRect& b, int pen) {
-  const int margin = pen + 2;
-  const auto held = [](std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
-  };
-  return {held(std::int64_t{std::min({a.x1, a.x2, b.x1, b.x2})} - margin),
-          held(std::int64_t{std::min({a.y1, a.y2, b.y1, b.y2})} - margin),
-          held(std::int64_t{std::max({a.x1, a.x2, b.x1, b.x2})} + margin),
-          held(std::int64_t{std::max({a.y1, a.y2, b.y1, b.y2})} + margin)};
 }
 
 }  // namespace
@@ -56,7 +42,7 @@ void BoxStudy::DrawPreview(const StudyRect& preview) {
     DrawFigure(*dc, preview);
     RestoreClip(*dc);
     dc->SetROP2(canvas::R2_COPYPEN);
-    control.ReleaseChartDC(around(preview, m_lastPreview, dc->GetPen().pixelWidth()));
+    control.ReleaseChartDC(Around(preview, m_lastPreview, dc->GetPen().pixelWidth()));
   }
   m_lastPreview = preview;
 }
@@ -91,7 +77,7 @@ void BoxStudy::BeginDrag(int x, int y) {
   } else {
     m_dragMode = kDragWhole;
   }
-  if (m_owner != nullptr) m_owner->ShowCursor(kDragCursor);
+  if (m_owner != nullptr) m_owner->ShowCursor(CPlotvaneCtrl::kDragCursor);
 }
 
 void BoxStudy::OnMouseMove(int x, int y) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
@@ -21,18 +22,6 @@ constexpr int kEndReach = 5;
 bool nearPoint(int x, int y, int px, int py) {
   return std::int64_t{px} - kEndReach < x && x < std::int64_t{px} + kEndReach &&
          std::int64_t{py} - kEndReach < y && y < std::int64_t{py} + kEndReach;
-}
-
-int held(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
-}
-
-PixelRect around(const StudyRect& a, const StudyRect& b, int pen) {
-  const int margin = pen + 2;
-  return {held(std::int64_t{std::min({a.x1, a.x2, b.x1, b.x2})} - margin),
-          held(std::int64_t{std::min({a.y1, a.y2, b.y1, b.y2})} - margin),
-          held(std::int64_t{std::max({a.x1, a.x2, b.x1, b.x2})} + margin),
-          held(std::int64_t{std::max({a.y1, a.y2, b.y1, b.y2})} + margin)};
 }
 
 }  // namespace
@@ -97,7 +86,7 @@ void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
   }
   InvertSegment(*dc, preview);
   dc->SetROP2(canvas::R2_COPYPEN);
-  control.ReleaseChartDC(around(preview, m_lastPreview, 1));
+  control.ReleaseChartDC(Around(preview, m_lastPreview, 1));
   m_lastPreview = preview;
 }
 
