@@ -1,0 +1,14 @@
+// The error channel: the regression line over the closes between the two points,
+// with parallel lines a fraction of the records' high-low range above and below.
+#pragma once
+
+namespace plotvane {
+
+// The factor when the study's first parameter is not set.
+inline constexpr double kErrorChannelFactor = 0.5;
+
+// The channel's half-width: (highest - lowest) times the factor, which is the
+// study's first parameter unless that holds dtNullValue.
+double ErrorChannelWidth(double highest, double lowest, double factorParam);
+
+}  // namespace plotvane
