@@ -1,6 +1,7 @@
 #include "chartcontrol/objects/studies/fibonacci_fan.h"
 
 #include <array>
+#include <utility>
 
 #include "chartcontrol/core/paint_util.h"
 
@@ -18,6 +19,11 @@ FanEnds FibonacciFanEnds(int x1, int y1, int x2, int y2, int rightEnd) {
   }
   ends.drawn = true;
   return ends;
+}
+
+FibonacciFan::FibonacciFan(std::int32_t color, std::string key, ChartPanel* panel) {
+  InitStudy("FibonacciFan", kFibonacciFanStudyType, color, std::move(key), panel);
+  m_title = "Fibonacci Fan";
 }
 
 }  // namespace plotvane

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "chartcontrol/objects/studies/line_study_box.h"
 
 namespace plotvane {
 
@@ -17,5 +21,23 @@ double TwoPointLevelRow(double level, int y1, int y2);
 bool TwoPointInverted(const std::vector<double>& params);
 // The label's percentage: the level held to 0..1, inverted or not.
 double TwoPointPercent(double level, bool inverted);
+
+inline constexpr std::int32_t kFibonacciRetracements2ptStudyType = 8;
+
+class FibonacciRetracements2pt : public BoxStudy {
+public:
+  FibonacciRetracements2pt(std::int32_t color, std::string key, ChartPanel* panel);
+
+  void Paint(platform::canvas::Canvas& dc) override;
+  void DrawFigure(platform::canvas::Canvas& dc, const StudyRect& rect) override;
+  bool IsOnStudy() const override;
+  void ConvertPixels() override;
+
+  // The level lines from x1 to the right end R, their labels and the line at
+  // point 2's row with its label. Sets the study's x2 to R.
+  void DrawLevels(platform::canvas::Canvas& dc, const StudyRect& rect);
+
+  std::array<FigureLine, kTwoPointLevels.size()> m_lines{};
+};
 
 }  // namespace plotvane

@@ -4,6 +4,11 @@
 // left when it lies near the top.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "chartcontrol/objects/studies/line_study_box.h"
 namespace plotvane {
 
 inline constexpr int kGannLineCount = 10;
@@ -25,5 +30,27 @@ int GannFarColumn(int i, int x1, int x2, bool rising);
 // falling ones start at its top and end the reach below its bottom.
 int GannStartRow(int y1, int y2, bool rising);
 int GannFarRow(int y1, int y2, bool rising);
+
+inline constexpr std::int32_t kGannFanStudyType = 4;
+
+class GannFan : public BoxStudy {
+public:
+  GannFan(std::int32_t color, std::string key, ChartPanel* panel);
+
+  void Paint(platform::canvas::Canvas& dc) override;
+  void DrawFigure(platform::canvas::Canvas& dc, const StudyRect& rect) override;
+  void DrawStep(int step, int x, int y) override;
+  bool IsOnStudy() const override;
+  void ConvertPixels() override;
+  // Every press moves the whole fan.
+  int DragModeAt(int, int) const override { return kDragWhole; }
+
+  // The fan's lines: nine or ten from the box (Gann lines of the ratios (i + 3) / 8).
+  void DrawGannLines(platform::canvas::Canvas& dc, const StudyRect& box, bool inverted);
+
+  // The direction the fan was last drawn with.
+  bool m_rising = true;
+  std::array<FigureLine, kGannLineCount> m_lines{};
+};
 
 }  // namespace plotvane

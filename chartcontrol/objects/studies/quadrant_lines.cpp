@@ -1,5 +1,8 @@
 #include "chartcontrol/objects/studies/quadrant_lines.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace plotvane {
 
 std::array<double, kQuadrantLineCount> QuadrantLevels(double highest, double lowest) {
@@ -11,6 +14,17 @@ std::array<double, kQuadrantLineCount> QuadrantLevels(double highest, double low
     line = level;
   }
   return levels;
+}
+
+QuadrantLines::QuadrantLines(std::int32_t color, std::string key, ChartPanel* panel)
+    : PriceLevelStudy(kQuadrantLineCount) {
+  InitStudy("QuadrantLines", kQuadrantLinesStudyType, color, std::move(key), panel);
+  m_title = "Quadrant Lines";
+}
+
+void QuadrantLines::Levels(double highest, double lowest, std::span<double> values) const {
+  const auto levels = QuadrantLevels(highest, lowest);
+  std::copy(levels.begin(), levels.end(), values.begin());
 }
 
 }  // namespace plotvane

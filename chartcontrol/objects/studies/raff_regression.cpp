@@ -1,6 +1,7 @@
 #include "chartcontrol/objects/studies/raff_regression.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plotvane {
 
@@ -20,6 +21,16 @@ double RaffChannelWidth(const std::vector<SeriesRecord>& highs,
     previous = v;
   }
   return std::max(up, down);
+}
+
+RaffRegression::RaffRegression(std::int32_t color, std::string key, ChartPanel* panel) {
+  InitStudy("RaffRegression", kRaffRegressionStudyType, color, std::move(key), panel);
+  m_title = "Raff Regression";
+}
+
+double RaffRegression::ChannelWidth(const Prices& prices, RecordRange range,
+                                    const RegressionLine& line) const {
+  return RaffChannelWidth(*prices.highs, *prices.lows, range, line);
 }
 
 }  // namespace plotvane

@@ -1,6 +1,7 @@
 #include "chartcontrol/objects/studies/speed_lines.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "chartcontrol/core/paint_util.h"
 
@@ -18,6 +19,11 @@ FanEnds SpeedLineEnds(int x1, int y1, int x2, int y2, int rightEnd) {
   }
   ends.drawn = true;
   return ends;
+}
+
+SpeedLines::SpeedLines(std::int32_t color, std::string key, ChartPanel* panel) {
+  InitStudy("SpeedLines", kSpeedLinesStudyType, color, std::move(key), panel);
+  m_title = "Speed Resistance Lines";
 }
 
 }  // namespace plotvane

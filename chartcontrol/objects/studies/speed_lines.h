@@ -3,20 +3,28 @@
 // the points, and the line between the two points.
 #pragma once
 
-#include <array>
+#include <cstdint>
+#include <string>
+
+#include "chartcontrol/objects/studies/fan_study.h"
 
 namespace plotvane {
 
-// The rows at the right end of a fan's three lines. Not drawn when the two points
-// lie on one column: the slopes would divide by zero.
-struct FanEnds {
-  bool drawn = false;
-  std::array<int, 3> rows{};
-};
+inline constexpr std::int32_t kSpeedLinesStudyType = 3;
 
 // Line k runs towards the row h - k t at the second point's column (h = y2 + 15,
 // t = (y2 - y1) / 3 in whole pixels); its far end at R lies k t rows off that
 // slope, as the speed lines have always been drawn.
 FanEnds SpeedLineEnds(int x1, int y1, int x2, int y2, int rightEnd);
+
+class SpeedLines : public FanStudy {
+public:
+  SpeedLines(std::int32_t color, std::string key, ChartPanel* panel);
+
+protected:
+  FanEnds Ends(int x1, int y1, int x2, int y2, int rightEnd) const override {
+    return SpeedLineEnds(x1, y1, x2, y2, rightEnd);
+  }
+};
 
 }  // namespace plotvane
