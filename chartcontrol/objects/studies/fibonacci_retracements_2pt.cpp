@@ -72,16 +72,7 @@ void FibonacciRetracements2pt::DrawFigure(canvas::Canvas& dc, const StudyRect& r
   DrawLevels(dc, rect);
 }
 
-void FibonacciRetracements2pt::Paint(canvas::Canvas& dc) {
-  if (m_beingDrawn) return;
-  ClipToPanel(dc);
-  SetBoxRegions(*this);
-  const canvas::Pen old = dc.SelectPen(StudyPen());
-  DrawLevels(dc, {m_x1, m_y1, m_x2, m_y2});
-  dc.SelectPen(old);
-  if (m_selected) DrawBoxHandles(dc, *this);
-  RestoreClip(dc);
-}
+void FibonacciRetracements2pt::Paint(canvas::Canvas& dc) { PaintBoxStudy(dc, *this); }
 
 bool FibonacciRetracements2pt::IsOnStudy() const {
   return HitTest() || NearAnyLine(*this, m_lines);

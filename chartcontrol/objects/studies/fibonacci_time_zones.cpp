@@ -31,16 +31,7 @@ void FibonacciTimeZones::DrawFigure(canvas::Canvas& dc, const StudyRect& rect) {
   dc.SelectPen(caller);
 }
 
-void FibonacciTimeZones::Paint(canvas::Canvas& dc) {
-  if (m_beingDrawn) return;
-  ClipToPanel(dc);
-  SetBoxRegions(*this);
-  const canvas::Pen old = dc.SelectPen(StudyPen());
-  DrawFigure(dc, {m_x1, m_y1, m_x2, m_y2});
-  dc.SelectPen(old);
-  if (m_selected) DrawBoxHandles(dc, *this);
-  RestoreClip(dc);
-}
+void FibonacciTimeZones::Paint(canvas::Canvas& dc) { PaintBoxStudy(dc, *this); }
 
 bool FibonacciTimeZones::IsOnStudy() const { return HitTest() || NearAnyLine(*this, m_lines); }
 

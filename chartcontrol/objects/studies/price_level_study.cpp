@@ -60,16 +60,7 @@ void PriceLevelStudy::DrawFigure(canvas::Canvas& dc, const StudyRect& rect) {
   dc.SelectPen(caller);
 }
 
-void PriceLevelStudy::Paint(canvas::Canvas& dc) {
-  if (m_beingDrawn) return;
-  ClipToPanel(dc);
-  SetBoxRegions(*this);
-  const canvas::Pen old = dc.SelectPen(StudyPen());
-  DrawFigure(dc, {m_x1, m_y1, m_x2, m_y2});
-  dc.SelectPen(old);
-  if (m_selected) DrawBoxHandles(dc, *this);
-  RestoreClip(dc);
-}
+void PriceLevelStudy::Paint(canvas::Canvas& dc) { PaintBoxStudy(dc, *this); }
 
 bool PriceLevelStudy::IsOnStudy() const {
   return HitTest() || (m_levelsDrawn && NearAnyLine(*this, m_lines));

@@ -15,6 +15,17 @@ void SetBoxRegions(LineStudy& study) {
       canvas::HitRegion::rectangle(study.m_x1 + 5, study.m_y1 + 5, study.m_x2 - 5, study.m_y2 - 5);
 }
 
+void PaintBoxStudy(canvas::Canvas& dc, BoxStudy& study) {
+  if (study.m_beingDrawn) return;
+  study.ClipToPanel(dc);
+  SetBoxRegions(study);
+  const canvas::Pen old = dc.SelectPen(study.StudyPen());
+  study.DrawFigure(dc, {study.m_x1, study.m_y1, study.m_x2, study.m_y2});
+  dc.SelectPen(old);
+  if (study.m_selected) DrawBoxHandles(dc, study);
+  study.RestoreClip(dc);
+}
+
 void DrawBoxHandles(canvas::Canvas& dc, const LineStudy& study) {
   study.DrawHandle(dc, study.m_x1, study.m_y1);
   study.DrawHandle(dc, study.m_x1, study.m_y2);

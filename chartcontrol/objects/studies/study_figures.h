@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "chartcontrol/objects/studies/line_study.h"
+#include "chartcontrol/objects/studies/line_study_box.h"
 #include "platform/canvas/canvas_types.h"
 
 namespace platform::canvas {
@@ -17,6 +17,9 @@ namespace plotvane {
 // The first hit region the box (x1, y1, x2, y2), the second the box 5 pixels in
 // from every side.
 void SetBoxRegions(LineStudy& study);
+// The usual paint of a box study: clipped to the panel, the box's hit regions,
+// the figure in the study's pen and, when selected, the four corner handles.
+void PaintBoxStudy(platform::canvas::Canvas& dc, BoxStudy& study);
 // The handles at the four corners of the box.
 void DrawBoxHandles(platform::canvas::Canvas& dc, const LineStudy& study);
 // Whether the mouse lies near one of the lines (each tested from its start).
