@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "chartcontrol/core/chart_panel.h"
@@ -128,5 +129,38 @@ void BM_StudiesMouseMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StudiesMouseMove)->Unit(benchmark::kMicrosecond);
+
+// The figure of 100 error channels each spanning `span` records, painted on the
+// back buffer: the cost should grow with the span, the series looked up once per
+// paint of each channel.
+void BM_ErrorChannelSpan(benchmark::State& state) {
+  StudyChart chart;
+  const int p = buildStudyChart(chart);
+  plotvane::CPlotvaneCtrl& control = chart.control();
+  plotvane::ChartPanel& panel = *control.m_panels[static_cast<std::size_t>(p)];
+  const auto span = static_cast<double>(state.range(0));
+  std::vector<plotvane::LineStudy*> channels;
+  for (int i = 0; i < 100; ++i) {
+    plotvane::LineStudy* study =
+        panel.AppendStudy(plotvane::FindStudyKind(13)->make(0x0000FF, "span", &panel));
+    study->Attach(&control);
+    study->m_record1 = kStudyBars - span + 1;
+    study->m_record2 = kStudyBars;
+    study->m_value1 = 1480.0;
+    study->m_value2 = 1500.0;
+    study->UpdatePixels();
+    channels.push_back(study);
+  }
+  platform::canvas::Canvas* back = control.Buffers().backCanvas();
+  if (back == nullptr) {
+    state.SkipWithError("no back buffer");
+    return;
+  }
+  for (auto _ : state) {
+    for (plotvane::LineStudy* study : channels) study->Paint(*back);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ErrorChannelSpan)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
