@@ -19,6 +19,8 @@ namespace plotvane {
 class CPlotvaneCtrl;
 class ChartSeries;
 class ChartObject;
+class LineStudy;
+class TextObject;
 
 struct PixelRect {
   std::int32_t left = 0;
@@ -64,6 +66,8 @@ public:
   // handler may have deleted it).
   bool Holds(const ChartSeries* series) const;
   bool Holds(const ChartObject* object) const;
+  bool Holds(const LineStudy* study) const;
+  bool Holds(const TextObject* text) const;
   // Deletes every series of the panel.
   void ReleaseSeries();
   // Deletes the panel's text objects, line studies and symbol objects.
@@ -79,7 +83,22 @@ public:
   // object deleted while the panel is passing a notification to its objects lives
   // on until that is over.
   void RemoveSymbolAt(int index);
-  // Every object's pixels worked out again, then each one drawn afresh.
+  // --- Line studies, in the order they were added ---
+  int StudyCount() const { return static_cast<int>(m_studies.size()); }
+  LineStudy* StudyAt(int index) const;
+  // Puts a study at the end of the list (the study already names this panel).
+  LineStudy* AppendStudy(std::unique_ptr<LineStudy> study);
+  // Deletes the study at that position, as RemoveSymbolAt deletes objects.
+  void RemoveStudyAt(int index);
+
+  // --- Text objects, in the order they were added ---
+  int TextCount() const { return static_cast<int>(m_texts.size()); }
+  TextObject* TextAt(int index) const;
+  TextObject* AppendText(std::unique_ptr<TextObject> text);
+  void RemoveTextAt(int index);
+
+  // Every object's, study's and text's pixels worked out again, then each marker drawn
+  // afresh.
   void RefreshObjects();
   // Clears the selected mark of every object; true when one had it.
   bool DeselectObjects();
@@ -120,7 +139,8 @@ public:
   // Returns the scale's rectangle inside its border line, or an empty rectangle
   // when the range has nothing to show.
   PixelRect DrawValueScale(platform::canvas::Canvas& dc);
-  // The front layer drawn after the panel has painted: the series' selection marks.
+  // The front layer drawn after the panel has painted: the series' selection
+  // marks, the front markers' selection and the front line studies once more.
   void PaintOverlays(platform::canvas::Canvas& dc);
   // Decimals of the value labels and titles: none on a volume panel.
   int LabelDecimals() const;
@@ -156,15 +176,28 @@ public:
 private:
   template <typename Call>
   void notifySeries(Call call);
+  // Runs `call` (panel) while deleted objects, studies and texts live on.
   template <typename Call>
   void notifyObjects(Call call);
+  template <typename Call>
+  void eachSymbol(Call call);
+  template <typename Call>
+  void eachStudy(Call call);
+  template <typename Call>
+  void eachText(Call call);
   // The panel background (gradient or solid) over a rectangle.
   void FillBackground(platform::canvas::Canvas& dc, const PixelRect& rect) const;
   void DrawTitles(platform::canvas::Canvas& dc);
+  // The line studies, markers and texts of one z-order.
+  void PaintDrawings(platform::canvas::Canvas& dc, std::int32_t zOrder);
 
   std::vector<std::unique_ptr<ChartSeries>> m_series;
   std::vector<std::unique_ptr<ChartObject>> m_symbols;
   std::vector<std::unique_ptr<ChartObject>> m_retiredObjects;
+  std::vector<std::unique_ptr<LineStudy>> m_studies;
+  std::vector<std::unique_ptr<LineStudy>> m_retiredStudies;
+  std::vector<std::unique_ptr<TextObject>> m_texts;
+  std::vector<std::unique_ptr<TextObject>> m_retiredTexts;
   int m_objectNotifyDepth = 0;
 };
 

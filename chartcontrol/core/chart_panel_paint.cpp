@@ -13,6 +13,8 @@
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/series_names.h"
 #include "chartcontrol/objects/chart_object.h"
+#include "chartcontrol/objects/studies/line_study.h"
+#include "chartcontrol/objects/text_object.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {
@@ -117,22 +119,33 @@ void ChartPanel::Paint(canvas::Canvas& dc) {
   }
 
   // Objects at the back go under the series, those at the front over them.
-  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
-    if (m_symbols[i]->m_zOrder == kZOrderBack) m_symbols[i]->PaintInPanel(dc);
-  }
+  PaintDrawings(dc, kZOrderBack);
   // Every series decides for itself whether it draws (hidden series do not).
   for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->Paint(dc);
-  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
-    if (m_symbols[i]->m_zOrder == kZOrderFront) m_symbols[i]->PaintInPanel(dc);
-  }
+  PaintDrawings(dc, kZOrderFront);
 
   if (control.m_working.displayTitles) DrawTitles(dc);
+}
+
+void ChartPanel::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
+  for (std::size_t i = 0; i < m_studies.size(); ++i) {
+    if (m_studies[i]->m_zOrder == zOrder) m_studies[i]->Paint(dc);
+  }
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+    if (m_symbols[i]->m_zOrder == zOrder) m_symbols[i]->PaintInPanel(dc);
+  }
+  for (std::size_t i = 0; i < m_texts.size(); ++i) {
+    if (m_texts[i]->m_zOrder == zOrder) m_texts[i]->Paint(dc);
+  }
 }
 
 void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
   for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->DrawSelection(dc);
   for (std::size_t i = 0; i < m_symbols.size(); ++i) {
     if (m_symbols[i]->m_zOrder == kZOrderFront) m_symbols[i]->DrawSelection(dc);
+  }
+  for (std::size_t i = 0; i < m_studies.size(); ++i) {
+    if (m_studies[i]->m_zOrder == kZOrderFront) m_studies[i]->Paint(dc);
   }
 }
 

@@ -18,8 +18,6 @@ struct ControlErrorInfo {
 
 namespace control_error {
 inline constexpr ControlErrorInfo kFailedToAddTrendline{1003, "Failed to add trendline"};
-// Text objects and line studies cannot be made by this control.
-inline constexpr ControlErrorInfo kObjectTypeNotAvailable{1004, "Object type not available"};
 inline constexpr ControlErrorInfo kFileVersion{1009, "File version is incompatible"};
 inline constexpr ControlErrorInfo kTooManyPanels{1010, "Too many panels"};
 inline constexpr ControlErrorInfo kGeneralTemplateSignature{

@@ -144,6 +144,13 @@ QCursor makeCursor(int cursorId) {
         painter.drawLine(0, 8, 2, 8);
         painter.drawLine(14, 8, 16, 8);
       });
+    case 237:  // over a box study: the arrow with a small box beside it
+      return drawnCursor(1, 1, [](QPainter& painter) {
+        outlinedPath(painter, arrowPath(), Qt::white);
+        QPainterPath box;
+        box.addRect(14, 14, 10, 8);
+        outlinedPath(painter, box, Qt::transparent);
+      });
     default: return QCursor(Qt::BlankCursor);
   }
 }
@@ -261,8 +268,8 @@ void ControlWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ControlWindow::keyPressEvent(QKeyEvent* event) {
-  const int flags = keyFlags(static_cast<int>(event->nativeScanCode()), event->isAutoRepeat(),
-                             false);
+  const int flags =
+      keyFlags(static_cast<int>(event->nativeScanCode()), event->isAutoRepeat(), false);
   try {
     for (const char32_t unicode : event->text().toUcs4()) {
       if (const std::optional<int> character = typedCharacter(unicode))

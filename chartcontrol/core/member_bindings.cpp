@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "chartcontrol/core/plotvane_ctrl.h"
-#include "chartcontrol/core/series_names.h"
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/plotvane_ctrl_geometry.h"
 #include "chartcontrol/core/plotvane_ctrl_objects.h"
 #include "chartcontrol/core/plotvane_identity.h"
+#include "chartcontrol/core/series_names.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
 namespace plotvane {
@@ -425,8 +425,8 @@ void putVersion(CPlotvaneCtrl& control, const CallArgs& args) {
 // The drawing area beside the value scale; these members store nothing.
 void getWorkspaceRight(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
   const bool scaleLeft = control.m_props.scaleAlignment == 1;
-  result = Variant(std::int32_t{scaleLeft ? control.m_plotWidth
-                                          : control.m_plotWidth - control.m_scaleWidth});
+  result = Variant(
+      std::int32_t{scaleLeft ? control.m_plotWidth : control.m_plotWidth - control.m_scaleWidth});
 }
 
 void getWorkspaceLeft(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
@@ -689,8 +689,8 @@ void resetBarColors(CPlotvaneCtrl& control, const CallArgs&, Variant&) {
 // --- Indicators ---
 
 void addIndicatorSeries(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
-  result = Variant::boolean(control.AddIndicatorSeries(args.longAt(0), args.stringAt(1),
-                                                       args.longAt(2), args.boolAt(3)));
+  result = Variant::boolean(
+      control.AddIndicatorSeries(args.longAt(0), args.stringAt(1), args.longAt(2), args.boolAt(3)));
 }
 
 void getIndPropStr(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
@@ -942,8 +942,8 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindPut<&putWorkingColor<&P::valueViewGradientBottom, &W::valueViewGradientBottom>>(
           dispid::ValueViewGradientBottom, kTailModified)
       .bindGet<&getLongMember<&P::backGradientTop>>(dispid::BackGradientTop)
-      .bindPut<&putWorkingColor<&P::backGradientTop, &W::backGradientTop>>(
-          dispid::BackGradientTop, kTailModified)
+      .bindPut<&putWorkingColor<&P::backGradientTop, &W::backGradientTop>>(dispid::BackGradientTop,
+                                                                           kTailModified)
       .bindGet<&getLongMember<&P::backGradientBottom>>(dispid::BackGradientBottom)
       .bindPut<&putWorkingColor<&P::backGradientBottom, &W::backGradientBottom>>(
           dispid::BackGradientBottom, kTailModified)
@@ -986,11 +986,13 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindMethod<&recalculateIndicators>(dispid::RecalculateIndicators)
       .bindMethod<&getIndicatorType>(dispid::GetIndicatorType);
 
-  // Chart files and general templates: each member keeps `Changed` itself.
+  // Chart files, general and object templates: each member keeps `Changed` itself.
   table.bindMethod<&saveChartData<0>>(dispid::SaveFile)
       .bindMethod<&loadChartData<1>>(dispid::LoadFile)
       .bindMethod<&saveChartData<2>>(dispid::SaveGeneralTemplate)
-      .bindMethod<&loadChartData<3>>(dispid::LoadGeneralTemplate);
+      .bindMethod<&loadChartData<3>>(dispid::LoadGeneralTemplate)
+      .bindMethod<&saveChartData<4>>(dispid::SaveObjectTemplate)
+      .bindMethod<&loadChartData<5>>(dispid::LoadObjectTemplate);
 
   // Markers, texts, line studies and the object members.
   BindObjectMembers(table);

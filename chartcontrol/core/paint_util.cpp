@@ -1,5 +1,6 @@
 #include "chartcontrol/core/paint_util.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -46,6 +47,11 @@ int PixelOf(double position) {
   if (position > kFarPixel) return static_cast<int>(kFarPixel);
   if (position < -kFarPixel) return static_cast<int>(-kFarPixel);
   return static_cast<int>(position);
+}
+
+std::int64_t RecordPositionOf(double position) {
+  if (std::isnan(position)) return 0;
+  return static_cast<std::int64_t>(std::clamp(std::trunc(position), -kFarPixel, kFarPixel));
 }
 
 bool HasNegativeValue(const std::vector<SeriesRecord>& records, std::int64_t from,

@@ -28,6 +28,11 @@ std::size_t TwoDecimalTextLength(double value);
 // clips safely; a position that is not a number becomes 0.
 int PixelOf(double position);
 
+// A record position (records from the first visible one) as the whole number
+// that ChartPanel::RecordToPixel takes: truncated, NaN as 0, far positions held
+// at +-1e9, so that damaged chart points give held pixels.
+std::int64_t RecordPositionOf(double position);
+
 // A colour of the model (0x00BBGGRR in a signed 32-bit value) as a canvas colour.
 inline platform::canvas::Color ColorOf(std::int32_t color) {
   return static_cast<platform::canvas::Color>(color) & 0x00FFFFFFu;

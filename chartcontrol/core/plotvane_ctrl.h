@@ -37,6 +37,7 @@ class Services;
 namespace plotvane {
 
 class PrinterDevice;
+class LineStudy;
 
 inline constexpr int kPanelCount = 25;
 inline constexpr int kPriceStyleParamCount = 10;
@@ -288,6 +289,9 @@ public:
   void RestoreWindow();
   // Sets the mouse cursor at once.
   void ShowCursor(int cursorId);
+  // Shows a cursor on the window without changing m_cursorId (the next set-cursor
+  // of the window brings the control's own back): the hover cursors of studies.
+  void PreviewCursor(int cursorId);
 
   // --- Left button and mouse moves (hover, select, drag series and separators,
   // the zoom band, the information panel, placing armed drawings) ---
@@ -561,15 +565,23 @@ public:
   void RemoveSymbolObject(const std::string& key);
   // In each visible panel, the first object of the type's list with the key.
   void RemoveObject(std::int32_t objectType, const std::string& key);
-  // Text objects and line studies are not available in this control: these raise
-  // the control error saying so.
+  // A text at pixel (x, y) of a visible panel, placed at once.
   void AddStaticText(std::int32_t panel, const std::string& text, const std::string& key,
                      std::int32_t color, bool selectable, std::int32_t x, std::int32_t y);
+  // Arms the typing of a text at the next release over a panel (only while
+  // idle); sets Changed in any case.
   void AddUserDefinedText(const std::string& key);
+  // Arms the drawing of a trend line with two clicks.
   void AddUserTrendLine(const std::string& key);
+  // A finished trend line between two chart points of panel 0 to 24 (hidden
+  // panels too); control error 1003 when it cannot be made.
   void DrawTrendLine(std::int32_t panel, double leftValue, std::int32_t leftRecord,
                      double rightValue, std::int32_t rightRecord, const std::string& key);
   std::int32_t GetObjectColor(std::int32_t objectType, const std::string& key) const;
+  // The pen width (`width`) or pen style of line studies (604); 0 for others.
+  std::int32_t GetObjectPen(std::int32_t objectType, const std::string& key, bool width) const;
+  void SetObjectPen(std::int32_t objectType, const std::string& key, bool width,
+                    std::int32_t value);
   void SetObjectColor(std::int32_t objectType, const std::string& key, std::int32_t color);
   bool GetObjectSelectable(std::int32_t objectType, const std::string& key) const;
   void SetObjectSelectable(std::int32_t objectType, const std::string& key, bool selectable);
@@ -661,7 +673,7 @@ public:
   // The middle point of a three-point line study has been set.
   std::uint8_t m_studyExtraClick = 0;
   // The line study being drawn with the mouse; null while none is.
-  ChartObject* m_currentStudy = nullptr;
+  LineStudy* m_currentStudy = nullptr;
   // The zoom band drawn last on the window, and the one being drawn.
   PixelRect m_zoomBandLast;
   PixelRect m_zoomBand;
@@ -675,6 +687,8 @@ public:
   std::uint8_t m_rightCaptured = 0;
   // A chart object is selected, armed for placing or being dragged.
   std::uint8_t m_objectEditing = 0;
+  // A text object is being typed into.
+  std::uint8_t m_textTyping = 0;
   // One object's hover box is up.
   std::uint8_t m_hoverBoxShown = 0;
   // A marker took the current left-button press.

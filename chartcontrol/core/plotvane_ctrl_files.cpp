@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "chartcontrol/core/general_template.h"
+#include "chartcontrol/core/object_template.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/template_file.h"
 
@@ -17,6 +18,8 @@ enum FileKind : std::int32_t {
   kLoadChartFile = 1,
   kSaveGeneralTemplate = 2,
   kLoadGeneralTemplate = 3,
+  kSaveObjectTemplate = 4,
+  kLoadObjectTemplate = 5,
 };
 
 // The whole-chart file has the layout of the general template: the host never
@@ -28,7 +31,9 @@ std::unique_ptr<ChartSerializer> serializerFor(std::int32_t kind, CPlotvaneCtrl&
     case kLoadChartFile:
     case kSaveGeneralTemplate:
     case kLoadGeneralTemplate: return std::make_unique<GeneralTemplateSerializer>(control, context);
-    default: return nullptr;  // object templates come with the drawings they hold
+    case kSaveObjectTemplate:
+    case kLoadObjectTemplate: return std::make_unique<ObjectTemplateSerializer>(control, context);
+    default: return nullptr;
   }
 }
 

@@ -11,7 +11,9 @@
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/series_names.h"
 #include "chartcontrol/objects/chart_object.h"
+#include "chartcontrol/objects/studies/line_study.h"
 #include "chartcontrol/objects/symbol_object.h"
+#include "chartcontrol/objects/text_object.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
 namespace plotvane {
@@ -53,10 +55,35 @@ void forEachKeyedMarker(const std::vector<std::unique_ptr<ChartPanel>>& panels,
 
 }  // namespace
 
-// Panels keep no texts or line studies yet: the geometry members find markers only.
 CPlotvaneCtrl::ObjectGeometry CPlotvaneCtrl::GetObjectGeometry(std::int32_t objectType,
                                                                const std::string& key) const {
   ObjectGeometry geometry;
+  if (objectType == kLineStudyObjectType) {
+    for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+      if (!panel->m_visible) continue;
+      for (int i = 0; i < panel->StudyCount(); ++i) {
+        const LineStudy& study = *panel->StudyAt(i);
+        if (study.m_key != key) continue;
+        geometry = {study.m_value1, study.m_value2, truncatedRecord(study.m_record1),
+                    truncatedRecord(study.m_record2)};
+        break;
+      }
+    }
+    return geometry;
+  }
+  if (objectType == kTextObjectType || objectType == kStaticTextObjectType) {
+    for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+      if (!panel->m_visible) continue;
+      for (int i = 0; i < panel->TextCount(); ++i) {
+        const TextObject& text = *panel->TextAt(i);
+        if (text.m_key != key) continue;
+        geometry = {text.m_startValue, text.m_endValue, truncatedRecord(text.m_startRecord),
+                    truncatedRecord(text.m_endRecord)};
+        break;
+      }
+    }
+    return geometry;
+  }
   if (!namesMarkers(objectType)) return geometry;
   forEachKeyedMarker(m_panels, key, [&geometry](const ChartPanel&, const ChartObject& marker) {
     geometry = {marker.m_value1, marker.m_value2, truncatedRecord(marker.m_record1),
@@ -69,7 +96,52 @@ CPlotvaneCtrl::ObjectGeometry CPlotvaneCtrl::GetObjectGeometry(std::int32_t obje
 void CPlotvaneCtrl::SetObjectPosition(std::int32_t objectType, const std::string& key,
                                       std::int32_t startRecord, double startValue,
                                       std::int32_t endRecord, double endValue) {
-  if (!namesMarkers(objectType) || !HasPanels()) return;
+  if (!HasPanels()) return;
+  if (objectType == kLineStudyObjectType) {
+    // Each update may change the panels: the studies are found first.
+    std::vector<LineStudy*> found;
+    for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+      if (!panel->m_visible) continue;
+      for (int i = 0; i < panel->StudyCount(); ++i) {
+        if (panel->StudyAt(i)->m_key == key) found.push_back(panel->StudyAt(i));
+      }
+    }
+    const DeferDeletions keep(*this);
+    for (LineStudy* study : found) {
+      const ChartPanel* panel = study->m_panel;
+      if (panel == nullptr || !panel->Holds(study)) continue;
+      study->m_y1 = PixelOf(panel->ValueToPixel(startValue));
+      study->m_y2 = PixelOf(panel->ValueToPixel(endValue));
+      study->m_x1 =
+          PixelOf(panel->RecordToPixel(std::int64_t{startRecord} - m_firstVisible, false));
+      study->m_x2 = PixelOf(panel->RecordToPixel(std::int64_t{endRecord} - m_firstVisible, false));
+      study->ConvertPixels();
+      UpdateChart(true);
+    }
+    return;
+  }
+  if (objectType == kTextObjectType || objectType == kStaticTextObjectType) {
+    std::vector<TextObject*> found;
+    for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+      if (!panel->m_visible) continue;
+      for (int i = 0; i < panel->TextCount(); ++i) {
+        if (panel->TextAt(i)->m_key == key) found.push_back(panel->TextAt(i));
+      }
+    }
+    const DeferDeletions keep(*this);
+    for (TextObject* text : found) {
+      const ChartPanel* panel = text->m_panel;
+      if (panel == nullptr || !panel->Holds(text)) continue;
+      text->m_y1 = PixelOf(panel->ValueToPixel(startValue));
+      text->m_y2 = PixelOf(panel->ValueToPixel(endValue));
+      text->m_x1 = PixelOf(panel->RecordToPixel(std::int64_t{startRecord} - m_firstVisible, false));
+      text->m_x2 = PixelOf(panel->RecordToPixel(std::int64_t{endRecord} - m_firstVisible, false));
+      text->PixelsToChart();
+      UpdateChart(true);
+    }
+    return;
+  }
+  if (!namesMarkers(objectType)) return;
   // Each update may change the panels: the markers are found first.
   std::vector<ChartObject*> found;
   forEachKeyedMarker(m_panels, key, [&found](const ChartPanel&, ChartObject& marker) {
@@ -97,21 +169,40 @@ void CPlotvaneCtrl::SetObjectPosition(std::int32_t objectType, const std::string
 void CPlotvaneCtrl::DrawLineStudy(std::int32_t studyType, const std::string& key) {
   DeselectAll();
   m_drawingArmed = 1;
+  m_objectEditing = 1;
   m_cursorId = kStudyCursor;
   m_mouseMode = kDrawingArmedMode;
   m_pendingStudyType = studyType;
   m_pendingKey = key;
 }
 
-// No line study exists yet to hold parameters: every key is unknown.
-double CPlotvaneCtrl::GetLineStudyParam(const std::string& /*key*/,
-                                        std::int16_t /*paramNum*/) const {
-  return kNullValue;
+double CPlotvaneCtrl::GetLineStudyParam(const std::string& key, std::int16_t paramNum) const {
+  double value = kNullValue;
+  if (paramNum < 1) return value;
+  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+    for (int i = 0; i < panel->StudyCount(); ++i) {
+      const LineStudy& study = *panel->StudyAt(i);
+      if (NameEquals(study.m_key, key) &&
+          static_cast<std::size_t>(paramNum) <= study.m_params.size()) {
+        value = study.m_params[static_cast<std::size_t>(paramNum - 1)];
+        break;
+      }
+    }
+  }
+  return value;
 }
 
-void CPlotvaneCtrl::SetLineStudyParam(const std::string& /*key*/, std::int16_t paramNum,
-                                      double /*value*/) {
+void CPlotvaneCtrl::SetLineStudyParam(const std::string& key, std::int16_t paramNum, double value) {
   if (paramNum < 0) return;
+  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+    for (int i = 0; i < panel->StudyCount(); ++i) {
+      LineStudy& study = *panel->StudyAt(i);
+      if (paramNum >= 1 && NameEquals(study.m_key, key) &&
+          static_cast<std::size_t>(paramNum) <= study.m_params.size()) {
+        study.m_params[static_cast<std::size_t>(paramNum - 1)] = value;
+      }
+    }
+  }
   Changed = 1;
   SetModifiedFlag();
   UpdateChart(false);
@@ -119,6 +210,14 @@ void CPlotvaneCtrl::SetLineStudyParam(const std::string& /*key*/, std::int16_t p
 
 bool CPlotvaneCtrl::IsSelected(const std::string& key) const {
   for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+    for (int i = 0; i < panel->StudyCount(); ++i) {
+      const LineStudy& study = *panel->StudyAt(i);
+      if (study.m_selected && NameEquals(study.m_key, key)) return true;
+    }
+    for (int i = 0; i < panel->TextCount(); ++i) {
+      const TextObject& text = *panel->TextAt(i);
+      if (text.m_selected && NameEquals(text.m_key, key)) return true;
+    }
     for (int i = 0; i < panel->SymbolCount(); ++i) {
       const ChartObject& marker = *panel->SymbolAt(i);
       if (marker.m_selected && NameEquals(marker.m_key, key)) return true;
@@ -133,8 +232,9 @@ bool CPlotvaneCtrl::IsSelected(const std::string& key) const {
 
 namespace {
 
-// The selected item that the selection members report: a series before a
-// marker, a later panel before an earlier one, the first of a kind in a panel.
+// The selected item that the selection members report: a series before a text,
+// a text before a marker, a marker before a line study, a later panel before
+// an earlier one, the first of a kind in a panel.
 struct Selection {
   std::string key;
   std::int32_t type = 0;
@@ -143,9 +243,25 @@ struct Selection {
 Selection findSelection(const std::vector<std::unique_ptr<ChartPanel>>& panels) {
   Selection selection;
   for (const std::unique_ptr<ChartPanel>& panel : panels) {
+    for (int i = 0; i < panel->StudyCount(); ++i) {
+      if (panel->StudyAt(i)->m_selected) {
+        selection = {panel->StudyAt(i)->m_key, kLineStudyObjectType};
+        break;
+      }
+    }
+  }
+  for (const std::unique_ptr<ChartPanel>& panel : panels) {
     for (int i = 0; i < panel->SymbolCount(); ++i) {
       if (panel->SymbolAt(i)->m_selected) {
         selection = {panel->SymbolAt(i)->m_key, kSymbolObjectType};
+        break;
+      }
+    }
+  }
+  for (const std::unique_ptr<ChartPanel>& panel : panels) {
+    for (int i = 0; i < panel->TextCount(); ++i) {
+      if (panel->TextAt(i)->m_selected) {
+        selection = {panel->TextAt(i)->m_key, kTextObjectType};
         break;
       }
     }
@@ -169,7 +285,14 @@ std::int32_t CPlotvaneCtrl::SelectedType() const { return findSelection(m_panels
 
 std::int32_t CPlotvaneCtrl::GetObjectCount(std::int32_t type) const {
   // Taken first as a line study type, then as a marker type; texts (504 selected,
-  // 510 all) and line studies do not exist yet.
+  // 510 all) after them.
+  std::int32_t studies = 0;
+  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+    for (int i = 0; i < panel->StudyCount(); ++i) {
+      studies += panel->StudyAt(i)->m_studyType == type ? 1 : 0;
+    }
+  }
+  if (studies > 0) return studies;
   std::int32_t markers = 0;
   std::int32_t series = 0;
   for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
@@ -181,13 +304,21 @@ std::int32_t CPlotvaneCtrl::GetObjectCount(std::int32_t type) const {
     }
   }
   if (markers > 0) return markers;
-  if (type == typelib::otTextObject || type == typelib::otStaticTextObject) return 0;
+  if (type == typelib::otTextObject || type == typelib::otStaticTextObject) {
+    std::int32_t texts = 0;
+    for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+      for (int i = 0; i < panel->TextCount(); ++i) {
+        texts += type == typelib::otStaticTextObject || panel->TextAt(i)->m_selected ? 1 : 0;
+      }
+    }
+    return texts;
+  }
   return series;
 }
 
 bool CPlotvaneCtrl::UserEditing() const {
   return m_symbolPressed || m_separatorDrag || m_seriesDrag || m_holdPaint || m_studyInProgress ||
-         m_zoomArmed;
+         m_zoomArmed || m_textTyping;
 }
 
 // ---------------------------------------------------------------------------

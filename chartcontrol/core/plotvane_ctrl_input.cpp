@@ -7,6 +7,7 @@
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/control_window.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/objects/text_object.h"
 #include "platform/automation/dispatch.h"
 
 namespace plotvane {
@@ -143,6 +144,11 @@ void CPlotvaneCtrl::OnLButtonDblClk(int x, int y) {
 
 void CPlotvaneCtrl::OnChar(int character, int repeatCount, int flags) {
   const KeepAlive alive(*this);
+  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+    for (int i = 0; i < panel->TextCount(); ++i) {
+      panel->TextAt(i)->OnChar(character, repeatCount, flags);
+    }
+  }
   FireOnChar(static_cast<std::int16_t>(character), static_cast<std::int16_t>(repeatCount),
              static_cast<std::int16_t>(flags));
 }

@@ -20,6 +20,8 @@
 #include "chartcontrol/core/chart_series.h"
 #include "chartcontrol/core/control_window.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/objects/studies/study_kinds.h"
+#include "chartcontrol/objects/text_object.h"
 #include "platform/automation/dispatch.h"
 
 namespace plotvane {
@@ -44,6 +46,14 @@ constexpr int kSeparatorReach = 3;
 constexpr int kLeastZoomRecords = 5;
 
 ControlWindow* controlWindow(QWidget* widget) { return dynamic_cast<ControlWindow*>(widget); }
+
+// Whether the study is still in a panel: it may have gone with its panel since
+// the first click.
+bool inAnyPanel(const std::vector<std::unique_ptr<ChartPanel>>& panels, const LineStudy* study) {
+  return study != nullptr && std::any_of(panels.begin(), panels.end(), [study](const auto& panel) {
+           return panel->Holds(study);
+         });
+}
 
 bool holds(const ChartPanel& panel, int y) {
   return panel.m_visible && panel.m_top < y && y < panel.m_bottom;
@@ -244,21 +254,34 @@ void CPlotvaneCtrl::OnLButtonDown(int x, int y) {
   if (m_cursorId == kTextCursor || m_cursorId == kZoomCursor) return;
   if (m_cursorId == kStudyCursor) {
     if (m_studyInProgress) {
-      // Studies pass their points on themselves; none exists to receive them yet.
       if (m_pendingStudyType == kFibonacciRetracements && !m_studyExtraClick) {
+        if (inAnyPanel(m_panels, m_currentStudy)) m_currentStudy->DrawStep(4, x, y);
         m_studyExtraClick = 1;
       } else {
         m_studyInProgress = 0;
+        m_drawingArmed = 0;
         m_mouseMode = 1;
         m_cursorId = 0;
+        LineStudy* study = std::exchange(m_currentStudy, nullptr);
         m_studyExtraClick = 0;
+        if (inAnyPanel(m_panels, study)) study->DrawStep(3, x, y);
       }
       return;
     }
-    // The first click starts a study of the pending type (0 to 13) in the panel
-    // under it. No kind of line study can be made here yet: like a type outside
-    // that range, the click creates nothing and the drawing stays armed until
-    // the next update.
+    // The first click starts a study of the pending type in the panel under it;
+    // a type without a study kind creates nothing and touches no panel.
+    const StudyKind* kind = FindStudyKind(m_pendingStudyType);
+    if (kind == nullptr || !HasPanels()) return;
+    int target = 0;
+    for (int p = 0; p < kPanelCount; ++p) {
+      if (holds(PanelAt(p), y)) target = p;
+    }
+    ChartPanel& panel = PanelAt(target);
+    LineStudy* study = panel.AppendStudy(kind->make(m_props.lineColor, m_pendingKey, &panel));
+    m_currentStudy = study;
+    study->Attach(this);
+    m_studyInProgress = 1;
+    study->DrawStep(1, x, y);
     return;
   }
 
@@ -337,8 +360,24 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y) {
   if (m_infoBox) m_infoBox->Hide(true);
   if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(0);
 
-  // A text armed is placed in the panel under the release; panels hold no texts
-  // yet, so the text stays armed.
+  // A text armed is placed in the panel under the release (the last visible one
+  // holding y); the panels then pass the same release to it, and it starts
+  // typing. Outside every panel the text stays armed.
+  if (m_cursorId == kTextCursor) {
+    int target = -1;
+    for (int p = 0; p < kPanelCount; ++p) {
+      if (holds(PanelAt(p), y)) target = p;
+    }
+    if (target >= 0) {
+      ChartPanel& panel = PanelAt(target);
+      TextObject* text = panel.AppendText(std::make_unique<TextObject>(x, y, &panel));
+      text->m_key = m_pendingKey;
+      m_cursorId = 0;
+      m_mouseMode = 1;
+      m_drawingArmed = 0;
+      m_objectEditing = 0;
+    }
+  }
 
   if (m_separatorDrag) {
     m_separatorDrag = 0;

@@ -1,6 +1,8 @@
 #include "chartcontrol/core/plotvane_ctrl_objects.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -9,7 +11,10 @@
 #include "chartcontrol/core/control_window.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/series_names.h"
+#include "chartcontrol/objects/studies/line_study.h"
+#include "chartcontrol/objects/studies/trend_line.h"
 #include "chartcontrol/objects/symbol_object.h"
+#include "chartcontrol/objects/text_object.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
 namespace plotvane {
@@ -22,9 +27,9 @@ using automation::Variant;
 
 namespace {
 
-constexpr std::int32_t kTextObjectType = 504;
-constexpr std::int32_t kStaticTextObjectType = 510;
-constexpr std::int32_t kLineStudyObjectType = 604;
+constexpr int kStudyCursor = 212;
+constexpr int kTextCursor = 214;
+constexpr int kDrawingArmedMode = 4;
 
 // The codes that name markers; 4 only where a member takes the whole range 1 to 7.
 bool namesSymbols(std::int32_t objectType, bool withFour) {
@@ -44,6 +49,50 @@ int findSymbol(const ChartPanel& panel, const std::string& key, bool ignoreCase 
     if (ignoreCase ? NameEquals(candidate, key) : candidate == key) return i;
   }
   return -1;
+}
+
+// The first line study of the panel with the key.
+int findStudy(const ChartPanel& panel, const std::string& key, bool ignoreCase = false) {
+  for (int i = 0; i < panel.StudyCount(); ++i) {
+    const std::string& candidate = panel.StudyAt(i)->m_key;
+    if (ignoreCase ? NameEquals(candidate, key) : candidate == key) return i;
+  }
+  return -1;
+}
+
+bool namesTexts(std::int32_t objectType) {
+  return objectType == kTextObjectType || objectType == kStaticTextObjectType;
+}
+
+// The first text of the panel with the key.
+int findText(const ChartPanel& panel, const std::string& key, bool ignoreCase = false) {
+  for (int i = 0; i < panel.TextCount(); ++i) {
+    const std::string& candidate = panel.TextAt(i)->m_key;
+    if (ignoreCase ? NameEquals(candidate, key) : candidate == key) return i;
+  }
+  return -1;
+}
+
+// Each visible panel's first text with the key (letter case counts).
+template <typename Visit>
+void eachVisibleText(const std::vector<std::unique_ptr<ChartPanel>>& panels, const std::string& key,
+                     Visit visit) {
+  for (const std::unique_ptr<ChartPanel>& panel : panels) {
+    if (!panel->m_visible) continue;
+    const int index = findText(*panel, key);
+    if (index >= 0) visit(*panel->TextAt(index));
+  }
+}
+
+// Each visible panel's first study with the key (letter case counts).
+template <typename Visit>
+void eachVisibleStudy(const std::vector<std::unique_ptr<ChartPanel>>& panels,
+                      const std::string& key, Visit visit) {
+  for (const std::unique_ptr<ChartPanel>& panel : panels) {
+    if (!panel->m_visible) continue;
+    const int index = findStudy(*panel, key);
+    if (index >= 0) visit(*panel->StudyAt(index));
+  }
 }
 
 int placementCursor(std::int32_t symbolType) {
@@ -130,48 +179,128 @@ void CPlotvaneCtrl::RemoveSymbolObject(const std::string& key) {
 }
 
 void CPlotvaneCtrl::RemoveObject(std::int32_t objectType, const std::string& key) {
-  if (namesSymbols(objectType, true)) {
-    for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
-      ChartPanel& panel = PanelAt(p);
-      if (!panel.m_visible) continue;
-      panel.RemoveSymbolAt(findSymbol(panel, key));
-    }
+  for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
+    ChartPanel& panel = PanelAt(p);
+    if (!panel.m_visible) continue;
+    if (namesSymbols(objectType, true)) panel.RemoveSymbolAt(findSymbol(panel, key));
+    if (objectType == kLineStudyObjectType) panel.RemoveStudyAt(findStudy(panel, key));
+    if (namesTexts(objectType)) panel.RemoveTextAt(findText(panel, key));
   }
   UpdateChart(true);
 }
 
 // ---------------------------------------------------------------------------
-// Texts and line studies: none can be made here
+// Texts and line studies
 
-void CPlotvaneCtrl::AddStaticText(std::int32_t panel, const std::string&, const std::string&,
-                                  std::int32_t, bool, std::int32_t, std::int32_t) {
+void CPlotvaneCtrl::AddStaticText(std::int32_t panel, const std::string& text,
+                                  const std::string& key, std::int32_t color, bool selectable,
+                                  std::int32_t x, std::int32_t y) {
   if (!HasPanels() || panel < 0 || panel >= kPanelCount || !PanelAt(panel).m_visible) return;
-  ThrowControlError(control_error::kObjectTypeNotAvailable);
+  ChartPanel& target = PanelAt(panel);
+  TextObject* made = target.AppendText(std::make_unique<TextObject>(x, y, &target));
+  made->m_key = key;
+  made->m_color = color;
+  made->m_text = text;
+  made->PixelsToChart();
+  made->m_placed = true;
+  // A static text never saves what lies under it.
+  made->m_backgroundSaved = true;
+  made->m_selectable = selectable;
+  UpdateChart(true);
 }
 
-void CPlotvaneCtrl::AddUserDefinedText(const std::string&) {
-  ThrowControlError(control_error::kObjectTypeNotAvailable);
+void CPlotvaneCtrl::AddUserDefinedText(const std::string& key) {
+  if (m_mouseMode == 1) {
+    m_objectEditing = 1;
+    m_drawingArmed = 1;
+    m_holdPaint = 1;
+    m_mouseMode = kDrawingArmedMode;
+    m_cursorId = kTextCursor;
+    m_pendingKey = key;
+  }
+  Changed = 1;
 }
 
-void CPlotvaneCtrl::AddUserTrendLine(const std::string&) {
-  ThrowControlError(control_error::kObjectTypeNotAvailable);
+void CPlotvaneCtrl::AddUserTrendLine(const std::string& key) {
+  m_drawingArmed = 1;
+  m_objectEditing = 1;
+  m_cursorId = kStudyCursor;
+  m_mouseMode = kDrawingArmedMode;
+  m_pendingStudyType = kTrendLineStudyType;
+  m_pendingKey = key;
 }
 
-void CPlotvaneCtrl::DrawTrendLine(std::int32_t, double, std::int32_t, double, std::int32_t,
-                                  const std::string&) {
-  ThrowControlError(control_error::kFailedToAddTrendline);
+void CPlotvaneCtrl::DrawTrendLine(std::int32_t panel, double leftValue, std::int32_t leftRecord,
+                                  double rightValue, std::int32_t rightRecord,
+                                  const std::string& key) {
+  if (!HasPanels() || panel < 0 || panel >= kPanelCount) {
+    ThrowControlError(control_error::kFailedToAddTrendline);
+  }
+  ChartPanel& target = PanelAt(panel);
+  LineStudy* line = nullptr;
+  try {
+    line = target.AppendStudy(std::make_unique<TrendLine>(m_props.lineColor, key, &target));
+  } catch (const std::exception&) {
+    ThrowControlError(control_error::kFailedToAddTrendline);
+  }
+  m_currentStudy = line;
+  line->Attach(this);
+  // A finished line: the first release in its panel leaves its points alone.
+  line->MarkFinished();
+  line->m_record1 = leftRecord;
+  line->m_value1 = leftValue;
+  line->m_record2 = rightRecord;
+  line->m_value2 = rightValue;
+  line->PointsChanged();
+  UpdateChart(true);
 }
 
 // ---------------------------------------------------------------------------
 // Object settings
 
-std::int32_t CPlotvaneCtrl::GetObjectColor(std::int32_t, const std::string&) const {
-  // Markers keep a colour that nothing draws with; only texts and line studies
-  // answer, and there are none.
-  return 0;
+std::int32_t CPlotvaneCtrl::GetObjectColor(std::int32_t objectType, const std::string& key) const {
+  // Markers keep a colour that nothing draws with: only texts and line studies
+  // answer.
+  std::int32_t color = 0;
+  if (objectType == kLineStudyObjectType) {
+    eachVisibleStudy(m_panels, key, [&color](const LineStudy& study) { color = study.m_color; });
+  } else if (namesTexts(objectType)) {
+    eachVisibleText(m_panels, key, [&color](const TextObject& text) { color = text.m_color; });
+  }
+  return color;
 }
 
-void CPlotvaneCtrl::SetObjectColor(std::int32_t, const std::string&, std::int32_t) {}
+void CPlotvaneCtrl::SetObjectColor(std::int32_t objectType, const std::string& key,
+                                   std::int32_t color) {
+  if (objectType == kLineStudyObjectType) {
+    eachVisibleStudy(m_panels, key, [color](LineStudy& study) { study.m_color = color; });
+  } else if (namesTexts(objectType)) {
+    eachVisibleText(m_panels, key, [color](TextObject& text) { text.m_color = color; });
+  }
+}
+
+std::int32_t CPlotvaneCtrl::GetObjectPen(std::int32_t objectType, const std::string& key,
+                                         bool width) const {
+  std::int32_t value = 0;
+  if (objectType == kLineStudyObjectType) {
+    eachVisibleStudy(m_panels, key, [&value, width](const LineStudy& study) {
+      value = width ? study.m_penWidth : study.m_penStyle;
+    });
+  }
+  return value;
+}
+
+void CPlotvaneCtrl::SetObjectPen(std::int32_t objectType, const std::string& key, bool width,
+                                 std::int32_t value) {
+  if (objectType != kLineStudyObjectType) return;
+  eachVisibleStudy(m_panels, key, [value, width](LineStudy& study) {
+    if (width) {
+      study.m_penWidth = HeldPenWidth(value);
+    } else {
+      study.m_penStyle = value;
+    }
+  });
+}
 
 bool CPlotvaneCtrl::GetObjectSelectable(std::int32_t objectType, const std::string& key) const {
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
@@ -180,6 +309,12 @@ bool CPlotvaneCtrl::GetObjectSelectable(std::int32_t objectType, const std::stri
     if (namesSymbols(objectType, true)) {
       const int index = findSymbol(panel, key);
       if (index >= 0 && panel.SymbolAt(index)->m_selectable) return true;
+    } else if (objectType == kLineStudyObjectType) {
+      const int index = findStudy(panel, key);
+      if (index >= 0 && panel.StudyAt(index)->m_selectable) return true;
+    } else if (namesTexts(objectType)) {
+      const int index = findText(panel, key);
+      if (index >= 0 && panel.TextAt(index)->m_selectable) return true;
     } else if (namesSeries(objectType)) {
       const ChartSeries* series = panel.FindSeries(key);
       if (series != nullptr && series->m_selectable) return true;
@@ -196,6 +331,12 @@ void CPlotvaneCtrl::SetObjectSelectable(std::int32_t objectType, const std::stri
     if (namesSymbols(objectType, true)) {
       const int index = findSymbol(panel, key);
       if (index >= 0) panel.SymbolAt(index)->m_selectable = selectable;
+    } else if (objectType == kLineStudyObjectType) {
+      const int index = findStudy(panel, key);
+      if (index >= 0) panel.StudyAt(index)->m_selectable = selectable;
+    } else if (namesTexts(objectType)) {
+      const int index = findText(panel, key);
+      if (index >= 0) panel.TextAt(index)->m_selectable = selectable;
     } else if (namesSeries(objectType)) {
       if (ChartSeries* series = panel.FindSeries(key)) series->m_selectable = selectable ? 1 : 0;
     }
@@ -204,6 +345,10 @@ void CPlotvaneCtrl::SetObjectSelectable(std::int32_t objectType, const std::stri
 
 std::string CPlotvaneCtrl::GetObjectText(std::int32_t objectType, const std::string& key) const {
   std::string text;
+  if (namesTexts(objectType)) {
+    eachVisibleText(m_panels, key, [&text](const TextObject& found) { text = found.m_text; });
+    return text;
+  }
   if (!namesSymbols(objectType, true)) return text;
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
     const ChartPanel& panel = PanelAt(p);
@@ -216,6 +361,10 @@ std::string CPlotvaneCtrl::GetObjectText(std::int32_t objectType, const std::str
 
 void CPlotvaneCtrl::SetObjectText(std::int32_t objectType, const std::string& key,
                                   const std::string& text) {
+  if (namesTexts(objectType)) {
+    eachVisibleText(m_panels, key, [&text](TextObject& found) { found.m_text = text; });
+    return;
+  }
   if (!namesSymbols(objectType, true)) return;
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
     ChartPanel& panel = PanelAt(p);
@@ -226,22 +375,35 @@ void CPlotvaneCtrl::SetObjectText(std::int32_t objectType, const std::string& ke
 }
 
 std::int32_t CPlotvaneCtrl::GetObjectZOrder(const std::string& key, std::int32_t objectType) const {
-  if (!namesSymbols(objectType, false)) return 0;
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
     const ChartPanel& panel = PanelAt(p);
-    const int index = findSymbol(panel, key, true);
-    if (index >= 0) return panel.SymbolAt(index)->m_zOrder;
+    if (namesSymbols(objectType, false)) {
+      const int index = findSymbol(panel, key, true);
+      if (index >= 0) return panel.SymbolAt(index)->m_zOrder;
+    } else if (objectType == kLineStudyObjectType) {
+      const int index = findStudy(panel, key, true);
+      if (index >= 0) return panel.StudyAt(index)->m_zOrder;
+    } else if (namesTexts(objectType)) {
+      const int index = findText(panel, key, true);
+      if (index >= 0) return panel.TextAt(index)->m_zOrder;
+    }
   }
   return 0;
 }
 
 void CPlotvaneCtrl::SetObjectZOrder(const std::string& key, std::int32_t objectType,
                                     std::int32_t zOrder) {
-  if (namesSymbols(objectType, false)) {
-    for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
-      ChartPanel& panel = PanelAt(p);
+  for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
+    ChartPanel& panel = PanelAt(p);
+    if (namesSymbols(objectType, false)) {
       const int index = findSymbol(panel, key, true);
       if (index >= 0) panel.SymbolAt(index)->m_zOrder = zOrder;
+    } else if (objectType == kLineStudyObjectType) {
+      const int index = findStudy(panel, key, true);
+      if (index >= 0) panel.StudyAt(index)->m_zOrder = zOrder;
+    } else if (namesTexts(objectType)) {
+      const int index = findText(panel, key, true);
+      if (index >= 0) panel.TextAt(index)->m_zOrder = zOrder;
     }
   }
   Changed = 1;
@@ -249,18 +411,31 @@ void CPlotvaneCtrl::SetObjectZOrder(const std::string& key, std::int32_t objectT
   UpdateChart(false);
 }
 
-std::int32_t CPlotvaneCtrl::GetObjectFillStyle(const std::string&, std::int32_t objectType) const {
+std::int32_t CPlotvaneCtrl::GetObjectFillStyle(const std::string& key,
+                                               std::int32_t objectType) const {
   if (namesSymbols(objectType, false) || objectType == kTextObjectType ||
       objectType == kStaticTextObjectType) {
     ThrowControlError(control_error::kInvalidType);
   }
-  // Only line studies have a fill, and there are none.
+  if (objectType != kLineStudyObjectType) return 0;
+  for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
+    const ChartPanel& panel = PanelAt(p);
+    const int index = findStudy(panel, key, true);
+    if (index >= 0) return panel.StudyAt(index)->m_fillStyle;
+  }
   return 0;
 }
 
 void CPlotvaneCtrl::SetObjectFillStyle(const std::string& key, std::int32_t objectType,
-                                       std::int32_t) {
+                                       std::int32_t style) {
   GetObjectFillStyle(key, objectType);
+  if (objectType == kLineStudyObjectType) {
+    for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
+      ChartPanel& panel = PanelAt(p);
+      const int index = findStudy(panel, key, true);
+      if (index >= 0) panel.StudyAt(index)->m_fillStyle = style;
+    }
+  }
   Changed = 1;
   SetModifiedFlag();
   UpdateChart(false);
@@ -371,12 +546,15 @@ void putObjectText(CPlotvaneCtrl& control, const CallArgs& args) {
   control.SetObjectText(args.longAt(0), args.stringAt(1), args.stringAt(2));
 }
 
-// Pen style and width belong to line studies only; there are none to read or set.
-void getNoLineStudyValue(CPlotvaneCtrl&, const CallArgs&, Variant& result) {
-  result = Variant(std::int32_t{0});
+template <bool Width>
+void getObjectPen(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
+  result = Variant(control.GetObjectPen(args.longAt(0), args.stringAt(1), Width));
 }
 
-void putNoLineStudyValue(CPlotvaneCtrl&, const CallArgs&) {}
+template <bool Width>
+void putObjectPen(CPlotvaneCtrl& control, const CallArgs& args) {
+  control.SetObjectPen(args.longAt(0), args.stringAt(1), Width, args.longAt(2));
+}
 
 void getObjectZOrder(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
   result = Variant(control.GetObjectZOrder(args.stringAt(0), args.longAt(1)));
@@ -428,10 +606,10 @@ void BindObjectMembers(automation::DispatchTable<CPlotvaneCtrl>& table) {
       .bindPut<&putObjectSelectable>(dispid::ObjectSelectable, kTailChanged | kTailModified)
       .bindGet<&getObjectText>(dispid::ObjectText)
       .bindPut<&putObjectText>(dispid::ObjectText, kTailRedraw | kTailModified)
-      .bindGet<&getNoLineStudyValue>(dispid::ObjectStyle)
-      .bindPut<&putNoLineStudyValue>(dispid::ObjectStyle, redrawChangedModified)
-      .bindGet<&getNoLineStudyValue>(dispid::ObjectWeight)
-      .bindPut<&putNoLineStudyValue>(dispid::ObjectWeight, redrawChangedModified)
+      .bindGet<&getObjectPen<false>>(dispid::ObjectStyle)
+      .bindPut<&putObjectPen<false>>(dispid::ObjectStyle, redrawChangedModified)
+      .bindGet<&getObjectPen<true>>(dispid::ObjectWeight)
+      .bindPut<&putObjectPen<true>>(dispid::ObjectWeight, redrawChangedModified)
       .bindGet<&getObjectZOrder>(dispid::ObjectZOrder)
       .bindPut<&putObjectZOrder>(dispid::ObjectZOrder)
       .bindGet<&getObjectFillStyle>(dispid::ObjectFillStyle)

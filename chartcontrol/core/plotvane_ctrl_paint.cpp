@@ -271,6 +271,10 @@ void CPlotvaneCtrl::ShowCursor(int cursorId) {
   if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(cursorId);
 }
 
+void CPlotvaneCtrl::PreviewCursor(int cursorId) {
+  if (ControlWindow* window = controlWindow(m_window.data())) window->showCursor(cursorId);
+}
+
 void CPlotvaneCtrl::SetFontMetrics(const canvas::FontMetrics& metrics) {
   m_fontMetrics = &metrics;
   m_buffers = std::make_unique<canvas::PaintBuffers>(metrics);

@@ -265,6 +265,129 @@ ParamFileRecord ParamFileRecord::Decode(std::string_view bytes) {
 }
 
 // ---------------------------------------------------------------------------
+// The drawing records of object templates
+
+std::string TextFileRecord::Encode() const {
+  RecordBytes<kSize> r;
+  r.putText(0, key);
+  r.putText(201, text);
+  r.putInt32(404, color);
+  r.putInt32(408, fontSize);
+  r.putInt32(412, dragStartX);
+  r.putInt32(416, dragStartY);
+  r.putDouble(424, startRecord);
+  r.putDouble(432, startValue);
+  r.putDouble(440, endRecord);
+  r.putDouble(448, endValue);
+  r.putBool(456, selectable);
+  r.putBool(457, selected);
+  r.putInt32(460, zOrder);
+  return r.str();
+}
+
+TextFileRecord TextFileRecord::Decode(std::string_view bytes) {
+  return decodeOverDefaults<TextFileRecord>(bytes, [](const RecordBytes<kSize>& r) {
+    TextFileRecord t;
+    t.key = r.textAt(0);
+    t.text = r.textAt(201);
+    t.color = r.int32At(404);
+    t.fontSize = r.int32At(408);
+    t.dragStartX = r.int32At(412);
+    t.dragStartY = r.int32At(416);
+    t.startRecord = r.doubleAt(424);
+    t.startValue = r.doubleAt(432);
+    t.endRecord = r.doubleAt(440);
+    t.endValue = r.doubleAt(448);
+    t.selectable = r.boolAt(456);
+    t.selected = r.boolAt(457);
+    t.zOrder = r.int32At(460);
+    return t;
+  });
+}
+
+std::string SymbolFileRecord::Encode() const {
+  RecordBytes<kSize> r;
+  r.putText(0, typeName);
+  r.putText(201, key);
+  r.putText(402, hoverText);
+  r.putText(603, fileName);
+  r.putInt32(804, color);
+  r.putInt32(808, attribute1);
+  r.putInt32(812, attribute3);
+  r.putInt32(816, attribute2);
+  r.putDouble(824, record1);
+  r.putDouble(832, value1);
+  r.putDouble(840, record2);
+  r.putDouble(848, value2);
+  r.putBool(856, selectable);
+  r.putBool(857, selected);
+  r.putBool(858, shown);
+  r.putInt32(860, zOrder);
+  return r.str();
+}
+
+SymbolFileRecord SymbolFileRecord::Decode(std::string_view bytes) {
+  return decodeOverDefaults<SymbolFileRecord>(bytes, [](const RecordBytes<kSize>& r) {
+    SymbolFileRecord m;
+    m.typeName = r.textAt(0);
+    m.key = r.textAt(201);
+    m.hoverText = r.textAt(402);
+    m.fileName = r.textAt(603);
+    m.color = r.int32At(804);
+    m.attribute1 = r.int32At(808);
+    m.attribute3 = r.int32At(812);
+    m.attribute2 = r.int32At(816);
+    m.record1 = r.doubleAt(824);
+    m.value1 = r.doubleAt(832);
+    m.record2 = r.doubleAt(840);
+    m.value2 = r.doubleAt(848);
+    m.selectable = r.boolAt(856);
+    m.selected = r.boolAt(857);
+    m.shown = r.boolAt(858);
+    m.zOrder = r.int32At(860);
+    return m;
+  });
+}
+
+std::string LineStudyFileRecord::Encode() const {
+  RecordBytes<kSize> r;
+  r.putText(0, typeName);
+  r.putText(201, key);
+  r.putInt32(404, penStyle);
+  r.putInt32(408, penWidth);
+  r.putInt32(412, color);
+  r.putDouble(416, record1);
+  r.putDouble(424, value1);
+  r.putDouble(432, record2);
+  r.putDouble(440, value2);
+  r.putBool(448, selectable);
+  r.putBool(449, selected);
+  r.putInt32(452, zOrder);
+  r.putInt32(456, fillStyle);
+  return r.str();
+}
+
+LineStudyFileRecord LineStudyFileRecord::Decode(std::string_view bytes) {
+  return decodeOverDefaults<LineStudyFileRecord>(bytes, [](const RecordBytes<kSize>& r) {
+    LineStudyFileRecord l;
+    l.typeName = r.textAt(0);
+    l.key = r.textAt(201);
+    l.penStyle = r.int32At(404);
+    l.penWidth = r.int32At(408);
+    l.color = r.int32At(412);
+    l.record1 = r.doubleAt(416);
+    l.value1 = r.doubleAt(424);
+    l.record2 = r.doubleAt(432);
+    l.value2 = r.doubleAt(440);
+    l.selectable = r.boolAt(448);
+    l.selected = r.boolAt(449);
+    l.zOrder = r.int32At(452);
+    l.fillStyle = r.int32At(456);
+    return l;
+  });
+}
+
+// ---------------------------------------------------------------------------
 // The file context
 
 int ChartFileContext::Save(const std::string& path, ChartSerializer& serializer) {

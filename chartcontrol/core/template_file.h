@@ -117,6 +117,71 @@ struct ParamFileRecord {
   static ParamFileRecord Decode(std::string_view bytes);
 };
 
+// The drawings of an object template. A text field longer than 200 bytes is cut
+// when it is written.
+struct TextFileRecord {
+  static constexpr std::size_t kSize = 464;
+  std::string key;
+  std::string text;
+  std::int32_t color = 0;
+  std::int32_t fontSize = 12;
+  std::int32_t dragStartX = 0;
+  std::int32_t dragStartY = 0;
+  double startRecord = 0.0;
+  double startValue = 0.0;
+  double endRecord = 0.0;
+  double endValue = 0.0;
+  bool selectable = true;
+  bool selected = false;
+  std::int32_t zOrder = 1;
+
+  std::string Encode() const;
+  static TextFileRecord Decode(std::string_view bytes);
+};
+
+struct SymbolFileRecord {
+  static constexpr std::size_t kSize = 864;
+  std::string typeName;
+  std::string key;
+  std::string hoverText;
+  std::string fileName;
+  std::int32_t color = 0;
+  std::int32_t attribute1 = 0;
+  std::int32_t attribute3 = 0;
+  std::int32_t attribute2 = 1;
+  double record1 = 0.0;
+  double value1 = 0.0;
+  double record2 = 0.0;
+  double value2 = 0.0;
+  bool selectable = true;
+  bool selected = false;
+  bool shown = true;
+  std::int32_t zOrder = 0;
+
+  std::string Encode() const;
+  static SymbolFileRecord Decode(std::string_view bytes);
+};
+
+struct LineStudyFileRecord {
+  static constexpr std::size_t kSize = 464;
+  std::string typeName;
+  std::string key;
+  std::int32_t penStyle = 0;
+  std::int32_t penWidth = 1;
+  std::int32_t color = 0;
+  double record1 = 0.0;
+  double value1 = 0.0;
+  double record2 = 0.0;
+  double value2 = 0.0;
+  bool selectable = true;
+  bool selected = false;
+  std::int32_t zOrder = 0;
+  std::int32_t fillStyle = 0;
+
+  std::string Encode() const;
+  static LineStudyFileRecord Decode(std::string_view bytes);
+};
+
 class ChartSerializer;
 
 // Owns the file of one save or one load. A save collects the bytes and puts them

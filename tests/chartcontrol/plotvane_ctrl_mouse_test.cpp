@@ -531,12 +531,12 @@ TEST_F(MouseTest, AnArmedMarkerIsPlacedByAReleaseInsideAPanel) {
             expectedValue);
 }
 
-TEST_F(MouseTest, DrawLineStudyArmsTheDrawingAndAClickCreatesNothingYet) {
+TEST_F(MouseTest, DrawLineStudyOfATypeWithoutAStudyCreatesNothing) {
   addLine("L", addPanel());
   ready();
   series("L").m_selected = 1;
   heard.clear();
-  call(dispid::DrawLineStudy, {Variant(2), Variant("study")});
+  call(dispid::DrawLineStudy, {Variant(14), Variant("study")});
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(control->m_mouseMode, 4);
   EXPECT_EQ(control->m_cursorId, 212);
@@ -547,6 +547,7 @@ TEST_F(MouseTest, DrawLineStudyArmsTheDrawingAndAClickCreatesNothingYet) {
   EXPECT_EQ(control->m_mouseMode, 4);
   EXPECT_EQ(count(eventid::Click), 0);
   EXPECT_EQ(count(eventid::UserDrawingComplete), 0);
+  EXPECT_EQ(panel(0).StudyCount(), 0);
   update();
   EXPECT_EQ(control->m_mouseMode, 1);
 }

@@ -155,32 +155,30 @@ TEST_F(ObjectMembersTest, AMarkerGoesOnlyIntoAVisiblePanel) {
   EXPECT_EQ(control->Changed, 0);
 }
 
-TEST_F(ObjectMembersTest, TextsAndLineStudiesAreRefusedAsNotAvailable) {
-  expectError(
-      invoke(dispid::AddStaticText, automation::kInvokeMethod,
-             {Variant(std::int32_t{0}), Variant("note"), Variant("t"), Variant(std::int32_t{0}),
-              Variant::boolean(true), Variant(std::int32_t{10}), Variant(std::int32_t{10})}),
-      control_error::kObjectTypeNotAvailable);
-  EXPECT_EQ(control_error::kObjectTypeNotAvailable.number, 1004);
+TEST_F(ObjectMembersTest, TextsGoIntoVisiblePanelsAndTrendLinesIntoPanelsZeroTo24) {
+  const auto addText = [this](std::int32_t index) {
+    return invoke(dispid::AddStaticText, automation::kInvokeMethod,
+                  {Variant(index), Variant("note"), Variant("t"), Variant(std::int32_t{0}),
+                   Variant::boolean(true), Variant(std::int32_t{10}), Variant(std::int32_t{10})});
+  };
+  EXPECT_EQ(addText(0), automation::kOk);
+  EXPECT_EQ(panel(0).TextCount(), 1);
   // A hidden panel is ignored, as for every drawing.
-  EXPECT_EQ(
-      invoke(dispid::AddStaticText, automation::kInvokeMethod,
-             {Variant(std::int32_t{5}), Variant("note"), Variant("t"), Variant(std::int32_t{0}),
-              Variant::boolean(true), Variant(std::int32_t{10}), Variant(std::int32_t{10})}),
-      automation::kOk);
-  expectError(invoke(dispid::AddUserDefinedText, automation::kInvokeMethod, {Variant("t")}),
-              control_error::kObjectTypeNotAvailable);
-  expectError(invoke(dispid::AddUserTrendLine, automation::kInvokeMethod, {Variant("t")}),
-              control_error::kObjectTypeNotAvailable);
-  EXPECT_EQ(control->m_mouseMode, 1);
-  for (std::int32_t index : {0, 25}) {
+  EXPECT_EQ(addText(5), automation::kOk);
+  EXPECT_EQ(panel(5).TextCount(), 0);
+  EXPECT_EQ(invoke(dispid::AddUserDefinedText, automation::kInvokeMethod, {Variant("t")}),
+            automation::kOk);
+  EXPECT_EQ(control->m_mouseMode, 4);
+  EXPECT_EQ(control->m_cursorId, 214);
+  // Only a panel outside 0 to 24 fails.
+  for (std::int32_t index : {-1, 25}) {
     expectError(invoke(dispid::DrawTrendLine, automation::kInvokeMethod,
                        {Variant(index), Variant(100.0), Variant(std::int32_t{1}), Variant(100.0),
                         Variant(std::int32_t{2000}), Variant("line")}),
                 control_error::kFailedToAddTrendline);
   }
   EXPECT_EQ(objectGet(dispid::ObjectText, Variant(std::int32_t{504}), Variant("t")).stringValue(),
-            "");
+            "note");
 }
 
 TEST_F(ObjectMembersTest, AddUserSymbolObjectArmsThePlacing) {

@@ -1,0 +1,163 @@
+// A chart full of drawings: a price line of 10,000 bars with 200 visible,
+// 1,000 trend lines and 100 texts in its panel, in a shown window of 1000 x 600.
+// Measured: a frame (Update and the window's paint), a mouse move across the
+// panel (every line's and text's hit test; ItemMouseMove fires with nobody
+// listening), and saving plus loading the chart's object template (about
+// 510 KB). The control is linked in, as the mouse reaches it through its window.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/typelib/plotvane_typelib.h"
+
+namespace {
+
+namespace automation = platform::automation;
+namespace dispid = plotvane::typelib::dispid;
+using automation::Variant;
+
+constexpr int kBars = 10000;
+constexpr int kShown = 200;
+constexpr int kTrendLines = 1000;
+constexpr int kTexts = 100;
+
+class DrawingChart {
+public:
+  DrawingChart() {
+    benchsupport::ensureApplication();
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(1000, 600);
+    m_control = std::make_unique<plotvane::CPlotvaneCtrl>();
+    m_ok = !automation::failed(m_control->initNew()) &&
+           !automation::failed(m_control->createWindow(m_host.get()));
+    if (!m_ok) return;
+    m_host->show();
+    QApplication::processEvents();
+  }
+  ~DrawingChart() {
+    m_control.reset();
+    m_host.reset();
+  }
+  bool ok() const { return m_ok; }
+  plotvane::CPlotvaneCtrl& control() { return *m_control; }
+
+  Variant call(automation::DispId id, std::vector<Variant> args = {}) {
+    Variant result;
+    m_control->invoke(id, automation::kInvokeMethod, args, &result, nullptr);
+    return result;
+  }
+  void put(automation::DispId id, Variant value) {
+    const std::vector<Variant> args{std::move(value)};
+    m_control->invoke(id, automation::kInvokePropertyPut, args, nullptr, nullptr);
+  }
+  void repaint() { m_control->window()->repaint(); }
+
+  // The price line, then the window of the newest bars.
+  void buildPrices() {
+    const std::int32_t panel = call(dispid::AddChartPanel).longValue();
+    call(dispid::AddSeries,
+         {Variant("ES.close"), Variant(plotvane::typelib::stLineChart), Variant(panel)});
+    for (int i = 0; i < kBars; ++i) {
+      call(dispid::AppendValue, {Variant("ES.close"), Variant(2455000.5 + i),
+                                 Variant(1500.0 + 40.0 * std::sin(i * 0.05))});
+    }
+    call(dispid::Update);
+    put(dispid::FirstVisibleRecord, Variant(static_cast<std::int32_t>(kBars - kShown + 1)));
+  }
+  // Trend lines and texts spread over the visible bars and values.
+  void buildDrawings() {
+    const int first = kBars - kShown;
+    for (int i = 0; i < kTrendLines; ++i) {
+      const int left = first + 1 + (i * 7) % kShown;
+      call(dispid::DrawTrendLine,
+           {Variant(std::int32_t{0}), Variant(1465.0 + (i * 13) % 70), Variant(left),
+            Variant(1465.0 + (i * 29) % 70), Variant(left + 5 + i % 40),
+            Variant("line" + std::to_string(i))});
+    }
+    for (int i = 0; i < kTexts; ++i) {
+      call(dispid::AddStaticText,
+           {Variant(std::int32_t{0}), Variant("note " + std::to_string(i)),
+            Variant("text" + std::to_string(i)), Variant(std::int32_t{0x0000FF}),
+            Variant::boolean(true), Variant(std::int32_t{(i * 37) % 800}),
+            Variant(std::int32_t{40 + (i * 53) % 480})});
+    }
+    call(dispid::Update);
+  }
+
+private:
+  std::unique_ptr<QWidget> m_host;
+  std::unique_ptr<plotvane::CPlotvaneCtrl> m_control;
+  bool m_ok = false;
+};
+
+void BM_DrawingsUpdateAndPaint(benchmark::State& state) {
+  DrawingChart chart;
+  if (!chart.ok()) {
+    state.SkipWithError("no chart control window");
+    return;
+  }
+  chart.buildPrices();
+  chart.buildDrawings();
+  chart.repaint();
+  for (auto _ : state) {
+    chart.call(dispid::Update);
+    chart.repaint();
+  }
+}
+BENCHMARK(BM_DrawingsUpdateAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_DrawingsMouseMove(benchmark::State& state) {
+  DrawingChart chart;
+  if (!chart.ok()) {
+    state.SkipWithError("no chart control window");
+    return;
+  }
+  chart.buildPrices();
+  chart.buildDrawings();
+  chart.repaint();
+  plotvane::CPlotvaneCtrl& control = chart.control();
+  int step = 0;
+  for (auto _ : state) {
+    // Across the panel, back and forth, over lines and texts.
+    const int x = 5 + (step * 7) % 780;
+    const int y = 30 + (step * 11) % 500;
+    control.OnMouseMove(x, y);
+    ++step;
+  }
+}
+BENCHMARK(BM_DrawingsMouseMove)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawingsObjectTemplateSaveAndLoad(benchmark::State& state) {
+  DrawingChart chart;
+  DrawingChart fresh;
+  if (!chart.ok() || !fresh.ok()) {
+    state.SkipWithError("no chart control window");
+    return;
+  }
+  chart.buildPrices();
+  chart.buildDrawings();
+  fresh.buildPrices();
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("drawings-bench-" + std::to_string(::getpid()) + ".otp");
+  for (auto _ : state) {
+    chart.call(dispid::SaveObjectTemplate, {Variant(file.string())});
+    fresh.call(dispid::LoadObjectTemplate, {Variant(file.string())});
+    state.PauseTiming();
+    fresh.call(dispid::ClearDrawings);
+    state.ResumeTiming();
+  }
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_DrawingsObjectTemplateSaveAndLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include "chartcontrol/objects/studies/line_study.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/image_canvas.h"
+#include "platform/text/locale_text.h"
+
+namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+constexpr double kFarPixel = 1e9;
+// How near a corner (on both axes) the mouse hits a study.
+constexpr int kCornerReach = 15;
+constexpr int kNearLine = 10;
+constexpr double kDegreesPerRadian = 57.29577791868204;
+constexpr int kHandleHalf = 3;
+
+}  // namespace
+
+int StudyPixel(double position) { return PixelOf(position); }
+
+std::int32_t HeldPenWidth(std::int32_t width) {
+  return std::clamp(width, kLeastStudyPenWidth, kMostStudyPenWidth);
+}
+
+LineStudy::LineStudy() { Reset(); }
+
+LineStudy::~LineStudy() {
+  // A hover box still armed or shown goes with its study.
+  if (m_hoverArmed && m_owner != nullptr) m_owner->m_hoverBoxShown = 0;
+}
+
+void LineStudy::InitStudy(const char* typeName, std::int32_t studyType, std::int32_t color,
+                          std::string key, ChartPanel* panel) {
+  m_typeName = typeName;
+  m_studyType = studyType;
+  m_panel = panel;
+  m_color = color;
+  m_owner = panel != nullptr ? panel->Control() : nullptr;
+  Reset();
+  m_beingDrawn = false;
+  m_key = std::move(key);
+}
+
+void LineStudy::Reset() {
+  m_fillStyle = 0;
+  m_penWidth = 1;
+  m_penStyle = 0;
+  m_zOrder = 1;
+  m_selectable = true;
+  m_selected = false;
+  m_attached = false;
+  m_savedDC = 0;
+  m_x1 = m_x2 = m_y1 = m_y2 = 0;
+  m_record1 = m_record2 = m_value1 = m_value2 = 0.0;
+  m_params.assign(kStudyParamCount, kNullValue);
+}
+
+void LineStudy::Attach(CPlotvaneCtrl* control) {
+  m_control = control;
+  if (m_owner == nullptr) m_owner = control;
+  m_internalId = NewObjectKey();
+  m_attached = true;
+}
+
+bool LineStudy::InChart() const {
+  if (m_panel == nullptr) return false;
+  for (int i = 0; i < m_panel->StudyCount(); ++i) {
+    if (m_panel->StudyAt(i) == this) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Virtual operations shared by every class
+
+void LineStudy::OnRightClick(int, int) {
+  if (m_selected && m_owner != nullptr) m_owner->FireItemRightClick(kLineStudyObjectType, m_key);
+}
+
+void LineStudy::DrawStep(int, int, int) {}
+
+void LineStudy::OnTimer(const std::string& timerName, int timerId) {
+  if (timerId == kStudyHoverTimer && timerName == m_internalId) ShowInfoBox();
+}
+
+void LineStudy::OnDoubleClick(int, int) {
+  if (m_selected && m_owner != nullptr) m_owner->FireItemDoubleClick(kLineStudyObjectType, m_key);
+}
+
+void LineStudy::OnMouseMove(int, int) {}
+void LineStudy::OnLeftButtonUp(int, int) {}
+void LineStudy::OnLeftButtonDown(int, int) {}
+void LineStudy::Paint(canvas::Canvas&) {}
+
+// ---------------------------------------------------------------------------
+// Hit tests
+
+bool LineStudy::IsNearLine(double xa, double ya, double xb, double yb) const {
+  const CPlotvaneCtrl* control = m_owner != nullptr ? m_owner : m_control;
+  if (control == nullptr) return false;
+  const double mx = control->m_mouseX;
+  const double my = control->m_mouseY;
+  bool r = false;
+  if (xa == xb) {
+    r = xa > mx - kNearLine && xb < mx + kNearLine && ya < my && my < yb;
+  } else if (ya == yb) {
+    r = ya > my - kNearLine && yb < my + kNearLine && xa < mx && mx < xb;
+  }
+  const double dxs = xa - xb;
+  const double dys = ya - yb;
+  const double s = dxs != 0.0 && dys != 0.0 ? dys / dxs : 0.0;
+  const double distance = my - (ya - s * xa + s * mx);
+  // A distance that is no number or far off is far from the line.
+  if (!(std::fabs(distance) < kFarPixel)) return r;
+  const int d = static_cast<int>(distance);
+  if (std::abs(d) >= kNearLine) return r;
+  if ((ya <= my && my <= yb) || (xa <= mx && mx <= xb)) return true;
+  return r;
+}
+
+bool LineStudy::HitTest() const {
+  if (!m_attached || m_owner == nullptr) return false;
+  const int mx = m_owner->m_mouseX;
+  const int my = m_owner->m_mouseY;
+  if (m_region1.contains(mx, my) && !m_region2.contains(mx, my)) return true;
+  const auto near = [mx, my](int x, int y) {
+    return std::int64_t{x} - kCornerReach < mx && mx < std::int64_t{x} + kCornerReach &&
+           std::int64_t{y} - kCornerReach < my && my < std::int64_t{y} + kCornerReach;
+  };
+  return near(m_x1, m_y1) || near(m_x2, m_y1) || near(m_x2, m_y2) || near(m_x1, m_y2);
+}
+
+// ---------------------------------------------------------------------------
+// Conversions
+
+void LineStudy::PixelsToChart() {
+  if (m_panel == nullptr || m_owner == nullptr) return;
+  if (m_x1 < 1 || m_x2 < 1) return;
+  const ChartPanel& panel = *m_panel;
+  const int first = m_owner->m_firstVisible;
+  m_record1 = panel.PixelToRecord(m_x1) + first + 1;
+  m_value1 = panel.PixelToValue(m_y1);
+  m_record2 = panel.PixelToRecord(m_x2) + first + 1;
+  m_value2 = panel.PixelToValue(m_y2);
+  m_x1 = StudyPixel(panel.RecordToPixel(RecordPositionOf(m_record1 - first), false));
+  m_y1 = StudyPixel(panel.ValueToPixel(m_value1));
+  m_x2 = StudyPixel(panel.RecordToPixel(RecordPositionOf(m_record2 - first), false));
+  m_y2 = StudyPixel(panel.ValueToPixel(m_value2));
+}
+
+void LineStudy::UpdatePixels() {
+  if (!m_attached || m_panel == nullptr || m_owner == nullptr) return;
+  const ChartPanel& panel = *m_panel;
+  const int first = m_owner->m_firstVisible;
+  m_x1 = StudyPixel(panel.RecordToPixel(RecordPositionOf(m_record1 - first), true));
+  m_y1 = StudyPixel(panel.ValueToPixel(m_value1));
+  m_x2 = StudyPixel(panel.RecordToPixel(RecordPositionOf(m_record2 - first), true));
+  m_y2 = StudyPixel(panel.ValueToPixel(m_value2));
+}
+
+int LineStudy::Angle() const {
+  const double dx = std::fabs(static_cast<double>(m_x2) - m_x1);
+  const double dy = std::fabs(static_cast<double>(m_y2) - m_y1);
+  return static_cast<int>(std::atan2(dy / (dx + 0.01), 1.0) * kDegreesPerRadian);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+canvas::Pen LineStudy::StudyPen() const {
+  return canvas::Pen{m_penStyle, HeldPenWidth(m_penWidth), ColorOf(m_color)};
+}
+
+void LineStudy::ClipToPanel(canvas::Canvas& dc) {
+  m_savedDC = dc.SaveDC();
+  if (m_panel == nullptr || m_owner == nullptr) return;
+  const ChartPanel& panel = *m_panel;
+  const int top = PixelOf(panel.m_top);
+  const int bottom = PixelOf(panel.m_bottom);
+  const int right = m_owner->m_plotWidth;
+  dc.ExcludeClipRect(CanvasRect(panel.m_scaleRect));
+  dc.ExcludeClipRect(0, 0, right, top);
+  dc.ExcludeClipRect(0, bottom, right, m_owner->m_plotHeight + 20);
+}
+
+void LineStudy::RestoreClip(canvas::Canvas& dc) { dc.RestoreDC(m_savedDC); }
+
+void LineStudy::DrawFrame(canvas::Canvas& dc, int x1, int y1, int x2, int y2) {
+  dc.MoveTo(x1, y1);
+  dc.LineTo(x2, y1);
+  dc.MoveTo(x1, y2);
+  dc.LineTo(x2, y2);
+  dc.MoveTo(x2, y1);
+  dc.LineTo(x2, y2);
+  dc.MoveTo(x1, y1);
+  dc.LineTo(x1, y2);
+}
+
+void LineStudy::DrawHandle(canvas::Canvas& dc, int x, int y) const {
+  const std::int64_t left = std::int64_t{x} - kHandleHalf;
+  const std::int64_t top = std::int64_t{y} - kHandleHalf;
+  const auto held = [](std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
+  };
+  dc.FillRect({held(left), held(top), held(left + 2 * kHandleHalf), held(top + 2 * kHandleHalf)},
+              canvas::Brush::solid(ColorOf(m_color)));
+}
+
+void LineStudy::InvertSegment(canvas::Canvas& dc, const StudyRect& line) {
+  ClipToPanel(dc);
+  dc.MoveTo(line.x1, line.y1);
+  dc.LineTo(line.x2, line.y2);
+  RestoreClip(dc);
+}
+
+void LineStudy::CompleteDrawing(int x, int y) {
+  CPlotvaneCtrl& control = *m_owner;
+  m_x1 = m_anchorX;
+  m_y1 = m_anchorY;
+  m_x2 = x;
+  m_y2 = y;
+  if (m_anchorX > x) {
+    std::swap(m_x1, m_x2);
+    std::swap(m_y1, m_y2);
+  }
+  m_anchorX = 0;
+  m_anchorY = 0;
+  control.m_objectEditing = 0;
+  control.RedrawChart();
+  control.Changed = 1;
+  m_selected = false;
+  ConvertPixels();
+  m_beingDrawn = false;
+  if (const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC()) {
+    Paint(*dc);
+    control.ReleaseChartDC({0, 0, control.m_plotWidth, control.m_plotHeight + 20});
+  }
+  if (canvas::Canvas* back = control.Buffers().backCanvas()) Paint(*back);
+  control.FireUserDrawingComplete(m_studyType, m_key);
+}
+
+void LineStudy::PressStudy(int x, int y) {
+  if (m_beingDrawn || m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
+  m_hoverBox.Hide(true);
+  if (IsOnStudy() && m_selectable) {
+    control.DeselectAll();
+    control.m_objectEditing = 1;
+    control.RedrawChart();
+    if (m_buttonState != -1) {
+      m_anchorX = x;
+      m_anchorY = y;
+    }
+    BeginDrag(x, y);
+    control.DeselectAll();
+    m_selected = true;
+  } else {
+    const bool was = m_selected;
+    m_selected = false;
+    if (m_panel != nullptr) m_panel->SetDirty();
+    if (was) control.RedrawChart();
+  }
+  m_buttonState = -1;
+  control.m_seriesDrag = 1;
+}
+
+void LineStudy::MarkNeighbourPanel(int y) {
+  if (m_panel == nullptr || m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  int neighbour = -1;
+  if (y < m_panel->m_top) {
+    neighbour = control.PanelAboveY(static_cast<int>(m_panel->m_top));
+  } else if (y > m_panel->m_bottom) {
+    neighbour = control.PanelBelowY(static_cast<int>(m_panel->m_bottom));
+  }
+  if (neighbour >= 0 && neighbour < static_cast<int>(control.m_panels.size())) {
+    control.m_panels[static_cast<std::size_t>(neighbour)]->SetDirty();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The hover box
+
+void LineStudy::ArmHover() {
+  if (m_owner == nullptr) return;
+  m_hoverArmed = true;
+  m_owner->m_hoverBoxShown = 1;
+  m_owner->SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
+}
+
+void LineStudy::DisarmHover() {
+  if (m_owner == nullptr) return;
+  if (m_hoverArmed) m_owner->m_hoverBoxShown = 0;
+  m_hoverArmed = false;
+  if (m_hoverBox.Control() != m_owner) m_hoverBox.Attach(m_owner);
+  m_hoverBox.Hide(true);
+}
+
+std::string LineStudy::HoverDateText(int x) const {
+  const CPlotvaneCtrl& control = *m_owner;
+  const double offset = m_panel->PixelToRecord(x);
+  const double index = offset + control.m_firstVisible;
+  const ChartSeries* first = m_panel->SeriesAt(0);
+  const std::size_t count = first != nullptr ? first->DrawRecords().size() : 0;
+  // Before the chart's first record there is no date to show.
+  if (!(index >= 0.0)) return FormatJulianDate(kNullValue, control.TextLocaleInUse());
+  if (index < static_cast<double>(count)) {
+    return FormatJulianDate(first->DrawRecords()[static_cast<std::size_t>(index)].JDate,
+                            control.TextLocaleInUse());
+  }
+  const double ahead = offset - control.CountRecords() + control.m_firstVisible;
+  char text[48];
+  std::snprintf(text, sizeof text, "%d periods into future",
+                static_cast<int>(std::clamp(ahead, -kFarPixel, kFarPixel)));
+  return text;
+}
+
+void LineStudy::ShowInfoBox() {
+  if (m_beingDrawn || m_owner == nullptr || m_panel == nullptr) return;
+  if (!IsOnStudy() || m_panel->SeriesCount() == 0) return;
+  CPlotvaneCtrl& control = *m_owner;
+  const int mx = control.m_mouseX;
+  const int my = control.m_mouseY;
+  std::string text;
+  if (!m_title.empty()) text = m_title + "\r\n";
+  text += "X1   " + HoverDateText(m_x1) + "\r\n";
+  text += "X2   " + HoverDateText(m_x2) + "\r\n";
+  text += "Y1   " + FormatFixed(m_panel->PixelToValue(m_y1), 2) + "\r\n";
+  text += "Y2   " + FormatFixed(m_panel->PixelToValue(m_y2), 2);
+  if (const char* caption = AngleCaption()) {
+    text += "\r\n";
+    text += caption + std::to_string(Angle()) + "\xB0";
+  }
+  m_hoverBox.m_text = std::move(text);
+  if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
+  m_hoverBox.m_fixedSize = true;
+  m_hoverBox.m_x1 = mx + 10;
+  m_hoverBox.m_x2 = mx + 155;
+  m_hoverBox.m_y1 = my + 21;
+  m_hoverBox.m_y2 = my + (m_title.empty() ? 88 : 100);
+  m_hoverBox.Show();
+}
+
+}  // namespace plotvane

@@ -1,0 +1,186 @@
+#include "chartcontrol/objects/studies/line_study_box.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/image_canvas.h"
+
+namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+constexpr int kDragCursor = 216;
+constexpr int kCornerCursor = 209;
+constexpr int kOverStudyCursor = 237;
+constexpr int kCornerReach = 15;
+constexpr int kCornerCursorReach = 8;
+constexpr int kLowerLeftCursorReach = 5;
+
+bool within(int reach, int x, int y, int cx, int cy) {
+  return std::int64_t{cx} - reach < x && x < std::int64_t{cx} + reach &&
+         std::int64_t{cy} - reach < y && y < std::int64_t{cy} + reach;
+}
+
+// The rectangle around a figure and its pen, for showing the changed window.
+PixelRect around(const StudyRect& a, const StudyRect& b, int pen) {
+  const int margin = pen + 2;
+  const auto held = [](std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
+  };
+  return {held(std::int64_t{std::min({a.x1, a.x2, b.x1, b.x2})} - margin),
+          held(std::int64_t{std::min({a.y1, a.y2, b.y1, b.y2})} - margin),
+          held(std::int64_t{std::max({a.x1, a.x2, b.x1, b.x2})} + margin),
+          held(std::int64_t{std::max({a.y1, a.y2, b.y1, b.y2})} + margin)};
+}
+
+}  // namespace
+
+void BoxStudy::DrawFigure(canvas::Canvas& dc, const StudyRect& rect) {
+  DrawFrame(dc, rect.x1, rect.y1, rect.x2, rect.y2);
+}
+
+void BoxStudy::DrawPreview(const StudyRect& preview) {
+  if (m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  if (const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC()) {
+    dc->SetROP2(canvas::R2_NOT);
+    ClipToPanel(*dc);
+    DrawFigure(*dc, m_lastPreview);
+    RestoreClip(*dc);
+    ClipToPanel(*dc);
+    DrawFigure(*dc, preview);
+    RestoreClip(*dc);
+    dc->SetROP2(canvas::R2_COPYPEN);
+    control.ReleaseChartDC(around(preview, m_lastPreview, dc->GetPen().pixelWidth()));
+  }
+  m_lastPreview = preview;
+}
+
+void BoxStudy::DrawStep(int step, int x, int y) {
+  if (m_owner == nullptr) return;
+  if (step == 1) {
+    m_anchorX = x;
+    m_anchorY = y;
+    m_beingDrawn = true;
+  } else if (step == 2) {
+    m_preview = {m_anchorX, m_anchorY, x, y};
+    DrawPreview(m_preview);
+  } else if (step == 3) {
+    CompleteDrawing(x, y);
+  }
+}
+
+void BoxStudy::OnLeftButtonDown(int x, int y) { PressStudy(x, y); }
+
+void BoxStudy::BeginDrag(int x, int y) {
+  m_preview = {};
+  m_lastPreview = {};
+  if (within(kCornerReach, x, y, m_x1, m_y1)) {
+    m_dragMode = kDragCorner11;
+  } else if (within(kCornerReach, x, y, m_x2, m_y1)) {
+    m_dragMode = kDragCorner21;
+  } else if (within(kCornerReach, x, y, m_x2, m_y2)) {
+    m_dragMode = kDragCorner22;
+  } else if (within(kCornerReach, x, y, m_x1, m_y2)) {
+    m_dragMode = kDragCorner12;
+  } else {
+    m_dragMode = kDragWhole;
+  }
+  if (m_owner != nullptr) m_owner->ShowCursor(kDragCursor);
+}
+
+void BoxStudy::OnMouseMove(int x, int y) {
+  if (m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  if (m_beingDrawn) {
+    if (m_anchorX > 0) DrawStep(2, x, y);
+    return;
+  }
+  const bool on = IsOnStudy();
+  if (on) {
+    control.FireItemMouseMove(kLineStudyObjectType, m_key);
+    if (!InChart()) return;
+  }
+  if (m_selected && m_dragMode == kNoDrag) {
+    if (within(kCornerCursorReach, x, y, m_x1, m_y1) ||
+        within(kCornerCursorReach, x, y, m_x2, m_y1) ||
+        within(kCornerCursorReach, x, y, m_x2, m_y2) ||
+        within(kLowerLeftCursorReach, x, y, m_x1, m_y2)) {
+      control.PreviewCursor(kCornerCursor);
+    } else {
+      control.PreviewCursor(on ? kOverStudyCursor : 0);
+    }
+  }
+  if (!control.m_hoverBoxShown) {
+    ArmHover();
+  } else {
+    DisarmHover();
+  }
+  if (m_dragMode == kNoDrag || m_buttonState != -1 || !m_selected) return;
+  const int dx = x - m_anchorX;
+  const int dy = y - m_anchorY;
+  StudyRect preview;
+  switch (m_dragMode) {
+    case kDragWhole: preview = {m_x1 + dx, m_y1 + dy, m_x2 + dx, m_y2 + dy}; break;
+    case kDragCorner11:
+      preview = {x, y, m_x2, m_y2};
+      m_x1 = x;
+      m_y1 = y;
+      break;
+    case kDragCorner21:
+      preview = {m_x1, y, x, m_y2};
+      m_x2 = x;
+      m_y1 = y;
+      break;
+    case kDragCorner12:
+      preview = {x, m_y1, m_x2, y};
+      m_x1 = x;
+      m_y2 = y;
+      break;
+    default:
+      preview = {m_x1, m_y1, x, y};
+      m_x2 = x;
+      m_y2 = y;
+      break;
+  }
+  m_preview = preview;
+  DrawPreview(preview);
+}
+
+void BoxStudy::OnLeftButtonUp(int, int) {
+  if (m_beingDrawn || m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  m_dragMode = kNoDrag;
+  if (m_selected) {
+    control.FireItemLeftClick(kLineStudyObjectType, m_key);
+    if (!InChart()) return;
+  }
+  if (m_selected && m_lastPreview.x2 > 0) {
+    m_x1 = m_lastPreview.x1;
+    m_y1 = m_lastPreview.y1;
+    m_x2 = m_lastPreview.x2;
+    m_y2 = m_lastPreview.y2;
+    if (m_x1 > m_x2) {
+      std::swap(m_x1, m_x2);
+      std::swap(m_y1, m_y2);
+    }
+    control.m_mouseMode = 1;
+    control.m_objectEditing = 0;
+    m_preview = {};
+    m_lastPreview = {};
+    ConvertPixels();
+    if (m_panel != nullptr) m_panel->SetDirty();
+    control.DeselectAll();
+    control.Changed = 1;
+    control.RedrawChart();
+  }
+  m_buttonState = 1;
+  control.m_seriesDrag = 0;
+}
+
+}  // namespace plotvane

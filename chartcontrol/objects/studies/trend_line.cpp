@@ -1,0 +1,225 @@
+#include "chartcontrol/objects/studies/trend_line.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/image_canvas.h"
+
+namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+// Presses this near an end (on both axes) drag that end.
+constexpr int kEndReach = 5;
+
+bool nearPoint(int x, int y, int px, int py) {
+  return std::int64_t{px} - kEndReach < x && x < std::int64_t{px} + kEndReach &&
+         std::int64_t{py} - kEndReach < y && y < std::int64_t{py} + kEndReach;
+}
+
+int held(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
+}
+
+PixelRect around(const StudyRect& a, const StudyRect& b, int pen) {
+  const int margin = pen + 2;
+  return {held(std::int64_t{std::min({a.x1, a.x2, b.x1, b.x2})} - margin),
+          held(std::int64_t{std::min({a.y1, a.y2, b.y1, b.y2})} - margin),
+          held(std::int64_t{std::max({a.x1, a.x2, b.x1, b.x2})} + margin),
+          held(std::int64_t{std::max({a.y1, a.y2, b.y1, b.y2})} + margin)};
+}
+
+}  // namespace
+
+TrendLine::TrendLine(std::int32_t color, std::string key, ChartPanel* panel) {
+  InitStudy("TrendLine", kTrendLineStudyType, color, std::move(key), panel);
+}
+
+void TrendLine::ConvertPixels() {
+  // A vertical marker stays one: its value 1 is kept.
+  const bool marker = m_value1 == kNullValue;
+  PixelsToChart();
+  if (marker) m_value1 = kNullValue;
+}
+
+void TrendLine::Paint(canvas::Canvas& dc) {
+  if (m_beingDrawn || m_owner == nullptr) return;
+  const CPlotvaneCtrl& control = *m_owner;
+  const int plotRight = control.m_plotWidth - control.m_scaleWidth;
+  if (m_x1 > plotRight) return;
+  if (control.m_props.scaleAlignment == 1) {
+    const int left = control.m_scaleWidth + 5;
+    if (m_x1 < left) m_x1 = left;
+    if (m_x2 < left) {
+      m_x2 = m_x1;
+      m_y2 = m_y1;
+    }
+  }
+  const canvas::Pen old = dc.SelectPen(StudyPen());
+  if (m_value1 != kNullValue) {
+    ClipToPanel(dc);
+    dc.MoveTo(m_x1, m_y1);
+    dc.LineTo(m_x2, m_y2);
+    RestoreClip(dc);
+  } else {
+    m_y1 = 0;
+    m_y2 = control.m_plotHeight;
+    dc.MoveTo(m_x1, m_y1);
+    dc.LineTo(m_x2, m_y2);
+  }
+  dc.SelectPen(old);
+  if (m_selected) {
+    DrawHandle(dc, m_x1, m_y1);
+    if (m_x2 < plotRight) DrawHandle(dc, m_x2, m_y2);
+  }
+}
+
+void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
+  CPlotvaneCtrl& control = *m_owner;
+  const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC();
+  if (dc == nullptr) {
+    m_lastPreview = preview;
+    return;
+  }
+  dc->SetROP2(canvas::R2_NOT);
+  InvertSegment(*dc, m_lastPreview);
+  MarkNeighbourPanel(preview.y2);
+  MarkNeighbourPanel(preview.y1);
+  if (wipeBetween) {
+    control.BlitFromBuffer(std::min(preview.x1, preview.x2), std::min(preview.y1, preview.y2),
+                           std::max(preview.x1, preview.x2), std::max(preview.y1, preview.y2));
+  }
+  InvertSegment(*dc, preview);
+  dc->SetROP2(canvas::R2_COPYPEN);
+  control.ReleaseChartDC(around(preview, m_lastPreview, 1));
+  m_lastPreview = preview;
+}
+
+void TrendLine::DrawStep(int step, int x, int y) {
+  if (m_owner == nullptr) return;
+  if (step == 1) {
+    m_anchorX = x;
+    m_anchorY = y;
+    m_beingDrawn = true;
+  } else if (step == 2) {
+    if (m_anchorX <= 0 || m_anchorY <= 0) return;
+    m_preview = {m_anchorX, m_anchorY, x, y};
+    DrawPreview(m_preview, true);
+  } else if (step == 3) {
+    CompleteDrawing(x, y);
+  }
+}
+
+void TrendLine::OnLeftButtonDown(int x, int y) { PressStudy(x, y); }
+
+void TrendLine::BeginDrag(int x, int y) {
+  m_preview = {};
+  m_lastPreview = {};
+  m_dragEnd1 = m_dragEnd2 = m_dragWhole = false;
+  if (nearPoint(x, y, m_x1, m_y1)) {
+    m_dragEnd1 = true;
+  } else if (nearPoint(x, y, m_x2, m_y2)) {
+    m_dragEnd2 = true;
+  } else {
+    m_dragWhole = true;
+  }
+}
+
+void TrendLine::OnMouseMove(int x, int y) {
+  if (m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  if (m_beingDrawn) {
+    if (m_anchorX > 0 && m_anchorY > 0) DrawStep(2, x, y);
+    return;
+  }
+  if (control.m_cursorId != 0) return;
+  const bool on = IsOnStudy();
+  if (on) {
+    control.FireItemMouseMove(kLineStudyObjectType, m_key);
+    if (!InChart()) return;
+  }
+  if (!m_selected && on && !control.m_objectEditing && !control.m_hoverBoxShown) {
+    ArmHover();
+  } else if (m_hoverArmed || m_hoverBox.m_shown) {
+    DisarmHover();
+  }
+  if (!(m_dragEnd1 || m_dragEnd2 || m_dragWhole) || m_buttonState != -1 || !m_selected) return;
+  StudyRect preview;
+  if (m_dragEnd1) {
+    if (x <= m_x2) {
+      m_x1 = x;
+      m_y1 = y;
+      preview = {x, y, m_x2, m_y2};
+    } else {
+      preview = {m_x2, m_y2, x, y};
+      m_x1 = m_x2;
+      m_y1 = m_y2;
+      m_x2 = x;
+      m_y2 = y;
+      m_dragEnd1 = false;
+      m_dragEnd2 = true;
+    }
+  } else if (m_dragEnd2) {
+    if (x >= m_x1) {
+      m_x2 = x;
+      m_y2 = y;
+      preview = {m_x1, m_y1, x, y};
+    } else {
+      preview = {x, y, m_x1, m_y1};
+      m_x2 = m_x1;
+      m_y2 = m_y1;
+      m_x1 = x;
+      m_y1 = y;
+      m_dragEnd2 = false;
+      m_dragEnd1 = true;
+    }
+  } else {
+    const int dx = x - m_anchorX;
+    const int dy = y - m_anchorY;
+    preview = {m_x1 + dx, m_y1 + dy, m_x2 + dx, m_y2 + dy};
+  }
+  m_preview = preview;
+  DrawPreview(preview, false);
+}
+
+void TrendLine::OnLeftButtonUp(int, int) {
+  if (m_beingDrawn || m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  if (m_selected) {
+    control.FireItemLeftClick(kLineStudyObjectType, m_key);
+    if (!InChart()) return;
+  }
+  if (m_convertPending) {
+    ConvertPixels();
+    m_convertPending = false;
+  }
+  const bool near = IsOnStudy();
+  if (m_selected && m_lastPreview.x2 != 0 && m_lastPreview.y2 != 0) {
+    m_x1 = m_lastPreview.x1;
+    m_y1 = m_lastPreview.y1;
+    m_x2 = m_lastPreview.x2;
+    m_y2 = m_lastPreview.y2;
+    control.m_mouseMode = 1;
+    control.m_objectEditing = 0;
+    m_preview = {};
+    m_lastPreview = {};
+    m_dragEnd1 = m_dragEnd2 = m_dragWhole = false;
+    ConvertPixels();
+    if (!near) m_selected = false;
+    if (m_panel != nullptr) m_panel->SetDirty();
+    control.DeselectAll();
+    control.Changed = 1;
+    if (near) m_selected = true;
+    control.RedrawChart();
+  }
+  m_buttonState = 1;
+  control.m_seriesDrag = 0;
+}
+
+}  // namespace plotvane

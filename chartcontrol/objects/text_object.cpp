@@ -1,0 +1,280 @@
+#include "chartcontrol/objects/text_object.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/core/plotvane_ctrl.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/image_canvas.h"
+
+namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+constexpr int kDragCursor = 216;
+constexpr int kOverItemCursor = 209;
+constexpr char kLineBreak = '\r';
+// Above this size a dropped text repaints the whole chart.
+constexpr std::int32_t kLargeFontSize = 88;
+
+int held(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, -2000000000, 2000000000));
+}
+
+PixelRect grown(const PixelRect& r, int left, int top, int right, int bottom) {
+  return {held(std::int64_t{r.left} - left), held(std::int64_t{r.top} - top),
+          held(std::int64_t{r.right} + right), held(std::int64_t{r.bottom} + bottom)};
+}
+
+// A frame with 2-pixel sides drawn as drag feedback.
+void dragFrame(canvas::Canvas& dc, const PixelRect& frame, const PixelRect* last) {
+  const canvas::Rect rect = CanvasRect(frame);
+  const canvas::Rect lastRect = last != nullptr ? CanvasRect(*last) : canvas::Rect{};
+  dc.DrawDragRect(rect, {2, 2}, last != nullptr ? &lastRect : nullptr, {2, 2}, nullptr, nullptr);
+}
+
+}  // namespace
+
+TextObject::TextObject(int x, int y, ChartPanel* panel)
+    : m_x1(x), m_y1(y), m_x2(x), m_y2(y), m_panel(panel) {
+  m_control = panel != nullptr ? panel->Control() : nullptr;
+  if (m_control != nullptr) m_color = m_control->m_props.lineColor;
+}
+
+TextObject::~TextObject() {
+  if (m_typing && m_control != nullptr) m_control->m_textTyping = 0;
+}
+
+bool TextObject::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
+
+std::int32_t TextObject::FontSizeInUse() const {
+  const std::int32_t size =
+      m_fontSize != 0 ? m_fontSize
+                      : (m_control != nullptr ? m_control->m_working.textAreaFontSize : 0);
+  return std::clamp(size, kLeastTextFontSize, kMostTextFontSize);
+}
+
+void TextObject::Paint(canvas::Canvas& dc) {
+  if (m_control == nullptr) return;
+  CPlotvaneCtrl& control = *m_control;
+  if (control.m_firstVisible > m_endRecord) return;
+  const std::string& face = control.m_working.textAreaFontName;
+  const canvas::Font oldFont =
+      dc.SelectFont(canvas::Font{face.empty() ? "Arial" : face, FontSizeInUse() / 10.0, false});
+  const int lineHeight = dc.GetTextMetrics().height + 1;
+
+  m_textArea = {m_x1, m_y1, control.m_plotWidth - control.m_scaleWidth, control.m_plotHeight};
+  if (control.m_props.scaleAlignment == 1 && m_x1 < control.m_scaleWidth + 5) {
+    m_textArea.right = m_x1;
+  }
+  if (!m_backgroundSaved) {
+    // What lies under the text area, as far as the back buffer reaches.
+    const canvas::Surface& back = control.Buffers().backBuffer();
+    const QRect area = QRect(QPoint(m_textArea.left, m_textArea.top),
+                             QPoint(m_textArea.right - 1, m_textArea.bottom - 1))
+                           .intersected(QRect(0, 0, back.width(), back.height()));
+    if (area.isEmpty()) {
+      dc.SelectFont(oldFont);
+      return;
+    }
+    m_savedBackground = back.image().copy(area);
+    if (m_savedBackground.isNull()) {
+      dc.SelectFont(oldFont);
+      return;
+    }
+    m_savedOrigin = area.topLeft();
+    m_backgroundSaved = true;
+  }
+
+  std::string shown = m_text;
+  std::replace(shown.begin(), shown.end(), kLineBreak, '\n');
+  canvas::Rect area = CanvasRect(m_textArea);
+  const canvas::Color oldColor = dc.SetTextColor(ColorOf(m_color));
+  const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
+  dc.DrawText(shown, area, canvas::DT_LEFT | canvas::DT_WORDBREAK);
+  dc.SetBkMode(oldMode);
+  dc.SetTextColor(oldColor);
+
+  int lines = 0;
+  std::string_view widest;
+  std::string_view last;
+  if (!m_text.empty()) {
+    std::string_view rest = m_text;
+    for (;;) {
+      ++lines;
+      const std::size_t end = rest.find(kLineBreak);
+      const std::string_view line = rest.substr(0, end);
+      if (line.size() > widest.size() || lines == 1) widest = line;
+      last = line;
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
+  }
+  const int widestWidth = dc.GetTextExtent(widest).cx;
+  const int lastWidth = dc.GetTextExtent(last).cx;
+  const int h = dc.GetTextExtent(m_text).cy;
+  dc.SelectFont(oldFont);
+
+  if (m_typing) {
+    control.ShowTextCaret(
+        held(std::int64_t{m_x1} + lastWidth + 2),
+        held(std::int64_t{m_y1} + lineHeight / 2 + std::int64_t{h} * std::max(lines - 1, 0) - 7));
+  }
+  m_x2 = held(std::int64_t{m_x1} + widestWidth);
+  m_y2 = held(std::int64_t{m_y1} + (lines > 0 ? std::int64_t{lines} * h : h));
+  m_frame = grown({m_x1, m_y1, m_x2, m_y2}, 2, 2, 7, 2);
+  if (m_typing) m_lastFrame = m_frame;
+  // The panel is painted afresh under it: the frame has nothing to erase here.
+  if (m_selected) dragFrame(dc, m_frame, nullptr);
+}
+
+void TextObject::OnChar(int code, int, int) {
+  if (!m_typing || m_control == nullptr) return;
+  CPlotvaneCtrl& control = *m_control;
+  canvas::Canvas* back = control.Buffers().backCanvas();
+  // The first keystroke may come before any paint saved a background.
+  if (m_backgroundSaved && !m_savedBackground.isNull() && back != nullptr) {
+    canvas::ImageCanvas saved(m_savedBackground, control.FontMetricsInUse());
+    back->BitBlt(m_savedOrigin.x(), m_savedOrigin.y(), m_savedBackground.width(),
+                 m_savedBackground.height(), saved, 0, 0);
+  }
+  const auto c = static_cast<signed char>(code);
+  if (c >= 32) {
+    if (m_text.size() < kLongestText) m_text.push_back(static_cast<char>(c));
+  } else if (c == 8) {
+    if (!m_text.empty()) m_text.pop_back();
+  } else if (c == 13) {
+    if (m_text.size() < kLongestText) m_text.push_back(kLineBreak);
+  }
+  if (!m_text.empty() && back != nullptr) Paint(*back);
+  const PixelRect frame = grown(m_textArea, 5, 5, 5, 5);
+  control.BlitFromBuffer(frame.left, frame.top, frame.right, frame.bottom);
+}
+
+void TextObject::DrawDragFrame(const PixelRect& frame) {
+  if (m_control == nullptr) return;
+  const std::unique_ptr<canvas::ImageCanvas> window = m_control->GetChartDC();
+  if (window == nullptr) return;
+  const bool hadLast = m_lastFrame != PixelRect{};
+  dragFrame(*window, frame, hadLast ? &m_lastFrame : nullptr);
+  const PixelRect changed = hadLast ? PixelRect{std::min(frame.left, m_lastFrame.left),
+                                                std::min(frame.top, m_lastFrame.top),
+                                                std::max(frame.right, m_lastFrame.right),
+                                                std::max(frame.bottom, m_lastFrame.bottom)}
+                                    : frame;
+  m_control->ReleaseChartDC(changed);
+}
+
+void TextObject::OnLeftButtonDown(int x, int y) {
+  if (m_control == nullptr) return;
+  CPlotvaneCtrl& control = *m_control;
+  if (Inside(x, y) && m_selectable) {
+    control.DeselectAll();
+    m_dragStartX = x;
+    m_dragStartY = y;
+    m_selected = true;
+    m_dragging = true;
+    control.m_mouseMode = 3;
+    control.ShowCursor(kDragCursor);
+  }
+  m_buttonState = -1;
+}
+
+void TextObject::OnLeftButtonUp(int x, int y) {
+  if (m_control == nullptr) return;
+  CPlotvaneCtrl& control = *m_control;
+  if (m_selected) {
+    control.FireItemLeftClick(kTextObjectType, m_key);
+    if (!InChart()) return;
+  }
+  if (!m_placed && !m_typing) {
+    control.m_textTyping = 1;
+    m_typing = true;
+    PixelsToChart();
+    control.ShowTextCaret(m_x1, m_y1);
+  } else if (m_typing) {
+    control.m_textTyping = 0;
+    m_typing = false;
+    m_placed = true;
+    control.HideTextCaret();
+    control.BlitFromBuffer(m_textArea.left, m_textArea.top, m_textArea.right, m_textArea.bottom);
+  }
+  if (m_dragging) {
+    m_x1 = m_frame.left;
+    m_y1 = m_frame.top;
+    m_x2 = m_frame.right;
+    m_y2 = m_frame.bottom;
+    if (m_panel != nullptr) m_panel->SetDirty();
+    control.RedrawChart();
+    PixelsToChart();
+    control.m_mouseMode = 1;
+    m_lastFrame = {};
+    m_dragging = false;
+    if (FontSizeInUse() > kLargeFontSize) control.ForcePaint();
+  }
+  if (Inside(x, y)) {
+    if (m_selectable) m_selected = true;
+  } else {
+    m_selected = false;
+  }
+  m_buttonState = 1;
+}
+
+void TextObject::OnMouseMove(int x, int y) {
+  if (m_control == nullptr) return;
+  CPlotvaneCtrl& control = *m_control;
+  const bool inside = Inside(x, y);
+  if (inside) {
+    control.FireItemMouseMove(kTextObjectType, m_key);
+    if (!InChart()) return;
+  }
+  if (!m_selectable) return;
+  if (m_dragging) {
+    const std::int64_t dx = std::int64_t{x} - m_dragStartX;
+    const std::int64_t dy = std::int64_t{y} - m_dragStartY;
+    m_frame = {held(m_x1 + dx), held(m_y1 + dy), held(m_x2 + dx + 7), held(m_y2 + dy + 4)};
+    DrawDragFrame(m_frame);
+    m_lastFrame = m_frame;
+  }
+  if (!inside) {
+    if (!m_dragging && control.m_mouseMode == 2) control.m_mouseMode = 1;
+  } else if (m_buttonState == 1 && control.m_mouseMode == 1) {
+    control.m_mouseMode = 2;
+    control.m_cursorId = kOverItemCursor;
+  }
+}
+
+void TextObject::OnRightClick(int, int) {
+  if (m_selected && m_control != nullptr) m_control->FireItemRightClick(kTextObjectType, m_key);
+}
+
+void TextObject::OnDoubleClick(int, int) {
+  if (m_selected && m_control != nullptr) m_control->FireItemDoubleClick(kTextObjectType, m_key);
+}
+
+void TextObject::PixelsToChart() {
+  if (m_panel == nullptr || m_control == nullptr) return;
+  const ChartPanel& panel = *m_panel;
+  const int first = m_control->m_firstVisible;
+  m_startRecord = panel.PixelToRecord(m_x1) + first + 1;
+  m_endRecord = panel.PixelToRecord(m_x2) + first;
+  m_startValue = panel.PixelToValue(std::int64_t{m_y1} + 2);
+  m_endValue = panel.PixelToValue(m_y2);
+  if (!(m_endRecord > m_startRecord)) m_endRecord = m_startRecord;
+  UpdatePixels();
+}
+
+void TextObject::UpdatePixels() {
+  if (m_panel == nullptr || m_control == nullptr) return;
+  const ChartPanel& panel = *m_panel;
+  const int first = m_control->m_firstVisible;
+  m_x1 = PixelOf(panel.RecordToPixel(RecordPositionOf(m_startRecord - first), true));
+  m_x2 = PixelOf(panel.RecordToPixel(RecordPositionOf(m_endRecord - first), true));
+  m_y1 = PixelOf(panel.ValueToPixel(m_startValue));
+  m_y2 = PixelOf(panel.ValueToPixel(m_endValue));
+}
+
+}  // namespace plotvane

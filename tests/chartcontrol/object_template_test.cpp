@@ -1,0 +1,318 @@
+#include "chartcontrol/core/object_template.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "chartcontrol/core/control_errors.h"
+#include "chartcontrol/objects/studies/trend_line.h"
+#include "chartcontrol/objects/text_object.h"
+#include "platform/files/file_util.h"
+#include "simulator/charts/chart_control.h"
+#include "simulator/charts/chart_templates.h"
+#include "simulator/replay/chart_template_saving.h"
+#include "tests/chartcontrol/drawing_fixture.h"
+
+namespace plotvane::charttest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+constexpr automation::HResult templateErrorCode(std::int32_t number) {
+  return static_cast<automation::HResult>(0x800A0000u | static_cast<std::uint32_t>(number));
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string le32(std::int32_t v) {
+  std::string b(4, '\0');
+  for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+  return b;
+}
+
+// Two visible panels, each holding a line series of 30 records.
+class ObjectTemplateTest : public DrawingTest {
+protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    m_folder = fs::temp_directory_path() /
+               ("otp_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(m_folder);
+    buildChart();
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(m_folder, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(m_folder, ignored);
+    DrawingTest::TearDown();
+  }
+  void buildChart() {
+    addLinePanel("A");
+    addLinePanel("B");
+    ready();
+  }
+  void freshChart() {
+    call(dispid::RemoveAllSeries);
+    buildChart();
+  }
+  fs::path file(const std::string& name = "chart.otp") const { return m_folder / name; }
+  std::int32_t save(const fs::path& path) {
+    return call(dispid::SaveObjectTemplate, {Variant(path.string())}).longValue();
+  }
+  std::int32_t load(const fs::path& path) {
+    return call(dispid::LoadObjectTemplate, {Variant(path.string())}).longValue();
+  }
+  automation::HResult tryLoad(const fs::path& path) {
+    return invoke(dispid::LoadObjectTemplate, automation::kInvokeMethod, {Variant(path.string())});
+  }
+  int drawings() {
+    int n = 0;
+    for (int p = 0; p < kPanelCount; ++p) {
+      n += panel(p).TextCount() + panel(p).SymbolCount() + panel(p).StudyCount();
+    }
+    return n;
+  }
+  // One drawing of each kind: a text, a marker, a trend line and a horizontal
+  // line value.
+  void addOneOfEach() {
+    call(dispid::AddStaticText,
+         {Variant(std::int32_t{0}), Variant("note"), Variant("t"), Variant(std::int32_t{0x0000AA}),
+          Variant::boolean(true), Variant(std::int32_t{120}), Variant(std::int32_t{60})});
+    call(dispid::AddSymbolObject,
+         {Variant(std::int32_t{1}), Variant(20.0), Variant(std::int32_t{7}),
+          Variant(std::int32_t{1}), Variant("buy"), Variant("bought")});
+    drawTrendLine(1, 15.0, 3, 25.0, 20, "line");
+    panel(0).AddHorizontalLine(22.5);
+    update();
+  }
+
+  fs::path m_folder;
+};
+
+TEST_F(ObjectTemplateTest, TwoPanelsWithoutDrawingsMakeA44ByteFile) {
+  control->Changed = 1;
+  EXPECT_EQ(save(file()), 1);
+  EXPECT_EQ(control->Changed, 0);
+  std::string expected = le32(2) + le32(10) + le32(2);
+  for (int i = 0; i < 8; ++i) expected += le32(0);
+  EXPECT_EQ(fileBytes(file()), expected);
+  control->Changed = 1;
+  EXPECT_EQ(load(file()), 1);
+  EXPECT_EQ(control->Changed, 0);
+  EXPECT_EQ(drawings(), 0);
+}
+
+TEST_F(ObjectTemplateTest, WrittenLoadedAndWrittenAgainGivesTheSameBytes) {
+  addOneOfEach();
+  ASSERT_EQ(save(file("first.otp")), 1);
+  freshChart();
+  ASSERT_EQ(drawings(), 0);
+  ASSERT_EQ(load(file("first.otp")), 1);
+  EXPECT_EQ(panel(0).TextCount(), 1);
+  EXPECT_EQ(panel(1).SymbolCount(), 1);
+  ASSERT_EQ(panel(1).StudyCount(), 1);
+  EXPECT_EQ(panel(0).m_horizontalLines, std::vector<double>{22.5});
+  const LineStudy& line = study(1);
+  EXPECT_EQ(line.m_key, "line");
+  EXPECT_TRUE(line.m_attached);
+  EXPECT_EQ(line.m_x1, static_cast<int>(panel(1).RecordToPixel(3, true)));
+  EXPECT_FALSE(static_cast<const TrendLine&>(line).m_convertPending);
+  EXPECT_TRUE(panel(0).TextAt(0)->m_placed);
+  EXPECT_FALSE(panel(0).TextAt(0)->m_typing);
+  ASSERT_EQ(save(file("second.otp")), 1);
+  EXPECT_EQ(fileBytes(file("first.otp")), fileBytes(file("second.otp")));
+  EXPECT_EQ(fileBytes(file("first.otp")).size(), 12u + 8u * 4u + 464u + 864u + 464u + 8u);
+
+  // A second load adds every drawing again, with the same keys.
+  ASSERT_EQ(load(file("first.otp")), 1);
+  EXPECT_EQ(panel(0).TextCount(), 2);
+  EXPECT_EQ(panel(1).SymbolCount(), 2);
+  EXPECT_EQ(panel(1).StudyCount(), 2);
+  EXPECT_EQ(study(1, 1).m_key, "line");
+  EXPECT_EQ(panel(0).m_horizontalLines.size(), 2u);
+}
+
+TEST_F(ObjectTemplateTest, SelectedDrawingsComeBackDeselectedAndLongTextsAreCut) {
+  addOneOfEach();
+  study(1).m_selected = true;
+  panel(0).TextAt(0)->m_selected = true;
+  panel(0).TextAt(0)->m_text = std::string(230, 'w');
+  ASSERT_EQ(save(file()), 1);
+  freshChart();
+  ASSERT_EQ(load(file()), 1);
+  EXPECT_EQ(control->CountSelected(), 0);
+  EXPECT_EQ(panel(0).TextAt(0)->m_text, std::string(200, 'w'));
+}
+
+TEST_F(ObjectTemplateTest, AStudyOfAnUnknownNameIsPassedOver) {
+  LineStudyFileRecord unknown;
+  unknown.typeName = "Pentagram";
+  unknown.key = "x";
+  LineStudyFileRecord known;
+  known.typeName = "TrendLine";
+  known.key = "y";
+  known.penWidth = 1 << 30;  // held
+  std::string bytes = le32(2) + le32(10) + le32(1) + le32(0) + le32(0) + le32(2) +
+                      unknown.Encode() + known.Encode() + le32(0);
+  writeBytes(file(), bytes);
+  ASSERT_EQ(load(file()), 1);
+  ASSERT_EQ(panel(0).StudyCount(), 1);
+  EXPECT_EQ(study(0).m_key, "y");
+  EXPECT_EQ(study(0).m_penWidth, kMostStudyPenWidth);
+}
+
+TEST_F(ObjectTemplateTest, AWrongSignatureOrVersionIsRefusedBeforeAnythingIsAdded) {
+  struct Case {
+    std::int32_t signature;
+    std::int32_t version;
+    ControlErrorInfo error;
+  };
+  const Case cases[] = {{1, 10, control_error::kObjectTemplateSignature},
+                        {3, 10, control_error::kObjectTemplateSignature},
+                        {2, 6, control_error::kFileVersion},
+                        {2, 11, control_error::kFileVersion}};
+  TextFileRecord text;
+  text.key = "t";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.signature << " " << c.version);
+    writeBytes(file(), le32(c.signature) + le32(c.version) + le32(1) + le32(1) + text.Encode() +
+                           le32(0) + le32(0) + le32(0));
+    EXPECT_EQ(tryLoad(file()), automation::kException);
+    EXPECT_EQ(exception.scode, templateErrorCode(c.error.number));
+    EXPECT_EQ(exception.description, c.error.text);
+    EXPECT_EQ(drawings(), 0);
+  }
+  // Versions 7 to 10 are read.
+  for (std::int32_t version : {7, 8, 9, 10}) {
+    writeBytes(file(), le32(2) + le32(version) + le32(1) + le32(1) + text.Encode() + le32(0) +
+                           le32(0) + le32(0));
+    EXPECT_EQ(tryLoad(file()), automation::kOk) << version;
+  }
+  EXPECT_EQ(panel(0).TextCount(), 4);
+}
+
+TEST_F(ObjectTemplateTest, AFailedSaveKeepsTheOldFileAndTheDrawings) {
+  addOneOfEach();
+  writeBytes(file(), "old bytes");
+  platform::setReadOnly(file(), true);
+  EXPECT_EQ(
+      invoke(dispid::SaveObjectTemplate, automation::kInvokeMethod, {Variant(file().string())}),
+      automation::kException);
+  EXPECT_EQ(exception.scode, templateErrorCode(1010));
+  EXPECT_EQ(fileBytes(file()), "old bytes");
+  fs::create_directories(file("folder.otp"));
+  EXPECT_EQ(invoke(dispid::SaveObjectTemplate, automation::kInvokeMethod,
+                   {Variant(file("folder.otp").string())}),
+            automation::kException);
+  EXPECT_EQ(exception.scode, templateErrorCode(1010));
+  EXPECT_TRUE(fs::is_directory(file("folder.otp")));
+  EXPECT_EQ(drawings(), 3);
+}
+
+TEST_F(ObjectTemplateTest, DamagedFilesLoadWithoutHarmAddingAtMostWhatTheyHold) {
+  addOneOfEach();
+  ASSERT_EQ(save(file("good.otp")), 1);
+  const std::string good = fileBytes(file("good.otp"));
+  call(dispid::ClearDrawings);
+  // The most records that can begin before the end of a file of that size: the
+  // smallest record has 464 bytes, and a count precedes the first.
+  const auto most = [](std::size_t size) {
+    return size < 16 ? 0 : static_cast<int>((size - 16) / TextFileRecord::kSize) + 1;
+  };
+
+  // Every cut of the file.
+  for (std::size_t size = 0; size <= good.size(); size += 37) {
+    writeBytes(file("cut.otp"), good.substr(0, size));
+    (void)tryLoad(file("cut.otp"));
+    ASSERT_LE(drawings(), most(size)) << size;
+    call(dispid::ClearDrawings);
+  }
+  // Flipped bits, with the signature and version kept.
+  std::mt19937 random(7);
+  for (int round = 0; round < 60; ++round) {
+    std::string bytes = good;
+    for (int flips = 0; flips < 8; ++flips) {
+      const std::size_t at = 8 + random() % (bytes.size() - 8);
+      bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
+    }
+    writeBytes(file("flipped.otp"), bytes);
+    (void)tryLoad(file("flipped.otp"));
+    ASSERT_LE(drawings(), most(bytes.size())) << round;
+    paint();
+    call(dispid::ClearDrawings);
+  }
+  // Counts of two billion: nothing beyond the end of the file is made.
+  writeBytes(file("counts.otp"), le32(2) + le32(10) + le32(0x7FFFFFFF) + le32(0x7FFFFFFF) +
+                                     TextFileRecord{}.Encode() + le32(0x7FFFFFFF) +
+                                     le32(0x7FFFFFFF) + le32(0x7FFFFFFF));
+  ASSERT_EQ(tryLoad(file("counts.otp")), automation::kOk);
+  // The whole text record, and one that begins in the last 12 bytes (read at
+  // its defaults); nothing after them.
+  EXPECT_EQ(drawings(), 2);
+  call(dispid::ClearDrawings);
+
+  // NaN and infinities in every double.
+  for (const double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), 1e308, -1e308}) {
+    SCOPED_TRACE(bad);
+    TextFileRecord t;
+    t.startRecord = t.startValue = t.endRecord = t.endValue = bad;
+    t.fontSize = -5;
+    SymbolFileRecord m;
+    m.typeName = "Buy Symbol";
+    m.record1 = m.value1 = m.record2 = m.value2 = bad;
+    LineStudyFileRecord l;
+    l.typeName = "TrendLine";
+    l.record1 = l.value1 = l.record2 = l.value2 = bad;
+    std::string value(8, '\0');
+    const auto bits = std::bit_cast<std::uint64_t>(bad);
+    for (int i = 0; i < 8; ++i)
+      value[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * i));
+    writeBytes(file("bad.otp"), le32(2) + le32(10) + le32(1) + le32(1) + t.Encode() + le32(1) +
+                                    m.Encode() + le32(1) + l.Encode() + le32(1) + value);
+    ASSERT_EQ(tryLoad(file("bad.otp")), automation::kOk);
+    EXPECT_EQ(drawings(), 3);
+    EXPECT_EQ(panel(0).TextAt(0)->m_fontSize, kLeastTextFontSize);
+    paint();
+    // The mouse over the damaged drawings.
+    for (int x = 0; x < 400; x += 50) move(x, 100);
+    click(200, 100);
+    call(dispid::ClearDrawings);
+    panel(0).m_horizontalLines.clear();
+  }
+}
+
+TEST_F(ObjectTemplateTest, TheSimulatorSavesAndLoadsTheDrawingsOfRealCharts) {
+  addOneOfEach();
+  kesto::ChartControl chart(*control);
+  kesto::InstrumentSpec instrument;
+  instrument.Symbol = "ES";
+  kesto::SaveChartObjectTemplates({&chart, nullptr, nullptr, nullptr}, m_folder, instrument);
+  freshChart();
+  ASSERT_EQ(drawings(), 0);
+  kesto::LoadChartObjectTemplate(chart, kesto::ObjectTemplatePath(m_folder, "ES", 1));
+  EXPECT_EQ(panel(0).TextCount(), 1);
+  EXPECT_EQ(panel(1).SymbolCount(), 1);
+  EXPECT_EQ(panel(1).StudyCount(), 1);
+}
+
+}  // namespace
+}  // namespace plotvane::charttest
