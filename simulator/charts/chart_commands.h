@@ -12,17 +12,6 @@
 
 namespace kesto {
 
-// The object type of an indicator series, of the four kinds of price and volume
-// series, and of the drawings a chart window can delete.
-inline constexpr std::int32_t kIndicatorItemType = 497;
-inline constexpr std::int32_t kBarItemType = 500;
-inline constexpr std::int32_t kCandleItemType = 501;
-inline constexpr std::int32_t kLineItemType = 502;
-inline constexpr std::int32_t kVolumeItemType = 503;
-inline constexpr std::int32_t kTextItemType = 504;
-inline constexpr std::int32_t kSymbolItemType = 505;
-inline constexpr std::int32_t kTrendLineItemType = 604;
-
 // The Top Studies entries that are no indicators of the control.
 inline constexpr int kDarvasBoxesEntry = 101;
 inline constexpr int kDailySmaEntry = 103;

@@ -25,6 +25,7 @@ namespace kesto {
 namespace automation = platform::automation;
 namespace dispid = plotvane::typelib::dispid;
 namespace eventid = plotvane::typelib::eventid;
+namespace typelib = plotvane::typelib;
 using automation::Variant;
 
 namespace {
@@ -502,24 +503,25 @@ void ChartWindow::Plotvane1_ItemRightClick(std::int32_t objectType, const std::s
   m_clickedItem = {objectType, name, x, y};
   QMenu* popup = nullptr;
   switch (objectType) {
-    case kIndicatorItemType:
-    case kBarItemType:
-    case kCandleItemType:
-    case kLineItemType:
-    case kVolumeItemType: popup = m_mnuDelSeries; break;
-    case kSymbolItemType: {
+    case typelib::otIndicator:
+    case typelib::otStockBarChart:
+    case typelib::otCandleChart:
+    case typelib::otLineChart:
+    case typelib::otVolumeChart: popup = m_mnuDelSeries; break;
+    case typelib::otSymbolObject: {
       // The markers of the fills cannot be selected and are not the user's to delete.
       bool selectable = true;
       quietly([this, &name, &selectable] {
         selectable = Control()
-                         .get(dispid::ObjectSelectable, {Variant(kSymbolItemType), Variant(name)})
+                         .get(dispid::ObjectSelectable,
+                              {Variant(std::int32_t{typelib::otSymbolObject}), Variant(name)})
                          .boolValue();
       });
       if (selectable) popup = m_mnuDelObject;
       break;
     }
-    case kTextItemType:
-    case kTrendLineItemType: popup = m_mnuDelObject; break;
+    case typelib::otTextObject:
+    case typelib::otTrendLineObject: popup = m_mnuDelObject; break;
     default: break;
   }
   if (popup != nullptr) popup->popup(ControlArea()->mapToGlobal(QPoint(x, y)));

@@ -26,6 +26,7 @@
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
+#include "tests/charts/chart_window_program.h"
 #include "tests/charts/default_chart_colors.h"
 #include "tests/charts/fake_chart_dispatch.h"
 #include "tests/support/chart_control_app.h"
@@ -186,22 +187,7 @@ protected:
   void SetUp() override {
     ChartControlAppTest::SetUp();
     if (HasFatalFailure()) return;
-    program() = Program{};
-    chartWindows() = ChartWindowsState{};
-    Program& prog = program();
-    SetDefaultSetup(prog.Setup, (folder() / "Data" / "").string());
-    prog.Setup.ChartBarInterval = {3, 5, 15, 200};
-    prog.Setup.ChartTicksPerDiv = {100, 120, 140, 2000};
-    prog.Startup.SessionStartDate = {2012, 5, 14};
-    InstrumentSpec& instrument = prog.Instrument;
-    instrument.Symbol = "ES";
-    instrument.InstrumentCaption = "E-mini S&P 500";
-    instrument.Decimals = 2;
-    instrument.PriceStep = 0.25;
-    instrument.TickNumerator = 1;
-    instrument.TickDenominator = 4;
-    instrument.HasVolume = true;
-    instrument.IsFutures = true;
+    testing::SetUpChartWindowProgram(folder());
     m_area = std::make_unique<QMdiArea>();
     m_area->resize(1000, 800);
   }
