@@ -145,9 +145,9 @@ bool LineStudy::HitTest() const {
 // ---------------------------------------------------------------------------
 // Conversions
 
-void LineStudy::PixelsToChart() {
+void LineStudy::PixelsToChart(bool atAnyX) {
   if (m_panel == nullptr || m_owner == nullptr) return;
-  if (m_x1 < 1 || m_x2 < 1) return;
+  if (!atAnyX && (m_x1 < 1 || m_x2 < 1)) return;
   const ChartPanel& panel = *m_panel;
   const int first = m_owner->m_firstVisible;
   m_record1 = panel.PixelToRecord(m_x1) + first + 1;
@@ -331,9 +331,6 @@ std::string LineStudy::HoverDateText(int x) const {
 void LineStudy::ShowInfoBox() {
   if (m_beingDrawn || m_owner == nullptr || m_panel == nullptr) return;
   if (!IsOnStudy() || m_panel->SeriesCount() == 0) return;
-  CPlotvaneCtrl& control = *m_owner;
-  const int mx = control.m_mouseX;
-  const int my = control.m_mouseY;
   std::string text;
   if (!m_title.empty()) text = m_title + "\r\n";
   text += "X1   " + HoverDateText(m_x1) + "\r\n";
@@ -344,13 +341,20 @@ void LineStudy::ShowInfoBox() {
     text += "\r\n";
     text += caption + std::to_string(Angle()) + "\xB0";
   }
+  ShowHoverText(std::move(text), m_owner->m_mouseY + (m_title.empty() ? 88 : 100));
+}
+
+void LineStudy::ShowHoverText(std::string text, int bottom) {
+  CPlotvaneCtrl& control = *m_owner;
+  const int mx = control.m_mouseX;
+  const int my = control.m_mouseY;
   m_hoverBox.m_text = std::move(text);
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
   m_hoverBox.m_fixedSize = true;
   m_hoverBox.m_x1 = mx + 10;
   m_hoverBox.m_x2 = mx + 155;
   m_hoverBox.m_y1 = my + 21;
-  m_hoverBox.m_y2 = my + (m_title.empty() ? 88 : 100);
+  m_hoverBox.m_y2 = bottom;
   m_hoverBox.Show();
 }
 

@@ -120,7 +120,9 @@ public:
   // The region test, or the mouse within 15 pixels of a corner; false until
   // attached.
   bool HitTest() const;
-  void PixelsToChart();
+  // Only while both x are 1 or more, unless `atAnyX` (the conversions of the
+  // studies that convert whatever the sign of their x).
+  void PixelsToChart(bool atAnyX = false);
   void UpdatePixels();
   // The line's angle against the horizontal in whole degrees, 0 to 89.
   int Angle() const;
@@ -184,6 +186,9 @@ protected:
   void MarkNeighbourPanel(int y);
   // The date text of a point at pixel x for the hover box.
   std::string HoverDateText(int x) const;
+  // Shows the hover box with the text, from (mouse x + 10, mouse y + 21) to
+  // (mouse x + 155, bottom).
+  void ShowHoverText(std::string text, int bottom);
   // Draws the segment with R2_NOT on a window canvas, clipped to the panel.
   void InvertSegment(platform::canvas::Canvas& dc, const StudyRect& line);
   // The last click of a two-click drawing: the points from the anchor and the

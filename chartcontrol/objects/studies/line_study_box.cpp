@@ -44,7 +44,9 @@ void BoxStudy::DrawFigure(canvas::Canvas& dc, const StudyRect& rect) {
   DrawFrame(dc, rect.x1, rect.y1, rect.x2, rect.y2);
 }
 
-void BoxStudy::DrawPreview(const StudyRect& preview) {
+void BoxStudy::DrawPreview(StudyRect preview) {
+  ShapePreview(preview);
+  m_preview = preview;
   if (m_owner == nullptr) return;
   CPlotvaneCtrl& control = *m_owner;
   if (const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC()) {
@@ -52,6 +54,7 @@ void BoxStudy::DrawPreview(const StudyRect& preview) {
     ClipToPanel(*dc);
     DrawFigure(*dc, m_lastPreview);
     RestoreClip(*dc);
+    PreviewErased();
     ClipToPanel(*dc);
     DrawFigure(*dc, preview);
     RestoreClip(*dc);
@@ -80,18 +83,32 @@ void BoxStudy::OnLeftButtonDown(int x, int y) { PressStudy(x, y); }
 void BoxStudy::BeginDrag(int x, int y) {
   m_preview = {};
   m_lastPreview = {};
-  if (within(kCornerReach, x, y, m_x1, m_y1)) {
-    m_dragMode = kDragCorner11;
-  } else if (within(kCornerReach, x, y, m_x2, m_y1)) {
-    m_dragMode = kDragCorner21;
-  } else if (within(kCornerReach, x, y, m_x2, m_y2)) {
-    m_dragMode = kDragCorner22;
-  } else if (within(kCornerReach, x, y, m_x1, m_y2)) {
-    m_dragMode = kDragCorner12;
-  } else {
-    m_dragMode = kDragWhole;
-  }
+  m_dragMode = DragModeAt(x, y);
   if (m_owner != nullptr) m_owner->ShowCursor(kDragCursor);
+}
+
+int BoxStudy::DragModeAt(int x, int y) const {
+  if (within(kCornerReach, x, y, m_x1, m_y1)) return kDragCorner11;
+  if (within(kCornerReach, x, y, m_x2, m_y1)) return kDragCorner21;
+  if (within(kCornerReach, x, y, m_x2, m_y2)) return kDragCorner22;
+  if (within(kCornerReach, x, y, m_x1, m_y2)) return kDragCorner12;
+  return kDragWhole;
+}
+
+bool BoxStudy::NearGrabPoint(int x, int y) const {
+  return within(kCornerCursorReach, x, y, m_x1, m_y1) ||
+         within(kCornerCursorReach, x, y, m_x2, m_y1) ||
+         within(kCornerCursorReach, x, y, m_x2, m_y2) ||
+         within(kLowerLeftCursorReach, x, y, m_x1, m_y2);
+}
+
+void BoxStudy::FinishDrawing() {
+  // The study's pixels are set: the rest of a two-click drawing's last step.
+  const int x = m_x2;
+  const int y = m_y2;
+  m_anchorX = m_x1;
+  m_anchorY = m_y1;
+  CompleteDrawing(x, y);
 }
 
 void BoxStudy::OnMouseMove(int x, int y) {
@@ -107,10 +124,7 @@ void BoxStudy::OnMouseMove(int x, int y) {
     if (!InChart()) return;
   }
   if (m_selected && m_dragMode == kNoDrag) {
-    if (within(kCornerCursorReach, x, y, m_x1, m_y1) ||
-        within(kCornerCursorReach, x, y, m_x2, m_y1) ||
-        within(kCornerCursorReach, x, y, m_x2, m_y2) ||
-        within(kLowerLeftCursorReach, x, y, m_x1, m_y2)) {
+    if (NearGrabPoint(x, y)) {
       control.PreviewCursor(kCornerCursor);
     } else {
       control.PreviewCursor(on ? kOverStudyCursor : 0);
@@ -122,6 +136,10 @@ void BoxStudy::OnMouseMove(int x, int y) {
     DisarmHover();
   }
   if (m_dragMode == kNoDrag || m_buttonState != -1 || !m_selected) return;
+  DrawPreview(DragStep(x, y));
+}
+
+StudyRect BoxStudy::DragStep(int x, int y) {
   const int dx = x - m_anchorX;
   const int dy = y - m_anchorY;
   StudyRect preview;
@@ -148,8 +166,7 @@ void BoxStudy::OnMouseMove(int x, int y) {
       m_y2 = y;
       break;
   }
-  m_preview = preview;
-  DrawPreview(preview);
+  return preview;
 }
 
 void BoxStudy::OnLeftButtonUp(int, int) {

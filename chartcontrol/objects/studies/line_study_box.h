@@ -35,6 +35,19 @@ public:
   // The figure of a rectangle of two points, as rubber band and drag preview;
   // the outline of the rectangle unless a class draws its own.
   virtual void DrawFigure(platform::canvas::Canvas& dc, const StudyRect& rect);
+  // The drag mode a press on the study picks at (x, y): the first corner within
+  // 15 pixels, in the order (x1, y1), (x2, y1), (x2, y2), (x1, y2), else the
+  // whole study.
+  virtual int DragModeAt(int x, int y) const;
+  // Whether the hover cursor of a selected study shows the corner cursor at (x, y).
+  virtual bool NearGrabPoint(int x, int y) const;
+  // One step of a drag to (x, y): the new preview, with the study's pixels moved
+  // as the drag table moves them.
+  virtual StudyRect DragStep(int x, int y);
+  // Shapes a preview before it is drawn and kept (the arcs square theirs).
+  virtual void ShapePreview(StudyRect& preview) { (void)preview; }
+  // Called between taking the last preview away and drawing the next one.
+  virtual void PreviewErased() {}
 
   int m_dragMode = kNoDrag;
   StudyRect m_preview;
@@ -43,9 +56,11 @@ public:
 protected:
   void BeginDrag(int x, int y) override;
 
-private:
   // Erases the last preview and draws the new one with R2_NOT on the window.
-  void DrawPreview(const StudyRect& preview);
+  void DrawPreview(StudyRect preview);
+  // The end of a drawing whose pixels are set: the points converted, the study
+  // painted and UserDrawingComplete fired.
+  void FinishDrawing();
 };
 
 }  // namespace plotvane

@@ -1,0 +1,35 @@
+// Pieces the box-style line studies share in drawing: the box's hit regions and
+// handles, the hit test over figure lines, the dotted pen and the vertical range
+// marks.
+#pragma once
+
+#include <span>
+
+#include "chartcontrol/objects/studies/line_study.h"
+#include "platform/canvas/canvas_types.h"
+
+namespace platform::canvas {
+class Canvas;
+}
+
+namespace plotvane {
+
+// The first hit region the box (x1, y1, x2, y2), the second the box 5 pixels in
+// from every side.
+void SetBoxRegions(LineStudy& study);
+// The handles at the four corners of the box.
+void DrawBoxHandles(platform::canvas::Canvas& dc, const LineStudy& study);
+// Whether the mouse lies near one of the lines (each tested from its start).
+bool NearAnyLine(const LineStudy& study, std::span<const FigureLine> lines);
+// The dotted pen of the study's width and colour.
+platform::canvas::Pen DottedPen(const LineStudy& study);
+// A segment with the canvas' current pen.
+void DrawSegment(platform::canvas::Canvas& dc, int x1, int y1, int x2, int y2);
+// The two dotted verticals at the columns a and b from the top of the study's
+// panel to its bottom, which show the records a study reads while it is drawn or
+// moved.
+void DrawRangeMarks(platform::canvas::Canvas& dc, const LineStudy& study, int a, int b);
+// The line from (a, rowA) to (b, rowB), rows kept as they are.
+FigureLine MakeFigureLine(int a, double rowA, int b, double rowB);
+
+}  // namespace plotvane
