@@ -527,6 +527,38 @@ TEST_F(ChartCommandsTest, MarkersOfOneWindowHaveKeysOfTheirOwnAndDeleteObjectRem
   EXPECT_TRUE(m_services.messages().empty());
 }
 
+TEST_F(ChartCommandsTest, ALineStudyIsKeyedByTheTimeOfDay) {
+  ChartWindow& chart = load(1);
+  m_services.setTimeOfDay(14 * 3600 + 3 * 60 + 27);
+  trigger(chart, "mnuDrawRectangle");
+  const QPoint from(150, 80);
+  const QPoint to(300, 160);
+  QWidget* window = chart.ControlArea()->childAt(from);
+  ASSERT_NE(window, nullptr);
+  const QPointF a = window->mapFrom(chart.ControlArea(), QPointF(from));
+  const QPointF b = window->mapFrom(chart.ControlArea(), QPointF(to));
+  // The study is placed with a click at each corner.
+  for (const QPointF& at : {a, b}) {
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+  }
+  const std::string key = platform::formatTime(14, 3, 27);
+  EXPECT_LT(chart.Control()
+                .call(dispid::GetObjectStartRecord,
+                      {Variant(std::int32_t{typelib::otLineStudyObject}), Variant(key)})
+                .longValue(),
+            chart.Control()
+                .call(dispid::GetObjectEndRecord,
+                      {Variant(std::int32_t{typelib::otLineStudyObject}), Variant(key)})
+                .longValue());
+}
+
 TEST_F(ChartCommandsTest, TopStudiesAreNumberedByKindAndYellow) {
   ChartWindow& chart = load(1);
   playing();
