@@ -63,6 +63,14 @@ std::optional<std::filesystem::path> ScriptedServices::saveFileDialog(
   return choice;
 }
 
+std::optional<std::string> ScriptedServices::inputBox(const InputBoxRequest& request) {
+  m_inputBoxes.push_back(request);
+  if (m_inputAnswers.empty()) return std::nullopt;
+  std::optional<std::string> answer = std::move(m_inputAnswers.front());
+  m_inputAnswers.pop_front();
+  return answer;
+}
+
 bool ScriptedServices::openUrl(const std::string& address) {
   m_openedUrls.push_back(address);
   return m_urlOpenerResult;

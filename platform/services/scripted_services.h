@@ -66,6 +66,13 @@ public:
   }
   const std::vector<SaveFileDialogRequest>& saveDialogs() const { return m_saveDialogs; }
 
+  // Queues the answer of the next input box: a text for OK, or nothing for
+  // Cancel. With none queued the box is cancelled.
+  void answerNextInputBox(std::optional<std::string> answer) {
+    m_inputAnswers.push_back(std::move(answer));
+  }
+  const std::vector<InputBoxRequest>& inputBoxes() const { return m_inputBoxes; }
+
   // The addresses handed to the desktop so far, and what the desktop answers
   // (true unless set otherwise).
   const std::vector<std::string>& openedUrls() const { return m_openedUrls; }
@@ -83,6 +90,8 @@ public:
 
   void setProgramFolder(std::filesystem::path folder) { m_folder = std::move(folder); }
   void setClock(std::int64_t ms) { m_clockMs = ms; }
+  // The time of day the services report, in seconds since midnight (0 at first).
+  void setTimeOfDay(std::int32_t seconds) { m_secondsOfDay = seconds; }
   std::int64_t sleptMs() const { return m_sleptMs; }
   void seedRandom(std::uint32_t seed) { m_randomState = seed & 0xFFFFFF; }
 
@@ -90,12 +99,14 @@ public:
   [[noreturn]] void endProgram(int exitCode) override;
   std::filesystem::path programFolder() const override { return m_folder; }
   std::int64_t monotonicMs() override { return m_clockMs; }
+  std::int32_t secondsSinceMidnight() override { return m_secondsOfDay; }
   void sleepMs(int milliseconds) override;
   void processEvents() override;
   double random() override;
   std::optional<std::filesystem::path> openFileDialog(const FileDialogRequest& request) override;
   std::optional<std::filesystem::path> saveFileDialog(
       const SaveFileDialogRequest& request) override;
+  std::optional<std::string> inputBox(const InputBoxRequest& request) override;
   bool openUrl(const std::string& address) override;
   int runModalDialog(ModalDialog& dialog) override;
   std::optional<std::int32_t> colorDialog(std::int32_t startBgr) override;
@@ -108,6 +119,7 @@ private:
   std::function<void(const ShownMessage&)> m_messageAction;
   int m_pumpCount = 0;
   std::int64_t m_clockMs = 0;
+  std::int32_t m_secondsOfDay = 0;
   std::int64_t m_sleptMs = 0;
   std::uint32_t m_randomState = 0x50000;
   std::deque<std::optional<std::filesystem::path>> m_fileChoices;
@@ -116,6 +128,8 @@ private:
   std::vector<std::int32_t> m_colorDialogs;
   std::deque<std::optional<std::filesystem::path>> m_saveChoices;
   std::vector<SaveFileDialogRequest> m_saveDialogs;
+  std::deque<std::optional<std::string>> m_inputAnswers;
+  std::vector<InputBoxRequest> m_inputBoxes;
   std::vector<std::string> m_openedUrls;
   bool m_urlOpenerResult = true;
   std::deque<DialogScript> m_dialogScripts;

@@ -72,6 +72,14 @@ struct SaveFileDialogRequest {
   std::filesystem::path initialFolder;
 };
 
+// What an input box is asked to show: a prompt, a title (empty: the program's
+// name) and the answer it proposes.
+struct InputBoxRequest {
+  std::string prompt;
+  std::string title;
+  std::string defaultAnswer;
+};
+
 // A modal dialog of the program, as the services run it. The program builds the
 // dialog (its load handler has run) and hands it to `runModalDialog`; on the real
 // platform the dialog runs its own event loop, and a test script ticks its boxes
@@ -107,6 +115,8 @@ public:
   virtual std::filesystem::path programFolder() const = 0;
   // A monotonic clock in milliseconds.
   virtual std::int64_t monotonicMs() = 0;
+  // The local time of day in whole seconds since midnight, 0 to 86399.
+  virtual std::int32_t secondsSinceMidnight() { return 0; }
   virtual void sleepMs(int milliseconds) = 0;
   // Lets pending window messages run once.
   virtual void processEvents() = 0;
@@ -123,6 +133,12 @@ public:
   // user cancels or the dialog cannot be shown.
   virtual std::optional<std::filesystem::path> saveFileDialog(
       const SaveFileDialogRequest& request) {
+    (void)request;
+    return std::nullopt;
+  }
+  // Shows an input box with one line of text; the text typed (possibly empty)
+  // when the user presses OK, nothing on Cancel or when the box cannot be shown.
+  virtual std::optional<std::string> inputBox(const InputBoxRequest& request) {
     (void)request;
     return std::nullopt;
   }

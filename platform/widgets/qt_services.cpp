@@ -4,10 +4,13 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QThread>
+#include <QTime>
 #include <QUrl>
 #include <chrono>
 #include <cstdlib>
@@ -134,6 +137,21 @@ std::optional<std::filesystem::path> QtServices::saveFileDialog(
       QString::fromStdString(proposed.string()), qtFilter(request.filter));
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
+}
+
+std::int32_t QtServices::secondsSinceMidnight() {
+  return QTime::currentTime().msecsSinceStartOfDay() / 1000;
+}
+
+std::optional<std::string> QtServices::inputBox(const InputBoxRequest& request) {
+  const QString title = request.title.empty() ? QApplication::applicationName()
+                                              : QString::fromStdString(request.title);
+  bool ok = false;
+  const QString answer = QInputDialog::getText(
+      QApplication::activeWindow(), title, QString::fromStdString(request.prompt),
+      QLineEdit::Normal, QString::fromStdString(request.defaultAnswer), &ok);
+  if (!ok) return std::nullopt;
+  return answer.toStdString();
 }
 
 bool QtServices::openUrl(const std::string& address) {

@@ -16,6 +16,7 @@ public:
   [[noreturn]] void endProgram(int exitCode) override;
   std::filesystem::path programFolder() const override;
   std::int64_t monotonicMs() override { return m_clock.elapsed(); }
+  std::int32_t secondsSinceMidnight() override;
   void sleepMs(int milliseconds) override;
   void processEvents() override;
   double random() override;
@@ -23,6 +24,7 @@ public:
   std::optional<std::int32_t> colorDialog(std::int32_t startBgr) override;
   std::optional<std::filesystem::path> saveFileDialog(
       const SaveFileDialogRequest& request) override;
+  std::optional<std::string> inputBox(const InputBoxRequest& request) override;
   bool openUrl(const std::string& address) override;
 
 private:

@@ -22,6 +22,11 @@ Variant ChartControl::get(automation::DispId member) {
                 "Reading chart property " + std::to_string(member));
 }
 
+Variant ChartControl::get(automation::DispId member, std::initializer_list<Variant> args) {
+  return invoke(member, automation::kInvokePropertyGet, args,
+                "Reading chart property " + std::to_string(member));
+}
+
 void ChartControl::put(automation::DispId member, std::initializer_list<Variant> args) {
   invoke(member, automation::kInvokePropertyPut, args,
          "Setting chart property " + std::to_string(member));

@@ -25,6 +25,9 @@ public:
       platform::automation::DispId member,
       std::initializer_list<platform::automation::Variant> args = {});
   platform::automation::Variant get(platform::automation::DispId member);
+  // An indexed property get, its indices in order.
+  platform::automation::Variant get(platform::automation::DispId member,
+                                    std::initializer_list<platform::automation::Variant> args);
   // A property put; an indexed property takes its index first and the value last.
   void put(platform::automation::DispId member,
            std::initializer_list<platform::automation::Variant> args);

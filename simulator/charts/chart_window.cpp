@@ -359,6 +359,7 @@ ChartWindow::ChartWindow(int number, std::filesystem::path registryPath)
   m_plotvane1.area()->installEventFilter(this);
   buildMenus();
   buildToolbar();
+  connectCommands();
   m_events.on(typelib::eventid::EnumSeries, [](std::span<const Variant> args) {
     CollectEnumeratedSeries(chartWindows().EnumeratedSeries, args);
   });
@@ -581,6 +582,8 @@ void ChartWindow::loadWindow(int& step) {
   ChartState& state = State();
   state.RecordsShown = kDefaultRecordsShown;
   m_horizontalLineCount = 0;
+  m_objectKeys.Clear();
+  m_clickedItem = {};
   step = 5;
   const Program& prog = program();
   state.TicksPerDivision = prog.Setup.ChartTicksPerDiv.at(chartIndex(m_number));

@@ -24,6 +24,7 @@
 #include "platform/automation/event_sink.h"
 #include "platform/automation/registry.h"
 #include "platform/widgets/control_container.h"
+#include "simulator/charts/chart_commands.h"
 #include "simulator/charts/chart_control.h"
 #include "simulator/charts/chart_state.h"
 #include "simulator/replay/chart_template_saving.h"
@@ -129,6 +130,26 @@ public:
   QMenu* DeleteSeriesPopup() const { return m_mnuDelSeries; }
   QMenu* DeleteObjectPopup() const { return m_mnuDelObject; }
 
+  // The toolbar's buttons: each index starts the command of its menu item.
+  void Toolbar1_ButtonClick(int index);
+
+  // The chart control's events the window handles. X and Y are the mouse
+  // position inside the control, in pixels.
+  void Plotvane1_SelectSeries(const std::string& name);
+  void Plotvane1_ItemRightClick(std::int32_t objectType, const std::string& name, std::int32_t x,
+                                std::int32_t y);
+  void Plotvane1_ItemLeftClick(std::int32_t objectType, const std::string& name);
+  void Plotvane1_ItemMouseMove(std::int32_t objectType, const std::string& name);
+
+  // The item of the last right-click, which the popups act on.
+  struct ClickedItem {
+    std::int32_t Type = 0;
+    std::string Name;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+  };
+  const ClickedItem& LastClickedItem() const { return m_clickedItem; }
+
 protected:
   void OnLoad() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,6 +164,42 @@ private:
   void buildToolbar();
   QAction* addItem(QMenu* menu, const QString& name, const QString& caption, int text);
   void loadWindow(int& step);
+  // Connects the menu items, toolbar buttons, popups and control events to the
+  // commands below.
+  void connectCommands();
+
+  // The commands of the Chart, Draw, Line Studies and Price Styles menus.
+  void printChart();
+  void saveChartBitmap();
+  void crossHair();
+  void zoomIn();
+  void zoomOut();
+  void scrollBy(bool left);
+  void compressHorizontal();
+  void expandHorizontal();
+  void changeTicksPerDivision(std::int32_t ticks);
+  void drawHorizontalLine();
+  void drawTrendLine();
+  void addText();
+  void addMarker();
+  void drawLineStudy(std::int32_t studyType);
+  void choosePriceStyle(int item);
+  // The study menus; `index` is the control's indicator number.
+  void topStudy(int index);
+  void bottomStudy(int index, bool volumeMenu);
+  void switchDarvasBoxes();
+  // The popups' commands.
+  void deleteSeries();
+  void deleteObject();
+
+  // The pause-first rule of the commands that edit the chart: a running replay is
+  // paused; true when the command may act.
+  bool pauseFirst();
+  // Adds indicator `index` as `caption` and its number on `panel`: with the next
+  // number of its kind, or, when that key is taken, the smallest free one.
+  std::string addStudy(int index, const std::string& caption, std::int32_t panel);
+  // The caption of a study menu entry at this moment.
+  std::string studyCaption(const char* menu, int index) const;
   void showNumbers();
   // Runs `body` under the standard error report with `location`.
   void reported(std::string_view location, const std::function<void()>& body);
@@ -168,6 +225,8 @@ private:
   std::map<std::string, QAction*, std::less<>> m_items;
   std::vector<TextItem> m_texts;
   std::int32_t m_horizontalLineCount = 0;
+  ObjectKeys m_objectKeys;
+  ClickedItem m_clickedItem;
 };
 
 // Charts 1 to 4 as the program holds them; a window that is not there is null.

@@ -1,0 +1,789 @@
+#include "simulator/charts/chart_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chartcontrol/typelib/plotvane_typelib.h"
+#include "simulator/charts/chart_window.h"
+#include "simulator/shared/program.h"
+#include "simulator/shared/session_state.h"
+#include "simulator/shell/error_report.h"
+#include "simulator/shell/language_table.h"
+#include "simulator/shell/setup_file.h"
+#include "tests/charts/chart_window_app.h"
+#include "tests/support/chart_control_app.h"
+
+namespace kesto {
+namespace {
+
+namespace automation = platform::automation;
+namespace dispid = plotvane::typelib::dispid;
+namespace typelib = plotvane::typelib;
+using Variant = automation::Variant;
+
+TEST(ChartCommandArithmetic, ScrollsAndStepsFollowTheRecordsAndTicksShown) {
+  struct ScrollCase {
+    std::int32_t records;
+    std::int32_t amount;
+  };
+  for (const ScrollCase c :
+       {ScrollCase{100, 30}, {140, 42}, {220, 66}, {20, 6}, {60, 18}, {180, 54}}) {
+    EXPECT_EQ(ScrollAmount(c.records), c.amount) << c.records;
+  }
+  EXPECT_EQ(CompressedRecords(100), 140);
+  EXPECT_EQ(CompressedRecords(180), 220);
+  EXPECT_EQ(CompressedRecords(200), 240);
+  EXPECT_EQ(CompressedRecords(220), std::nullopt);
+  EXPECT_EQ(ExpandedRecords(60), 20);
+  EXPECT_EQ(ExpandedRecords(50), 10);
+  EXPECT_EQ(ExpandedRecords(20), std::nullopt);
+  EXPECT_EQ(CompressedTicks(2000), 2020);
+  EXPECT_EQ(ExpandedTicks(100), 80);
+  EXPECT_EQ(ExpandedTicks(40), 20);
+  EXPECT_EQ(ExpandedTicks(20), 20);
+  EXPECT_EQ(ExpandedTicks(-100), 20);
+}
+
+TEST(ChartCommandArithmetic, TypedBoxAnswersAreReadWithCommasAsPoints) {
+  struct Case {
+    const char* answer;
+    double value;
+    double darvas;
+  };
+  const Case cases[] = {
+      {"1234,5", 1234.5, 0.01}, {"2", 2.0, 0.01},
+      {"-0,5", -0.5, 0.01},     {"0,05", 0.05, 0.05},
+      {".01", 0.01, 0.01},      {"", 0.0, 0.0},
+      {"abc", 0.0, 0.0},        {" 12.5 points", 12.5, 0.01},
+      {"1e999", 0.0, 0.0},      {"-1e999", 0.0, 0.0},
+      {"1,", 1.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TypedBoxValue(c.answer), c.value) << c.answer;
+    EXPECT_EQ(DarvasStopPercentOf(c.answer), c.darvas) << c.answer;
+  }
+}
+
+TEST(ChartCommandArithmetic, OnlyTheSymbolsOwnFieldsArePriceGroupSeries) {
+  EXPECT_TRUE(IsPriceGroupSeries("A", "A.close"));
+  EXPECT_TRUE(IsPriceGroupSeries("A", "a.VOLUME"));
+  EXPECT_TRUE(IsPriceGroupSeries("es", "ES.open"));
+  EXPECT_FALSE(IsPriceGroupSeries("A", "Aroon 1"));
+  EXPECT_FALSE(IsPriceGroupSeries("MA", "MACD 1"));
+  EXPECT_FALSE(IsPriceGroupSeries("ES", "ES.close 2"));
+  EXPECT_FALSE(IsPriceGroupSeries("ES", "ES"));
+}
+
+TEST(ChartCommandArithmetic, NamesAndHintIntervals) {
+  EXPECT_EQ(BitmapFileName("ES", {2012, 3, 7}), "ES-3-7-2012.bmp");
+  EXPECT_EQ(BitmapFileName("CL", {2009, 11, 30}), "CL-11-30-2009.bmp");
+  EXPECT_EQ(StudyKey("Simple Moving Average", 2), "Simple Moving Average 2");
+  EXPECT_FALSE(HintDue(10'000, 5'000));
+  EXPECT_FALSE(HintDue(10'999, 5'000));
+  EXPECT_TRUE(HintDue(11'000, 5'000));
+  ObjectKeys keys;
+  EXPECT_EQ(keys.Issue("Trend Line"), "Trend Line");
+  EXPECT_EQ(keys.Issue("Trend Line"), "Trend Line 2");
+  EXPECT_EQ(keys.Issue("trend line"), "trend line 3");
+  EXPECT_EQ(keys.Issue("Trend Line 2 "), "Trend Line 2 ");
+  EXPECT_TRUE(keys.Issued("TREND LINE 2"));
+  keys.Clear();
+  EXPECT_EQ(keys.Issue("Trend Line"), "Trend Line");
+}
+
+// Real chart windows 1 to 4 on real chart controls, with a day of bars loaded.
+class ChartCommandsTest : public testing::ChartWindowAppTest {
+protected:
+  void SetUp() override {
+    ChartWindowAppTest::SetUp();
+    if (HasFatalFailure()) return;
+    useBundledLanguageFile();
+    program().Setup.ChartTicksPerDiv = {100, 120, 140, 2000};
+    program().Startup.SessionStartDate = {2012, 3, 7};
+    m_area->show();
+    // The control shows its own boxes and dialogs (an indicator that cannot be
+    // calculated on the test's bars says so): each is noted and closed.
+    m_closer = std::make_unique<QTimer>();
+    QObject::connect(m_closer.get(), &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      const auto* box = qobject_cast<QMessageBox*>(modal);
+      m_closedModals.push_back(box != nullptr ? box->text().toStdString()
+                                              : std::string(modal->metaObject()->className()));
+      modal->close();
+    });
+    m_closer->start(20);
+  }
+
+  void TearDown() override {
+    m_closer.reset();
+    ChartWindowAppTest::TearDown();
+  }
+
+  // Chart `number`, shown, with `records` bars.
+  ChartWindow& load(int number, int records = 300) {
+    auto* window = new ChartWindow(number, m_sandbox.registryFile());
+    window->Load(*m_area);
+    window->show();
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    const std::string symbol = program().Instrument.Symbol;
+    for (int record = 0; record < records; ++record) {
+      // Chart 4 shows a bar a day.
+      const double date = 2455993.0 + (number == 4 ? record : record / 100.0);
+      const double base = 1300.0 + 10.0 * std::sin(record / 7.0);
+      ChartCalls& calls = window->Calls();
+      calls.AppendValue(symbol + ".open", date, base);
+      calls.AppendValue(symbol + ".high", date, base + 2.0);
+      calls.AppendValue(symbol + ".low", date, base - 2.0);
+      calls.AppendValue(symbol + ".close", date, base + 1.0);
+      calls.AppendValue(symbol + ".volume", date, 1000.0 + record);
+    }
+    window->Calls().Update();
+    return *window;
+  }
+
+  static void trigger(ChartWindow& window, const std::string& item) {
+    QAction* action = window.MenuItem(item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+  }
+  static void button(ChartWindow& window, int index) {
+    trigger(window, "Toolbar1_Button" + std::to_string(index));
+  }
+  static Variant get(ChartWindow& window, automation::DispId member) {
+    return window.Control().get(member);
+  }
+  static std::int32_t panelOf(ChartWindow& window, const std::string& series) {
+    return window.Control().call(dispid::GetPanelBySeriesName, {Variant(series)}).longValue();
+  }
+  static std::int32_t indicators(ChartWindow& window, std::int32_t type) {
+    return window.Control().call(dispid::GetIndicatorCountByType, {Variant(type)}).longValue();
+  }
+  // The names of the chart's series, in the chart's order.
+  static std::vector<std::string> seriesNames(ChartWindow& window) {
+    chartWindows().EnumeratedSeries.clear();
+    window.Control().call(dispid::EnumSeries);
+    std::vector<std::string> names;
+    for (const EnumeratedSeriesEntry& entry : chartWindows().EnumeratedSeries)
+      names.push_back(entry.Name);
+    return names;
+  }
+  // Closes the indicator parameter dialogs a study left open.
+  static void closeParameterDialogs() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == "indicatorParamDialog" && widget->isVisible()) widget->hide();
+    }
+  }
+
+  void playing() {
+    program().Session.IsPlaying = true;
+    program().Session.IsPaused = false;
+  }
+
+  std::unique_ptr<QTimer> m_closer;
+  std::vector<std::string> m_closedModals;
+};
+
+TEST_F(ChartCommandsTest, ScrollingMovesThreeTenthsOfTheRecordsShownAndPausesFirst) {
+  for (int number : {1, 4}) {
+    SCOPED_TRACE("chart " + std::to_string(number));
+    ChartWindow& chart = load(number);
+    playing();
+    const std::int32_t first = get(chart, dispid::FirstVisibleRecord).longValue();
+    trigger(chart, "mnuScrollLeft");
+    EXPECT_TRUE(program().Session.IsPaused);
+    EXPECT_EQ(get(chart, dispid::FirstVisibleRecord).longValue(), first - 30);
+    button(chart, 12);
+    EXPECT_EQ(get(chart, dispid::FirstVisibleRecord).longValue(), first);
+    button(chart, 11);
+    EXPECT_EQ(get(chart, dispid::FirstVisibleRecord).longValue(), first - 30);
+    EXPECT_EQ(chart.State().RecordsShown, 100);
+    EXPECT_TRUE(m_services.messages().empty());
+  }
+}
+
+TEST_F(ChartCommandsTest, CompressAndExpandHorizontalStepByFortyWithinTheirLimits) {
+  ChartWindow& chart = load(1);
+  Program& prog = program();
+  prog.Session.CurrentTickTime = 2455993.0 + 299 / 100.0;
+  prog.Session.CurrentAsk = 9999.0;
+  const std::int32_t records = get(chart, dispid::RecordCount).longValue();
+  chartWindows().ZoomActive = true;
+  trigger(chart, "mnuCompressHorizontal");
+  EXPECT_FALSE(chartWindows().ZoomActive);  // a zoom ends
+  EXPECT_EQ(chart.State().RecordsShown, 140);
+  EXPECT_EQ(chart.HorizontalRecords()->text(), " 140");
+  EXPECT_EQ(get(chart, dispid::MaxDisplayRecords).longValue(), 140);
+  button(chart, 14);
+  button(chart, 14);
+  EXPECT_EQ(chart.State().RecordsShown, 220);
+  // At 220 nothing happens at all: not even a zoom in force ends.
+  chartWindows().ZoomActive = true;
+  trigger(chart, "mnuCompressHorizontal");
+  EXPECT_EQ(chart.State().RecordsShown, 220);
+  EXPECT_TRUE(chartWindows().ZoomActive);
+  // Expanding keeps the zoom.
+  for (std::int32_t expected : {180, 140, 100, 60, 20, 20}) {
+    trigger(chart, "mnuExpandHorizontal");
+    EXPECT_EQ(chart.State().RecordsShown, expected);
+    EXPECT_EQ(get(chart, dispid::MaxDisplayRecords).longValue(), expected);
+  }
+  button(chart, 15);
+  EXPECT_EQ(chart.State().RecordsShown, 20);
+  EXPECT_EQ(chart.HorizontalRecords()->text(), " 20");
+  EXPECT_TRUE(chartWindows().ZoomActive);
+  // The ask never became a traded tick.
+  EXPECT_EQ(get(chart, dispid::RecordCount).longValue(), records);
+  EXPECT_LT(chart.Control()
+                .call(dispid::GetVisibleMaxValue, {Variant(std::string("ES.close"))})
+                .doubleValue(),
+            2000.0);
+
+  ChartWindow& daily = load(4);
+  for (const char* item : {"mnuCompressHorizontal", "mnuExpandHorizontal"}) {
+    trigger(daily, item);
+  }
+  button(daily, 14);
+  button(daily, 15);
+  EXPECT_EQ(daily.State().RecordsShown, 100);
+  EXPECT_EQ(get(daily, dispid::MaxDisplayRecords).longValue(), 100);
+}
+
+TEST_F(ChartCommandsTest, VerticalStepsChangeAndStoreTheTicksPerDivision) {
+  ChartWindow& daily = load(4);
+  // A setting changed in memory since the file was read is kept, not reloaded.
+  program().Setup.ChartTicksPerDiv[0] = 555;
+  trigger(daily, "mnuCompressVertical");
+  EXPECT_EQ(daily.State().TicksPerDivision, 2020);
+  EXPECT_EQ(daily.TicksPerDiv()->text(), " 2020");
+  EXPECT_EQ(program().Setup.ChartTicksPerDiv[3], 2020);
+  SetupRecord stored;
+  ReadSetupFile(stored, (folder() / "Data" / "").string());
+  EXPECT_EQ(stored.ChartTicksPerDiv[3], 2020);
+  EXPECT_EQ(stored.ChartTicksPerDiv[0], 555);
+
+  daily.State().TicksPerDivision = 40;
+  button(daily, 18);
+  EXPECT_EQ(daily.State().TicksPerDivision, 20);
+  trigger(daily, "mnuExpandVertical");
+  EXPECT_EQ(daily.State().TicksPerDivision, 20);
+  EXPECT_EQ(program().Setup.ChartTicksPerDiv[3], 20);
+
+  ChartWindow& chart1 = load(1);
+  button(chart1, 17);
+  EXPECT_EQ(chart1.State().TicksPerDivision, 575);
+  EXPECT_EQ(program().Setup.ChartTicksPerDiv[0], 575);
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, CrossHairAndZoom) {
+  for (int number : {1, 4}) {
+    SCOPED_TRACE("chart " + std::to_string(number));
+    ChartWindow& chart = load(number);
+    trigger(chart, "mnuCrossHair");
+    EXPECT_TRUE(get(chart, dispid::CrossHairs).boolValue());
+    chart.Control().putBool(dispid::CrossHairs, false);
+    button(chart, 7);
+    EXPECT_TRUE(get(chart, dispid::CrossHairs).boolValue());
+
+    playing();
+    trigger(chart, "mnuZoomIn");
+    EXPECT_TRUE(program().Session.IsPaused);
+    EXPECT_TRUE(chartWindows().ZoomActive);
+    button(chart, 8);  // a zoom in force is ended first
+    EXPECT_TRUE(chartWindows().ZoomActive);
+    button(chart, 9);
+    EXPECT_FALSE(chartWindows().ZoomActive);
+    EXPECT_EQ(get(chart, dispid::MaxDisplayRecords).longValue(), 100);
+    trigger(chart, "mnuZoomIn");
+    trigger(chart, "mnuZoomOut");
+    EXPECT_FALSE(chartWindows().ZoomActive);
+    EXPECT_TRUE(m_services.messages().empty());
+  }
+}
+
+TEST_F(ChartCommandsTest, PriceStylesAreOneExclusiveChoice) {
+  for (int number : {1, 4}) {
+    ChartWindow& chart = load(number);
+    trigger(chart, "mnuBarStyle(8)");
+    EXPECT_EQ(chart.CheckedPriceStyle(), 8);
+    EXPECT_FALSE(chart.MenuItem("mnuBarStyle(9)")->isChecked());
+    EXPECT_EQ(
+        chart.Control().get(dispid::SeriesType, {Variant(std::string("ES.close"))}).longValue(),
+        typelib::stStockBarChart);
+    trigger(chart, "mnuBarStyle(9)");
+    EXPECT_EQ(chart.CheckedPriceStyle(), 9);
+    EXPECT_EQ(
+        chart.Control().get(dispid::SeriesType, {Variant(std::string("ES.close"))}).longValue(),
+        typelib::stCandleChart);
+  }
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, SaveBitmapProposesTheSessionsNameAndReportsAFailedWrite) {
+  ChartWindow& chart = load(1);
+  trigger(chart, "mnuSaveChartBitmap");  // cancelled
+  ASSERT_EQ(m_services.saveDialogs().size(), 1u);
+  EXPECT_EQ(m_services.saveDialogs()[0].proposedName, "ES-3-7-2012.bmp");
+  EXPECT_EQ(m_services.saveDialogs()[0].filter, "Bitmaps|*.bmp");
+  EXPECT_TRUE(m_services.messages().empty());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder())) {
+    EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+  }
+
+  const std::filesystem::path saved = folder() / "chart1.bmp";
+  m_services.answerNextSaveDialog(saved);
+  button(chart, 24);
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  std::ifstream in(saved, std::ios::binary);
+  char magic[2] = {};
+  in.read(magic, 2);
+  EXPECT_EQ(std::string(magic, 2), "BM");
+
+  const std::filesystem::path nowhere = folder() / "no such folder" / "chart1.bmp";
+  m_services.answerNextSaveDialog(nowhere);
+  trigger(chart, "mnuSaveChartBitmap");
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_NE(m_services.messages()[0].text.find(nowhere.string()), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+
+  ChartWindow& daily = load(4);
+  const std::filesystem::path dailySaved = folder() / "chart4.bmp";
+  m_services.answerNextSaveDialog(dailySaved);
+  button(daily, 21);
+  EXPECT_TRUE(std::filesystem::exists(dailySaved));
+  EXPECT_EQ(m_services.saveDialogs().size(), 4u);
+}
+
+TEST_F(ChartCommandsTest, PrintOpensThePrintDialogOfTheControl) {
+  struct Case {
+    int chart;
+    int button;
+  };
+  for (const Case c : {Case{1, 23}, Case{4, 20}}) {
+    ChartWindow& chart = load(c.chart);
+    trigger(chart, "mnuPrintChart");
+    button(chart, c.button);
+  }
+  ASSERT_EQ(m_closedModals.size(), 4u);
+  for (const std::string& shown : m_closedModals) {
+    EXPECT_NE(shown.find("PrintDialog"), std::string::npos) << shown;
+  }
+  m_closedModals.clear();
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, ButtonsOfGapsAndBoxesStartNothing) {
+  for (int number : {1, 4}) {
+    ChartWindow& chart = load(number);
+    for (int index : {10, 13, 16, 19, 22}) chart.Toolbar1_ButtonClick(index);
+    EXPECT_EQ(chart.State().RecordsShown, 100);
+    EXPECT_EQ(chart.State().TicksPerDivision, program().Setup.ChartTicksPerDiv[number - 1]);
+    EXPECT_FALSE(chartWindows().ZoomActive);
+    EXPECT_FALSE(get(chart, dispid::CrossHairs).boolValue());
+    EXPECT_FALSE(program().Session.IsPaused);
+  }
+  EXPECT_TRUE(m_services.saveDialogs().empty());
+  EXPECT_TRUE(m_services.inputBoxes().empty());
+}
+
+TEST_F(ChartCommandsTest, MoveButtonsMoveTheChartsOfChartsOneToThree) {
+  ChartWindow& chart = load(2);
+  const std::int32_t moves = chart.State().MoveCounter;
+  button(chart, 20);
+  button(chart, 20);
+  button(chart, 21);
+  EXPECT_EQ(chart.State().MoveCounter, moves - 10);
+}
+
+TEST_F(ChartCommandsTest, AHorizontalLineIsDrawnAtTheTypedValueWithoutPausing) {
+  ChartWindow& chart = load(1);
+  playing();
+  m_services.answerNextInputBox("1234,5");
+  trigger(chart, "mnuHorizontalLline");
+  ASSERT_EQ(m_services.inputBoxes().size(), 1u);
+  EXPECT_EQ(m_services.inputBoxes()[0].prompt, Lexo_RTString(342));
+  EXPECT_FALSE(Lexo_RTString(342).empty());
+  EXPECT_FALSE(program().Session.IsPaused);
+  ASSERT_TRUE(m_services.messages().empty()) << m_services.messages()[0].text;
+  const auto startValue = [&chart](const char* key) {
+    return chart.Control()
+        .call(dispid::GetObjectStartValue,
+              {Variant(std::int32_t{typelib::otTrendLineObject}), Variant(std::string(key))})
+        .doubleValue();
+  };
+  EXPECT_DOUBLE_EQ(startValue("0"), 1234.5);
+  m_services.answerNextInputBox(std::nullopt);  // Cancel draws nothing
+  button(chart, 2);
+  m_services.answerNextInputBox("letters");
+  button(chart, 2);
+  EXPECT_DOUBLE_EQ(startValue("1"), 0.0);
+  m_services.answerNextInputBox("5");
+  trigger(chart, "mnuHorizontalLline");
+  EXPECT_DOUBLE_EQ(startValue("2"), 5.0);  // Cancel took no key
+
+  // Another window numbers its lines from 0 again.
+  ChartWindow& daily = load(4);
+  m_services.answerNextInputBox("1e999");
+  button(daily, 2);
+  EXPECT_DOUBLE_EQ(
+      daily.Control()
+          .call(dispid::GetObjectStartValue,
+                {Variant(std::int32_t{typelib::otTrendLineObject}), Variant(std::string("0"))})
+          .doubleValue(),
+      0.0);
+  EXPECT_DOUBLE_EQ(startValue("0"), 1234.5);
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, DrawingCommandsPauseFirstAndArmTheControl) {
+  for (int number : {1, 4}) {
+    ChartWindow& chart = load(number);
+    for (const char* item :
+         {"mnuTrendLine", "mnuText", "mnuAddMarker", "mnuDrawRectangle", "mnuDrawCircleEllipse",
+          "mnuGannFan", "mnuErrorChannels", "mnuFibonacciRetracements3pt"}) {
+      SCOPED_TRACE(item);
+      playing();
+      trigger(chart, item);
+      EXPECT_TRUE(program().Session.IsPaused);
+    }
+    for (int index = 1; index <= 6; ++index) {
+      playing();
+      button(chart, index == 2 ? 1 : index);
+      EXPECT_TRUE(program().Session.IsPaused);
+    }
+  }
+  EXPECT_TRUE(m_services.messages().empty());
+  EXPECT_TRUE(m_services.inputBoxes().empty());
+}
+
+// A left click at `at` in the chart control's own window.
+void chartCommandsClick(ChartWindow& chart, QPoint at) {
+  QWidget* window = chart.ControlArea()->childAt(at);
+  ASSERT_NE(window, nullptr);
+  const QPointF local = window->mapFrom(chart.ControlArea(), QPointF(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, local, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, local, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &press);
+  QCoreApplication::sendEvent(window, &release);
+}
+
+TEST_F(ChartCommandsTest, MarkersOfOneWindowHaveKeysOfTheirOwnAndDeleteObjectRemovesTheClickedOne) {
+  ChartWindow& chart = load(1);
+  const QPoint at(200, 100);
+  trigger(chart, "mnuAddMarker");
+  chartCommandsClick(chart, at);
+  button(chart, 4);
+  chartCommandsClick(chart, at + QPoint(100, 0));
+  const auto markers = [&chart] {
+    return chart.Control()
+        .call(dispid::GetObjectCount, {Variant(std::int32_t{typelib::otExitSymbolObject})})
+        .longValue();
+  };
+  ASSERT_EQ(markers(), 2);
+  const auto record = [&chart](const char* key) {
+    return chart.Control()
+        .call(dispid::GetObjectStartRecord,
+              {Variant(std::int32_t{typelib::otSymbolObject}), Variant(std::string(key))})
+        .longValue();
+  };
+  const std::int32_t second = record("Marker 2");
+  EXPECT_GT(second, record("Marker"));
+
+  chart.Plotvane1_ItemRightClick(typelib::otSymbolObject, "Marker", at.x(), at.y());
+  EXPECT_TRUE(chart.DeleteObjectPopup()->isVisible());
+  chart.DeleteObjectPopup()->hide();
+  playing();
+  trigger(chart, "mnuDeleteObject");
+  EXPECT_TRUE(program().Session.IsPaused);
+  EXPECT_EQ(markers(), 1);
+  EXPECT_EQ(record("Marker 2"), second);
+  // The item has gone: the command does nothing.
+  trigger(chart, "mnuDeleteObject");
+  EXPECT_EQ(markers(), 1);
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, ALineStudyIsKeyedByTheTimeOfDay) {
+  ChartWindow& chart = load(1);
+  m_services.setTimeOfDay(14 * 3600 + 3 * 60 + 27);
+  trigger(chart, "mnuDrawRectangle");
+  const QPoint from(150, 80);
+  const QPoint to(300, 160);
+  QWidget* window = chart.ControlArea()->childAt(from);
+  ASSERT_NE(window, nullptr);
+  const QPointF a = window->mapFrom(chart.ControlArea(), QPointF(from));
+  const QPointF b = window->mapFrom(chart.ControlArea(), QPointF(to));
+  // The study is placed with a click at each corner.
+  for (const QPointF& at : {a, b}) {
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+  }
+  const std::string key = platform::formatTime(14, 3, 27);
+  EXPECT_LT(chart.Control()
+                .call(dispid::GetObjectStartRecord,
+                      {Variant(std::int32_t{typelib::otLineStudyObject}), Variant(key)})
+                .longValue(),
+            chart.Control()
+                .call(dispid::GetObjectEndRecord,
+                      {Variant(std::int32_t{typelib::otLineStudyObject}), Variant(key)})
+                .longValue());
+}
+
+TEST_F(ChartCommandsTest, TopStudiesAreNumberedByKindAndYellow) {
+  ChartWindow& chart = load(1);
+  playing();
+  trigger(chart, "SubMenuTopStudies(0)");
+  EXPECT_TRUE(program().Session.IsPaused);
+  trigger(chart, "SubMenuTopStudies(0)");
+  closeParameterDialogs();
+  const std::string caption = chart.MenuItem("SubMenuTopStudies(0)")->text().toStdString();
+  for (const std::string& key : {caption + " 1", caption + " 2"}) {
+    EXPECT_EQ(panelOf(chart, key), 0) << key;
+    EXPECT_EQ(chart.Control().get(dispid::SeriesColor, {Variant(key)}).longValue(), 0x00FFFF);
+    EXPECT_EQ(chart.Control().get(dispid::SeriesWeight, {Variant(key)}).longValue(), 1);
+  }
+  EXPECT_EQ(indicators(chart, 0), 2);
+
+  // Another window counts its own.
+  ChartWindow& daily = load(4);
+  trigger(daily, "SubMenuTopStudies(0)");
+  closeParameterDialogs();
+  EXPECT_EQ(panelOf(daily, caption + " 1"), 0);
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, ADeletedStudysNumberIsGivenAgain) {
+  ChartWindow& chart = load(1);
+  const std::string aroon = chart.MenuItem("SubMenuBotStudies(25)")->text().toStdString();
+  trigger(chart, "SubMenuBotStudies(25)");
+  trigger(chart, "SubMenuBotStudies(25)");
+  closeParameterDialogs();
+  ASSERT_GE(panelOf(chart, aroon + " 2"), 1);
+  chart.Plotvane1_ItemRightClick(typelib::otIndicator, aroon + " 1", 10, 10);
+  trigger(chart, "mnuDeleteSeries");
+  EXPECT_LT(panelOf(chart, aroon + " 1"), 0);
+  trigger(chart, "SubMenuBotStudies(25)");
+  closeParameterDialogs();
+  EXPECT_GE(panelOf(chart, aroon + " 1"), 1);
+  EXPECT_GE(panelOf(chart, aroon + " 2"), 1);
+  EXPECT_EQ(indicators(chart, 25), 2);
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, ABottomStudyLandsAboveTheVolumeAndThePanelsAreArranged) {
+  for (int number : {1, 4}) {
+    SCOPED_TRACE("chart " + std::to_string(number));
+    ChartWindow& chart = load(number);
+    playing();
+    trigger(chart, "SubMenuBotStudies(56)");
+    closeParameterDialogs();
+    EXPECT_TRUE(program().Session.IsPaused);
+    const std::string key = chart.MenuItem("SubMenuBotStudies(56)")->text().toStdString() + " 1";
+    EXPECT_EQ(get(chart, dispid::PanelCount).longValue(), 3);
+    EXPECT_EQ(panelOf(chart, key), 1);
+    EXPECT_EQ(panelOf(chart, "ES.volume"), 2);
+    EXPECT_EQ(chart.Control().get(dispid::SeriesWeight, {Variant(key)}).longValue(), 2);
+    EXPECT_EQ(chart.Control().get(dispid::SeriesColor, {Variant(key)}).longValue(), 0x00FFFF);
+    // Arranged: the two lower panels share the bottom of the chart.
+    const double height = chart.ControlArea()->height();
+    const std::int32_t top =
+        chart.Control().get(dispid::PanelY1, {Variant(std::int32_t{1})}).longValue();
+    EXPECT_NEAR(top, height - 2 * std::min(130.0, std::round(height / 6.0)), 2.0);
+
+    trigger(chart, "SubMenuVolStudies(52)");
+    closeParameterDialogs();
+    const std::string volumeKey =
+        chart.MenuItem("SubMenuVolStudies(52)")->text().toStdString() + " 1";
+    EXPECT_EQ(panelOf(chart, volumeKey), 2);
+    EXPECT_EQ(panelOf(chart, "ES.volume"), 3);
+
+    // Deleting the study removes its panel.
+    chart.Plotvane1_ItemRightClick(typelib::otIndicator, key, 10, 10);
+    EXPECT_TRUE(chart.DeleteSeriesPopup()->isVisible());
+    chart.DeleteSeriesPopup()->hide();
+    trigger(chart, "mnuDeleteSeries");
+    EXPECT_EQ(get(chart, dispid::PanelCount).longValue(), 3);
+    EXPECT_LT(panelOf(chart, key), 0);
+  }
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, TheTwentySixthPanelIsRefusedWithAMessage) {
+  ChartWindow& chart = load(1, 40);
+  while (get(chart, dispid::PanelCount).longValue() < 25) {
+    const std::size_t before = m_services.messages().size();
+    trigger(chart, "SubMenuBotStudies(13)");
+    closeParameterDialogs();
+    ASSERT_EQ(m_services.messages().size(), before);
+  }
+  const std::vector<std::string> before = seriesNames(chart);
+  trigger(chart, "SubMenuBotStudies(13)");
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(1448));
+  EXPECT_FALSE(Lexo_RTString(1448).empty());
+  trigger(chart, "SubMenuVolStudies(52)");
+  EXPECT_EQ(m_services.messages().size(), 2u);
+  EXPECT_EQ(seriesNames(chart), before);
+  EXPECT_EQ(get(chart, dispid::PanelCount).longValue(), 25);
+}
+
+TEST_F(ChartCommandsTest, DarvasBoxesAskForTheStopPercentage) {
+  ChartWindow& chart = load(1);
+  QAction* darvas = chart.MenuItem("SubMenuTopStudies(101)");
+  struct Case {
+    std::optional<std::string> answer;
+    double percent;
+  };
+  const Case cases[] = {{"2", 0.01}, {"-0,5", 0.01}, {"0,05", 0.05}, {"", 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.value_or("Cancel"));
+    m_services.answerNextInputBox(c.answer);
+    darvas->trigger();
+    EXPECT_TRUE(darvas->isChecked());
+    EXPECT_TRUE(get(chart, dispid::DarvasBoxes).boolValue());
+    EXPECT_DOUBLE_EQ(get(chart, dispid::DarvasStopPercent).doubleValue(), c.percent);
+    const std::size_t asked = m_services.inputBoxes().size();
+    darvas->trigger();  // off, without asking
+    EXPECT_FALSE(darvas->isChecked());
+    EXPECT_FALSE(get(chart, dispid::DarvasBoxes).boolValue());
+    EXPECT_EQ(m_services.inputBoxes().size(), asked);
+  }
+  const platform::InputBoxRequest& request = m_services.inputBoxes().back();
+  EXPECT_EQ(request.defaultAnswer, ".01");
+  EXPECT_EQ(request.prompt, Lexo_RTString(344));
+  EXPECT_EQ(request.title, Lexo_RTString(346));
+
+  m_services.answerNextInputBox(std::nullopt);
+  darvas->trigger();
+  EXPECT_FALSE(darvas->isChecked());
+  EXPECT_FALSE(get(chart, dispid::DarvasBoxes).boolValue());
+  EXPECT_EQ(indicators(chart, 101), 0);
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, TheDailySmaEntryAddsNothingToTheChart) {
+  ChartWindow& chart = load(1);
+  const std::vector<std::string> before = seriesNames(chart);
+  trigger(chart, "SubMenuTopStudies(103)");
+  EXPECT_EQ(seriesNames(chart), before);
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+TEST_F(ChartCommandsTest, PriceSeriesOpenTheDeleteSeriesPopupButStay) {
+  ChartWindow& chart = load(1);
+  for (const char* name : {"ES.close", "ES.volume"}) {
+    chart.Plotvane1_ItemRightClick(typelib::otCandleChart, name, 30, 40);
+    EXPECT_TRUE(chart.DeleteSeriesPopup()->isVisible());
+    chart.DeleteSeriesPopup()->hide();
+    EXPECT_EQ(chart.LastClickedItem().Name, name);
+    trigger(chart, "mnuDeleteSeries");
+  }
+  EXPECT_EQ(seriesNames(chart),
+            (std::vector<std::string>{"ES.open", "ES.high", "ES.low", "ES.close", "ES.volume"}));
+}
+
+TEST_F(ChartCommandsTest, AStudyNamedLikeAOneLetterSymbolCanBeDeleted) {
+  program().Instrument.Symbol = "A";
+  ChartWindow& chart = load(1, 100);
+  trigger(chart, "SubMenuBotStudies(25)");
+  closeParameterDialogs();
+  const std::string aroon = chart.MenuItem("SubMenuBotStudies(25)")->text().toStdString() + " 1";
+  ASSERT_EQ(panelOf(chart, aroon), 1);
+  // Selecting the study pauses the replay; selecting the price bars does not.
+  playing();
+  chart.Plotvane1_SelectSeries("A.close");
+  EXPECT_FALSE(program().Session.IsPaused);
+  chart.Plotvane1_SelectSeries(aroon);
+  EXPECT_TRUE(program().Session.IsPaused);
+  chart.Plotvane1_ItemRightClick(typelib::otIndicator, aroon, 10, 10);
+  trigger(chart, "mnuDeleteSeries");
+  EXPECT_LT(panelOf(chart, aroon), 0);
+  EXPECT_EQ(get(chart, dispid::PanelCount).longValue(), 2);
+}
+
+TEST_F(ChartCommandsTest, FillMarkersOpenNoPopupButDrawingsDo) {
+  ChartWindow& chart = load(1);
+  chart.Calls().AddSymbolObject(0, 1300.0, 10, typelib::soBuySymbolObject, " 7", "Bought 1");
+  chart.Calls().SetObjectSelectable(typelib::otBuySymbolObject, " 7", false);
+  chart.Plotvane1_ItemRightClick(typelib::otSymbolObject, " 7", 10, 10);
+  EXPECT_FALSE(chart.DeleteObjectPopup()->isVisible());
+  EXPECT_FALSE(chart.DeleteSeriesPopup()->isVisible());
+  for (std::int32_t type : {1, 2, 0, 700}) {
+    chart.Plotvane1_ItemRightClick(type, "x", 10, 10);
+    EXPECT_FALSE(chart.DeleteObjectPopup()->isVisible());
+    EXPECT_FALSE(chart.DeleteSeriesPopup()->isVisible());
+  }
+  for (std::int32_t type : {typelib::otTextObject, typelib::otTrendLineObject}) {
+    chart.Plotvane1_ItemRightClick(type, "Text", 10, 10);
+    EXPECT_TRUE(chart.DeleteObjectPopup()->isVisible());
+    chart.DeleteObjectPopup()->hide();
+  }
+  EXPECT_EQ(chart.LastClickedItem().Type, typelib::otTrendLineObject);
+}
+
+TEST_F(ChartCommandsTest, ALeftClickOnAnItemPausesTheReplay) {
+  ChartWindow& chart = load(4);
+  playing();
+  chart.Plotvane1_ItemLeftClick(typelib::otIndicator, "x");
+  EXPECT_TRUE(program().Session.IsPaused);
+}
+
+TEST_F(ChartCommandsTest, PressPauseHintsComeAtMostOnceInFiveWholeSecondsAcrossWindows) {
+  ChartWindow& chart1 = load(1, 10);
+  ChartWindow& chart4 = load(4, 10);
+  SessionState& session = program().Session;
+  playing();
+  chartWindows().LastHintTimeMs = 100'000;
+  struct Step {
+    ChartWindow* window;
+    std::int64_t clock;
+    bool paused;
+    bool hint;
+  };
+  const Step steps[] = {
+      {&chart1, 105'000, false, false},  // 5 s
+      {&chart4, 105'999, false, false},  // still 5 whole seconds
+      {&chart4, 106'000, true, false},   // paused: none
+      {&chart4, 106'000, false, true},   // 6 s
+      {&chart1, 111'000, false, false},  // 5 s after that one, other window
+      {&chart1, 112'000, false, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.clock);
+    m_services.setClock(step.clock);
+    session.IsPaused = step.paused;
+    session.BlinkRequest = false;
+    step.window->Plotvane1_ItemMouseMove(typelib::otIndicator, "x");
+    EXPECT_EQ(session.BlinkRequest, step.hint);
+    if (step.hint) {
+      EXPECT_EQ(session.BlinkText, "Press 'Pause' Before Delete/Move/Resize");
+      EXPECT_EQ(chartWindows().LastHintTimeMs, step.clock);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kesto
