@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/shown_chart.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
@@ -30,37 +31,8 @@ constexpr int kShown = 200;
 constexpr int kTrendLines = 1000;
 constexpr int kTexts = 100;
 
-class DrawingChart {
+class DrawingChart : public benchsupport::ShownChart {
 public:
-  DrawingChart() {
-    benchsupport::ensureApplication();
-    m_host = std::make_unique<QWidget>();
-    m_host->resize(1000, 600);
-    m_control = std::make_unique<plotvane::CPlotvaneCtrl>();
-    m_ok = !automation::failed(m_control->initNew()) &&
-           !automation::failed(m_control->createWindow(m_host.get()));
-    if (!m_ok) return;
-    m_host->show();
-    QApplication::processEvents();
-  }
-  ~DrawingChart() {
-    m_control.reset();
-    m_host.reset();
-  }
-  bool ok() const { return m_ok; }
-  plotvane::CPlotvaneCtrl& control() { return *m_control; }
-
-  Variant call(automation::DispId id, std::vector<Variant> args = {}) {
-    Variant result;
-    m_control->invoke(id, automation::kInvokeMethod, args, &result, nullptr);
-    return result;
-  }
-  void put(automation::DispId id, Variant value) {
-    const std::vector<Variant> args{std::move(value)};
-    m_control->invoke(id, automation::kInvokePropertyPut, args, nullptr, nullptr);
-  }
-  void repaint() { m_control->window()->repaint(); }
-
   // The price line, then the window of the newest bars.
   void buildPrices() {
     const std::int32_t panel = call(dispid::AddChartPanel).longValue();
@@ -93,10 +65,6 @@ public:
     call(dispid::Update);
   }
 
-private:
-  std::unique_ptr<QWidget> m_host;
-  std::unique_ptr<plotvane::CPlotvaneCtrl> m_control;
-  bool m_ok = false;
 };
 
 void BM_DrawingsUpdateAndPaint(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/shown_chart.h"
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/objects/studies/study_kinds.h"
@@ -28,38 +29,7 @@ constexpr int kStudyBars = 10000;
 constexpr int kStudiesShown = 200;
 constexpr int kStudyCount = 1000;
 
-class StudyChart {
-public:
-  StudyChart() {
-    benchsupport::ensureApplication();
-    m_host = std::make_unique<QWidget>();
-    m_host->resize(1000, 600);
-    m_control = std::make_unique<plotvane::CPlotvaneCtrl>();
-    m_control->initNew();
-    m_control->createWindow(m_host.get());
-    m_host->show();
-    QApplication::processEvents();
-  }
-  ~StudyChart() {
-    m_control.reset();
-    m_host.reset();
-  }
-  plotvane::CPlotvaneCtrl& control() { return *m_control; }
-  Variant call(automation::DispId id, std::vector<Variant> args = {}) {
-    Variant result;
-    m_control->invoke(id, automation::kInvokeMethod, args, &result, nullptr);
-    return result;
-  }
-  void put(automation::DispId id, Variant value) {
-    std::vector<Variant> args{std::move(value)};
-    m_control->invoke(id, automation::kInvokePropertyPut, args, nullptr, nullptr);
-  }
-  void repaint() { m_control->window()->repaint(); }
-
-private:
-  std::unique_ptr<QWidget> m_host;
-  std::unique_ptr<plotvane::CPlotvaneCtrl> m_control;
-};
+using StudyChart = benchsupport::ShownChart;
 
 // The candles, the visible window and the studies, their points spread over the
 // visible records and the price range.
