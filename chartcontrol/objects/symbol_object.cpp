@@ -141,8 +141,7 @@ void SymbolObject::Layout() {
 void SymbolObject::UpdatePixels() {
   if (!m_attached || m_owner == nullptr || m_panel == nullptr) return;
   const std::int64_t n =
-      static_cast<std::int64_t>(std::isfinite(m_record1) ? std::trunc(m_record1) : 0.0) -
-      m_owner->m_firstVisible;
+      (std::isfinite(m_record1) ? RecordPositionOf(m_record1) : 0) - m_owner->m_firstVisible;
   m_x1 = n < 0 ? -1 : truncated(m_panel->RecordToPixel(n, false));
   m_y1 = truncated(m_panel->ValueToPixel(m_value1));
   m_x2 = m_x1 + m_imageWidth;
