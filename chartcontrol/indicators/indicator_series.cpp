@@ -165,6 +165,10 @@ bool IndicatorSeries::PrepareIndicator() {
   if (m_dialogRequested) m_userParams = 1;
 
   if (m_checkCircular) {
+    // An indicator whose parameters were never given waits for its dialog's
+    // Apply: an update in between (another study added while the dialog is open)
+    // would otherwise calculate it with the empty values and report them.
+    if (firstParamWasEmpty && !m_applying && !m_fixRequested) return false;
     if (!CheckCircularReference() || m_fixRequested) return true;
     ReportIndicatorError(m_name + " has a circular reference to another indicator");
     return false;
@@ -577,7 +581,10 @@ void IndicatorSeries::ApplyDialogValues(const std::vector<std::string>& rowTexts
   m_color = color;
   m_checkCircular = 1;
   if (control != nullptr) control->m_paramDialogOpen = 1;
-  Calculate();
+  {
+    const FlagRestorer applying(m_applying, 1);
+    Calculate();
+  }
   if (!m_fixRequested) {
     if (control != nullptr) control->m_paramDialogOpen = 0;
     if (m_dialog != nullptr) m_dialog->HideDialog();

@@ -151,6 +151,8 @@ public:
   std::uint8_t m_sourceGuard = 0;
   // PrepareIndicator looks for circular references only while this is set.
   std::uint8_t m_checkCircular = 0;
+  // Set while Apply calculates with the dialog's values.
+  std::uint8_t m_applying = 0;
 
 protected:
   // (key, series type, group size, panel) as the control passes them, plus the

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
@@ -783,6 +785,42 @@ TEST_F(ChartCommandsTest, PressPauseHintsComeAtMostOnceInFiveWholeSecondsAcrossW
       EXPECT_EQ(chartWindows().LastHintTimeMs, step.clock);
     }
   }
+}
+
+TEST_F(ChartCommandsTest, StudiesWaitForTheirDialogsWhileOthersAreAdded) {
+  ChartWindow& chart = load(1);
+  const std::string average = chart.MenuItem("SubMenuTopStudies(0)")->text().toStdString();
+  const std::string range = chart.MenuItem("SubMenuBotStudies(13)")->text().toStdString();
+  // Each pick opens its dialog; the studies already waiting for theirs are not
+  // calculated with empty parameters by the updates of the later picks.
+  trigger(chart, "SubMenuTopStudies(0)");
+  trigger(chart, "SubMenuBotStudies(13)");
+  trigger(chart, "SubMenuTopStudies(0)");
+  QCoreApplication::processEvents();
+  std::vector<QDialog*> dialogs;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == "indicatorParamDialog" && widget->isVisible())
+      dialogs.push_back(qobject_cast<QDialog*>(widget));
+  }
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_TRUE(m_closedModals.empty()) << m_closedModals.front();
+  for (const std::string& key : {average + " 1", range + " 1", average + " 2"})
+    EXPECT_GE(panelOf(chart, key), 0) << key;
+
+  // Apply with the proposed values calculates the study and closes its dialog.
+  QDialog* first = nullptr;
+  for (QDialog* dialog : dialogs) {
+    if (dialog->windowTitle().toStdString() == average + " 1") first = dialog;
+  }
+  ASSERT_NE(first, nullptr);
+  auto* apply = first->findChild<QPushButton*>("applyButton");
+  ASSERT_NE(apply, nullptr);
+  apply->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_TRUE(m_closedModals.empty()) << m_closedModals.front();
+  EXPECT_TRUE(m_services.messages().empty());
+  closeParameterDialogs();
 }
 
 }  // namespace
