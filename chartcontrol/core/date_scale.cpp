@@ -65,6 +65,21 @@ public:
     return m_lastValid;
   }
 
+  // The year and month of a record as partsOf gives them, for a run of records
+  // in date order: a record inside the month of the last one split is not
+  // split again, and only the year and month of the parts returned are its own.
+  const DateParts& monthOf(int offset) {
+    const double date = DateScale::RecordDate(offset, m_control);
+    if (date >= m_monthFrom && date < m_monthUntil) return m_lastValid;
+    const DateParts parts = m_splitter.Split(date);
+    if (parts.IsValid()) {
+      m_lastValid = parts;
+      m_monthFrom = date;
+      m_monthUntil = platform::SameMonthUntil(date, parts);
+    }
+    return m_lastValid;
+  }
+
 private:
   canvas::Canvas& m_dc;
   CPlotvaneCtrl& m_control;
@@ -73,6 +88,9 @@ private:
   int m_lastLabelX = 0;
   platform::JulianDateSplitter m_splitter;
   DateParts m_lastValid;
+  // The dates known to lie in the year and month of m_lastValid; none at first.
+  double m_monthFrom = 0.0;
+  double m_monthUntil = 0.0;
 };
 
 struct MonthMode {
@@ -251,7 +269,7 @@ void DateScale::Paint(canvas::Canvas& dc, CPlotvaneCtrl& control) const {
       for (int i = 0; i < n; ++i) {
         const int x = xOf(i);
         if (mode.years && x == -1) break;
-        const DateParts& parts = labels.partsOf(i);
+        const DateParts& parts = labels.monthOf(i);
         bool differs = false;
         if (parts.m_year != previousYear || parts.m_month != previousMonth) {
           previousYear = parts.m_year;
