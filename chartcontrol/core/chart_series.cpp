@@ -21,7 +21,6 @@ namespace {
 // stepped, so their bar dates are exactly those of repeated addition.
 constexpr double kLongGapBars = 100000.0;
 
-
 }  // namespace
 
 double BarLengthDays(std::int32_t barInterval) {
@@ -421,20 +420,19 @@ double ChartSeries::ValueFraction(double v) const {
   return SafeFraction(v - m_min, m_max - m_min);
 }
 
-double ChartSeries::ValueToPixel(double v) const {
-  if (m_panel == nullptr) return 0.0;
+ValueMapping ChartSeries::Mapping() const {
+  ValueMapping map;
+  if (m_panel == nullptr) return map;
   const ChartPanel& panel = *m_panel;
   const double margin = (m_type == typelib::stLineChart || m_type == kIndicatorType) ? 2.0 : 0.0;
-  const double height =
-      std::trunc(panel.m_bottom - panel.m_top - 2.0 - panel.m_titleInset - margin);
-  const double top = panel.m_top + panel.m_titleInset;
-  if (IsSemiLog()) {
-    if (v <= 0.0) return panel.m_bottom + 2.0;
-    double y = top + height - ValueFraction(std::log10(v)) * height;
-    if (y > panel.m_bottom - 5.0) y = panel.m_bottom;
-    return y + 2.0;
-  }
-  return top + height - ValueFraction(v) * height + 2.0;
+  map.placed = true;
+  map.semiLog = IsSemiLog();
+  map.min = map.semiLog ? m_logMin : m_min;
+  map.max = map.semiLog ? m_logMax : m_max;
+  map.height = std::trunc(panel.m_bottom - panel.m_top - 2.0 - panel.m_titleInset - margin);
+  map.top = panel.m_top + panel.m_titleInset;
+  map.bottom = panel.m_bottom;
+  return map;
 }
 
 // ---------------------------------------------------------------------------

@@ -34,6 +34,31 @@ inline double SafeFraction(double offset, double range) {
 class ChartPanel;
 class CPlotvaneCtrl;
 
+// A series' mapping of values to y pixels with the panel's and the range's
+// figures read once, for the loops of one paint: the pixels of
+// ChartSeries::ValueToPixel, which maps through it.
+struct ValueMapping {
+  bool placed = false;   // false without a panel: every value maps to 0
+  bool semiLog = false;  // the range below is then log10 of the values'
+  double min = 0.0;
+  double max = 0.0;
+  double top = 0.0;     // the panel's top below its title
+  double height = 0.0;  // the panel's drawing height
+  double bottom = 0.0;  // the panel's bottom
+
+  double Fraction(double v) const { return SafeFraction(v - min, max - min); }
+  double ToPixel(double v) const {
+    if (!placed) return 0.0;
+    if (semiLog) {
+      if (v <= 0.0) return bottom + 2.0;
+      double y = top + height - Fraction(std::log10(v)) * height;
+      if (y > bottom - 5.0) y = bottom;
+      return y + 2.0;
+    }
+    return top + height - Fraction(v) * height + 2.0;
+  }
+};
+
 // A missing value, and what lookups that find nothing answer.
 inline constexpr double kNullValue = typelib::dtNullValue;
 // The type code of every indicator series.
@@ -129,7 +154,9 @@ public:
   // A flat range puts every value in the middle.
   double ValueFraction(double v) const;
   // The y pixel of value `v` inside the series' panel.
-  double ValueToPixel(double v) const;
+  double ValueToPixel(double v) const { return Mapping().ToPixel(v); }
+  // The mapping ValueToPixel uses, as the series' range and panel stand now.
+  ValueMapping Mapping() const;
   // True when the series maps its values on the semi-logarithmic scale.
   bool IsSemiLog() const;
 

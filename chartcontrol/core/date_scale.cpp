@@ -12,6 +12,7 @@
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/canvas/canvas.h"
 #include "platform/dates/julian_date.h"
+#include "platform/dates/julian_date_splitter.h"
 
 namespace plotvane {
 
@@ -57,10 +58,25 @@ public:
   int count() const { return m_count; }
 
   // The date parts of a record; a record without valid parts repeats the last
-  // valid ones.
+  // valid ones. Records of one day share the split of their calendar date.
   const DateParts& partsOf(int offset) {
-    const DateParts parts = platform::JulianToDateParts(DateScale::RecordDate(offset, m_control));
+    const DateParts parts = m_splitter.Split(DateScale::RecordDate(offset, m_control));
     if (parts.IsValid()) m_lastValid = parts;
+    return m_lastValid;
+  }
+
+  // The year and month of a record as partsOf gives them, for a run of records
+  // in date order: a record inside the month of the last one split is not
+  // split again, and only the year and month of the parts returned are its own.
+  const DateParts& monthOf(int offset) {
+    const double date = DateScale::RecordDate(offset, m_control);
+    if (date >= m_monthFrom && date < m_monthUntil) return m_lastValid;
+    const DateParts parts = m_splitter.Split(date);
+    if (parts.IsValid()) {
+      m_lastValid = parts;
+      m_monthFrom = date;
+      m_monthUntil = platform::SameMonthUntil(date, parts);
+    }
     return m_lastValid;
   }
 
@@ -70,7 +86,11 @@ private:
   int m_records;
   int m_count = 0;
   int m_lastLabelX = 0;
+  platform::JulianDateSplitter m_splitter;
   DateParts m_lastValid;
+  // The dates known to lie in the year and month of m_lastValid; none at first.
+  double m_monthFrom = 0.0;
+  double m_monthUntil = 0.0;
 };
 
 struct MonthMode {
@@ -242,16 +262,26 @@ void DateScale::Paint(canvas::Canvas& dc, CPlotvaneCtrl& control) const {
       int walked = mode.threshold;
       int prevX = 0;
       std::string previous = "#";
+      // The compare text follows from the year and month alone: it is made again
+      // only when they change, and a record of the same month never differs.
+      int previousYear = 0;
+      int previousMonth = -1;
       for (int i = 0; i < n; ++i) {
         const int x = xOf(i);
         if (mode.years && x == -1) break;
-        const DateParts& parts = labels.partsOf(i);
-        std::string compare = mode.compareText(parts);
-        if (walked > mode.threshold && compare != previous) {
+        const DateParts& parts = labels.monthOf(i);
+        bool differs = false;
+        if (parts.m_year != previousYear || parts.m_month != previousMonth) {
+          previousYear = parts.m_year;
+          previousMonth = parts.m_month;
+          std::string compare = mode.compareText(parts);
+          differs = compare != previous;
+          previous = std::move(compare);
+        }
+        if (walked > mode.threshold && differs) {
           labels.draw(x, mode.width, mode.labelText(parts), mode.rightMargin);
           walked = 0;
         }
-        previous = std::move(compare);
         walked += x - prevX;
         prevX = x;
         labels.note();

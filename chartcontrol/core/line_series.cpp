@@ -34,9 +34,8 @@ void LineSeries::Paint(canvas::Canvas& dc) {
   const std::int64_t first = control.m_firstVisible;
   const std::int64_t last = control.m_lastVisible;
   const auto length = static_cast<std::int64_t>(records.size());
-  auto yOf = [this](double value) {
-    return value == kNullValue ? kNullValue : ValueToPixel(value);
-  };
+  const ValueMapping map = Mapping();
+  auto yOf = [&map](double value) { return value == kNullValue ? kNullValue : map.ToPixel(value); };
 
   double prevX = panel.RecordToPixel(last - first - length, false);
   double prevY = yOf(records[0].Value);

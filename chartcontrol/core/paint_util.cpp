@@ -8,10 +8,7 @@
 
 namespace plotvane {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 std::string FormatFixed(double value, int decimals) {
   if (decimals < 0) decimals = 6;
@@ -38,13 +35,6 @@ std::size_t TwoDecimalTextLength(double value) {
     }
   }
   return FormatFixed(value, 2).size();
-}
-
-int PixelOf(double position) {
-  if (std::isnan(position)) return 0;
-  if (position > kFarPixel) return static_cast<int>(kFarPixel);
-  if (position < -kFarPixel) return static_cast<int>(-kFarPixel);
-  return static_cast<int>(position);
 }
 
 std::int64_t RecordPositionOf(double position) {

@@ -3,6 +3,7 @@
 // of the model turned into canvas colours.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,7 +37,12 @@ inline int HeldPixel(std::int64_t v) {
 // A pixel position truncated to a whole pixel. Positions far off the surface
 // (and the infinities of a flat range) are held at a distance that the canvas
 // clips safely; a position that is not a number becomes 0.
-int PixelOf(double position);
+inline int PixelOf(double position) {
+  if (std::isnan(position)) return 0;
+  if (position > kFarPixel) return static_cast<int>(kFarPixel);
+  if (position < -kFarPixel) return static_cast<int>(-kFarPixel);
+  return static_cast<int>(position);
+}
 
 // A record position (records from the first visible one) as the whole number
 // that ChartPanel::RecordToPixel takes: truncated, NaN as 0, far positions held

@@ -374,7 +374,11 @@ public:
   int GetRecordCount() const { return CountRecords(); }
   int VisibleRecords() const { return m_lastVisible - m_firstVisible; }
   // The width of one visible record in pixels; 0 when no record is visible.
-  double PixelsPerRecord() const;
+  double PixelsPerRecord() const {
+    const int visible = m_lastVisible - m_firstVisible;
+    if (visible <= 0) return 0.0;
+    return static_cast<double>(m_plotWidth - m_scaleWidth - RightDrawingSpacePixels) / visible;
+  }
   // Creates the series object of a type code in a panel (no object for other codes).
   void CreateSeries(int panel, std::int32_t type, const std::string& name);
   void AppendValueCore(const std::string& name, double jDate, double value, bool tick);

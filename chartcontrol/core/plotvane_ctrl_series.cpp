@@ -92,12 +92,6 @@ int CPlotvaneCtrl::CountRecords() const {
   return count;
 }
 
-double CPlotvaneCtrl::PixelsPerRecord() const {
-  const int visible = m_lastVisible - m_firstVisible;
-  if (visible <= 0) return 0.0;
-  return static_cast<double>(m_plotWidth - m_scaleWidth - RightDrawingSpacePixels) / visible;
-}
-
 // ---------------------------------------------------------------------------
 // The record window
 

@@ -117,6 +117,7 @@ void PriceSeries::DrawBars(canvas::Canvas& dc) {
   const std::int64_t first = std::max(control.m_firstVisible, 0);
   const std::int64_t end = std::min<std::int64_t>(
       control.m_lastVisible, commonLength({high, low, close, openTicks ? open : nullptr}));
+  const ValueMapping map = Mapping();
   for (std::int64_t r = first; r < end; ++r) {
     const double h = drawValue(*high, r);
     const double l = drawValue(*low, r);
@@ -135,15 +136,15 @@ void PriceSeries::DrawBars(canvas::Canvas& dc) {
 
     const int x = PixelOf(panel.RecordToPixel(r - control.m_firstVisible + 1, false));
     if (h != l) {
-      dc.MoveTo(x, PixelOf(ValueToPixel(h)));
-      dc.LineTo(x, PixelOf(ValueToPixel(l)));
+      dc.MoveTo(x, PixelOf(map.ToPixel(h)));
+      dc.LineTo(x, PixelOf(map.ToPixel(l)));
     }
     if (openTicks) {
-      const int y = PixelOf(ValueToPixel(o));
+      const int y = PixelOf(map.ToPixel(o));
       dc.MoveTo(x, y);
       dc.LineTo(PixelOf(x - m_halfWidth), y);
     }
-    const int y = PixelOf(ValueToPixel(c));
+    const int y = PixelOf(map.ToPixel(c));
     dc.MoveTo(x, y);
     dc.LineTo(PixelOf(x + m_halfWidth), y);
   }
@@ -183,6 +184,7 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
   const std::int64_t first = std::max(control.m_firstVisible, 0);
   const std::int64_t end =
       std::min<std::int64_t>(control.m_lastVisible, commonLength({open, high, low, close}));
+  const ValueMapping map = Mapping();
   for (std::int64_t r = first; r < end; ++r) {
     const double o = drawValue(*open, r);
     const double h = drawValue(*high, r);
@@ -196,16 +198,16 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
       m_halfWidth -= 1;
     }
     const int x = PixelOf(panel.RecordToPixel(r - control.m_firstVisible + 1, false));
-    int yHigh = PixelOf(ValueToPixel(h));
-    const int yLow = PixelOf(ValueToPixel(l));
+    int yHigh = PixelOf(map.ToPixel(h));
+    const int yLow = PixelOf(map.ToPixel(l));
     if (yLow == yHigh) yHigh = yLow - 2;
     if (h != l) {
       dc.MoveTo(x, yHigh);
       dc.LineTo(x, yLow);
     }
 
-    const int yOpen = PixelOf(ValueToPixel(o));
-    const int yClose = PixelOf(ValueToPixel(c));
+    const int yOpen = PixelOf(map.ToPixel(o));
+    const int yClose = PixelOf(map.ToPixel(c));
     canvas::Rect body{PixelOf(x - m_halfWidth - extra), std::min(yOpen, yClose),
                       PixelOf(x + extra + m_halfWidth), std::max(yOpen, yClose)};
     // A body thinner than 3 pixels is drawn 3 pixels tall.

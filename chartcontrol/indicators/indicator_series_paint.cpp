@@ -46,9 +46,8 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
   const std::int64_t to = std::min(last, length);
   const bool signMode = HasNegativeValue(records, from, to);
 
-  auto yOf = [this](double value) {
-    return value == kNullValue ? kNullValue : ValueToPixel(value);
-  };
+  const ValueMapping map = Mapping();
+  auto yOf = [&map](double value) { return value == kNullValue ? kNullValue : map.ToPixel(value); };
   const bool histogram = m_indicatorType == typelib::indMACDHistogram;
   const bool ownColors = control.m_working.useLineSeriesUpDownColors || m_upColor != -1;
   const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
@@ -70,11 +69,11 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
       // Each value is a bar from the zero level.
       const double v = value == kNullValue ? 0.0 : value;
       if (v > 0.0) {
-        y = ValueToPixel(v);
-        prevY = ValueToPixel(0.0);
+        y = map.ToPixel(v);
+        prevY = map.ToPixel(0.0);
       } else {
-        y = ValueToPixel(0.0);
-        prevY = ValueToPixel(v);
+        y = map.ToPixel(0.0);
+        prevY = map.ToPixel(v);
       }
     }
 

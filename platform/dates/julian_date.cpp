@@ -137,6 +137,16 @@ DateParts JulianDateSplitter::Split(double jd) {
   return parts;
 }
 
+double SameMonthUntil(double julianDate, const DateParts& parts) {
+  if (!parts.IsValid() || parts.m_year <= 1582 || parts.m_month > 12) return julianDate;
+  // A February is taken at 28 days: in a leap year the run only ends a day sooner.
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // The split adds 3 seconds before it cuts the time; a minute keeps well clear.
+  constexpr double kMargin = 1.0 / 1440.0;
+  const double midnight = std::floor(julianDate - 0.5) + 0.5;
+  return midnight + (kDays[parts.m_month - 1] - parts.m_day + 1) - kMargin;
+}
+
 std::string MonthText(int month, int lengthCode) {
   static const char* const kInitials[] = {"J", "F", "M", "A", "M", "J",
                                           "J", "A", "S", "O", "N", "D"};

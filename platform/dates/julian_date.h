@@ -12,7 +12,11 @@ class DateParts {
 public:
   DateParts() = default;
   DateParts(int month, int day, int year, int hour, int minute, int second)
-      : m_day(day), m_month(month), m_year(year), m_hour(hour), m_minute(minute),
+      : m_day(day),
+        m_month(month),
+        m_year(year),
+        m_hour(hour),
+        m_minute(minute),
         m_second(second) {}
   virtual ~DateParts() = default;
 
@@ -43,6 +47,13 @@ bool IsJulianDateInRange(double julianDate);
 // outside the range above (NaN and infinities included) gives all-zero parts,
 // which are not valid.
 DateParts JulianToDateParts(double julianDate);
+
+// The end of the run of dates from `julianDate`, whose parts are `parts`, that
+// surely split into the same year and month: every date from `julianDate` up to,
+// not including, the result does. The run stops a little short of the month's
+// end (a day short at the end of a February); it is empty for invalid parts and
+// for dates up to 1582, the year the calendar changed.
+double SameMonthUntil(double julianDate, const DateParts& parts);
 
 // English month names: the initial for a length code of 1 or less, "" for 2, the
 // short name for 3 and the long name for 4 or more; "" outside 1 to 12.

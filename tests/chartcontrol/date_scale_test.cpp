@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "chartcontrol/core/paint_util.h"
 #include "platform/dates/julian_date.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 
@@ -28,7 +31,7 @@ struct LabelCase {
 
 void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 
-class DateAxisTest : public ChartPaintTest, public ::testing::WithParamInterface<LabelCase> {
+class DateAxisFixture : public ChartPaintTest {
 public:
   void build(const LabelCase& c) {
     addPanel();
@@ -57,6 +60,8 @@ public:
   std::unique_ptr<canvas::FixedFontMetrics> metrics;
   std::unique_ptr<canvas::RecordingCanvas> dc;
 };
+
+class DateAxisTest : public DateAxisFixture, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(DateAxisTest, LabelsFollowTheRoomPerRecord) {
   const LabelCase& c = GetParam();
@@ -199,6 +204,120 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{
             "NoRoomForAnyLabel", false, false, 70, 1, 2011, 10, 1, 0, 1.0, 300, 0, {}, {}, 0}),
     [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+
+// Long runs of records over month and year ends, daily and intraday: the month
+// and year labels drawn are those of the rule that compares every record's text
+// with the one before it, worked out here record by record.
+enum class MonthLabelKind { Long, Short, Initial, Year };
+
+struct MonthLabelRunCase {
+  const char* name;
+  MonthLabelKind kind;
+  int averageCharWidth;
+  int pixelsPerRecord;
+  int startYear, startMonth, startDay, startHour;
+  double stepDays;
+  int records;
+};
+
+void PrintTo(const MonthLabelRunCase& c, std::ostream* os) { *os << c.name; }
+
+std::string monthRunCompareText(MonthLabelKind kind, const platform::DateParts& d) {
+  const std::string year = std::to_string(d.m_year);
+  const std::string shortYear = year.size() > 2 ? year.substr(2) : std::string();
+  switch (kind) {
+    case MonthLabelKind::Long:
+      return d.m_month == 1 ? year + " Jan" : platform::MonthText(d.m_month, 10);
+    case MonthLabelKind::Short:
+    case MonthLabelKind::Initial:
+      return d.m_month == 1 ? shortYear : platform::MonthText(d.m_month, 3);
+    case MonthLabelKind::Year: return year;
+  }
+  return {};
+}
+
+std::string monthRunLabelText(MonthLabelKind kind, const platform::DateParts& d) {
+  if (kind == MonthLabelKind::Initial && d.m_month != 1) return platform::MonthText(d.m_month, 1);
+  return monthRunCompareText(kind, d);
+}
+
+class MonthLabelRunTest : public DateAxisFixture,
+                          public ::testing::WithParamInterface<MonthLabelRunCase> {};
+
+TEST_P(MonthLabelRunTest, LabelsMatchThePerRecordRule) {
+  const MonthLabelRunCase& c = GetParam();
+  build(LabelCase{c.name,
+                  false,
+                  false,
+                  c.averageCharWidth,
+                  c.pixelsPerRecord,
+                  c.startYear,
+                  c.startMonth,
+                  c.startDay,
+                  c.startHour,
+                  c.stepDays,
+                  c.records,
+                  0,
+                  {},
+                  {},
+                  0});
+  paintAxis(c.averageCharWidth);
+
+  const int cw = c.averageCharWidth + 2;
+  const int threshold = c.kind == MonthLabelKind::Long      ? 10 * cw
+                        : c.kind == MonthLabelKind::Short   ? 3 * cw
+                        : c.kind == MonthLabelKind::Initial ? 2 * cw
+                                                            : 4 * cw;
+  std::vector<std::pair<int, std::string>> expected;
+  int walked = threshold;
+  int prevX = 0;
+  std::string previous = "#";
+  platform::DateParts last;
+  const int n = control->m_lastVisible - control->m_firstVisible;
+  for (int i = 0; i < n; ++i) {
+    const int x = PixelOf(DateScale::RecordX(i + 1, *control));
+    if (c.kind == MonthLabelKind::Year && x == -1) break;
+    const platform::DateParts parts =
+        platform::JulianToDateParts(DateScale::RecordDate(i, *control));
+    if (parts.IsValid()) last = parts;
+    const std::string compare = monthRunCompareText(c.kind, last);
+    if (walked > threshold && compare != previous) {
+      expected.emplace_back(x, monthRunLabelText(c.kind, last));
+      walked = 0;
+    }
+    previous = compare;
+    walked += x - prevX;
+    prevX = x;
+  }
+
+  std::vector<std::pair<int, std::string>> drawn;
+  for (const canvas::CanvasCall& call : dc->callsNamed("DrawText")) {
+    drawn.emplace_back(call.args[0] - 3, call.text);
+  }
+  EXPECT_GT(expected.size(), 3u);
+  EXPECT_EQ(drawn, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, MonthLabelRunTest,
+    ::testing::Values(
+        MonthLabelRunCase{"DailyLongMonths", MonthLabelKind::Long, 5, 5, 2011, 11, 15, 0, 1.0,
+                          3000},
+        MonthLabelRunCase{"DailyShortMonths", MonthLabelKind::Short, 5, 2, 2011, 12, 30, 0, 1.0,
+                          4000},
+        MonthLabelRunCase{"DailyInitials", MonthLabelKind::Initial, 5, 1, 2012, 2, 27, 0, 1.0,
+                          4000},
+        MonthLabelRunCase{"DailyYears", MonthLabelKind::Year, 10, 1, 1999, 12, 31, 0, 1.0, 5000},
+        // Hourly and 7-hour stamps: many records share a day, and months end at any hour.
+        MonthLabelRunCase{"HourlyShortMonths", MonthLabelKind::Short, 5, 2, 2013, 11, 29, 21,
+                          1.0 / 24, 6000},
+        MonthLabelRunCase{"SevenHourLongMonths", MonthLabelKind::Long, 5, 5, 2012, 12, 1, 3,
+                          7.0 / 24, 3000},
+        MonthLabelRunCase{"QuarterHourInitials", MonthLabelKind::Initial, 5, 1, 2013, 12, 31, 23,
+                          15.0 / 1440, 9000}),
+    [](const ::testing::TestParamInfo<MonthLabelRunCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(DateAxisTest, TheStripAndItsLineAreDrawnFirst) {
   build(LabelCase{"", false, false, 5, 10, 2013, 3, 1, 0, 1.0, 30, 0, {}, {}, 0});

@@ -131,5 +131,43 @@ TEST(JulianDate, TheSplitterGivesThePartsOfEachDateOnItsOwn) {
   }
 }
 
+// Dates every 7 hours and 13 minutes over leap and common years, and the last
+// seconds of a month: every date the run covers splits into the run's month, and
+// the run reaches to within two days and a minute of the month's end (two days
+// for the leap February of a date that the split's 3 seconds carry into it).
+TEST(JulianDate, TheSameMonthRunStaysInsideTheMonth) {
+  std::vector<double> starts;
+  for (double d = ToJulianDate(2011, 12, 1, 0, 0, 0); d < ToJulianDate(2013, 3, 1, 0, 0, 0);
+       d += 7.0 / 24 + 13.0 / 1440) {
+    starts.push_back(d);
+  }
+  for (int month = 1; month <= 12; ++month) {
+    const double end = ToJulianDate(2012 + month / 12, month % 12 + 1, 1, 0, 0, 0);
+    for (const double seconds : {1.0, 2.0, 3.0, 5.0, 60.0, 61.0, 90.0}) {
+      starts.push_back(end - seconds / 86400);
+    }
+  }
+  for (const double start : starts) {
+    const DateParts parts = JulianToDateParts(start);
+    const double until = SameMonthUntil(start, parts);
+    const DateParts monthEnd = JulianToDateParts(until + 2.0 + 2.0 / 1440);
+    EXPECT_TRUE(monthEnd.m_month != parts.m_month || monthEnd.m_year != parts.m_year)
+        << std::setprecision(15) << start;
+    for (double d = start; d < until; d += 1.0 / 96) {
+      const DateParts inside = JulianToDateParts(d);
+      ASSERT_EQ(inside.m_month, parts.m_month) << std::setprecision(15) << start << " " << d;
+      ASSERT_EQ(inside.m_year, parts.m_year) << std::setprecision(15) << start << " " << d;
+    }
+    for (const double seconds : {3.0, 1.0, 0.01}) {
+      const double d = until - seconds / 86400;
+      if (d < start) continue;
+      EXPECT_EQ(JulianToDateParts(d).m_month, parts.m_month) << std::setprecision(15) << start;
+    }
+  }
+  EXPECT_EQ(SameMonthUntil(ToJulianDate(1582, 10, 20, 0, 0, 0), DateParts(10, 20, 1582, 0, 0, 0)),
+            ToJulianDate(1582, 10, 20, 0, 0, 0));
+  EXPECT_EQ(SameMonthUntil(5.0, DateParts()), 5.0);
+}
+
 }  // namespace
 }  // namespace platform
