@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/shown_chart.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 
 namespace {
@@ -43,27 +44,9 @@ constexpr IndicatorSetup kIndicators[] = {
 };
 
 // A control in a 1000 x 600 host window that is never shown.
-class HiddenChart {
+class HiddenChart : public benchsupport::ShownChart {
 public:
-  HiddenChart() {
-    ensureApplication();
-    m_host = std::make_unique<QWidget>();
-    m_host->resize(1000, 600);
-    m_control = std::make_unique<CPlotvaneCtrl>();
-    m_control->initNew();
-    m_control->createWindow(m_host.get());
-  }
-  HiddenChart(const HiddenChart&) = delete;
-  HiddenChart& operator=(const HiddenChart&) = delete;
-  ~HiddenChart() {
-    m_control.reset();
-    m_host.reset();
-  }
-  CPlotvaneCtrl& control() { return *m_control; }
-
-protected:
-  std::unique_ptr<QWidget> m_host;
-  std::unique_ptr<CPlotvaneCtrl> m_control;
+  HiddenChart() : ShownChart(false) {}
 };
 
 // The close series in the price panel and the indicators spread over it and a

@@ -1,5 +1,6 @@
-// A chart control in a shown window of 1000 x 600 pixels, called through its dispatch
-// interface as a host calls it: the set-up of the benchmarks that draw.
+// A chart control in a host window of 1000 x 600 pixels, shown for the benchmarks that
+// draw and hidden for those that only update, called through its dispatch interface as a
+// host calls it.
 #pragma once
 
 #include <QApplication>
@@ -15,14 +16,14 @@ namespace benchsupport {
 
 class ShownChart {
 public:
-  ShownChart() {
+  explicit ShownChart(bool shown = true) {
     ensureApplication();
     m_host = std::make_unique<QWidget>();
     m_host->resize(1000, 600);
     m_control = std::make_unique<plotvane::CPlotvaneCtrl>();
     m_ok = !platform::automation::failed(m_control->initNew()) &&
            !platform::automation::failed(m_control->createWindow(m_host.get()));
-    if (!m_ok) return;
+    if (!m_ok || !shown) return;
     m_host->show();
     QApplication::processEvents();
   }
