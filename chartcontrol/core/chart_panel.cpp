@@ -187,17 +187,22 @@ double ChartPanel::PixelToValue(double y) const {
 }
 
 double ChartPanel::RecordToPixel(std::int64_t r, bool allowNegative) const {
-  if (r < 0 && !allowNegative) return 0.0;
-  if (m_owner == nullptr) return 0.0;
+  return RecordPixels().ToPixel(r, allowNegative);
+}
+
+RecordMapping ChartPanel::RecordPixels() const {
+  RecordMapping map;
+  if (m_owner == nullptr) return map;
   const CPlotvaneCtrl& control = *m_owner;
-  const std::vector<double>& table = control.m_priceStyleX;
-  if (control.m_working.priceStyle != 0 && r > 0 && r < static_cast<std::int64_t>(table.size()) &&
-      table[static_cast<std::size_t>(r - 1)] > 0.0) {
-    return table[static_cast<std::size_t>(r - 1)];
+  map.placed = true;
+  if (control.m_working.priceStyle != 0) {
+    map.styleX = control.m_priceStyleX.data();
+    map.styleXCount = static_cast<std::int64_t>(control.m_priceStyleX.size());
   }
-  double x = control.PixelsPerRecord() * (static_cast<double>(r) - 1.0);
-  if (control.m_props.scaleAlignment == 1) x += control.m_scaleWidth + 5;
-  return x;
+  map.perRecord = control.PixelsPerRecord();
+  map.shifted = control.m_props.scaleAlignment == 1;
+  map.shift = control.m_scaleWidth + 5;
+  return map;
 }
 
 double ChartPanel::PixelToRecord(double x) const {

@@ -31,6 +31,28 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// The panels' mapping of record positions to x pixels with the control's figures
+// read once, for the loops of one paint: the pixels of ChartPanel::RecordToPixel.
+struct RecordMapping {
+  bool placed = false;  // false without a control: every record maps to 0
+  // The price style's x of each record position, when the style places its own.
+  const double* styleX = nullptr;
+  std::int64_t styleXCount = 0;
+  double perRecord = 0.0;
+  bool shifted = false;  // the value scale on the left: records start past it
+  double shift = 0.0;
+
+  // The x pixel of record r of the visible window, counted from 1; a position
+  // before the window is 0 unless `allowNegative`.
+  double ToPixel(std::int64_t r, bool allowNegative = false) const {
+    if ((r < 0 && !allowNegative) || !placed) return 0.0;
+    if (styleX != nullptr && r > 0 && r < styleXCount && styleX[r - 1] > 0.0) return styleX[r - 1];
+    double x = perRecord * (static_cast<double>(r) - 1.0);
+    if (shifted) x += shift;
+    return x;
+  }
+};
+
 class ChartPanel {
 public:
   ChartPanel();
@@ -127,6 +149,7 @@ public:
   double PixelToValue(double y) const;
   // The x pixel of record r of the visible window, counted from 1.
   double RecordToPixel(std::int64_t r, bool allowNegative) const;
+  RecordMapping RecordPixels() const;
   // The 0-based offset within the visible window of the record at x; -1 when no
   // record is visible.
   double PixelToRecord(double x) const;

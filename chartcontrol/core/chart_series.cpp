@@ -420,6 +420,13 @@ double ChartSeries::ValueFraction(double v) const {
   return SafeFraction(v - m_min, m_max - m_min);
 }
 
+double ValueMapping::LogToPixel(double v) const {
+  if (v <= 0.0) return bottom + 2.0;
+  double y = top + height - Fraction(std::log10(v)) * height;
+  if (y > bottom - 5.0) y = bottom;
+  return y + 2.0;
+}
+
 ValueMapping ChartSeries::Mapping() const {
   ValueMapping map;
   if (m_panel == nullptr) return map;

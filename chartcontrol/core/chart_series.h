@@ -49,14 +49,10 @@ struct ValueMapping {
   double Fraction(double v) const { return SafeFraction(v - min, max - min); }
   double ToPixel(double v) const {
     if (!placed) return 0.0;
-    if (semiLog) {
-      if (v <= 0.0) return bottom + 2.0;
-      double y = top + height - Fraction(std::log10(v)) * height;
-      if (y > bottom - 5.0) y = bottom;
-      return y + 2.0;
-    }
+    if (semiLog) return LogToPixel(v);
     return top + height - Fraction(v) * height + 2.0;
   }
+  double LogToPixel(double v) const;
 };
 
 // A missing value, and what lookups that find nothing answer.

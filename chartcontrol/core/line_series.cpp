@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/column_lines.h"
 #include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/series_names.h"
@@ -37,7 +38,8 @@ void LineSeries::Paint(canvas::Canvas& dc) {
   const ValueMapping map = Mapping();
   auto yOf = [&map](double value) { return value == kNullValue ? kNullValue : map.ToPixel(value); };
 
-  double prevX = panel.RecordToPixel(last - first - length, false);
+  const RecordMapping xMap = panel.RecordPixels();
+  double prevX = xMap.ToPixel(last - first - length);
   double prevY = yOf(records[0].Value);
 
   const std::int32_t upColor = m_upColor != -1 ? m_upColor : control.m_props.upColor;
@@ -73,10 +75,12 @@ void LineSeries::Paint(canvas::Canvas& dc) {
   const int minY = PixelOf(ValueToPixel(m_min));
   const int zeroY = PixelOf(ValueToPixel(0.0));
   const bool barColorSeries = NameEquals(m_name, control.m_barColorSeries);
+  SegmentChain line(dc, !volumeColors && !ownColors);
+  ColumnBars bars(dc, signMode ? zeroY : minY);
 
   for (std::int64_t r = std::max<std::int64_t>(first, 0); r < last && r < length; ++r) {
     const std::int64_t p = r - first + 1;
-    const double x = panel.RecordToPixel(p, false);
+    const double x = xMap.ToPixel(p);
     const double value = records[static_cast<std::size_t>(r)].Value;
     const double y = yOf(value);
     if (r == first && r != 0) prevY = y;
@@ -101,8 +105,7 @@ void LineSeries::Paint(canvas::Canvas& dc) {
         prevY = y;
       }
       if (value != kNullValue && prevY != kNullValue) {
-        dc.MoveTo(PixelOf(x), PixelOf(y));
-        dc.LineTo(PixelOf(prevX), PixelOf(prevY));
+        line.Segment(PixelOf(x), PixelOf(y), PixelOf(prevX), PixelOf(prevY));
       }
     } else if (m_type == typelib::stVolumeChart && value != kNullValue && prevY != kNullValue) {
       std::optional<canvas::Pen> barPen;
@@ -114,14 +117,14 @@ void LineSeries::Paint(canvas::Canvas& dc) {
       // Even an empty bar shows: a bar shorter than 3 pixels is drawn 3 pixels tall.
       int top = PixelOf(y);
       if (top > minY - 3) top -= 3;
-      const int base = signMode ? zeroY : minY;
-      dc.MoveTo(PixelOf(x), top);
-      dc.LineTo(PixelOf(x), base);
+      bars.Bar(PixelOf(x), top);
       if (barPen) dc.SelectPen(*barPen);
     }
     prevX = x;
     prevY = y;
   }
+  line.Flush();
+  bars.Flush();
 
   RestoreClip(dc);
   dc.SelectPen(oldPen);

@@ -118,6 +118,7 @@ void PriceSeries::DrawBars(canvas::Canvas& dc) {
   const std::int64_t end = std::min<std::int64_t>(
       control.m_lastVisible, commonLength({high, low, close, openTicks ? open : nullptr}));
   const ValueMapping map = Mapping();
+  const RecordMapping xMap = panel.RecordPixels();
   for (std::int64_t r = first; r < end; ++r) {
     const double h = drawValue(*high, r);
     const double l = drawValue(*low, r);
@@ -134,7 +135,7 @@ void PriceSeries::DrawBars(canvas::Canvas& dc) {
       dc.SelectPen(seriesPen);
     }
 
-    const int x = PixelOf(panel.RecordToPixel(r - control.m_firstVisible + 1, false));
+    const int x = PixelOf(xMap.ToPixel(r - control.m_firstVisible + 1));
     if (h != l) {
       dc.MoveTo(x, PixelOf(map.ToPixel(h)));
       dc.LineTo(x, PixelOf(map.ToPixel(l)));
@@ -185,6 +186,7 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
   const std::int64_t end =
       std::min<std::int64_t>(control.m_lastVisible, commonLength({open, high, low, close}));
   const ValueMapping map = Mapping();
+  const RecordMapping xMap = panel.RecordPixels();
   for (std::int64_t r = first; r < end; ++r) {
     const double o = drawValue(*open, r);
     const double h = drawValue(*high, r);
@@ -197,7 +199,7 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
         m_halfWidth > 1) {
       m_halfWidth -= 1;
     }
-    const int x = PixelOf(panel.RecordToPixel(r - control.m_firstVisible + 1, false));
+    const int x = PixelOf(xMap.ToPixel(r - control.m_firstVisible + 1));
     int yHigh = PixelOf(map.ToPixel(h));
     const int yLow = PixelOf(map.ToPixel(l));
     if (yLow == yHigh) yHigh = yLow - 2;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/core/column_lines.h"
 #include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/indicators/indicator_series.h"
@@ -56,12 +57,14 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
   const double firstRecordX = control.m_scaleWidth + 5;
 
   ClipToPanel(dc);
-  double prevX = panel.RecordToPixel(control.VisibleRecords() - length, false);
+  SegmentChain line(dc, !ownColors);
+  const RecordMapping xMap = panel.RecordPixels();
+  double prevX = xMap.ToPixel(control.VisibleRecords() - length);
   double prevY = yOf(records[0].Value);
 
   for (std::int64_t r = from; r < to; ++r) {
     const double value = records[static_cast<std::size_t>(r)].Value;
-    const double x = panel.RecordToPixel(r - first + 1, false);
+    const double x = xMap.ToPixel(r - first + 1);
     double y = yOf(value);
     if (r == first && r != 0) prevY = y;
 
@@ -90,13 +93,13 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
         prevY = y;
       }
       if (value != kNullValue && prevY != kNullValue && prevX > 0.0) {
-        dc.MoveTo(PixelOf(x), PixelOf(y));
-        dc.LineTo(PixelOf(prevX), PixelOf(prevY));
+        line.Segment(PixelOf(x), PixelOf(y), PixelOf(prevX), PixelOf(prevY));
       }
     }
     prevX = x;
     prevY = y;
   }
+  line.Flush();
 
   RestoreClip(dc);
   dc.SelectPen(oldPen);

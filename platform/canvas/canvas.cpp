@@ -281,6 +281,12 @@ Canvas::PixelOp Canvas::penOp() const {
   return m_state.rop2 == R2_NOT ? PixelOp::Invert : PixelOp::Copy;
 }
 
+bool Canvas::PenRepaintsSame() const {
+  const Pen& pen = m_state.pen;
+  return !pen.isNull() && pen.pixelWidth() <= 1 && stylePattern(pen.lineStyle()).empty() &&
+         penOp() == PixelOp::Copy;
+}
+
 // ---- Saved states and clipping --------------------------------------------
 
 int Canvas::SaveDC() {

@@ -72,6 +72,10 @@ public:
   const Font& GetFont() const { return m_state.font; }
   Rop2 SetROP2(Rop2 rop2);
   Rop2 GetROP2() const { return m_state.rop2; }
+  // Whether a line drawn now paints every pixel of its path in the pen's own colour,
+  // so that painting a pixel again changes nothing: a solid pen one pixel wide that
+  // does not invert.
+  bool PenRepaintsSame() const;
   BkMode SetBkMode(BkMode mode);
   BkMode GetBkMode() const { return m_state.bkMode; }
   Color SetBkColor(Color color);
