@@ -9,12 +9,12 @@
 
 #include <QImage>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/canvas/image_canvas.h"
 #include "platform/canvas/recording_canvas.h"
+#include "tests/support/image_difference.h"
 
 namespace plotvane {
 namespace {
@@ -32,20 +32,6 @@ QImage PatternImage() {
   return image;
 }
 
-std::string FirstDifference(const QImage& expected, const QImage& actual) {
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (expected.pixel(x, y) != actual.pixel(x, y)) {
-        std::ostringstream text;
-        text << "pixel (" << x << ", " << y << ") " << std::hex << actual.pixel(x, y)
-             << ", drawn one by one " << expected.pixel(x, y);
-        return text.str();
-      }
-    }
-  }
-  return {};
-}
-
 struct PenCase {
   const char* name;
   canvas::Pen pen;
@@ -55,8 +41,8 @@ struct PenCase {
 
 const PenCase kPens[] = {
     {"solid", canvas::Pen{canvas::PS_SOLID, 1, canvas::rgb(200, 10, 10)}, canvas::R2_COPYPEN, true},
-    {"cosmetic width 0", canvas::Pen{canvas::PS_SOLID, 0, canvas::rgb(1, 2, 3)},
-     canvas::R2_COPYPEN, true},
+    {"cosmetic width 0", canvas::Pen{canvas::PS_SOLID, 0, canvas::rgb(1, 2, 3)}, canvas::R2_COPYPEN,
+     true},
     {"flat geometric", canvas::Pen{canvas::PS_GEOMETRIC | canvas::PS_ENDCAP_FLAT, 1, 0x00FF00},
      canvas::R2_COPYPEN, true},
     {"dotted", canvas::Pen{canvas::PS_DOT, 1, canvas::rgb(0, 0, 255)}, canvas::R2_COPYPEN, false},
@@ -85,8 +71,9 @@ std::vector<Segment> RandomChain(std::mt19937& random) {
       y = between(-2, kHeight + 1);
     }
     const int nextX = between(1, 5) == 1 ? x + between(1, 2) : x;
-    const int nextY = between(1, 3) == 1 ? y : between(0, 1) == 0 ? between(3, 9)
-                                                                  : between(-2, kHeight + 1);
+    const int nextY = between(1, 3) == 1   ? y
+                      : between(0, 1) == 0 ? between(3, 9)
+                                           : between(-2, kHeight + 1);
     segments.push_back({nextX, nextY, x, y});
     x = nextX;
     y = nextY;
@@ -126,7 +113,9 @@ TEST(SegmentChainTest, GivesThePixelsOfEverySegment) {
         for (const Segment& s : segments) chain.Segment(s.x, s.y, s.fromX, s.fromY);
         chain.Flush();
       }
-      ASSERT_EQ(FirstDifference(expected, actual), "") << pen.name << ", scene " << scene;
+      ASSERT_EQ(kesto::testing::FirstPixelDifference(expected, "one by one", actual, "gathered"),
+                "")
+          << pen.name << ", scene " << scene;
     }
   }
 }
@@ -202,7 +191,8 @@ TEST(ColumnBarsTest, PaintsEachPixelInTheColourTheLastBarLeaves) {
       bars.Flush();
       EXPECT_EQ(dc.GetPen(), planned.back().pen) << "the pen selected last stays selected";
     }
-    ASSERT_EQ(FirstDifference(expected, actual), "") << "scene " << scene << ", base " << base;
+    ASSERT_EQ(kesto::testing::FirstPixelDifference(expected, "one by one", actual, "gathered"), "")
+        << "scene " << scene << ", base " << base;
   }
 }
 

@@ -8,13 +8,12 @@
 
 #include <QImage>
 #include <array>
-#include <cstring>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "platform/canvas/image_canvas.h"
 #include "platform/canvas/surface.h"
+#include "tests/support/image_difference.h"
 #include "tests/support/qt_application.h"
 
 namespace platform::canvas {
@@ -33,25 +32,6 @@ QImage pixelPathsPatternImage() {
     }
   }
   return image;
-}
-
-// The first pixel where the two images differ, as text; empty when they are the
-// same byte for byte.
-std::string pixelPathsFirstDifference(const QImage& direct, const QImage& spans) {
-  if (direct.size() != spans.size() || direct.format() != spans.format()) return "size or format";
-  const auto rowBytes = static_cast<std::size_t>(direct.width()) * 4;
-  for (int y = 0; y < direct.height(); ++y) {
-    if (std::memcmp(direct.constScanLine(y), spans.constScanLine(y), rowBytes) == 0) continue;
-    for (int x = 0; x < direct.width(); ++x) {
-      if (direct.pixel(x, y) != spans.pixel(x, y)) {
-        std::ostringstream text;
-        text << "pixel (" << x << ", " << y << "): direct " << std::hex << direct.pixel(x, y)
-             << ", span by span " << spans.pixel(x, y);
-        return text.str();
-      }
-    }
-  }
-  return {};
 }
 
 // Draws a random scene, the same for the same seed, on the canvas.
@@ -183,7 +163,8 @@ TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
       PixelPathsScene(seed).draw(general);
     }
     EXPECT_NE(direct, start);
-    const std::string difference = pixelPathsFirstDifference(direct, spans);
+    const std::string difference =
+        kesto::testing::FirstPixelDifference(direct, "direct", spans, "span by span");
     ASSERT_TRUE(difference.empty()) << difference;
   }
 }
