@@ -544,10 +544,11 @@ public:
   void SetObjectTimer(const std::string& name, int timerId, int milliseconds);
   bool TimerPending(int timerId) const;
   void OnTimer(int timerId);
-  // Message boxes the control shows on its own: through the given services, or
-  // Qt's boxes when none are given. The services must outlive the control or be
-  // replaced by null first.
+  // Message boxes and dialogs the control shows on its own: through the given
+  // services, else the host's (the site's ambient services), else Qt's own. The
+  // services must outlive the control or be replaced by null first.
   void SetMessageServices(platform::Services* services) { m_messageServices = services; }
+  platform::Services* DialogServices() const;
   int ShowMessageBox(const std::string& text, int style, const std::string& title);
   // The colour dialog through the same services; nothing when cancelled.
   std::optional<std::int32_t> ChooseColor(std::int32_t initial);

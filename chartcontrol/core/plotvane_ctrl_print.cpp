@@ -88,7 +88,7 @@ void CPlotvaneCtrl::PrintChart() {
 
   const std::unique_ptr<PrinterDevice> printer =
       m_printerChooser ? m_printerChooser(m_window.data())
-                       : ChoosePrinterInDialog(m_window.data(), m_messageServices);
+                       : ChoosePrinterInDialog(m_window.data(), DialogServices());
   if (printer == nullptr) return;
   printer->setLandscape();
   int result = 0;

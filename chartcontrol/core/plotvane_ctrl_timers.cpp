@@ -137,16 +137,23 @@ void CPlotvaneCtrl::OnTimer(int timerId) {
   }
 }
 
+platform::Services* CPlotvaneCtrl::DialogServices() const {
+  if (m_messageServices != nullptr) return m_messageServices;
+  return m_site != nullptr ? m_site->ambientServices() : nullptr;
+}
+
 int CPlotvaneCtrl::ShowMessageBox(const std::string& text, int style, const std::string& title) {
-  if (m_messageServices != nullptr) return m_messageServices->messageBox(text, style, title);
-  platform::QtServices services;
-  return services.messageBox(text, style, title);
+  if (platform::Services* services = DialogServices()) {
+    return services->messageBox(text, style, title);
+  }
+  platform::QtServices own;
+  return own.messageBox(text, style, title);
 }
 
 std::optional<std::int32_t> CPlotvaneCtrl::ChooseColor(std::int32_t initial) {
-  if (m_messageServices != nullptr) return m_messageServices->colorDialog(initial);
-  platform::QtServices services;
-  return services.colorDialog(initial);
+  if (platform::Services* services = DialogServices()) return services->colorDialog(initial);
+  platform::QtServices own;
+  return own.colorDialog(initial);
 }
 
 void CPlotvaneCtrl::ShowErrorBox(const std::string& text) {

@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace platform {
+class Services;
+}
+
 namespace platform::automation {
 
 // What the host offers the control it holds.
@@ -25,6 +29,9 @@ public:
   virtual const TextLocale& ambientTextLocale() const = 0;
   // The control's persisted state changed (true) or was saved (false).
   virtual void setModifiedFlag(bool modified) = 0;
+  // The host's message boxes and dialogs, for those the control shows; null when
+  // the host offers none and the control shows its own.
+  virtual Services* ambientServices() const { return nullptr; }
 
 protected:
   ~ControlSite() = default;

@@ -46,6 +46,9 @@ public:
   HResult saveProperties(PropertyBag& bag, bool clearDirty = true);
 
   void setUserMode(bool userMode) { m_userMode = userMode; }
+  // Where the control's message boxes and dialogs go: the services `provider`
+  // gives at the time, so that the host may install others meanwhile.
+  void setServices(Services* (*provider)()) { m_services = provider; }
   // Pins the locale given to the control; by default it is the program's current one.
   void setTextLocale(const TextLocale& locale);
   bool isModified() const { return m_modified; }
@@ -53,11 +56,15 @@ public:
   bool ambientUserMode() const override { return m_userMode; }
   const TextLocale& ambientTextLocale() const override;
   void setModifiedFlag(bool modified) override { m_modified = modified; }
+  Services* ambientServices() const override {
+    return m_services != nullptr ? m_services() : nullptr;
+  }
 
 private:
   QPointer<QWidget> m_area;
   ControlHandle m_control;
   std::vector<std::uint32_t> m_cookies;
+  Services* (*m_services)() = nullptr;
   bool m_userMode = true;
   bool m_modified = false;
   bool m_hasLocale = false;

@@ -341,6 +341,7 @@ ChartWindow::ChartWindow(int number, std::filesystem::path registryPath)
       m_registryPath(std::move(registryPath)),
       m_plotvane1(Content()) {
   chartIndex(number);
+  m_plotvane1.setServices([] { return &appServices(); });
   auto* layout = new QVBoxLayout(Content());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

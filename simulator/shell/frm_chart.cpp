@@ -6,6 +6,7 @@
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/library_loader.h"
+#include "simulator/shared/app_services.h"
 
 namespace kesto {
 
@@ -39,6 +40,7 @@ bool progIdLeadsToLibrary(const std::filesystem::path& registryPath) {
 
 frm_Chart::frm_Chart(std::filesystem::path registryPath)
     : m_registryPath(std::move(registryPath)), m_plotvane1(this) {
+  m_plotvane1.setServices([] { return &appServices(); });
   setAttribute(Qt::WA_DontShowOnScreen);
   resize(640, 480);
 }

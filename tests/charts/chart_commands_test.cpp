@@ -6,10 +6,8 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -116,23 +114,6 @@ protected:
     program().Setup.ChartTicksPerDiv = {100, 120, 140, 2000};
     program().Startup.SessionStartDate = {2012, 3, 7};
     m_area->show();
-    // The control shows its own boxes and dialogs (an indicator that cannot be
-    // calculated on the test's bars says so): each is noted and closed.
-    m_closer = std::make_unique<QTimer>();
-    QObject::connect(m_closer.get(), &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
-      const auto* box = qobject_cast<QMessageBox*>(modal);
-      m_closedModals.push_back(box != nullptr ? box->text().toStdString()
-                                              : std::string(modal->metaObject()->className()));
-      modal->close();
-    });
-    m_closer->start(20);
-  }
-
-  void TearDown() override {
-    m_closer.reset();
-    ChartWindowAppTest::TearDown();
   }
 
   // Chart `number`, shown, with `records` bars.
@@ -196,8 +177,6 @@ protected:
     program().Session.IsPaused = false;
   }
 
-  std::unique_ptr<QTimer> m_closer;
-  std::vector<std::string> m_closedModals;
 };
 
 TEST_F(ChartCommandsTest, ScrollingMovesThreeTenthsOfTheRecordsShownAndPausesFirst) {
@@ -378,14 +357,11 @@ TEST_F(ChartCommandsTest, PrintOpensThePrintDialogOfTheControl) {
   };
   for (const Case c : {Case{1, 23}, Case{4, 20}}) {
     ChartWindow& chart = load(c.chart);
+    for (int i = 0; i < 2; ++i) m_services.scriptNextDialog({{}, {}, platform::kAnswerCancel});
     trigger(chart, "mnuPrintChart");
     button(chart, c.button);
   }
-  ASSERT_EQ(m_closedModals.size(), 4u);
-  for (const std::string& shown : m_closedModals) {
-    EXPECT_NE(shown.find("PrintDialog"), std::string::npos) << shown;
-  }
-  m_closedModals.clear();
+  EXPECT_EQ(m_services.shownDialogs(), std::vector<std::string>(4, "PrintDialog"));
   EXPECT_TRUE(m_services.messages().empty());
 }
 
@@ -803,7 +779,7 @@ TEST_F(ChartCommandsTest, StudiesWaitForTheirDialogsWhileOthersAreAdded) {
       dialogs.push_back(qobject_cast<QDialog*>(widget));
   }
   ASSERT_EQ(dialogs.size(), 3u);
-  EXPECT_TRUE(m_closedModals.empty()) << m_closedModals.front();
+  EXPECT_TRUE(m_services.shownDialogs().empty());
   for (const std::string& key : {average + " 1", range + " 1", average + " 2"})
     EXPECT_GE(panelOf(chart, key), 0) << key;
 
@@ -818,7 +794,7 @@ TEST_F(ChartCommandsTest, StudiesWaitForTheirDialogsWhileOthersAreAdded) {
   apply->click();
   QCoreApplication::processEvents();
   EXPECT_FALSE(first->isVisible());
-  EXPECT_TRUE(m_closedModals.empty()) << m_closedModals.front();
+  EXPECT_TRUE(m_services.shownDialogs().empty());
   EXPECT_TRUE(m_services.messages().empty());
   closeParameterDialogs();
 }
