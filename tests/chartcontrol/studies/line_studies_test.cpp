@@ -22,56 +22,10 @@
 #include "chartcontrol/objects/studies/speed_lines.h"
 #include "chartcontrol/objects/studies/study_kinds.h"
 #include "chartcontrol/objects/studies/tirone_levels.h"
-#include "tests/chartcontrol/drawing_fixture.h"
+#include "tests/chartcontrol/studies/box_study_fixture.h"
 
 namespace plotvane::charttest {
 namespace {
-
-constexpr std::int32_t kStudyBlue = 0xFF0000;
-
-class BoxStudiesTest : public DrawingTest {
-protected:
-  void mouseAt(int x, int y) {
-    control->m_mouseX = x;
-    control->m_mouseY = y;
-  }
-  // A price group "S" in a new panel: the closes given, highs one above and lows
-  // one below them.
-  int addPrices(const std::vector<double>& closes) {
-    const int p = addPanel();
-    for (const char* field : {".open", ".high", ".low", ".close"}) {
-      addSeries(std::string("S") + field, typelib::stCandleChart, p);
-    }
-    std::vector<Bar> bars;
-    for (double c : closes) bars.push_back({c, c + 1.0, c - 1.0, c});
-    appendGroupBars("S", bars);
-    return p;
-  }
-  template <typename Study>
-  Study& make(int p, const std::string& key = "k") {
-    ChartPanel& where = panel(p);
-    auto* study =
-        static_cast<Study*>(where.AppendStudy(std::make_unique<Study>(kStudyBlue, key, &where)));
-    study->Attach(control.get());
-    return *study;
-  }
-  static void place(LineStudy& s, int x1, int y1, int x2, int y2) {
-    s.m_x1 = x1;
-    s.m_y1 = y1;
-    s.m_x2 = x2;
-    s.m_y2 = y2;
-  }
-  // The pixel column of a record index (from 0) in panel p.
-  int columnOf(int p, int index) {
-    return static_cast<int>(panel(p).RecordToPixel(index + 1 - control->m_firstVisible, false));
-  }
-  double rowOf(int p, double value) { return panel(p).ValueToPixel(value); }
-  std::vector<canvas::CanvasCall> painted(LineStudy& s, const char* call) {
-    canvas::RecordingCanvas dc(400, 300);
-    s.Paint(dc);
-    return dc.callsNamed(call);
-  }
-};
 
 TEST_F(BoxStudiesTest, RectangleAndEllipseHitAtTheirEdgesAndCorners) {
   const int p = addLinePanel("L");

@@ -1,0 +1,148 @@
+// The hover box of each box-style line study: what it says once the mouse has
+// rested on the study for the hover timer, where it stands, and when it stays
+// away.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/objects/studies/fibonacci_retracements.h"
+#include "chartcontrol/objects/studies/fibonacci_retracements_2pt.h"
+#include "chartcontrol/objects/studies/study_kinds.h"
+#include "platform/text/locale_text.h"
+#include "tests/chartcontrol/studies/box_study_fixture.h"
+
+namespace plotvane::charttest {
+namespace {
+
+// Sixteen daily records, one every 17 pixels from x 0.
+constexpr int kHoverRecords = 16;
+constexpr double kFirstDate = 2456000.5;
+
+class StudyHoverTest : public BoxStudiesTest {
+protected:
+  void SetUp() override {
+    BoxStudiesTest::SetUp();
+    m_panel = addRepeatingPrices(kHoverRecords);
+    ready();
+  }
+  LineStudy& makeKind(std::int32_t type) {
+    ChartPanel& where = panel(m_panel);
+    LineStudy* study = where.AppendStudy(FindStudyKind(type)->make(kStudyBlue, "h", &where));
+    study->Attach(control.get());
+    return *study;
+  }
+  // What the box shows for a point at pixel x: the date of its record, or how far
+  // beyond the last record it lies.
+  std::string dateAt(int x) {
+    const int index = static_cast<int>(panel(m_panel).PixelToRecord(x)) + control->m_firstVisible;
+    if (index >= kHoverRecords) {
+      return std::to_string(index - kHoverRecords) + " periods into future";
+    }
+    return platform::FormatJulianDate(kFirstDate + index, control->TextLocaleInUse());
+  }
+  std::string valueAt(int y) { return FormatFixed(panel(m_panel).PixelToValue(y), 2); }
+  // The mouse rests at (x, y): a move arms the hover timer, which then fires.
+  void restAt(int x, int y) {
+    move(x, y);
+    ASSERT_TRUE(control->TimerPending(kStudyHoverTimer));
+    control->OnTimer(kStudyHoverTimer);
+  }
+
+  int m_panel = 0;
+};
+
+// The level lines' right end, which the Fibonacci studies take as x2 when drawn.
+int levelsRightEnd(LineStudy& s) {
+  if (auto* three = dynamic_cast<FibonacciRetracements*>(&s)) return three->m_lines[0].endX;
+  return dynamic_cast<FibonacciRetracements2pt&>(s).m_lines[0].endX;
+}
+
+TEST_F(StudyHoverTest, EachKindShowsItsTitleThePointsAndItsAngle) {
+  enum class X2 { Clicked, LevelsEnd, SwingMark };
+  struct Case {
+    std::int32_t type;
+    const char* title;  // null: no title line
+    StudyRect at;
+    X2 x2;  // what the "X2" line and the angle describe
+    bool selected;
+    int angle;   // -1: no angle line; the text ends with a line break instead
+    int bottom;  // the box's bottom below the mouse
+  };
+  const Case cases[] = {
+      {0, nullptr, {51, 80, 153, 182}, X2::Clicked, false, 44, 88},
+      {1, nullptr, {51, 182, 153, 80}, X2::Clicked, false, 44, 88},
+      // The second point lies four records beyond the last.
+      {3, "Speed Resistance Lines", {51, 200, 340, 150}, X2::Clicked, false, 9, 100},
+      {4, "Gann Fan", {100, 150, 110, 160}, X2::Clicked, false, 44, 100},
+      {5, "Fibonacci Arcs", {51, 80, 153, 182}, X2::Clicked, false, -1, 87},
+      {6, "Fibonacci Fan", {51, 200, 153, 150}, X2::Clicked, false, 26, 100},
+      // The Fibonacci studies' x2 is the right end of their level lines once drawn
+      // (the clicked x2 would give 6 degrees), and 70 pixels right of x1 while a
+      // three-point study is selected.
+      {7, "Fibonacci Retracements", {51, 100, 68, 102}, X2::LevelsEnd, false, 0, 100},
+      {7, "Fibonacci Retracements", {51, 100, 68, 102}, X2::SwingMark, true, 1, 100},
+      {8, "2 Point Fibonacci Retracements", {51, 100, 68, 102}, X2::LevelsEnd, false, 0, 100},
+      {9, "Fibonacci Time Zones", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
+      {10, "Tirone Levels", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
+      {11, "Quadrant Lines", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
+      {12, "Raff Regression", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
+      {13, "Error Channel", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "StudyType " << c.type << (c.selected ? " selected" : ""));
+    call(dispid::ClearDrawings);
+    ASSERT_FALSE(control->m_hoverBoxShown);
+    LineStudy& s = makeKind(c.type);
+    place(s, c.at.x1, c.at.y1, c.at.x2, c.at.y2);
+    if (auto* three = dynamic_cast<FibonacciRetracements*>(&s)) three->m_thirdY = 150;
+    s.m_selected = c.selected;
+    painted(s, "LineTo");
+    switch (c.x2) {
+      case X2::Clicked: ASSERT_EQ(s.m_x2, c.at.x2); break;
+      case X2::LevelsEnd:
+        ASSERT_EQ(s.m_x2, levelsRightEnd(s));
+        ASSERT_GT(s.m_x2, 200);
+        break;
+      case X2::SwingMark: ASSERT_EQ(s.m_x2, c.at.x1 + kSwingMarkLength); break;
+    }
+
+    const int mx = c.at.x1 + 2;
+    const int my = c.at.y1 + 2;
+    restAt(mx, my);
+    const InfoBox& box = s.m_hoverBox;
+    ASSERT_TRUE(box.m_shown);
+    std::string expected = c.title != nullptr ? std::string(c.title) + "\r\n" : std::string();
+    expected += "X1   " + dateAt(s.m_x1) + "\r\nX2   " + dateAt(s.m_x2) + "\r\nY1   " +
+                valueAt(s.m_y1) + "\r\nY2   " + valueAt(s.m_y2) + "\r\n";
+    if (c.angle >= 0) expected += "Base Angle   " + std::to_string(c.angle) + "\xB0";
+    EXPECT_EQ(box.m_text, expected);
+    EXPECT_EQ(box.m_x1, mx + 10);
+    EXPECT_EQ(box.m_x2, mx + 155);
+    EXPECT_EQ(box.m_y1, my + 21);
+    EXPECT_EQ(box.m_y2, my + c.bottom);
+    EXPECT_TRUE(box.m_fixedSize);
+
+    // The next move takes it away; resting off the study shows nothing.
+    move(20, 260);
+    EXPECT_FALSE(box.m_shown);
+    restAt(20, 260);
+    EXPECT_FALSE(box.m_shown);
+  }
+}
+
+// The arcs select only between the outer circle and its box, but their hover box
+// also shows on the inner boxes' diagonals, which cross at the centre.
+TEST_F(StudyHoverTest, ArcsShowTheirBoxOnTheInnerDiagonals) {
+  LineStudy& arcs = makeKind(5);
+  place(arcs, 51, 80, 153, 182);
+  painted(arcs, "Ellipse");
+  restAt(102, 131);
+  EXPECT_FALSE(arcs.HitTest());
+  EXPECT_TRUE(arcs.m_hoverBox.m_shown);
+  EXPECT_EQ(arcs.m_hoverBox.m_text.rfind("Fibonacci Arcs\r\nX1   ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace plotvane::charttest
