@@ -1,0 +1,115 @@
+// Drags with the studies' own rules: the Fibonacci arcs, whose rubber band and
+// drag previews are squared.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "chartcontrol/objects/studies/fibonacci_arcs.h"
+#include "tests/chartcontrol/studies/box_study_fixture.h"
+
+namespace plotvane::charttest {
+namespace {
+
+class StudyDragTest : public BoxStudiesTest {
+protected:
+  void SetUp() override {
+    BoxStudiesTest::SetUp();
+    m_panel = addRepeatingPrices(16);
+    // Releases over a bar leave the studies their selection.
+    for (const char* field : {".open", ".high", ".low", ".close"}) {
+      series(std::string("S") + field).m_selectable = false;
+    }
+    // The control's own data box would share the window with the previews.
+    put(dispid::DisplayInfoText, {Variant::boolean(false)});
+    ready();
+  }
+  // The smallest rectangle holding every pixel where the window now differs from
+  // `before` (left, top, right, bottom, all included); all -1 when none.
+  StudyRect changedSince(const QImage& before) {
+    const QImage& now = front().image();
+    StudyRect box{-1, -1, -1, -1};
+    for (int y = 0; y < now.height(); ++y) {
+      for (int x = 0; x < now.width(); ++x) {
+        if (now.pixel(x, y) == before.pixel(x, y)) continue;
+        if (box.x1 < 0 || x < box.x1) box.x1 = x;
+        if (box.y1 < 0) box.y1 = y;
+        box.x2 = std::max(box.x2, x);
+        box.y2 = y;
+      }
+    }
+    return box;
+  }
+
+  int m_panel = 0;
+};
+
+// The arcs square every rubber band and drag preview about its centre, so a drag
+// leaves the two points at corners of a square; the two clicks of a drawing are
+// taken as they are.
+TEST_F(StudyDragTest, ArcsPreviewsAreSquaredAndADragLeavesASquare) {
+  struct Case {
+    const char* name;
+    StudyRect at;  // the study's pixels
+    int pressX, pressY;
+    int mode;
+    int toX, toY;
+    StudyRect square;  // the preview, squared
+  };
+  // The box (100, 60)-(200, 140) is 100 wide and 80 high.
+  const Case cases[] = {
+      {"whole", {100, 60, 200, 140}, 117, 62, 1, 137, 72, {120, 60, 220, 160}},
+      {"whole, drawn upwards", {100, 140, 200, 60}, 117, 138, 1, 127, 138, {110, 50, 210, 150}},
+      {"corner (x1, y1)", {100, 60, 200, 140}, 102, 62, 2, 80, 40, {80, 30, 200, 150}},
+      {"corner (x2, y1)", {100, 60, 200, 140}, 198, 62, 3, 240, 50, {100, 25, 240, 165}},
+      {"corner (x2, y2)", {100, 60, 200, 140}, 198, 138, 5, 180, 200, {70, 60, 210, 200}},
+      {"corner (x1, y2)", {100, 60, 200, 140}, 102, 138, 4, 90, 130, {90, 40, 200, 150}},
+  };
+  const ChartPanel& where = panel(m_panel);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    call(dispid::ClearDrawings);
+    auto& arcs = make<FibonacciArcs>(m_panel);
+    place(arcs, c.at.x1, c.at.y1, c.at.x2, c.at.y2);
+    painted(arcs, "Ellipse");
+    move(c.pressX, c.pressY);
+    down(c.pressX, c.pressY);
+    ASSERT_EQ(arcs.m_dragMode, c.mode);
+    const QImage before = front().image().copy();
+    move(c.toX, c.toY);
+    EXPECT_EQ(arcs.m_lastPreview, c.square);
+    // The outer circle of the preview spans the square (right and bottom edges
+    // excluded, as a filled ellipse leaves them).
+    EXPECT_EQ(changedSince(before),
+              (StudyRect{c.square.x1, c.square.y1, c.square.x2 - 1, c.square.y2 - 1}));
+    up(c.toX, c.toY);
+    EXPECT_EQ(arcs.m_record1, where.PixelToRecord(c.square.x1) + 1);
+    EXPECT_EQ(arcs.m_record2, where.PixelToRecord(c.square.x2) + 1);
+    EXPECT_EQ(arcs.m_value1, where.PixelToValue(c.square.y1));
+    EXPECT_EQ(arcs.m_value2, where.PixelToValue(c.square.y2));
+    EXPECT_FALSE(arcs.m_selected);
+  }
+
+  // Drawn with two clicks: the rubber band is squared, the points are the clicks.
+  call(dispid::ClearDrawings);
+  call(dispid::DrawLineStudy, {Variant(std::int32_t{5}), Variant("a")});
+  click(100, 60);
+  auto& drawn = static_cast<FibonacciArcs&>(study(m_panel));
+  const QImage before = front().image().copy();
+  move(200, 140);
+  EXPECT_EQ(drawn.m_lastPreview, (StudyRect{100, 50, 200, 150}));
+  EXPECT_EQ(changedSince(before), (StudyRect{100, 50, 199, 149}));
+  move(160, 200);
+  EXPECT_EQ(drawn.m_lastPreview, (StudyRect{60, 60, 200, 200}));
+  click(160, 200);
+  ASSERT_FALSE(drawn.m_beingDrawn);
+  EXPECT_EQ(drawn.m_record1, where.PixelToRecord(100) + 1);
+  EXPECT_EQ(drawn.m_value1, where.PixelToValue(60));
+  EXPECT_EQ(drawn.m_record2, where.PixelToRecord(160) + 1);
+  EXPECT_EQ(drawn.m_value2, where.PixelToValue(200));
+}
+
+}  // namespace
+}  // namespace plotvane::charttest
