@@ -141,6 +141,16 @@ StudyRect FibonacciRetracements::DragStep(int x, int y) {
   }
 }
 
+void FibonacciRetracements::OnLeftButtonUp(int x, int y) {
+  // The drop applies no preview rectangle here, so nothing else would repaint.
+  const bool thirdPointMoved = m_dragMode == kDragWhole && m_previewShown;
+  BoxStudy::OnLeftButtonUp(x, y);
+  if (!thirdPointMoved || !InChart() || m_owner == nullptr) return;
+  m_previewShown = false;
+  m_panel->SetDirty();
+  m_owner->RedrawChart();
+}
+
 bool FibonacciRetracements::IsOnStudy() const {
   return HitTest() ||
          NearAnyLine(*this, std::span(m_lines.data(), static_cast<std::size_t>(m_lineCount)));

@@ -37,15 +37,20 @@ void BoxStudy::DrawPreview(StudyRect preview) {
   CPlotvaneCtrl& control = *m_owner;
   if (const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC()) {
     dc->SetROP2(canvas::R2_NOT);
-    ClipToPanel(*dc);
-    DrawFigure(*dc, m_lastPreview);
-    RestoreClip(*dc);
+    // The first step of a drawing or a drag has nothing to take away: drawing
+    // the last figure then would leave it behind.
+    if (m_previewShown) {
+      ClipToPanel(*dc);
+      DrawFigure(*dc, m_lastPreview);
+      RestoreClip(*dc);
+    }
     PreviewErased();
     ClipToPanel(*dc);
     DrawFigure(*dc, preview);
     RestoreClip(*dc);
     dc->SetROP2(canvas::R2_COPYPEN);
     control.ReleaseChartDC(Around(preview, m_lastPreview, dc->GetPen().pixelWidth()));
+    m_previewShown = true;
   }
   m_lastPreview = preview;
 }
@@ -56,6 +61,7 @@ void BoxStudy::DrawStep(int step, int x, int y) {
     m_anchorX = x;
     m_anchorY = y;
     m_beingDrawn = true;
+    m_previewShown = false;
   } else if (step == 2) {
     m_preview = {m_anchorX, m_anchorY, x, y};
     DrawPreview(m_preview);
@@ -69,6 +75,7 @@ void BoxStudy::OnLeftButtonDown(int x, int y) { PressStudy(x, y); }
 void BoxStudy::BeginDrag(int x, int y) {
   m_preview = {};
   m_lastPreview = {};
+  m_previewShown = false;
   m_dragMode = DragModeAt(x, y);
   if (m_owner != nullptr) m_owner->ShowCursor(CPlotvaneCtrl::kDragCursor);
 }
@@ -176,6 +183,7 @@ void BoxStudy::OnLeftButtonUp(int, int) {
     control.m_objectEditing = 0;
     m_preview = {};
     m_lastPreview = {};
+    m_previewShown = false;
     ConvertPixels();
     if (m_panel != nullptr) m_panel->SetDirty();
     control.DeselectAll();

@@ -52,6 +52,10 @@ public:
   int m_dragMode = kNoDrag;
   StudyRect m_preview;
   StudyRect m_lastPreview;
+  // A rubber band or drag preview stands on the window, for the next step to
+  // take away. Its rectangle cannot tell: the three-point retracements moved
+  // whole draw theirs from an all-zero rectangle.
+  bool m_previewShown = false;
 
 protected:
   void BeginDrag(int x, int y) override;

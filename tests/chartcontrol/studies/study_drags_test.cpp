@@ -1,14 +1,18 @@
-// Drags with the studies' own rules: the Fibonacci arcs, whose rubber band and
-// drag previews are squared.
+// Drags with the studies' own rules: the three-point Fibonacci retracements moved
+// whole, which moves only their third point, and the Fibonacci arcs, whose rubber
+// band and drag previews are squared.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "chartcontrol/objects/studies/fibonacci_arcs.h"
+#include "chartcontrol/objects/studies/fibonacci_retracements.h"
 #include "tests/chartcontrol/studies/box_study_fixture.h"
+#include "tests/support/image_difference.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -26,6 +30,8 @@ protected:
     put(dispid::DisplayInfoText, {Variant::boolean(false)});
     ready();
   }
+  // The window as the event loop leaves it: pending repaints done.
+  void settle() { QCoreApplication::processEvents(); }
   // The smallest rectangle holding every pixel where the window now differs from
   // `before` (left, top, right, bottom, all included); all -1 when none.
   StudyRect changedSince(const QImage& before) {
@@ -45,6 +51,106 @@ protected:
 
   int m_panel = 0;
 };
+
+// A whole drag of the three-point study moves its third point by the pointer's
+// travel and nothing else: the swing, the points and the preview rectangle stay.
+// The preview shows the level lines on the third point's row from the plot's
+// left; the drop repaints the chart with the levels at their new place.
+TEST_F(StudyDragTest, ThreePointRetracementsMovedWholeMoveTheirThirdPoint) {
+  struct Step {
+    int dx, dy;  // from the press
+  };
+  struct Case {
+    const char* name;
+    int thirdX, thirdY;  // before the drag; -1: none, as a study read from a template
+    std::vector<Step> moves;
+    int movedX, movedY;  // the third point after the drop
+  };
+  const Case cases[] = {
+      {"drawn", 60, 150, {{5, 10}, {12, 30}}, 72, 180},
+      {"moved back to where it was", 60, 150, {{0, 40}, {0, 0}}, 60, 150},
+      {"without a third point", -1, -1, {{0, 40}, {3, 101}}, 2, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    call(dispid::ClearDrawings);
+    auto& fib = make<FibonacciRetracements>(m_panel);
+    place(fib, 85, 60, 155, 120);
+    fib.ConvertPixels();
+    fib.m_thirdX = c.thirdX;
+    fib.m_thirdY = c.thirdY;
+    ready();
+    const StudyRect points{fib.m_x1, fib.m_y1, fib.m_x2, fib.m_y2};
+    const double records[] = {fib.m_record1, fib.m_record2, fib.m_value1, fib.m_value2};
+    const int right = fib.m_x2;  // the level lines' right end
+    ASSERT_EQ(fib.m_lineCount, c.thirdY > 0 ? 9 : 0);
+
+    // On the box's left edge, away from its corners.
+    const int px = fib.m_x1 + 2;
+    const int py = (fib.m_y1 + fib.m_y2) / 2;
+    move(px, py);
+    down(px, py);
+    ASSERT_TRUE(fib.m_selected);
+    ASSERT_EQ(fib.m_dragMode, BoxStudy::kDragWhole);
+    settle();
+    const QImage start = front().image().copy();
+    // The pixels of a row left of the study that differ from the window before
+    // the drag: only the preview's lines run there.
+    const auto changedLeftOfTheStudy = [&](int row) {
+      int changed = 0;
+      for (int x = 0; x < points.x1; ++x) {
+        if (front().image().pixel(x, row) != start.pixel(x, row)) ++changed;
+      }
+      return changed;
+    };
+    for (const Step& step : c.moves) {
+      move(px + step.dx, py + step.dy);
+      const int row = fib.m_thirdY;
+      EXPECT_EQ(fib.m_thirdX, c.thirdX + step.dx);
+      EXPECT_EQ(row, c.thirdY + step.dy);
+      EXPECT_EQ(fib.m_preview, StudyRect{});
+      EXPECT_EQ(fib.m_lastPreview, StudyRect{});
+      // Every level line of the preview lies on the third point's row, from 0;
+      // the row it left shows nothing of the drag.
+      for (const FigureLine& line : fib.m_lines) {
+        EXPECT_EQ(line.startX, 0);
+        EXPECT_EQ(line.startY, row);
+        EXPECT_EQ(line.endY, row);
+      }
+      EXPECT_GT(changedLeftOfTheStudy(row), 0) << "row " << row;
+      if (c.thirdY > 0 && row != c.thirdY) {
+        EXPECT_EQ(changedLeftOfTheStudy(c.thirdY), 0) << "row " << c.thirdY;
+      }
+    }
+    up(px + c.moves.back().dx, py + c.moves.back().dy);
+    EXPECT_EQ(fib.m_thirdX, c.movedX);
+    EXPECT_EQ(fib.m_thirdY, c.movedY);
+    // The drop applies nothing else: the study stays selected where it was.
+    EXPECT_TRUE(fib.m_selected);
+    EXPECT_EQ(fib.m_dragMode, BoxStudy::kNoDrag);
+    EXPECT_EQ(fib.m_record1, records[0]);
+    EXPECT_EQ(fib.m_record2, records[1]);
+    EXPECT_EQ(fib.m_value1, records[2]);
+    EXPECT_EQ(fib.m_value2, records[3]);
+
+    // The window is painted afresh: no preview is left on it, and the levels
+    // stand at their new rows from x1 to the right end.
+    settle();
+    EXPECT_EQ(
+        kesto::testing::FirstPixelDifference(front().image(), "window", back().image(), "chart"),
+        "");
+    EXPECT_EQ(fib.m_x1, points.x1);
+    EXPECT_EQ(fib.m_y1, points.y1);
+    EXPECT_EQ(fib.m_y2, points.y2);
+    ASSERT_EQ(fib.m_lineCount, 9);
+    for (std::size_t i = 0; i < kThreePointLevels.size(); ++i) {
+      const int row = ThreePointLevelRow(kThreePointLevels[i], points.y1, points.y2, c.movedY);
+      EXPECT_EQ(fib.m_lines[i].startY, row) << i;
+      EXPECT_EQ(fib.m_lines[i].startX, points.x1) << i;
+      EXPECT_EQ(fib.m_lines[i].endX, right) << i;
+    }
+  }
+}
 
 // The arcs square every rubber band and drag preview about its centre, so a drag
 // leaves the two points at corners of a square; the two clicks of a drawing are
