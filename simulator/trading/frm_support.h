@@ -1,5 +1,6 @@
-// What the trading windows share: captions and tool tips from the language table,
-// places in twips, and the back colour of a box or a button.
+// What the trading windows and the program's other forms share: captions and tool
+// tips from the language table, places in twips, the back colour of a box or a
+// button, controls made by name, and numbers as boxes show and read them.
 #pragma once
 
 #include <QCheckBox>
