@@ -7,14 +7,10 @@ namespace plotvane {
 
 namespace canvas = platform::canvas;
 
-namespace {
-
-void DrawSegment(canvas::Canvas& dc, int x, int y, int toX, int toY) {
-  dc.MoveTo(x, y);
-  dc.LineTo(toX, toY);
+void DrawSegment(canvas::Canvas& dc, int x1, int y1, int x2, int y2) {
+  dc.MoveTo(x1, y1);
+  dc.LineTo(x2, y2);
 }
-
-}  // namespace
 
 SegmentChain::SegmentChain(canvas::Canvas& dc, bool onePen)
     : m_dc(dc), m_cut(onePen && dc.PenRepaintsSame()) {}

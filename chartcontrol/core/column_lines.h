@@ -11,6 +11,9 @@
 
 namespace plotvane {
 
+// A segment with the canvas' current pen.
+void DrawSegment(platform::canvas::Canvas& dc, int x1, int y1, int x2, int y2);
+
 // A joined line whose segments each run from a record's point back to the point
 // before it. The segments of an unbroken run of points in one column cover every
 // pixel between the run's extremes, its first point only where the run comes back

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/files/file_util.h"
+#include "platform/text/ascii_case.h"
 
 namespace platform {
 
@@ -16,8 +17,6 @@ std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
 }
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

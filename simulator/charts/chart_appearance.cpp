@@ -11,8 +11,6 @@ using platform::automation::Variant;
 
 namespace {
 
-constexpr std::int16_t kTrue = -1;
-
 void putColor(ChartControl& chart, platform::automation::DispId member, const SetupColor& color) {
   chart.put(member, Variant(color.bgr));
 }
@@ -30,14 +28,14 @@ void putPriceSeriesType(ChartControl& chart, const std::string& symbol, std::int
 }  // namespace
 
 void ApplyChartColors(ChartControl& chart, const SetupRecord& setup, const std::string& symbol) {
-  if (setup.BackSolid == kTrue) {
+  if (setup.BackSolid == kSetupTrue) {
     putColor(chart, dispid::BackGradientTop, setup.BackSolidColor);
     putColor(chart, dispid::BackGradientBottom, setup.BackSolidColor);
   } else {
     putColor(chart, dispid::BackGradientTop, setup.BackGradientTopColor);
     putColor(chart, dispid::BackGradientBottom, setup.BackGradientBottomColor);
   }
-  if (setup.InfoPanelSolid == kTrue) {
+  if (setup.InfoPanelSolid == kSetupTrue) {
     putColor(chart, dispid::ValueViewGradientTop, setup.InfoPanelSolidColor);
     putColor(chart, dispid::ValueViewGradientBottom, setup.InfoPanelSolidColor);
   } else {
@@ -68,7 +66,7 @@ void ApplyPriceStyle(ChartControl& chart, const SetupRecord& setup, int checkedI
       chart.put(dispid::PriceStyle, Variant(std::int32_t{typelib::psRenko}));
       break;
     case kKagiItem:
-      putStyleParam(chart, 2, setup.KagiPercent == kTrue ? 2.0 : 1.0);
+      putStyleParam(chart, 2, setup.KagiPercent == kSetupTrue ? 2.0 : 1.0);
       putStyleParam(chart, 1, setup.KagiReversalSize);
       chart.put(dispid::PriceStyle, Variant(std::int32_t{typelib::psKagi}));
       break;
@@ -88,7 +86,7 @@ void ApplyPriceStyle(ChartControl& chart, const SetupRecord& setup, int checkedI
     case kOhlcBarItem: {
       chart.put(dispid::PriceStyle, Variant(std::int32_t{typelib::psStandard}));
       // For bars a larger width gives narrower bars.
-      chart.put(dispid::BarWidth, Variant(std::int32_t{setup.OhlcNarrow == kTrue ? 5 : 1}));
+      chart.put(dispid::BarWidth, Variant(std::int32_t{setup.OhlcNarrow == kSetupTrue ? 5 : 1}));
       const std::string symbol = chart.get(dispid::Symbol).stringValue();
       chart.put(dispid::SeriesWeight, {Variant(symbol + ".close"), Variant(setup.OhlcWidth)});
       putPriceSeriesType(chart, symbol, typelib::stStockBarChart);
@@ -99,9 +97,9 @@ void ApplyPriceStyle(ChartControl& chart, const SetupRecord& setup, int checkedI
       const std::string symbol = chart.get(dispid::Symbol).stringValue();
       putPriceSeriesType(chart, symbol, typelib::stCandleChart);
       // For candles a larger width gives wider bodies.
-      chart.put(dispid::BarWidth, Variant(std::int32_t{setup.CandleNarrow == kTrue ? 1 : 7}));
+      chart.put(dispid::BarWidth, Variant(std::int32_t{setup.CandleNarrow == kSetupTrue ? 1 : 7}));
       chart.put(dispid::SeriesWeight, {Variant(symbol + ".close"), Variant(setup.CandleWidth)});
-      chart.putBool(dispid::ThreeDStyle, setup.CandleFlat != kTrue);
+      chart.putBool(dispid::ThreeDStyle, setup.CandleFlat != kSetupTrue);
       break;
     }
     default: break;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text/ascii_case.h"
 #include "simulator/trading/typed_number.h"
 
 namespace kesto {
@@ -15,15 +16,6 @@ constexpr std::int32_t kRecordsStep = 40;
 constexpr std::int32_t kTicksStep = 20;
 constexpr std::int32_t kFewestTicks = 20;
 constexpr double kDefaultDarvasPercent = 0.01;
-
-// ASCII letters in lower case: the control compares keys without regard to case.
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 }  // namespace
 
@@ -69,8 +61,8 @@ double DarvasStopPercentOf(std::string_view answer) {
 }
 
 bool IsPriceGroupSeries(const std::string& symbol, std::string_view name) {
-  const std::string lower = lowerCase(name);
-  const std::string prefix = lowerCase(symbol);
+  const std::string lower = platform::asciiLowerCase(name);
+  const std::string prefix = platform::asciiLowerCase(symbol);
   for (const char* field : {".open", ".high", ".low", ".close", ".volume"}) {
     if (lower == prefix + field) return true;
   }
@@ -88,10 +80,12 @@ std::string StudyKey(const std::string& caption, std::int32_t number) {
 std::string ObjectKeys::Issue(const std::string& key) {
   std::string issued = key;
   for (int number = 2; Issued(issued); ++number) issued = key + " " + std::to_string(number);
-  m_issued.insert(lowerCase(issued));
+  m_issued.insert(platform::asciiLowerCase(issued));
   return issued;
 }
 
-bool ObjectKeys::Issued(std::string_view key) const { return m_issued.contains(lowerCase(key)); }
+bool ObjectKeys::Issued(std::string_view key) const {
+  return m_issued.contains(platform::asciiLowerCase(key));
+}
 
 }  // namespace kesto

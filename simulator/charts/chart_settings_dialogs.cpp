@@ -11,6 +11,7 @@
 #include "platform/text/locale_text.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
+#include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/window_routines.h"
 #include "simulator/trading/error_guard.h"
@@ -20,11 +21,6 @@
 namespace kesto {
 
 namespace {
-
-constexpr int kTextOk = 364;
-constexpr int kTextCancel = 366;
-constexpr int kTextHelp = 368;
-constexpr std::int16_t kTrue = -1;
 
 constexpr const char* kScaleAndGridLoadLocation = "29";
 constexpr const char* kScaleAndGridOkLocation = "951";
@@ -42,7 +38,7 @@ constexpr double kMaxReversal = 50.0;
 constexpr double kMaxLines = 50.0;
 constexpr double kMaxCandleWidth = 5.0;
 
-std::int16_t flag(bool on) { return on ? kTrue : 0; }
+std::int16_t flag(bool on) { return on ? kSetupTrue : 0; }
 std::int32_t checkValue(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
 template <class W>
@@ -54,22 +50,9 @@ W* named(W* widget, const char* name) {
 // A frame without a border that groups a pair of option buttons.
 QWidget* group(QWidget* parent, const char* name) { return named(new QWidget(parent), name); }
 
-QRadioButton* option(QWidget* parent, const char* name, const char* caption) {
-  return named(new QRadioButton(QString::fromLatin1(caption), parent), name);
-}
-
 void setPair(QRadioButton* first, QRadioButton* second, std::int16_t value) {
   first->setChecked(value != 0);
   second->setChecked(value == 0);
-}
-
-QString general(double value) {
-  return QString::fromStdString(platform::formatGeneralNumber(value));
-}
-
-double typed(const QLineEdit* b) { return LeadingNumber(b->text().toStdString()); }
-double typedWithComma(const QLineEdit* b) {
-  return LeadingNumber(WithCommasAsPoints(b->text().toStdString()));
 }
 
 bool within(double value, double low, double high) { return value >= low && value <= high; }
@@ -136,8 +119,8 @@ frm_SetChartScaleAndGrid::frm_SetChartScaleAndGrid(QWidget* owner, const ChartWi
   // The scale type is kept, never shown.
   auto* scaleType = NamedFrame(this, "ScaleType", "Chart Scale");
   scaleType->setVisible(false);
-  m_optionLinear = option(scaleType, "OptionLinear", "Linear");
-  m_optionSemiLog = option(scaleType, "OptionSemiLog", "Semi Log");
+  m_optionLinear = NamedOption(scaleType, "OptionLinear", "Linear");
+  m_optionSemiLog = NamedOption(scaleType, "OptionSemiLog", "Semi Log");
   addButtons("cmdOK", "cmdCancel", 1560, kScaleWidth, kHelpTopicScaleAndGrid);
 
   ApplyText(808, [this](const QString& t) { setWindowTitle(t); });
@@ -192,8 +175,8 @@ frm_SetPriceStyleParameters::frm_SetPriceStyleParameters(QWidget* owner, const C
   auto* frame2 = NamedFrame(this, "Frame2", "OHLC Bar");
   PlaceTwips(frame2, 120, 120, 3600, 1260);
   auto* label1 = NamedLabel(frame2, "Label1", "Style");
-  m_optionOhlcNarrow = option(frame2, "OptionOHLCNarrow", "Narrow");
-  m_optionOhlcWide = option(frame2, "OptionOHLCWide", "Wide");
+  m_optionOhlcNarrow = NamedOption(frame2, "OptionOHLCNarrow", "Narrow");
+  m_optionOhlcWide = NamedOption(frame2, "OptionOHLCWide", "Wide");
   auto* label4 = NamedLabel(frame2, "Label4", "Line Width (1 to 5 pixels)");
   m_boxOhlcWidth = NamedBox(frame2, "BOXOHLCWidth");
   PlaceTwips(label1, 120, 330, 900, 255);
@@ -206,8 +189,8 @@ frm_SetPriceStyleParameters::frm_SetPriceStyleParameters(QWidget* owner, const C
   PlaceTwips(frame8, 120, 1500, 3600, 1260);
   auto* label16 = NamedLabel(frame8, "Label16", "Reversal Size:");
   m_boxKagiSize = NamedBox(frame8, "BoxKagiReversalSize");
-  m_optionKagiPercent = option(frame8, "OptionKagiPercent", "Percent");
-  m_optionKagiPoints = option(frame8, "OptionKagiPoints", "Points");
+  m_optionKagiPercent = NamedOption(frame8, "OptionKagiPercent", "Percent");
+  m_optionKagiPoints = NamedOption(frame8, "OptionKagiPoints", "Points");
   PlaceTwips(label16, 120, 330, 1500, 255);
   PlaceTwips(m_boxKagiSize, 1680, 290, 900, 300);
   PlaceTwips(m_optionKagiPercent, 120, 780, 1400, 285);
@@ -250,8 +233,8 @@ frm_SetPriceStyleParameters::frm_SetPriceStyleParameters(QWidget* owner, const C
   QWidget* frame3 = group(frame1, "Frame3");
   PlaceTwips(frame3, 120, 280, 3480, 330);
   auto* label5 = NamedLabel(frame3, "Label5", "Style");
-  m_optionCandleNarrow = option(frame3, "OptionCandleNarrow", "Narrow");
-  m_optionCandleWide = option(frame3, "OptionCandleWide", "Wide");
+  m_optionCandleNarrow = NamedOption(frame3, "OptionCandleNarrow", "Narrow");
+  m_optionCandleWide = NamedOption(frame3, "OptionCandleWide", "Wide");
   PlaceTwips(label5, 0, 30, 900, 255);
   PlaceTwips(m_optionCandleNarrow, 960, 0, 1200, 285);
   PlaceTwips(m_optionCandleWide, 2220, 0, 1200, 285);
@@ -262,8 +245,8 @@ frm_SetPriceStyleParameters::frm_SetPriceStyleParameters(QWidget* owner, const C
   QWidget* frame5 = group(frame1, "Frame5");
   PlaceTwips(frame5, 120, 1300, 3480, 330);
   auto* label3 = NamedLabel(frame5, "Label3", "Candle Type");
-  m_optionCandleFlat = option(frame5, "OptionCandleFlat", "Flat");
-  m_optionCandle3D = option(frame5, "OptionCandle3D", "3D");
+  m_optionCandleFlat = NamedOption(frame5, "OptionCandleFlat", "Flat");
+  m_optionCandle3D = NamedOption(frame5, "OptionCandle3D", "3D");
   PlaceTwips(label3, 0, 30, 1400, 255);
   PlaceTwips(m_optionCandleFlat, 1440, 0, 900, 285);
   PlaceTwips(m_optionCandle3D, 2400, 0, 900, 285);
@@ -306,11 +289,11 @@ void frm_SetPriceStyleParameters::Load() {
   setPair(m_optionOhlcNarrow, m_optionOhlcWide, setup.OhlcNarrow);
   m_boxOhlcWidth->setText(QString::number(setup.OhlcWidth));
   setPair(m_optionKagiPercent, m_optionKagiPoints, setup.KagiPercent);
-  m_boxKagiSize->setText(general(setup.KagiReversalSize));
-  m_boxPfBoxSize->setText(general(setup.PfBoxSize));
-  m_boxPfReversal->setText(general(setup.PfReversalSize));
+  m_boxKagiSize->setText(GeneralNumberText(setup.KagiReversalSize));
+  m_boxPfBoxSize->setText(GeneralNumberText(setup.PfBoxSize));
+  m_boxPfReversal->setText(GeneralNumberText(setup.PfReversalSize));
   m_boxTlbLines->setText(QString::number(setup.TlbNumberOfLines));
-  m_boxRenkoSize->setText(general(setup.RenkoBoxSize));
+  m_boxRenkoSize->setText(GeneralNumberText(setup.RenkoBoxSize));
   setPair(m_optionCandleNarrow, m_optionCandleWide, setup.CandleNarrow);
   m_boxCandleWidth->setText(QString::number(setup.CandleWidth));
   setPair(m_optionCandleFlat, m_optionCandle3D, setup.CandleFlat);
@@ -322,22 +305,22 @@ bool frm_SetPriceStyleParameters::ValidateBox(QLineEdit* b) {
   // Whole-number boxes are also refused when the number does not fit their
   // 32-bit field; a number that is not finite fails every range.
   const auto whole = [b](double low, double high) {
-    const double value = typed(b);
+    const double value = TypedValue(b->text());
     return within(value, low, high) && WholeNumber(value).has_value();
   };
   bool accepted = true;
   if (b == m_boxOhlcWidth) {
     accepted = whole(1.0, kMaxOhlcWidth);
   } else if (b == m_boxKagiSize) {
-    const double size = typedWithComma(b);
+    const double size = TypedValueWithComma(b->text());
     accepted = size > 0.0 && size <= kMaxKagiSize;
   } else if (b == m_boxPfBoxSize) {
-    accepted = within(typedWithComma(b), 0.0, kMaxBoxSize);
+    accepted = within(TypedValueWithComma(b->text()), 0.0, kMaxBoxSize);
   } else if (b == m_boxRenkoSize) {
-    const double size = typedWithComma(b);
+    const double size = TypedValueWithComma(b->text());
     accepted = size == 0.0 || within(size, kMinRenkoBoxSize, kMaxBoxSize);
   } else if (b == m_boxPfReversal) {
-    accepted = within(typedWithComma(b), 1.0, kMaxReversal);
+    accepted = within(TypedValueWithComma(b->text()), 1.0, kMaxReversal);
   } else if (b == m_boxTlbLines) {
     accepted = whole(1.0, kMaxLines);
   } else if (b == m_boxCandleWidth) {
@@ -373,15 +356,15 @@ void frm_SetPriceStyleParameters::CommandOK_Click() {
     hide();
     SetupRecord& setup = program().Setup;
     setup.OhlcNarrow = flag(m_optionOhlcNarrow->isChecked());
-    setup.OhlcWidth = WholeNumber(typed(m_boxOhlcWidth)).value();
+    setup.OhlcWidth = WholeNumber(TypedValue(m_boxOhlcWidth->text())).value();
     setup.KagiPercent = flag(m_optionKagiPercent->isChecked());
-    setup.KagiReversalSize = typedWithComma(m_boxKagiSize);
-    setup.PfBoxSize = typedWithComma(m_boxPfBoxSize);
-    setup.PfReversalSize = typedWithComma(m_boxPfReversal);
-    setup.TlbNumberOfLines = WholeNumber(typed(m_boxTlbLines)).value();
-    setup.RenkoBoxSize = typedWithComma(m_boxRenkoSize);
+    setup.KagiReversalSize = TypedValueWithComma(m_boxKagiSize->text());
+    setup.PfBoxSize = TypedValueWithComma(m_boxPfBoxSize->text());
+    setup.PfReversalSize = TypedValueWithComma(m_boxPfReversal->text());
+    setup.TlbNumberOfLines = WholeNumber(TypedValue(m_boxTlbLines->text())).value();
+    setup.RenkoBoxSize = TypedValueWithComma(m_boxRenkoSize->text());
     setup.CandleNarrow = flag(m_optionCandleNarrow->isChecked());
-    setup.CandleWidth = WholeNumber(typed(m_boxCandleWidth)).value();
+    setup.CandleWidth = WholeNumber(TypedValue(m_boxCandleWidth->text())).value();
     setup.CandleFlat = flag(m_optionCandleFlat->isChecked());
     applyToLoadedCharts(&ChartWindow::ApplyPriceStyle);
     WriteSetupFile(setup);
@@ -427,10 +410,10 @@ frm_SetChartColors::frm_SetChartColors(QWidget* owner, const ChartWindows& chart
   PlaceTwips(frame3, 4680, 3600, 4320, 780);
   frame3->setVisible(false);
 
-  m_optionSolid = option(frame1, "OptionSolid", "Solid");
-  m_optionGradient = option(frame1, "OptionGradient", "Gradient");
-  m_optionSolidInfoPanel = option(frame7, "OptionSolidInfoPanel", "Solid");
-  m_optionGradientInfoPanel = option(frame7, "OptionGradientInfoPanel", "Gradient");
+  m_optionSolid = NamedOption(frame1, "OptionSolid", "Solid");
+  m_optionGradient = NamedOption(frame1, "OptionGradient", "Gradient");
+  m_optionSolidInfoPanel = NamedOption(frame7, "OptionSolidInfoPanel", "Solid");
+  m_optionGradientInfoPanel = NamedOption(frame7, "OptionGradientInfoPanel", "Gradient");
   PlaceTwips(m_optionGradient, 120, kFirstRow + kRowStep, 2040, 285);
   PlaceTwips(m_optionGradientInfoPanel, 120, kFirstRow + kRowStep, 2040, 285);
 

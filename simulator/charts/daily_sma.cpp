@@ -31,10 +31,10 @@ namespace {
 
 namespace dispid = plotvane::typelib::dispid;
 
-constexpr const char* kLoadLocation = "889";
+constexpr const char* kDailySmaLoadLocation = "889";
 constexpr const char* kCalculationLocation = "890";
 constexpr int kTextCalculating = 1048;
-constexpr int kProgressMax = 298;
+constexpr int kDailySmaProgressMax = 298;
 constexpr int kMaxExaminedDays = 300;
 // The list entry selected at load: chart 4's close series, after its open,
 // high and low series.
@@ -80,7 +80,7 @@ double CalculateDailySma(const MarketData& market, const DailySmaRequest& reques
   // gives 0: there is nothing to average.
   if (field < 0 || startRecord == 0) return 0.0;
 
-  progress.setMax(kProgressMax);
+  progress.setMax(kDailySmaProgressMax);
   progress.setValue(0);
   progress.show();
   if (pump) pump();
@@ -91,7 +91,7 @@ double CalculateDailySma(const MarketData& market, const DailySmaRequest& reques
   int bar = 0;
   for (int examined = 0; k <= request.Period && examined < kMaxExaminedDays; ++examined) {
     day -= 1.0;
-    if (bar < kProgressMax) progress.setValue(++bar);
+    if (bar < kDailySmaProgressMax) progress.setValue(++bar);
     if (pump) pump();
     if (!IsNonTradingDay(day, market)) {
       // Records run one per trading day, so the k-th earlier trading day is
@@ -163,7 +163,7 @@ frm_Studies_DailySMA::frm_Studies_DailySMA(ChartWindow* chart4) {
   ApplyText(996, [this](const QString& t) { m_commandCalc->setText(t); });
   ApplyText(538, [this](const QString& t) { m_commandOK->setText(t); });
   ApplyText(368, [this](const QString& t) { m_commandHelp->setText(t); });
-  WithErrorLocation(kLoadLocation, [&] { Load(chart4); });
+  WithErrorLocation(kDailySmaLoadLocation, [&] { Load(chart4); });
 }
 
 void frm_Studies_DailySMA::Load(ChartWindow* chart4) {

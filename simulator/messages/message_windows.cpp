@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "kesto_version.h"
 #include "platform/services/services.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
@@ -30,11 +31,8 @@ namespace kesto {
 
 namespace {
 
-constexpr int kTextOk = 364;
-constexpr int kTextHelp = 368;
 constexpr int kTextDontShowAgain = 628;
 constexpr int kTextNoVolume = 650;
-constexpr int kTextCancel = 366;
 constexpr int kTextProductName = 1386;
 constexpr int kTextTagLine = 620;
 constexpr int kTextDisclaimer = 624;
@@ -49,12 +47,10 @@ constexpr int kHeaderWidth = 9000;
 constexpr int kHeaderHeight = 975;
 constexpr int kHeaderOverhang = 240;
 
-constexpr std::int32_t kWhite = 0xFFFFFF;
-
-int px(int twips) { return TwipsToPixels(twips); }
+constexpr std::int32_t kBannerTextColor = 0xFFFFFF;
 
 // A text from the language table; when it cannot be had the English default stays.
-void setText(const std::function<void(const QString&)>& apply, int number) {
+void applyLanguageText(const std::function<void(const QString&)>& apply, int number) {
   try {
     apply(QString::fromStdString(Lexo_RTString(number)));
   } catch (const platform::ProgramEnded&) {
@@ -88,20 +84,21 @@ QFrame* makePictureBox(QWidget& window, int widthTwips, int heightTwips, QColor 
   QPalette palette = box->palette();
   palette.setColor(QPalette::Window, background);
   box->setPalette(palette);
-  box->setGeometry(0, 0, px(widthTwips), px(heightTwips));
+  box->setGeometry(0, 0, TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
   return box;
 }
 
 void addHeaderPicture(QFrame& box) {
-  const int overhang = px(kHeaderOverhang);
-  const QPixmap picture = BannerPicture(QSize(px(kHeaderWidth), px(kHeaderHeight)), overhang);
+  const int overhang = TwipsToPixels(kHeaderOverhang);
+  const QPixmap picture =
+      BannerPicture(QSize(TwipsToPixels(kHeaderWidth), TwipsToPixels(kHeaderHeight)), overhang);
   auto* header = new QLabel(&box);
   header->setObjectName("Picture2");
   header->setPixmap(picture);
   header->setGeometry(0, -overhang, picture.width(), picture.height());
 }
 
-int headerBottom() { return px(kHeaderHeight - kHeaderOverhang); }
+int headerBottom() { return TwipsToPixels(kHeaderHeight - kHeaderOverhang); }
 
 QPushButton* addButton(QWidget& parent, const char* name, const char* caption) {
   auto* button = new QPushButton(QString::fromLatin1(caption), &parent);
@@ -188,7 +185,7 @@ std::string tipText(StartTip tip) {
 
 QPixmap BannerPicture(QSize size, int hiddenTop) {
   QString productName = "Tarvento";
-  setText([&productName](const QString& name) { productName = name; }, kTextProductName);
+  applyLanguageText([&productName](const QString& name) { productName = name; }, kTextProductName);
   QPixmap picture(size);
   QPainter painter(&picture);
   QLinearGradient gradient(0, 0, picture.width(), 0);
@@ -198,8 +195,9 @@ QPixmap BannerPicture(QSize size, int hiddenTop) {
   painter.fillRect(picture.rect(), gradient);
   painter.setPen(Qt::white);
   painter.setFont(FormFont("Times New Roman", 20, true));
-  painter.drawText(QRect(px(240), hiddenTop, picture.width(), picture.height() - hiddenTop),
-                   Qt::AlignVCenter | Qt::AlignLeft, productName);
+  painter.drawText(
+      QRect(TwipsToPixels(240), hiddenTop, picture.width(), picture.height() - hiddenTop),
+      Qt::AlignVCenter | Qt::AlignLeft, productName);
   return picture;
 }
 
@@ -220,10 +218,10 @@ StartTipForm::StartTipForm(StartTip tip, QWidget* parent)
     QFrame* box = makePictureBox(*this, d.widthTwips, d.heightTwips, Qt::white);
     addHeaderPicture(*box);
 
-    const int width = px(d.widthTwips);
-    const int height = px(d.heightTwips);
-    const int margin = px(120);
-    const int buttonHeight = px(375);
+    const int width = TwipsToPixels(d.widthTwips);
+    const int height = TwipsToPixels(d.heightTwips);
+    const int margin = TwipsToPixels(120);
+    const int buttonHeight = TwipsToPixels(375);
     const int bottomRow = height - margin - buttonHeight;
 
     auto* text = new QPlainTextEdit(QString::fromStdString(tipText(tip)), box);
@@ -241,16 +239,17 @@ StartTipForm::StartTipForm(StartTip tip, QWidget* parent)
 
     QPushButton* ok = addButton(*box, "CommandOK", "OK");
     QPushButton* help = addButton(*box, "CommandHelp", "Help");
-    const int buttonWidth = px(1095);
+    const int buttonWidth = TwipsToPixels(1095);
     help->setGeometry(width - margin - buttonWidth, bottomRow, buttonWidth, buttonHeight);
     ok->setGeometry(width - 2 * (margin + buttonWidth), bottomRow, buttonWidth, buttonHeight);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopicContent); });
 
-    setText([ok](const QString& t) { ok->setText(t); }, kTextOk);
-    setText([help](const QString& t) { help->setText(t); }, kTextHelp);
-    setText([this](const QString& t) { m_checkDontShowAgain->setText(t); }, kTextDontShowAgain);
+    applyLanguageText([ok](const QString& t) { ok->setText(t); }, kTextOk);
+    applyLanguageText([help](const QString& t) { help->setText(t); }, kTextHelp);
+    applyLanguageText([this](const QString& t) { m_checkDontShowAgain->setText(t); },
+                      kTextDontShowAgain);
     finishLayout(*this, d.widthTwips, d.heightTwips);
   });
 }
@@ -282,18 +281,19 @@ frm_Msg_NoVolume::frm_Msg_NoVolume(QWidget* parent) : ModalForm("frm_Msg_NoVolum
   loadWithReport(kNoVolumeLoadLocation, [&] {
     makeBorderless(*this);
     QString notice = QString::fromLatin1(kNoVolumeText);
-    setText([&notice](const QString& t) { notice = t; }, kTextNoVolume);
+    applyLanguageText([&notice](const QString& t) { notice = t; }, kTextNoVolume);
     notice = reflowed(notice);
 
     // The text box takes the whole width and the height between the header and
     // the button row; a text that would still need scrolling makes the window taller.
     const QFont font = FormFont("Arial", 9.75);
-    const int margin = px(120);
-    const int buttonHeight = px(375);
+    const int margin = TwipsToPixels(120);
+    const int buttonHeight = TwipsToPixels(375);
     const int padding = margin / 2;
-    const int textWidth = px(kWidth) - 2 * margin - 2 * padding;
+    const int textWidth = TwipsToPixels(kWidth) - 2 * margin - 2 * padding;
     const int documentMargin = 2;
-    const int textHeight = px(kHeight) - headerBottom() - 3 * margin - buttonHeight - 2 * padding;
+    const int textHeight =
+        TwipsToPixels(kHeight) - headerBottom() - 3 * margin - buttonHeight - 2 * padding;
     QTextDocument layout;
     layout.setDefaultFont(font);
     layout.setDocumentMargin(documentMargin);
@@ -303,7 +303,7 @@ frm_Msg_NoVolume::frm_Msg_NoVolume(QWidget* parent) : ModalForm("frm_Msg_NoVolum
     const int needed =
         static_cast<int>(std::ceil(layout.size().height())) + QFontMetrics(font).lineSpacing();
     const int heightTwips = kHeight + PixelsToTwips(std::max(0, needed - textHeight));
-    const int height = px(heightTwips);
+    const int height = TwipsToPixels(heightTwips);
     QFrame* box = makePictureBox(*this, kWidth, heightTwips, palette().color(QPalette::Window));
     addHeaderPicture(*box);
     const int bottomRow = height - margin - buttonHeight;
@@ -315,7 +315,7 @@ frm_Msg_NoVolume::frm_Msg_NoVolume(QWidget* parent) : ModalForm("frm_Msg_NoVolum
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::Base, Qt::white);
     inner->setPalette(white);
-    inner->setGeometry(margin, headerBottom() + margin, px(kWidth) - 2 * margin,
+    inner->setGeometry(margin, headerBottom() + margin, TwipsToPixels(kWidth) - 2 * margin,
                        bottomRow - headerBottom() - 2 * margin);
 
     auto* text = new QPlainTextEdit(inner);
@@ -329,12 +329,13 @@ frm_Msg_NoVolume::frm_Msg_NoVolume(QWidget* parent) : ModalForm("frm_Msg_NoVolum
     text->setPlainText(notice);
 
     QPushButton* ok = addButton(*box, "CmdOK", "OK");
-    const int buttonWidth = px(1095);
-    ok->setGeometry((px(kWidth) - buttonWidth) / 2, bottomRow, buttonWidth, buttonHeight);
+    const int buttonWidth = TwipsToPixels(1095);
+    ok->setGeometry((TwipsToPixels(kWidth) - buttonWidth) / 2, bottomRow, buttonWidth,
+                    buttonHeight);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
 
-    setText([ok](const QString& t) { ok->setText(t); }, kTextOk);
+    applyLanguageText([ok](const QString& t) { ok->setText(t); }, kTextOk);
     finishLayout(*this, kWidth, heightTwips);
   });
 }
@@ -345,19 +346,19 @@ frm_Msg_General1::frm_Msg_General1(QWidget* parent) : ModalForm("frm_Msg_General
   loadWithReport(kTipLoadLocation, [&] {
     makeBorderless(*this);
     QFrame* box = makePictureBox(*this, kWidth, kHeight, palette().color(QPalette::Window));
-    const int margin = px(120);
-    const int buttonHeight = px(375);
+    const int margin = TwipsToPixels(120);
+    const int buttonHeight = TwipsToPixels(375);
     auto* label = new QLabel(kPressStopText, box);
     label->setObjectName("Label1");
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(FormFont("Arial", 9.75));
-    label->setGeometry(margin, margin, px(kWidth) - 2 * margin,
-                       px(kHeight) - 3 * margin - buttonHeight);
+    label->setGeometry(margin, margin, TwipsToPixels(kWidth) - 2 * margin,
+                       TwipsToPixels(kHeight) - 3 * margin - buttonHeight);
     QPushButton* ok = addButton(*box, "CommandOK", "OK");
-    const int buttonWidth = px(1095);
-    ok->setGeometry((px(kWidth) - buttonWidth) / 2, px(kHeight) - margin - buttonHeight,
-                    buttonWidth, buttonHeight);
+    const int buttonWidth = TwipsToPixels(1095);
+    ok->setGeometry((TwipsToPixels(kWidth) - buttonWidth) / 2,
+                    TwipsToPixels(kHeight) - margin - buttonHeight, buttonWidth, buttonHeight);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     finishLayout(*this, kWidth, kHeight);
@@ -383,9 +384,10 @@ frm_Msg_General2::frm_Msg_General2(QWidget* parent) : QWidget(parent) {
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setFont(FormFont("Arial", 9.75));
     QPalette labelPalette = m_label1->palette();
-    labelPalette.setColor(QPalette::WindowText, ColorFromBgr(kWhite));
+    labelPalette.setColor(QPalette::WindowText, ColorFromBgr(kBannerTextColor));
     m_label1->setPalette(labelPalette);
-    m_label1->setGeometry(box->rect().adjusted(px(60), px(60), -px(60), -px(60)));
+    m_label1->setGeometry(box->rect().adjusted(TwipsToPixels(60), TwipsToPixels(60),
+                                               -TwipsToPixels(60), -TwipsToPixels(60)));
     finishLayout(*this, kWidth, kHeight);
   });
 }
@@ -396,11 +398,7 @@ void frm_Msg_General2::SetCaption(const std::string& text) {
 
 QString frm_Msg_General2::Caption() const { return m_label1->text(); }
 
-#ifndef KESTO_VERSION_TEXT
-#define KESTO_VERSION_TEXT "0.0.0.0"
-#endif
-
-std::string ProgramVersionText() { return KESTO_VERSION_TEXT; }
+std::string ProgramVersionText() { return kProgramVersion; }
 
 frm_Msg_About::frm_Msg_About(QWidget* parent) : ModalForm("frm_Msg_About", parent) {
   constexpr int kWidth = 7100;
@@ -409,7 +407,7 @@ frm_Msg_About::frm_Msg_About(QWidget* parent) : ModalForm("frm_Msg_About", paren
     makeBorderless(*this);
     QFrame* outer = makePictureBox(*this, kWidth, kHeight, palette().color(QPalette::Window));
     outer->setObjectName("Picture3");
-    const int margin = px(60);
+    const int margin = TwipsToPixels(60);
     QFrame* inner = makePictureBox(*outer, kWidth - 120, kHeight - 120, Qt::white);
     inner->setObjectName("Picture2");
     inner->setFrameShape(QFrame::NoFrame);
@@ -418,7 +416,7 @@ frm_Msg_About::frm_Msg_About(QWidget* parent) : ModalForm("frm_Msg_About", paren
 
     // The product picture across the top: the product name on a band of the
     // banner's colour.
-    QPixmap product(width, px(1500));
+    QPixmap product(width, TwipsToPixels(1500));
     {
       QPainter painter(&product);
       QLinearGradient gradient(0, 0, product.width(), product.height());
@@ -438,7 +436,7 @@ frm_Msg_About::frm_Msg_About(QWidget* parent) : ModalForm("frm_Msg_About", paren
     auto* version = new QLabel(inner);
     version->setObjectName("lblVersion");
     version->setAlignment(Qt::AlignRight);
-    version->setGeometry(0, px(1560), width - px(240), px(300));
+    version->setGeometry(0, TwipsToPixels(1560), width - TwipsToPixels(240), TwipsToPixels(300));
 
     auto* name = new QLabel("Tarvento", inner);
     name->setObjectName("Label2");
@@ -446,7 +444,8 @@ frm_Msg_About::frm_Msg_About(QWidget* parent) : ModalForm("frm_Msg_About", paren
     QPalette red = name->palette();
     red.setColor(QPalette::WindowText, ColorFromBgr(0x0000C0));
     name->setPalette(red);
-    name->setGeometry(px(240), px(1860), px(3000), px(900));
+    name->setGeometry(TwipsToPixels(240), TwipsToPixels(1860), TwipsToPixels(3000),
+                      TwipsToPixels(900));
 
     auto* tagLine = new QLabel("Day Trading Simulator", inner);
     tagLine->setObjectName("Label3");
@@ -457,16 +456,19 @@ frm_Msg_About::frm_Msg_About(QWidget* parent) : ModalForm("frm_Msg_About", paren
     auto* disclaimer = new QLabel(inner);
     disclaimer->setObjectName("lblDisclaimer");
     disclaimer->setWordWrap(true);
-    disclaimer->setGeometry(px(240), px(2880), width - px(480), inner->height() - px(2940));
+    disclaimer->setGeometry(TwipsToPixels(240), TwipsToPixels(2880), width - TwipsToPixels(480),
+                            inner->height() - TwipsToPixels(2940));
 
-    setText([name](const QString& t) { name->setText(t); }, kTextProductName);
-    setText([tagLine](const QString& t) { tagLine->setText(t); }, kTextTagLine);
-    setText([disclaimer](const QString& t) { disclaimer->setText(t); }, kTextDisclaimer);
+    applyLanguageText([name](const QString& t) { name->setText(t); }, kTextProductName);
+    applyLanguageText([tagLine](const QString& t) { tagLine->setText(t); }, kTextTagLine);
+    applyLanguageText([disclaimer](const QString& t) { disclaimer->setText(t); }, kTextDisclaimer);
     version->setText(QString::fromStdString("V " + ProgramVersionText().substr(0, 7)));
     // The tag line follows the name's text and takes the rest of the row down to
     // the notice, wrapping a text too long for one line.
-    const int tagLeft = name->x() + std::min(name->width(), name->sizeHint().width()) + px(240);
-    tagLine->setGeometry(tagLeft, px(1980), width - px(240) - tagLeft, px(2880) - px(1980));
+    const int tagLeft =
+        name->x() + std::min(name->width(), name->sizeHint().width()) + TwipsToPixels(240);
+    tagLine->setGeometry(tagLeft, TwipsToPixels(1980), width - TwipsToPixels(240) - tagLeft,
+                         TwipsToPixels(2880) - TwipsToPixels(1980));
     for (QWidget* w :
          std::initializer_list<QWidget*>{picture, inner, version, name, tagLine, disclaimer}) {
       w->installEventFilter(this);
@@ -490,18 +492,21 @@ frm_Msg_FAQ::frm_Msg_FAQ(QWidget* parent) : ModalForm("frm_Msg_FAQ", parent) {
   setModal(false);
   QFrame* box = makePictureBox(*this, kWidth, kHeight, Qt::white);
   addHeaderPicture(*box);
-  const int margin = px(120);
+  const int margin = TwipsToPixels(120);
   const int top = headerBottom() + margin;
   auto* label = new QLabel("FAQ:", box);
   label->setObjectName("Text1");
-  label->setGeometry(margin, top, px(600), px(300));
+  label->setGeometry(margin, top, TwipsToPixels(600), TwipsToPixels(300));
   m_link = new HyperlinkLabel(HyperlinkVariant::Faq, box, appServices());
   m_link->setObjectName("faqLink1");
   // The box stores only the link's extent: it starts with its defaults.
   m_link->ReadProperties(platform::automation::PropertyBag{});
-  m_link->setGeometry(margin + px(660), top, px(kWidth) - 3 * margin - px(660) - px(1095), px(300));
+  m_link->setGeometry(margin + TwipsToPixels(660), top,
+                      TwipsToPixels(kWidth) - 3 * margin - TwipsToPixels(660) - TwipsToPixels(1095),
+                      TwipsToPixels(300));
   QPushButton* cancel = addButton(*box, "cmdCancel", "Cancel");
-  cancel->setGeometry(px(kWidth) - margin - px(1095), top, px(1095), px(375));
+  cancel->setGeometry(TwipsToPixels(kWidth) - margin - TwipsToPixels(1095), top,
+                      TwipsToPixels(1095), TwipsToPixels(375));
   connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
   finishLayout(*this, kWidth, kHeight, false);
 }
@@ -513,21 +518,23 @@ frm_Msg_DataDownload::frm_Msg_DataDownload(QWidget* parent)
   makeBorderless(*this);
   QFrame* box = makePictureBox(*this, kWidth, kHeight, Qt::white);
   addHeaderPicture(*box);
-  const int margin = px(120);
+  const int margin = TwipsToPixels(120);
   const int top = headerBottom() + margin;
   m_link = new HyperlinkLabel(HyperlinkVariant::DataDownload, box, appServices());
   m_link->setObjectName("DataDownload1");
   // The box stores only the link's extent: it starts with its defaults.
   m_link->ReadProperties(platform::automation::PropertyBag{});
-  m_link->setGeometry(margin, top, px(kWidth) - 3 * margin - px(1095), px(300));
+  m_link->setGeometry(margin, top, TwipsToPixels(kWidth) - 3 * margin - TwipsToPixels(1095),
+                      TwipsToPixels(300));
   QPushButton* cancel = addButton(*box, "cmdCancel", "Cancel");
-  cancel->setGeometry(px(kWidth) - margin - px(1095), top, px(1095), px(375));
+  cancel->setGeometry(TwipsToPixels(kWidth) - margin - TwipsToPixels(1095), top,
+                      TwipsToPixels(1095), TwipsToPixels(375));
   connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
   // The link shows its own address; a step that fails is passed over.
   const std::string& address = program().Startup.DataDownloadUrl;
   PassOverErrors([&] { m_link->SetURL(address); });
   PassOverErrors([&] { m_link->SetText(address); });
-  setText([cancel](const QString& t) { cancel->setText(t); }, kTextCancel);
+  applyLanguageText([cancel](const QString& t) { cancel->setText(t); }, kTextCancel);
   finishLayout(*this, kWidth, kHeight, false);
 }
 

@@ -32,6 +32,7 @@
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/window_routines.h"
 #include "simulator/trading/error_guard.h"
+#include "simulator/trading/frm_support.h"
 
 namespace kesto {
 
@@ -53,8 +54,6 @@ constexpr int kTextBarLabel = 410;
 constexpr int kTextRewFFLabel = 412;
 constexpr int kTextDateLabel = 414;
 constexpr int kTextStepReached = 1236;
-constexpr int kTextPleaseReport = 336;
-constexpr int kTextSupportSuffix = 1388;
 
 // Places of the design, in pixels.
 constexpr int kButtonRow = 82;
@@ -81,12 +80,6 @@ constexpr std::array<SpeedSetting, 6> kSpeeds{{
     {"Opt5X", "5X", false, 270, 0.4, "158"},
 }};
 
-QString languageText(int number, const char* fallback) {
-  std::string text = Lexo_RTString(number);
-  if (text.empty()) text = fallback;
-  return QString::fromStdString(text);
-}
-
 QPushButton* pictureButton(QWidget* parent, const char* name, const QString& picture, int left,
                            int top) {
   auto* button = new QPushButton(picture, parent);
@@ -95,7 +88,7 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const QString& pic
   return button;
 }
 
-QLabel* label(QWidget* parent, const char* name, int left, int top, int width) {
+QLabel* panelLabel(QWidget* parent, const char* name, int left, int top, int width) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setGeometry(left, top, width, 16);
@@ -272,7 +265,7 @@ void frm_control_panel::build() {
   area->setPalette(colours);
   area->installEventFilter(this);
 
-  m_dateLabel = label(area, "Label15", 12, 8, 150);
+  m_dateLabel = panelLabel(area, "Label15", 12, 8, 150);
   m_datePicker = new QDateEdit(area);
   m_datePicker->setObjectName("DTPicker1");
   m_datePicker->setCalendarPopup(true);
@@ -282,18 +275,18 @@ void frm_control_panel::build() {
   m_datePicker->setGeometry(12, 26, 150, 24);
 
   const int parked = kButtonRow + kParkedOffset;
-  m_startStop = label(area, "StartStop", 6, kLabelRow, kButtonWidth + 12);
+  m_startStop = panelLabel(area, "StartStop", 6, kLabelRow, kButtonWidth + 12);
   m_play = pictureButton(area, "CommandPlay", QString::fromUtf8("\u25B6"), 12, kButtonRow);
   m_stop = pictureButton(area, "CommandStop", QString::fromUtf8("\u25A0"), 12, parked);
-  m_pauseCont = label(area, "PauseCont", 58, kLabelRow, kButtonWidth + 12);
+  m_pauseCont = panelLabel(area, "PauseCont", 58, kLabelRow, kButtonWidth + 12);
   m_pause = pictureButton(area, "CommandPause", QString::fromUtf8("\u275A\u275A"), 64, kButtonRow);
   m_cont = pictureButton(area, "CommandCont", QString::fromUtf8("\u25B6\u25B6"), 64, parked);
-  m_barLabel = label(area, "Label1", 110, kLabelRow, kButtonWidth + 12);
+  m_barLabel = panelLabel(area, "Label1", 110, kLabelRow, kButtonWidth + 12);
   m_barGray = pictureButton(area, "CommandBarGray", "", 116, kButtonRow);
   m_barGray->setStyleSheet("background-color: rgb(160, 160, 160);");
   m_barGreen = pictureButton(area, "CommandBarGreen", "", 116, parked);
   m_barGreen->setStyleSheet("background-color: rgb(0, 192, 0);");
-  m_rewFFLabel = label(area, "Label3", 162, kLabelRow, kButtonWidth + 12);
+  m_rewFFLabel = panelLabel(area, "Label3", 162, kLabelRow, kButtonWidth + 12);
   m_rewFF = pictureButton(area, "CommandRewFF", QString::fromUtf8("\u25C0\u25B6"), 168, kButtonRow);
 
   for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
@@ -322,24 +315,24 @@ void frm_control_panel::build() {
 }
 
 void frm_control_panel::ApplyLanguageTexts() {
-  PassOverErrors([&] { setWindowTitle(languageText(kTextCaption, "Control Panel")); });
-  PassOverErrors([&] { m_datePicker->setToolTip(languageText(kTextDatePickerTip, "")); });
-  PassOverErrors([&] { m_dateLabel->setText(languageText(kTextDateLabel, "Select Date")); });
-  PassOverErrors([&] { m_play->setToolTip(languageText(kTextStart, "Start")); });
-  PassOverErrors([&] { m_stop->setToolTip(languageText(kTextStop, "Stop")); });
-  PassOverErrors([&] { m_startStop->setText(languageText(kTextStart, "Start")); });
-  PassOverErrors([&] { m_pause->setToolTip(languageText(kTextPause, "Pause")); });
-  PassOverErrors([&] { m_cont->setToolTip(languageText(kTextContinue, "Continue")); });
-  PassOverErrors([&] { m_pauseCont->setText(languageText(kTextPause, "Pause")); });
-  PassOverErrors([&] { m_barGray->setToolTip(languageText(kTextBarGrayTip, "")); });
-  PassOverErrors([&] { m_barGreen->setToolTip(languageText(kTextBarGreenTip, "")); });
-  PassOverErrors([&] { m_barLabel->setText(languageText(kTextBarLabel, "Bar")); });
-  PassOverErrors([&] { m_rewFF->setToolTip(languageText(kTextRewFFTip, "")); });
-  PassOverErrors([&] { m_rewFFLabel->setText(languageText(kTextRewFFLabel, "RW/FF")); });
-  PassOverErrors([&] { m_speeds[0]->setToolTip(languageText(kTextRealTimeTip, "")); });
+  PassOverErrors([&] { setWindowTitle(LanguageCaption(kTextCaption, "Control Panel")); });
+  PassOverErrors([&] { m_datePicker->setToolTip(LanguageCaption(kTextDatePickerTip, "")); });
+  PassOverErrors([&] { m_dateLabel->setText(LanguageCaption(kTextDateLabel, "Select Date")); });
+  PassOverErrors([&] { m_play->setToolTip(LanguageCaption(kTextStart, "Start")); });
+  PassOverErrors([&] { m_stop->setToolTip(LanguageCaption(kTextStop, "Stop")); });
+  PassOverErrors([&] { m_startStop->setText(LanguageCaption(kTextStart, "Start")); });
+  PassOverErrors([&] { m_pause->setToolTip(LanguageCaption(kTextPause, "Pause")); });
+  PassOverErrors([&] { m_cont->setToolTip(LanguageCaption(kTextContinue, "Continue")); });
+  PassOverErrors([&] { m_pauseCont->setText(LanguageCaption(kTextPause, "Pause")); });
+  PassOverErrors([&] { m_barGray->setToolTip(LanguageCaption(kTextBarGrayTip, "")); });
+  PassOverErrors([&] { m_barGreen->setToolTip(LanguageCaption(kTextBarGreenTip, "")); });
+  PassOverErrors([&] { m_barLabel->setText(LanguageCaption(kTextBarLabel, "Bar")); });
+  PassOverErrors([&] { m_rewFF->setToolTip(LanguageCaption(kTextRewFFTip, "")); });
+  PassOverErrors([&] { m_rewFFLabel->setText(LanguageCaption(kTextRewFFLabel, "RW/FF")); });
+  PassOverErrors([&] { m_speeds[0]->setToolTip(LanguageCaption(kTextRealTimeTip, "")); });
   for (std::size_t i = 1; i < m_speeds.size(); ++i) {
     const int number = kTextFirstSpeedTip + 2 * static_cast<int>(i - 1);
-    PassOverErrors([&] { m_speeds[i]->setToolTip(languageText(number, "")); });
+    PassOverErrors([&] { m_speeds[i]->setToolTip(LanguageCaption(number, "")); });
   }
 }
 
@@ -479,8 +472,8 @@ void frm_control_panel::ShowPlayingButtons(bool playing) {
   QPushButton* parked = playing ? m_play : m_stop;
   shown->move(m_playHome);
   parked->move(m_playHome.x(), m_playHome.y() + kParkedOffset);
-  m_startStop->setText(playing ? languageText(kTextStop, "Stop")
-                               : languageText(kTextStart, "Start"));
+  m_startStop->setText(playing ? LanguageCaption(kTextStop, "Stop")
+                               : LanguageCaption(kTextStart, "Start"));
 }
 
 void frm_control_panel::SetDatePickerEnabled(bool enabled) { m_datePicker->setEnabled(enabled); }
@@ -499,7 +492,7 @@ void frm_control_panel::showPausedButtons() {
   moveTop(m_pause, parked);
   m_barGreen->move(m_barHome);
   moveTop(m_barGray, parked);
-  m_pauseCont->setText(languageText(kTextPausedLabel, "Continue"));
+  m_pauseCont->setText(LanguageCaption(kTextPausedLabel, "Continue"));
 }
 
 void frm_control_panel::ResumeSession() {
@@ -507,7 +500,7 @@ void frm_control_panel::ResumeSession() {
     if (m_engine.hooks().setMessageLine) m_engine.hooks().setMessageLine("", false);
     m_pause->move(m_pauseHome);
     m_barGray->move(m_barHome);
-    m_pauseCont->setText(languageText(kTextPause, "Pause"));
+    m_pauseCont->setText(LanguageCaption(kTextPause, "Pause"));
     moveTop(m_cont, m_pauseHome.y() + kParkedOffset);
     moveTop(m_barGreen, m_pauseHome.y() + kParkedOffset);
   });

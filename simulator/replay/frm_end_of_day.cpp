@@ -15,20 +15,18 @@
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/window_routines.h"
 #include "simulator/trading/error_guard.h"
+#include "simulator/trading/frm_support.h"
 
 namespace kesto {
 
 namespace {
 
-constexpr int kTextOk = 364;
-constexpr int kWidthTwips = 6600;
-constexpr int kHeightTwips = 4200;
+constexpr int kEndOfDayWidthTwips = 6600;
+constexpr int kEndOfDayHeightTwips = 4200;
 
 // Language texts use two tildes for a line break.
-QString languageText(int number, const char* fallback) {
-  std::string text = Lexo_RTString(number);
-  if (text.empty()) text = fallback;
-  return QString::fromStdString(text).replace("~~", "\n");
+QString linedCaption(int number, const char* fallback) {
+  return LanguageCaption(number, fallback).replace("~~", "\n");
 }
 
 // A check box's caption written as a word-wrapped label beside it, since a
@@ -36,8 +34,7 @@ QString languageText(int number, const char* fallback) {
 // click on it ticks or clears the box as a click on the box itself would.
 class WrappedCaption final : public QObject {
 public:
-  WrappedCaption(QCheckBox* box, QLabel* caption)
-      : QObject(box), m_box(box), m_caption(caption) {
+  WrappedCaption(QCheckBox* box, QLabel* caption) : QObject(box), m_box(box), m_caption(caption) {
     box->installEventFilter(this);
     caption->installEventFilter(this);
   }
@@ -141,7 +138,7 @@ frm_EODQs::frm_EODQs(Program& program, std::function<void()> resumeSession, QWid
         QString::fromStdString(DailyTradeLogPath(appServices().programFolder()).string()));
     // Trading the day again is not offered after a Stop.
     m_rewind->setEnabled(!m_program.Session.StopRequested);
-    CentreOnScreen(*this, kWidthTwips, kHeightTwips);
+    CentreOnScreen(*this, kEndOfDayWidthTwips, kEndOfDayHeightTwips);
     // Captions too long for the dialog's height (in some languages) make it
     // taller rather than being cut.
     const int needed = layout->totalHeightForWidth(width());
@@ -162,13 +159,14 @@ void frm_EODQs::ApplyLanguageTexts() {
     } catch (const std::exception&) {
     }
   };
-  apply([&] { m_text1->setText(languageText(kTextEodIntro, "The day is about to end/ stop")); });
-  apply([&] { setCaption(m_rewind, languageText(kTextEodRewind, "Rewind")); });
-  apply(
-      [&] { setCaption(m_saveChartConfig, languageText(kTextEodSaveChartConfig, "Save my chart")); });
-  apply([&] { setCaption(m_closeTrades, languageText(kTextEodCloseTrades, "Close my trades")); });
-  apply([&] { setCaption(m_saveTrades, languageText(kTextEodSaveTrades, "Save my trades")); });
-  apply([&] { m_ok->setText(languageText(kTextOk, "OK")); });
+  apply([&] { m_text1->setText(linedCaption(kTextEodIntro, "The day is about to end/ stop")); });
+  apply([&] { setCaption(m_rewind, linedCaption(kTextEodRewind, "Rewind")); });
+  apply([&] {
+    setCaption(m_saveChartConfig, linedCaption(kTextEodSaveChartConfig, "Save my chart"));
+  });
+  apply([&] { setCaption(m_closeTrades, linedCaption(kTextEodCloseTrades, "Close my trades")); });
+  apply([&] { setCaption(m_saveTrades, linedCaption(kTextEodSaveTrades, "Save my trades")); });
+  apply([&] { m_ok->setText(linedCaption(kTextOk, "OK")); });
 }
 
 void frm_EODQs::OnOK() {

@@ -15,8 +15,8 @@ namespace kesto {
 
 namespace {
 
-constexpr int kWidthTwips = 4620;
-constexpr int kHeightTwips = 3180;
+constexpr int kRewindFFWidthTwips = 4620;
+constexpr int kRewindFFHeightTwips = 3180;
 
 QLineEdit* readOnlyText(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
@@ -107,7 +107,7 @@ frm_ContinuousTrading_RewFF::frm_ContinuousTrading_RewFF(Program& program, Order
         std::to_string(now.m_hour) + ":" + std::to_string(now.m_minute)));
   }
   FillRewFFTimeCombos();
-  CentreOnScreen(*this, kWidthTwips, kHeightTwips);
+  CentreOnScreen(*this, kRewindFFWidthTwips, kRewindFFHeightTwips);
   KeepOnTop(this);
 }
 

@@ -22,9 +22,9 @@ namespace kesto {
 namespace {
 
 constexpr int kTextLoadingHistory = 426;
-constexpr int kWidthTwips = 5400;
-constexpr int kHeightTwips = 1500;
-const char* const kLoadLocation = "12911";
+constexpr int kProgressWidthTwips = 5400;
+constexpr int kProgressHeightTwips = 1500;
+const char* const kProgressLoadLocation = "12911";
 
 }  // namespace
 
@@ -59,7 +59,7 @@ frm_OldDataLoad_ProgressBar::frm_OldDataLoad_ProgressBar(std::int32_t screenWidt
   layout->addWidget(m_label);
   layout->addWidget(m_bar);
   setWidget(picture);
-  setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
+  setFixedSize(TwipsToPixels(kProgressWidthTwips), TwipsToPixels(kProgressHeightTwips));
 
   Form_Load(screenWidthTwips, screenHeightTwips);
 }
@@ -68,13 +68,13 @@ void frm_OldDataLoad_ProgressBar::Form_Load(std::int32_t screenWidthTwips,
                                             std::int32_t screenHeightTwips) {
   try {
     LanguageChange();
-    move(TwipsToPixels((screenWidthTwips - kWidthTwips) / 2.0),
-         TwipsToPixels((screenHeightTwips - kHeightTwips) / 2.0));
+    move(TwipsToPixels((screenWidthTwips - kProgressWidthTwips) / 2.0),
+         TwipsToPixels((screenHeightTwips - kProgressHeightTwips) / 2.0));
     KeepOnTop(this);
   } catch (const platform::ProgramEnded&) {
     throw;
   } catch (const std::exception& error) {
-    ReportUnexpectedError(error.what(), kLoadLocation);
+    ReportUnexpectedError(error.what(), kProgressLoadLocation);
   }
 }
 

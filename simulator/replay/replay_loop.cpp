@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "simulator/charts/chart_state.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
@@ -14,14 +15,12 @@ namespace kesto {
 
 namespace {
 
-constexpr int kTicksPerMinute = 10;
 constexpr int kRealTimePasses = 6;
 // Processed ticks run through 0 to 270 before the count starts again.
 constexpr std::int32_t kPaceCycle = 271;
 constexpr std::int64_t kPaceSleepMs = 10;
 constexpr std::int64_t kBlinkToggleMs = 1000;
 constexpr std::int64_t kRealTimeMinuteMs = 60000;
-constexpr std::int32_t kDefaultRecordsShown = 100;
 
 }  // namespace
 

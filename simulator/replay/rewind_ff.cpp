@@ -9,6 +9,7 @@
 #include "simulator/charts/chart_templates.h"
 #include "simulator/replay/date_helpers.h"
 #include "simulator/replay/replay_loop.h"
+#include "simulator/replay/tick_synthesis.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/market_data_file.h"
 #include "simulator/trading/error_guard.h"
@@ -22,7 +23,6 @@ using platform::automation::Variant;
 
 namespace {
 
-constexpr std::int32_t kTicksPerMinute = 10;
 // In continuous trading the list reaches this many trading days past the current one.
 constexpr std::int32_t kDaysAhead = 6;
 

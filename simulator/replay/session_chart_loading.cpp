@@ -13,7 +13,7 @@ namespace kesto {
 namespace {
 
 const char* const kLoadHistoryLocation = "6322";
-constexpr int kProgressMax = 75;
+constexpr int kHistoryProgressMax = 75;
 constexpr int kDailyHistoryDays = 250;
 
 std::unique_ptr<ProgressReport> openProgress(const HistoryCharts& charts, const Program& program) {
@@ -52,7 +52,7 @@ void LoadHistory(Program& program, platform::Services& services, const HistoryCh
   try {
     const std::unique_ptr<ProgressReport> progress = openProgress(charts, program);
     progress->setCaption(caption);
-    progress->setMax(kProgressMax);
+    progress->setMax(kHistoryProgressMax);
     progress->setValue(0);
     progress->show();
     services.processEvents();

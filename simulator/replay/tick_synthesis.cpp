@@ -6,13 +6,11 @@
 #include <stdexcept>
 
 #include "simulator/trading/error_guard.h"
+#include "simulator/trading/numeric_helpers.h"
 
 namespace kesto {
 
 namespace {
-
-constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
-constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 // The most by which a price may miss a grid point and still count as on it, in
 // ticks: a price kept in single precision is off by up to half a unit in its last

@@ -19,8 +19,11 @@ struct TickRow {
   double Volume = 0.0;
 };
 
-// The ten ticks of the minute being replayed; tick n is at index n - 1.
-using MinuteTicks = std::array<TickRow, 10>;
+// The replay plays each one-minute bar as this many ticks.
+inline constexpr int kTicksPerMinute = 10;
+
+// The ticks of the minute being replayed; tick n is at index n - 1.
+using MinuteTicks = std::array<TickRow, kTicksPerMinute>;
 
 // The price floored to the grid of multiples of tickNumerator / tickDenominator.
 // A price that lies on the grid comes back unchanged: prices are kept in single

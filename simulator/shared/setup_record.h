@@ -42,6 +42,9 @@ enum ExchangeCurrency : int {
 };
 // clang-format on
 
+// A 16-bit flag of the setup record when true.
+inline constexpr std::int16_t kSetupTrue = -1;
+
 // The setup record, fields in file order. Flags stored as 16-bit values hold -1 for
 // true and 0 for false; check-box flags are 32-bit values holding 1 when checked.
 // Window places are in twips; colours in blue-green-red order. Arrays of four

@@ -34,8 +34,6 @@ std::string joinFields(const std::vector<std::string>& fields) {
   return line + kLineEnd;
 }
 
-std::string number(double value) { return platform::formatGeneralNumber(value); }
-
 // A point value within two hundredths of 1 (a currency quoted in the account's
 // own currency) is logged as 1.
 double pointValueFactor(double pointValue) {
@@ -64,10 +62,10 @@ std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& in
         inputs.Symbol,
         trade.Side,
         std::to_string(trade.Contracts),
-        number(signedPrice),
-        number(pointValueFactor(inputs.PointValue)),
-        number(AmountToCents(-commission)),
-        number(AmountToCents(gross - commission)),
+        platform::formatGeneralNumber(signedPrice),
+        platform::formatGeneralNumber(pointValueFactor(inputs.PointValue)),
+        platform::formatGeneralNumber(AmountToCents(-commission)),
+        platform::formatGeneralNumber(AmountToCents(gross - commission)),
     });
     grossSum += gross;
     commissionSum += commission;
@@ -89,8 +87,8 @@ std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& in
       Lexo_RTString(kTextSummaryLabel),
       "",
       "",
-      number(-AmountToCents(commissionSum)),
-      number(AmountToCents(grossSum - commissionSum)),
+      platform::formatGeneralNumber(-AmountToCents(commissionSum)),
+      platform::formatGeneralNumber(AmountToCents(grossSum - commissionSum)),
   });
   block += kLineEnd;
   return block;

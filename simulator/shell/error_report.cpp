@@ -6,9 +6,6 @@
 namespace kesto {
 
 namespace {
-constexpr int kTextErrorInModule = 334;
-constexpr int kTextPleaseReport = 336;
-constexpr int kTextSupportSuffix = 1388;
 constexpr int kTextLastStepReached = 1238;
 }  // namespace
 

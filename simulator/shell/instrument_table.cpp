@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/services/services.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/locale_text.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shell/language_table.h"
@@ -92,15 +93,8 @@ constexpr double kStockMargin = 0.25;
 constexpr std::int32_t kStockMaxShares = 100000;
 constexpr std::int32_t kStockDefaultShares = 1000;
 
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 std::string capitalised(std::string_view text) {
-  std::string out = lowerCase(text);
+  std::string out = platform::asciiLowerCase(text);
   if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
   return out;
 }
@@ -110,8 +104,6 @@ double priceStepOf(int decimals, double previous) {
   if (decimals < 0 || decimals > 6) return previous;
   return kSteps[decimals];
 }
-
-std::string number(double value) { return platform::formatGeneralNumber(value); }
 
 // Fields of a futures contract or currency pair from its row.
 void fillFromRow(const InstrumentRow& row, const InstrumentSettings& settings,
@@ -177,7 +169,8 @@ const InstrumentRow* FindInstrumentRow(std::string_view symbol) {
   // Only the three spellings count: "ES", "es" and "Es" select ES, "eS" nothing.
   for (const InstrumentRow& row : kRows) {
     const std::string_view listed = row.symbol;
-    if (symbol == listed || symbol == lowerCase(listed) || symbol == capitalised(listed)) {
+    if (symbol == listed || symbol == platform::asciiLowerCase(listed) ||
+        symbol == capitalised(listed)) {
       return &row;
     }
   }
@@ -210,9 +203,9 @@ std::optional<IdentifiedInstrument> DescribeInstrument(std::string_view fileTitl
   }
   spec.PriceStep = priceStepOf(spec.Decimals, previousPriceStep);
 
-  const std::string tick =
-      number(static_cast<double>(spec.TickNumerator) / static_cast<double>(spec.TickDenominator));
-  const std::string value = number(RoundDown4Decimals(spec.TickValue));
+  const std::string tick = platform::formatGeneralNumber(static_cast<double>(spec.TickNumerator) /
+                                                         static_cast<double>(spec.TickDenominator));
+  const std::string value = platform::formatGeneralNumber(RoundDown4Decimals(spec.TickValue));
   const auto text = [](int n) { return Lexo_RTString(n); };
   const std::string& caption = spec.InstrumentCaption;
   if (spec.IsFutures) {
@@ -230,7 +223,7 @@ std::optional<IdentifiedInstrument> DescribeInstrument(std::string_view fileTitl
     spec.InstrumentDescription = text(kTextDescriptionLead) + caption + text(kTextDescriptionTick) +
                                  tick + text(kTextTickValue) + value + "." + "\r\n" +
                                  text(kTextContractValue) + text(kTextMoneyPrefix) +
-                                 number(AmountToCents(contractValue)) + ".";
+                                 platform::formatGeneralNumber(AmountToCents(contractValue)) + ".";
   } else {
     result.mainWindowCaption = text(kTextCaptionLead) + caption;
     spec.InstrumentDescription = text(kTextDescriptionLead) + caption + text(kTextDescriptionTick) +

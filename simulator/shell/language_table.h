@@ -12,9 +12,18 @@ namespace kesto {
 inline constexpr const char* LogFileName = "LogFile";
 
 // Texts this program adds to the numbered texts of the language file.
-inline constexpr int kTextDataFileRefused = 1400;   // the market data file cannot be used
-inline constexpr int kTextSetupFileRebuilt = 1402;  // a damaged setup file was rebuilt
+inline constexpr int kTextDataFileRefused = 1400;     // the market data file cannot be used
+inline constexpr int kTextSetupFileRebuilt = 1402;    // a damaged setup file was rebuilt
 inline constexpr int kTextTradeLogNotWritten = 1452;  // the daily trade log cannot be written
+
+// Texts several windows show: the buttons of a dialog, and the parts of the
+// unexpected-error report.
+inline constexpr int kTextOk = 364;
+inline constexpr int kTextCancel = 366;
+inline constexpr int kTextHelp = 368;
+inline constexpr int kTextErrorInModule = 334;   // leads the report, before the location
+inline constexpr int kTextPleaseReport = 336;    // asks the user to report the error
+inline constexpr int kTextSupportSuffix = 1388;  // where to report it
 
 // The command line as the program received it: its arguments joined by single
 // blanks. The language is chosen from it when the table loads: "/L=" followed by a

@@ -43,8 +43,8 @@ constexpr int kMsgTextLeft = 8760;
 constexpr int kMsgTextTop = 60;
 constexpr int kMsgTextWidth = 5175;
 constexpr int kMsgTextHeight = 250;
-constexpr std::int32_t kRed = 0x0000FF;
-constexpr std::int32_t kWhite = 0xFFFFFF;
+constexpr std::int32_t kMsgTextBackColor = 0x0000FF;
+constexpr std::int32_t kMsgTextForeColor = 0xFFFFFF;
 
 constexpr int kTextResetLogQuestion = 616;
 constexpr int kTextResetLogTitle = 618;
@@ -652,8 +652,8 @@ void CreateMainWindow() {
     window->ClientArea()->SetBackColor(ColorFromBgr(program().Startup.BannerColor));
     QLineEdit* msgText = window->MsgText();
     QPalette palette = msgText->palette();
-    palette.setColor(QPalette::Base, ColorFromBgr(kRed));
-    palette.setColor(QPalette::Text, ColorFromBgr(kWhite));
+    palette.setColor(QPalette::Base, ColorFromBgr(kMsgTextBackColor));
+    palette.setColor(QPalette::Text, ColorFromBgr(kMsgTextForeColor));
     msgText->setPalette(palette);
     msgText->hide();
     // Maximized; the screen's working area also where no window manager maximizes.

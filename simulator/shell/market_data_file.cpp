@@ -20,9 +20,7 @@ namespace kesto {
 
 namespace {
 
-constexpr int kTextPleaseReport = 336;
 constexpr int kTextCannotOpenFile = 1210;
-constexpr int kTextSupportSuffix = 1388;
 
 constexpr int kLocationOpen = 94;
 constexpr int kLocationDayRecords = 96;

@@ -17,9 +17,9 @@ namespace kesto {
 
 namespace {
 
-constexpr int kWidthTwips = 11520;
-constexpr int kHeightTwips = 7500;
-constexpr std::int32_t kTextColor = 0x404040;
+constexpr int kInfoWidthTwips = 11520;
+constexpr int kInfoHeightTwips = 7500;
+constexpr std::int32_t kInfoTextColor = 0x404040;
 
 struct InfoDescription {
   const char* formName;
@@ -32,7 +32,7 @@ struct InfoDescription {
   bool picturesAbove;
 };
 
-InfoDescription describe(TradingInfo which) {
+InfoDescription describeInfoWindow(TradingInfo which) {
   switch (which) {
     case TradingInfo::Stocks:
       return {"frm_StocksTrading", "Stocks Trading", 984, 986, 120, 2280, 11415, 5175, 1, true};
@@ -42,8 +42,6 @@ InfoDescription describe(TradingInfo which) {
   }
   return {"frm_CurrencyTrading", "Forex Trading", 432, 434, 4200, 120, 7335, 7335, 2, false};
 }
-
-int px(int twips) { return TwipsToPixels(twips); }
 
 // A text from the language table; an error leaves the English default.
 void setText(const std::function<void(const QString&)>& apply, int number) {
@@ -73,7 +71,7 @@ QLabel* decorativePicture(QWidget* parent, QRect place, QColor from, QColor to) 
 }  // namespace
 
 TradingInfoWindow::TradingInfoWindow(TradingInfo which) {
-  const InfoDescription d = describe(which);
+  const InfoDescription d = describeInfoWindow(which);
   setObjectName(d.formName);
   setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -86,13 +84,18 @@ TradingInfoWindow::TradingInfoWindow(TradingInfo which) {
 
   const QColor banner = ColorFromBgr(0x630000);
   if (d.picturesAbove) {
-    decorativePicture(content, QRect(px(120), px(120), px(11415), px(2040)), banner,
-                      banner.lighter(300));
+    decorativePicture(
+        content,
+        QRect(TwipsToPixels(120), TwipsToPixels(120), TwipsToPixels(11415), TwipsToPixels(2040)),
+        banner, banner.lighter(300));
   } else {
-    const int pictureHeight = (px(7335) - px(120) * (d.pictures - 1)) / d.pictures;
+    const int pictureHeight =
+        (TwipsToPixels(7335) - TwipsToPixels(120) * (d.pictures - 1)) / d.pictures;
     for (int i = 0; i < d.pictures; ++i) {
       decorativePicture(
-          content, QRect(px(120), px(120) + i * (pictureHeight + px(120)), px(3960), pictureHeight),
+          content,
+          QRect(TwipsToPixels(120), TwipsToPixels(120) + i * (pictureHeight + TwipsToPixels(120)),
+                TwipsToPixels(3960), pictureHeight),
           banner, banner.lighter(200 + 100 * i));
     }
   }
@@ -104,16 +107,17 @@ TradingInfoWindow::TradingInfoWindow(TradingInfo which) {
   m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_text1->setFont(FormFont("Arial", 11.25));
   QPalette textPalette = m_text1->palette();
-  textPalette.setColor(QPalette::Text, ColorFromBgr(kTextColor));
+  textPalette.setColor(QPalette::Text, ColorFromBgr(kInfoTextColor));
   textPalette.setColor(QPalette::Base, Qt::white);
   m_text1->setPalette(textPalette);
-  m_text1->setGeometry(px(d.left), px(d.top), px(d.width), px(d.height));
+  m_text1->setGeometry(TwipsToPixels(d.left), TwipsToPixels(d.top), TwipsToPixels(d.width),
+                       TwipsToPixels(d.height));
 
   setWindowTitle(d.caption);
   setText([this](const QString& t) { setWindowTitle(t); }, d.captionText);
   setText([this](const QString& t) { m_text1->setPlainText(QString(t).replace("\r\n", "\n")); },
           d.bodyText);
-  setFixedSize(px(kWidthTwips), px(kHeightTwips));
+  setFixedSize(TwipsToPixels(kInfoWidthTwips), TwipsToPixels(kInfoHeightTwips));
 }
 
 void TradingInfoWindow::closeEvent(QCloseEvent* event) {

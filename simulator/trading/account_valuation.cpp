@@ -14,11 +14,7 @@
 
 namespace kesto {
 
-namespace {
-
-std::string number(double value) { return platform::formatGeneralNumber(value); }
-
-}  // namespace
+namespace {}  // namespace
 
 AccountFigures ValueAccount(const TradeBook& book, const SessionState& session,
                             const InstrumentSpec& instrument, const SetupRecord& setup) {
@@ -57,31 +53,33 @@ std::string ClockText(double julianDate) {
   return text;
 }
 
-std::string QuotePriceText(double price) { return number(std::nearbyint(price * 1e6) / 1e6); }
+std::string QuotePriceText(double price) {
+  return platform::formatGeneralNumber(std::nearbyint(price * 1e6) / 1e6);
+}
 
 AccountDisplays AccountDisplayTexts(const AccountFigures& figures, const SessionState& session,
                                     const InstrumentSpec& instrument, const SetupRecord& setup,
                                     std::string_view quantityText) {
   AccountDisplays d;
   const double balance = setup.StartingBalance + figures.ProfitLoss;
-  d.CurrentTicksDisplay = number(RoundUpToCents(figures.ProfitTicks));
-  d.CurrentValueDisplay = number(AmountToCents(figures.ProfitLoss));
-  d.AccountBalanceDisplay = number(AmountToCents(balance));
+  d.CurrentTicksDisplay = platform::formatGeneralNumber(RoundUpToCents(figures.ProfitTicks));
+  d.CurrentValueDisplay = platform::formatGeneralNumber(AmountToCents(figures.ProfitLoss));
+  d.AccountBalanceDisplay = platform::formatGeneralNumber(AmountToCents(balance));
   // With no starting balance there is nothing to return on.
-  d.PercentageReturnDisplay =
-      setup.StartingBalance == 0.0
-          ? number(0.0)
-          : number(TruncateTo2Decimals(figures.ProfitLoss * 100 / setup.StartingBalance));
+  d.PercentageReturnDisplay = setup.StartingBalance == 0.0
+                                  ? platform::formatGeneralNumber(0.0)
+                                  : platform::formatGeneralNumber(TruncateTo2Decimals(
+                                        figures.ProfitLoss * 100 / setup.StartingBalance));
   d.CurrentValueBidDisplay = QuotePriceText(session.CurrentBid);
   d.CurrentValueAskDisplay = QuotePriceText(session.CurrentAsk);
   d.CurrentValueLastDisplay = QuotePriceText(session.CurrentLast);
-  d.currentMarginDisplay = number(AmountToCents(figures.MarginRequired));
-  d.TotalValueDisplay = number(AmountToCents(figures.TradeValue));
+  d.currentMarginDisplay = platform::formatGeneralNumber(AmountToCents(figures.MarginRequired));
+  d.TotalValueDisplay = platform::formatGeneralNumber(AmountToCents(figures.TradeValue));
   d.LongDisplay = std::to_string(-static_cast<std::int64_t>(figures.NetPosition));
-  d.CommissionDisplay = number(AmountToCents(figures.CommissionTotal));
+  d.CommissionDisplay = platform::formatGeneralNumber(AmountToCents(figures.CommissionTotal));
   const double quantity = LeadingNumber(quantityText);
-  d.Value = number(RoundUpToCents((session.CurrentBid + session.CurrentAsk) / 2 * quantity *
-                                  instrument.PointValue));
+  d.Value = platform::formatGeneralNumber(RoundUpToCents((session.CurrentBid + session.CurrentAsk) /
+                                                         2 * quantity * instrument.PointValue));
   d.TimeBox = ClockText(session.CurrentTickTime);
   d.currentMarginBackColor =
       balance < figures.MarginRequired ? session.LossColor : session.GainColor;

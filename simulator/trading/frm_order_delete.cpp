@@ -18,8 +18,8 @@ namespace kesto {
 
 namespace {
 
-constexpr int kWidthTwips = 4560;
-constexpr int kHeightTwips = 1380;
+constexpr int kOrderDeleteWidthTwips = 4560;
+constexpr int kOrderDeleteHeightTwips = 1380;
 constexpr std::int32_t kDialogColor = BgrColor(192, 192, 255);
 constexpr std::int32_t kBoxColor = BgrColor(255, 255, 255);
 constexpr std::int32_t kBoxTextColor = BgrColor(128, 128, 128);
@@ -72,7 +72,7 @@ frm_Order_Delete::frm_Order_Delete(std::function<OrderEngine*()> engine,
 
   WithErrorLocation("26", [&] {
     ApplyLanguageTexts();
-    CentreOnScreen(*this, kWidthTwips, kHeightTwips);
+    CentreOnScreen(*this, kOrderDeleteWidthTwips, kOrderDeleteHeightTwips);
     KeepOnTop(this);
   });
 }

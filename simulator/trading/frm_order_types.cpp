@@ -19,9 +19,9 @@ namespace kesto {
 
 namespace {
 
-constexpr int kWidthTwips = 5520;
+constexpr int kTicketWidthTwips = 5520;
 constexpr std::int32_t kTicketColor = BgrColor(192, 192, 255);
-constexpr std::int32_t kTextColor = BgrColor(64, 64, 64);
+constexpr std::int32_t kTicketTextColor = BgrColor(64, 64, 64);
 // The buttons row, in pixels from the top of the window's client area.
 constexpr int kButtonsTopSingle = 250;
 constexpr int kButtonsTopOco = 460;
@@ -33,32 +33,14 @@ QString percentText(double percent) {
   return QString::fromStdString(platform::formatDecimals(percent, 2, 4));
 }
 
-// A caption of the language table, or its English default when it has none.
-QString captionText(int number, const char* fallback) {
-  const std::string text = Lexo_RTString(number);
-  return text.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(text);
-}
-
-QString named(const char* name, int ticketOrder, const char* suffix = "") {
+QString ticketName(const char* name, int ticketOrder, const char* suffix = "") {
   return QString::fromLatin1(name) + (ticketOrder == 2 ? "2" : "") + QString::fromLatin1(suffix);
 }
 
-QRadioButton* option(QWidget* parent, const QString& name, const char* caption) {
-  auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
-  o->setObjectName(name);
-  return o;
-}
-
-QLineEdit* box(QWidget* parent, const QString& name, const char* text) {
+QLineEdit* ticketBox(QWidget* parent, const QString& name, const char* text) {
   auto* b = new QLineEdit(QString::fromLatin1(text), parent);
   b->setObjectName(name);
   return b;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const char* caption) {
-  auto* l = new QLabel(QString::fromLatin1(caption), parent);
-  l->setObjectName(name);
-  return l;
 }
 
 QWidget* borderless(QWidget* parent, const QString& name) {
@@ -71,10 +53,10 @@ QWidget* borderless(QWidget* parent, const QString& name) {
 void buildPriceRow(QWidget* frame, QLabel*& caption, QLineEdit*& price, QLineEdit*& percent,
                    const QString& labelName, const char* labelCaption, const QString& priceName,
                    const QString& percentName) {
-  caption = label(frame, labelName, labelCaption);
-  price = box(frame, priceName, "0");
-  auto* sign = label(frame, "", "%");
-  percent = box(frame, percentName, "0.00");
+  caption = NamedLabel(frame, labelName, labelCaption);
+  price = ticketBox(frame, priceName, "0");
+  auto* sign = NamedLabel(frame, "", "%");
+  percent = ticketBox(frame, percentName, "0.00");
   PlaceTwips(caption, 60, 45, 900, 255);
   PlaceTwips(price, 1020, 0, 1800, 300);
   PlaceTwips(sign, 2940, 45, 240, 255);
@@ -90,9 +72,9 @@ frm_Order_Types::frm_Order_Types(QWidget* owner) : ModalForm("frm_Order_Types", 
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   SetBackColor(this, kTicketColor);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, ColorFromBgr(kTextColor));
-  palette.setColor(QPalette::Text, ColorFromBgr(kTextColor));
-  palette.setColor(QPalette::ButtonText, ColorFromBgr(kTextColor));
+  palette.setColor(QPalette::WindowText, ColorFromBgr(kTicketTextColor));
+  palette.setColor(QPalette::Text, ColorFromBgr(kTicketTextColor));
+  palette.setColor(QPalette::ButtonText, ColorFromBgr(kTicketTextColor));
   setPalette(palette);
   setFont(TradingFont());
   WithErrorLocation("5", [&] {
@@ -105,8 +87,8 @@ void frm_Order_Types::buildControls() {
   // The ticket kind.
   m_frame1 = borderless(this, "Frame1");
   PlaceTwips(m_frame1, 120, 60, 5280, 300);
-  m_optionSingle = option(m_frame1, "OptionSingle", "Single Order");
-  m_optionOco = option(m_frame1, "OptionOCO", "One Cancels Other (OCO) Order");
+  m_optionSingle = NamedOption(m_frame1, "OptionSingle", "Single Order");
+  m_optionOco = NamedOption(m_frame1, "OptionOCO", "One Cancels Other (OCO) Order");
   PlaceTwips(m_optionSingle, 60, 0, 1680, 300);
   PlaceTwips(m_optionOco, 1800, 0, 3480, 300);
   connect(m_optionSingle, &QRadioButton::clicked, this, [this] { OptionSingle_Click(); });
@@ -138,9 +120,9 @@ void frm_Order_Types::buildOrder(OrderControls& c, int n, int sideTop, int typeT
   c.sideFrame = new QGroupBox(n == 1 ? "Order 1" : "Order 2", this);
   c.sideFrame->setObjectName(n == 1 ? "Frame2" : "FrameOrder2Top");
   PlaceTwips(c.sideFrame, 120, sideTop, 5280, 660);
-  c.buy = option(c.sideFrame, named("OptLmtBuy", n), "Buy");
-  c.sell = option(c.sideFrame, named("OptLmtSell", n), "Sell");
-  c.quantity = box(c.sideFrame, named("NoOfContracts", n), "1");
+  c.buy = NamedOption(c.sideFrame, ticketName("OptLmtBuy", n), "Buy");
+  c.sell = NamedOption(c.sideFrame, ticketName("OptLmtSell", n), "Sell");
+  c.quantity = ticketBox(c.sideFrame, ticketName("NoOfContracts", n), "1");
   c.quantity->setMaxLength(7);
   PlaceTwips(c.buy, 180, 270, 1020, 285);
   PlaceTwips(c.sell, 1260, 270, 1020, 285);
@@ -150,10 +132,10 @@ void frm_Order_Types::buildOrder(OrderControls& c, int n, int sideTop, int typeT
   typeFrame->setObjectName(n == 1 ? "Frame3" : "Frame5");
   c.typeFrame = typeFrame;
   PlaceTwips(c.typeFrame, 120, typeTop, 5280, 2100);
-  c.limit = option(c.typeFrame, named("OptionLimit", n), "Limit");
-  c.stop = option(c.typeFrame, named("OptionStop", n), "Stop");
-  c.stopLimit = option(c.typeFrame, named("OptionStopLimit", n), "Stop Limit");
-  c.mit = option(c.typeFrame, named("OptionMIT", n), "Market If Touched");
+  c.limit = NamedOption(c.typeFrame, ticketName("OptionLimit", n), "Limit");
+  c.stop = NamedOption(c.typeFrame, ticketName("OptionStop", n), "Stop");
+  c.stopLimit = NamedOption(c.typeFrame, ticketName("OptionStopLimit", n), "Stop Limit");
+  c.mit = NamedOption(c.typeFrame, ticketName("OptionMIT", n), "Market If Touched");
   PlaceTwips(c.limit, 180, 150, 1500, 285);
   PlaceTwips(c.stop, 1800, 150, 1500, 285);
   PlaceTwips(c.stopLimit, 180, 480, 1500, 285);
@@ -161,16 +143,16 @@ void frm_Order_Types::buildOrder(OrderControls& c, int n, int sideTop, int typeT
 
   // Label6 runs 0 and 1 for order 1's limit and stop rows, 2 and 3 for order 2's
   // stop and limit rows.
-  c.frameStop = borderless(c.typeFrame, named("FrameStop", n));
-  c.frameLimit = borderless(c.typeFrame, named("FrameLimit", n));
+  c.frameStop = borderless(c.typeFrame, ticketName("FrameStop", n));
+  c.frameLimit = borderless(c.typeFrame, ticketName("FrameLimit", n));
   PlaceTwips(c.frameStop, 120, 900, 5040, 420);
   PlaceTwips(c.frameLimit, 120, 1440, 5040, 420);
   buildPriceRow(c.frameStop, c.stopLabel, c.stopValue, c.stopPercent,
-                n == 1 ? "Label6_1" : "Label6_2", "Stop", named("StopValue", n),
-                named("StopValue", n, "Percent"));
+                n == 1 ? "Label6_1" : "Label6_2", "Stop", ticketName("StopValue", n),
+                ticketName("StopValue", n, "Percent"));
   buildPriceRow(c.frameLimit, c.limitLabel, c.lmtValue, c.lmtPercent,
-                n == 1 ? "Label6_0" : "Label6_3", "Price", named("LmtValue", n),
-                named("LmtValue", n, "Percent"));
+                n == 1 ? "Label6_0" : "Label6_3", "Price", ticketName("LmtValue", n),
+                ticketName("LmtValue", n, "Percent"));
 
   const std::pair<QRadioButton*, TicketOrderType> types[] = {
       {c.limit, TicketOrderType::Limit},
@@ -179,7 +161,8 @@ void frm_Order_Types::buildOrder(OrderControls& c, int n, int sideTop, int typeT
       {c.mit, TicketOrderType::MarketIfTouched}};
   for (const auto& entry : types) {
     const TicketOrderType type = entry.second;
-    connect(entry.first, &QRadioButton::clicked, this, [this, n, type] { OrderType_Click(n, type); });
+    connect(entry.first, &QRadioButton::clicked, this,
+            [this, n, type] { OrderType_Click(n, type); });
   }
   for (QLineEdit* b : {c.quantity, c.stopValue, c.stopPercent, c.lmtValue, c.lmtPercent}) {
     b->installEventFilter(this);
@@ -237,13 +220,13 @@ void frm_Order_Types::Load() {
     c.stopPercent->setText(percentText(0));
     c.lmtPercent->setText(percentText(0));
   }
-  CentreOnScreen(*this, kWidthTwips, kSingleTicketHeightTwips, kTopDivisor);
+  CentreOnScreen(*this, kTicketWidthTwips, kSingleTicketHeightTwips, kTopDivisor);
   KeepOnTop(this);
 }
 
 void frm_Order_Types::ArrangeTicketLayout() {
   const bool oco = m_optionOco->isChecked();
-  setFixedSize(TwipsToPixels(kWidthTwips),
+  setFixedSize(TwipsToPixels(kTicketWidthTwips),
                TwipsToPixels(oco ? kOcoTicketHeightTwips : kSingleTicketHeightTwips));
   m_frameOch->move(m_frameOch->x(), oco ? kButtonsTopOco : kButtonsTopSingle);
   // A single ticket's order 2 lies below the visible part of the window.
@@ -273,8 +256,8 @@ void frm_Order_Types::OrderType_Click(int ticketOrder, TicketOrderType type) {
   c.frameStop->setVisible(type == TicketOrderType::Stop || type == TicketOrderType::StopLimit);
   c.frameLimit->setVisible(type != TicketOrderType::Stop);
   c.limitLabel->setText(type == TicketOrderType::StopLimit
-                            ? captionText(kTextLimitCaption, "Limit")
-                            : captionText(kTextPriceCaption, "Price"));
+                            ? LanguageCaption(kTextLimitCaption, "Limit")
+                            : LanguageCaption(kTextPriceCaption, "Price"));
   if (ticketOrder == 1) ArrangeTicketLayout();
 }
 

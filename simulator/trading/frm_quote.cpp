@@ -16,37 +16,27 @@ namespace kesto {
 
 namespace {
 
-constexpr int kWidthTwips = 3600;
-constexpr int kHeightTwips = 3360;
-constexpr std::int32_t kWindowColor = BgrColor(224, 224, 224);
+constexpr int kQuoteWidthTwips = 3600;
+constexpr int kQuoteHeightTwips = 3360;
+constexpr std::int32_t kQuoteWindowColor = BgrColor(224, 224, 224);
 constexpr std::int32_t kQuoteBoxColor = BgrColor(255, 224, 192);
 constexpr std::int32_t kButtonColor = BgrColor(224, 224, 224);
 constexpr std::int32_t kActiveButtonColor = BgrColor(192, 255, 192);
 
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
+QLabel* quoteLabel(QWidget* parent, const char* name, const char* caption) {
   auto* l = new QLabel(QString::fromLatin1(caption), parent);
   l->setObjectName(name);
   l->setFont(TradingFont());
   return l;
 }
 
-QLineEdit* box(QWidget* parent, const char* name, const char* text, bool locked) {
-  auto* b = new QLineEdit(QString::fromLatin1(text), parent);
-  b->setObjectName(name);
-  b->setFont(TradingFont());
-  b->setReadOnly(locked);
-  return b;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+QPushButton* quoteButton(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(QString::fromLatin1(caption), parent);
   b->setObjectName(name);
   b->setFont(TradingFont(true));
   SetBackColor(b, kButtonColor);
   return b;
 }
-
-std::string general(double value) { return platform::formatGeneralNumber(value); }
 
 double commissionOf(std::int32_t contracts) {
   const SetupRecord& setup = program().Setup;
@@ -55,17 +45,17 @@ double commissionOf(std::int32_t contracts) {
 
 }  // namespace
 
-frm_quote::frm_quote() : ChildWindow("frm_quote", "Quote", kWidthTwips, kHeightTwips) {
+frm_quote::frm_quote() : ChildWindow("frm_quote", "Quote", kQuoteWidthTwips, kQuoteHeightTwips) {
   QWidget* c = Content();
-  SetBackColor(c, kWindowColor);
+  SetBackColor(c, kQuoteWindowColor);
 
   // The quantity, its commission and its amount: label at the left, box at the right.
-  m_label16 = label(c, "Label16", "Contracts/ Shares");
-  m_noOfContracts = box(c, "NoOfContracts", "10", false);
-  m_label1 = label(c, "Label1", "Est. Comm.");
-  m_boxCommission = box(c, "BoxCommission", "", false);
-  m_label4 = label(c, "Label4", "Amount");
-  m_value = box(c, "Value", "0", true);
+  m_label16 = quoteLabel(c, "Label16", "Contracts/ Shares");
+  m_noOfContracts = TradingBox(c, "NoOfContracts", "10", false);
+  m_label1 = quoteLabel(c, "Label1", "Est. Comm.");
+  m_boxCommission = TradingBox(c, "BoxCommission", "", false);
+  m_label4 = quoteLabel(c, "Label4", "Amount");
+  m_value = TradingBox(c, "Value", "0", true);
   const int rows[] = {60, 390, 720};
   QLabel* rowLabels[] = {m_label16, m_label1, m_label4};
   QLineEdit* rowBoxes[] = {m_noOfContracts, m_boxCommission, m_value};
@@ -75,12 +65,12 @@ frm_quote::frm_quote() : ChildWindow("frm_quote", "Quote", kWidthTwips, kHeightT
   }
 
   // The quote.
-  m_label7 = label(c, "Label7", "Last");
-  m_label5 = label(c, "Label5", "Bid");
-  m_label6 = label(c, "Label6", "Ask");
-  m_last = box(c, "CurrentValueLastDisplay", "", true);
-  m_bid = box(c, "CurrentValueBidDisplay", "", true);
-  m_ask = box(c, "CurrentValueAskDisplay", "", true);
+  m_label7 = quoteLabel(c, "Label7", "Last");
+  m_label5 = quoteLabel(c, "Label5", "Bid");
+  m_label6 = quoteLabel(c, "Label6", "Ask");
+  m_last = TradingBox(c, "CurrentValueLastDisplay", "", true);
+  m_bid = TradingBox(c, "CurrentValueBidDisplay", "", true);
+  m_ask = TradingBox(c, "CurrentValueAskDisplay", "", true);
   QLabel* quoteLabels[] = {m_label7, m_label5, m_label6};
   QLineEdit* quoteBoxes[] = {m_last, m_bid, m_ask};
   for (int i = 0; i < 3; ++i) {
@@ -89,24 +79,24 @@ frm_quote::frm_quote() : ChildWindow("frm_quote", "Quote", kWidthTwips, kHeightT
     SetBackColor(quoteBoxes[i], kQuoteBoxColor);
   }
 
-  m_label2 = label(c, "Label2", "Time");
-  m_timeBox = box(c, "TimeBox", "0:00", true);
+  m_label2 = quoteLabel(c, "Label2", "Time");
+  m_timeBox = TradingBox(c, "TimeBox", "0:00", true);
   m_timeBox->setFrame(false);
-  SetBackColor(m_timeBox, kWindowColor);
+  SetBackColor(m_timeBox, kQuoteWindowColor);
   PlaceTwips(m_label2, 120, 1695, 1700, 210);
   PlaceTwips(m_timeBox, 1860, 1650, 1500, 285);
 
   // The market orders, left to right, then the order ticket and the deletion.
-  m_sell = button(c, "CommandSell", "SELL");
-  m_buy = button(c, "CommandBUY", "BUY");
-  m_close = button(c, "CommandClose", "CLOSE");
+  m_sell = quoteButton(c, "CommandSell", "SELL");
+  m_buy = quoteButton(c, "CommandBUY", "BUY");
+  m_close = quoteButton(c, "CommandClose", "CLOSE");
   PlaceTwips(m_sell, 120, 2010, 1040, 375);
   PlaceTwips(m_buy, 1220, 2010, 1040, 375);
   PlaceTwips(m_close, 2320, 2010, 1040, 375);
-  m_label3 = label(c, "Label3", "Stop Limit OCO MIT");
+  m_label3 = quoteLabel(c, "Label3", "Stop Limit OCO MIT");
   m_label3->setWordWrap(true);
-  m_lmt = button(c, "CommandLmt", "Place");
-  m_del = button(c, "CommandDel", "Delete");
+  m_lmt = quoteButton(c, "CommandLmt", "Place");
+  m_del = quoteButton(c, "CommandDel", "Delete");
   PlaceTwips(m_label3, 120, 2460, 1040, 420);
   PlaceTwips(m_lmt, 1220, 2475, 1040, 375);
   PlaceTwips(m_del, 2320, 2475, 1040, 375);
@@ -177,7 +167,8 @@ void frm_quote::ApplyLanguageTexts() {
 void frm_quote::ResetQuantity() {
   const std::int32_t quantity = program().Instrument.DefaultQuantity;
   m_noOfContracts->setText(QString::number(quantity));
-  m_boxCommission->setText(QString::fromStdString(general(commissionOf(quantity))));
+  m_boxCommission->setText(
+      QString::fromStdString(platform::formatGeneralNumber(commissionOf(quantity))));
 }
 
 bool frm_quote::NoOfContracts_Validate() {
@@ -193,9 +184,9 @@ bool frm_quote::NoOfContracts_Validate() {
   // Right after the check the amount takes the bid, unrounded.
   const Program& p = program();
   m_noOfContracts->setText(QString::number(*n));
-  m_value->setText(
-      QString::fromStdString(general(*n * p.Session.CurrentBid * p.Instrument.PointValue)));
-  m_boxCommission->setText(QString::fromStdString(general(commissionOf(*n))));
+  m_value->setText(QString::fromStdString(
+      platform::formatGeneralNumber(*n * p.Session.CurrentBid * p.Instrument.PointValue)));
+  m_boxCommission->setText(QString::fromStdString(platform::formatGeneralNumber(commissionOf(*n))));
   return true;
 }
 

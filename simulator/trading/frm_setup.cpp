@@ -29,11 +29,10 @@ namespace {
 
 constexpr int kPictureWidth = 11400;
 constexpr int kPictureHeight = 8640;
-constexpr std::int32_t kTextColor = BgrColor(64, 64, 64);
+constexpr std::int32_t kSetupTextColor = BgrColor(64, 64, 64);
 const QColor kDisabledText(150, 150, 150);
 const QColor kDisabledFace(236, 236, 236);
-constexpr const char* kLoadLocation = "883";
-constexpr int kTextErrorInModule = 334;
+constexpr const char* kSetupLoadLocation = "883";
 constexpr int kTextStepLead = 948;
 constexpr int kTextStepTail = 950;
 
@@ -60,11 +59,7 @@ constexpr const char* kCurrencyCodes[kCurrencyCount] = {"AUD", "BRL", "CAD", "CH
                                                         "EUR", "GBP", "HKD", "JPY", "NZD", "SEK",
                                                         "SGD", "TWD", "USD", "ZAR"};
 
-void tell(int text) { appServices().messageBox(Lexo_RTString(text), platform::kMbOkOnly, ""); }
-
-QString general(double value) {
-  return QString::fromStdString(platform::formatGeneralNumber(value));
-}
+void tellText(int text) { appServices().messageBox(Lexo_RTString(text), platform::kMbOkOnly, ""); }
 
 // The balance is read back without a decimal comma, so it is shown with a point.
 QString withPoint(double value) {
@@ -73,13 +68,8 @@ QString withPoint(double value) {
   return QString::fromStdString(platform::formatGeneralNumber(value, locale));
 }
 
-double typed(const QString& text) { return LeadingNumber(text.toStdString()); }
-double typedWithComma(const QString& text) {
-  return LeadingNumber(WithCommasAsPoints(text.toStdString()));
-}
-
 std::int32_t typedWhole(const QString& text) {
-  const std::optional<std::int32_t> n = WholeNumber(typed(text));
+  const std::optional<std::int32_t> n = WholeNumber(TypedValue(text));
   if (!n) throw std::overflow_error("Overflow");
   return *n;
 }
@@ -113,8 +103,8 @@ void frm_Setup::buildControls() {
   m_picture1->setObjectName("Picture1");
   SetBackColor(m_picture1, BgrColor(255, 255, 255));
   QPalette palette = m_picture1->palette();
-  palette.setColor(QPalette::WindowText, ColorFromBgr(kTextColor));
-  palette.setColor(QPalette::Text, ColorFromBgr(kTextColor));
+  palette.setColor(QPalette::WindowText, ColorFromBgr(kSetupTextColor));
+  palette.setColor(QPalette::Text, ColorFromBgr(kSetupTextColor));
   // The controls that refuse input while a session plays look it.
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
     palette.setColor(QPalette::Disabled, role, kDisabledText);
@@ -395,8 +385,8 @@ void frm_Setup::Load() {
     step = 19;
     m_labelPricingInformation->setText(QString::fromStdString(p.Instrument.InstrumentDescription));
     step = 21;
-    m_boxPerTrade->setText(general(AmountToCents(setup.CommissionPerTrade)));
-    m_boxPerContract->setText(general(AmountToCents(setup.CommissionPerContract)));
+    m_boxPerTrade->setText(GeneralNumberText(AmountToCents(setup.CommissionPerTrade)));
+    m_boxPerContract->setText(GeneralNumberText(AmountToCents(setup.CommissionPerContract)));
     m_boxAccountBalance->setText(withPoint(AmountToCents(setup.StartingBalance)));
     step = 22;
     m_checkYScalePrecision->setChecked(setup.YScalePrecision == 1);
@@ -424,7 +414,7 @@ void frm_Setup::Load() {
     selectEntry(m_comboEndMin, setup.SessionEndMinute - 1, kDefaultEndMinute - 1);
     step = 32;
     for (std::size_t i = 0; i < m_rates.size(); ++i)
-      m_rates[i]->setText(general(setup.ExchangeRates[i]));
+      m_rates[i]->setText(GeneralNumberText(setup.ExchangeRates[i]));
     step = 33;
     const bool editable = !p.Session.IsPlaying;
     step = editable ? 34 : 35;
@@ -444,7 +434,7 @@ void frm_Setup::Load() {
   } catch (const std::exception& error) {
     platform::Services& services = appServices();
     services.messageBox(error.what(), platform::kMbOkOnly, "");
-    services.messageBox(Lexo_RTString(kTextErrorInModule) + kLoadLocation +
+    services.messageBox(Lexo_RTString(kTextErrorInModule) + kSetupLoadLocation +
                             Lexo_RTString(kTextStepLead) + std::to_string(step) +
                             Lexo_RTString(kTextStepTail) + globalMessages().SupportSuffix,
                         platform::kMbOkOnly, "");
@@ -458,18 +448,18 @@ bool frm_Setup::ValidateBox(QLineEdit* box) {
   if (box == m_boxAccountBalance) {
     // A comma would end the number early ("50,000" reads as 50): refused.
     if (text.contains(',')) {
-      tell(kTextBalanceWithComma);
+      tellText(kTextBalanceWithComma);
       accepted = false;
     } else {
-      const double balance = RoundHalfEvenValue(typed(text));
+      const double balance = RoundHalfEvenValue(TypedValue(text));
       accepted = balance >= 0.0 && balance <= kMaxBalance;
-      if (!accepted) tell(kTextBalanceOutOfRange);
+      if (!accepted) tellText(kTextBalanceOutOfRange);
     }
   } else if (box == m_boxPerTrade || box == m_boxPerContract) {
-    const double commission = typedWithComma(text);
+    const double commission = TypedValueWithComma(text);
     accepted = commission >= 0.0 && commission <= kMaxCommission;
   } else if (!box->isReadOnly()) {
-    const double rate = typedWithComma(text);
+    const double rate = TypedValueWithComma(text);
     accepted = rate >= 0.0 && rate <= kMaxRate;
   }
   if (!accepted) box->setFocus(Qt::OtherFocusReason);
@@ -488,9 +478,9 @@ bool frm_Setup::eventFilter(QObject* watched, QEvent* event) {
 bool frm_Setup::combosHoldListValues() {
   for (QComboBox* c : {m_chartCombos[0], m_chartCombos[1], m_chartCombos[2], m_comboStartHr,
                        m_comboStartMin, m_comboEndHr, m_comboEndMin}) {
-    const std::optional<std::int32_t> value = WholeNumber(typed(c->currentText()));
+    const std::optional<std::int32_t> value = WholeNumber(TypedValue(c->currentText()));
     if (value && c->findText(QString::number(*value), Qt::MatchExactly) >= 0) continue;
-    tell(kTextChooseFromList);
+    tellText(kTextChooseFromList);
     c->setFocus(Qt::OtherFocusReason);
     return false;
   }
@@ -517,18 +507,18 @@ void frm_Setup::saveAndContinue() {
   if (!combosHoldListValues()) return;
 
   // Only the hours count: 9:59 to 15:01 passes.
-  const double startHour = typed(m_comboStartHr->currentText());
-  const double endHour = typed(m_comboEndHr->currentText());
+  const double startHour = TypedValue(m_comboStartHr->currentText());
+  const double endHour = TypedValue(m_comboEndHr->currentText());
   if (endHour - startHour < 6) {
-    tell(kTextEndHourTooEarly);
+    tellText(kTextEndHourTooEarly);
     m_comboEndHr->setCurrentIndex(
         static_cast<int>(RoundHalfEvenValue(startHour + 6 - kEndHourFirst)));
     return;
   }
 
-  setup.CommissionPerTrade = typedWithComma(m_boxPerTrade->text());
-  setup.CommissionPerContract = typedWithComma(m_boxPerContract->text());
-  setup.StartingBalance = AmountFromDisplay(typed(m_boxAccountBalance->text()));
+  setup.CommissionPerTrade = TypedValueWithComma(m_boxPerTrade->text());
+  setup.CommissionPerContract = TypedValueWithComma(m_boxPerContract->text());
+  setup.StartingBalance = AmountFromDisplay(TypedValue(m_boxAccountBalance->text()));
   setup.SmoothLastPrice = m_checkStableLastPrice->isChecked() ? 1 : 0;
   setup.YScalePrecision = m_checkYScalePrecision->isChecked() ? 1 : 0;
   setup.ShowLastSymbolOnly = m_checkLastSymbolOnly->isChecked() ? 1 : 0;
@@ -542,7 +532,7 @@ void frm_Setup::saveAndContinue() {
     setup.ChartBarInterval[i] = typedWhole(m_chartCombos[i]->currentText());
   }
   for (std::size_t i = 0; i < m_rates.size(); ++i) {
-    setup.ExchangeRates[i] = typedWithComma(m_rates[i]->text());
+    setup.ExchangeRates[i] = TypedValueWithComma(m_rates[i]->text());
   }
   WriteSetupFile(setup);
   closeWith(platform::kAnswerOk);

@@ -15,15 +15,15 @@ namespace kesto {
 
 namespace {
 
-constexpr int kWidthTwips = 3600;
+constexpr int kStatsWidthTwips = 3600;
 // The profit and loss boxes carry a heading and the names of their two columns,
 // one line more than the other boxes; the rows below move down by that line.
 constexpr int kHeadingLineTwips = 180;
-constexpr int kHeightTwips = 2820 + kHeadingLineTwips;
+constexpr int kStatsHeightTwips = 2820 + kHeadingLineTwips;
 constexpr int kLeftTwips = 120;
 constexpr int kRightTwips = 3420;
 constexpr int kLabelHeightTwips = 210;
-constexpr std::int32_t kWindowColor = BgrColor(224, 224, 224);
+constexpr std::int32_t kStatsWindowColor = BgrColor(224, 224, 224);
 constexpr std::int32_t kMarginDesignColor = BgrColor(192, 255, 192);
 
 // Labels are drawn a point smaller than the boxes, and smaller still should a
@@ -32,21 +32,13 @@ constexpr double kLabelPoints = 7.25;
 constexpr double kSmallestLabelPoints = 6.0;
 constexpr double kLabelPointStep = 0.25;
 
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
+QLabel* statsLabel(QWidget* parent, const char* name, const char* caption) {
   auto* l = new QLabel(QString::fromLatin1(caption), parent);
   l->setObjectName(name);
   QFont font = TradingFont();
   font.setPointSizeF(kLabelPoints);
   l->setFont(font);
   return l;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, const char* text) {
-  auto* b = new QLineEdit(QString::fromLatin1(text), parent);
-  b->setObjectName(name);
-  b->setFont(TradingFont());
-  b->setReadOnly(true);
-  return b;
 }
 
 int textWidth(const QFont& font, const QString& text) {
@@ -71,14 +63,15 @@ std::optional<std::pair<qsizetype, qsizetype>> widestBlanks(const QString& text)
 
 }  // namespace
 
-frm_stats::frm_stats() : ChildWindow("frm_stats", "Results Summary", kWidthTwips, kHeightTwips) {
+frm_stats::frm_stats()
+    : ChildWindow("frm_stats", "Results Summary", kStatsWidthTwips, kStatsHeightTwips) {
   QWidget* c = Content();
-  SetBackColor(c, kWindowColor);
+  SetBackColor(c, kStatsWindowColor);
 
-  m_label14 = label(c, "Label14", "Profit / Loss");
-  m_label7 = label(c, "Label7", "Ticks/pips          USD");
-  m_currentTicks = box(c, "CurrentTicksDisplay", "0");
-  m_currentValue = box(c, "CurrentValueDisplay", "0");
+  m_label14 = statsLabel(c, "Label14", "Profit / Loss");
+  m_label7 = statsLabel(c, "Label7", "Ticks/pips          USD");
+  m_currentTicks = TradingBox(c, "CurrentTicksDisplay", "0", true);
+  m_currentValue = TradingBox(c, "CurrentValueDisplay", "0", true);
   m_label14->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   PlaceTwips(m_label14, kLeftTwips, 30, 3240, kLabelHeightTwips);
   PlaceTwips(m_label7, kLeftTwips, 240, 3240, kLabelHeightTwips);
@@ -86,12 +79,12 @@ frm_stats::frm_stats() : ChildWindow("frm_stats", "Results Summary", kWidthTwips
   PlaceTwips(m_currentValue, 1800, 450, 1560, 285);
 
   constexpr int shift = kHeadingLineTwips;
-  m_label4 = label(c, "Label4", "Current Position");
-  m_label6 = label(c, "Label6", "Comm.");
-  m_label5 = label(c, "Label5", "% Ret");
-  m_long = box(c, "LongDisplay", "0");
-  m_commission = box(c, "CommissionDisplay", "00000.00");
-  m_percentageReturn = box(c, "PercentageReturnDisplay", "00.00");
+  m_label4 = statsLabel(c, "Label4", "Current Position");
+  m_label6 = statsLabel(c, "Label6", "Comm.");
+  m_label5 = statsLabel(c, "Label5", "% Ret");
+  m_long = TradingBox(c, "LongDisplay", "0", true);
+  m_commission = TradingBox(c, "CommissionDisplay", "00000.00", true);
+  m_percentageReturn = TradingBox(c, "PercentageReturnDisplay", "00.00", true);
   PlaceTwips(m_label4, 120, 630 + shift, 1080, kLabelHeightTwips);
   PlaceTwips(m_label6, 1260, 630 + shift, 1000, kLabelHeightTwips);
   PlaceTwips(m_label5, 2340, 630 + shift, kRightTwips - 2340, kLabelHeightTwips);
@@ -99,17 +92,17 @@ frm_stats::frm_stats() : ChildWindow("frm_stats", "Results Summary", kWidthTwips
   PlaceTwips(m_commission, 1260, 840 + shift, 1000, 285);
   PlaceTwips(m_percentageReturn, 2340, 840 + shift, 1020, 285);
 
-  m_label3 = label(c, "Label3", "Account Balance");
-  m_label2 = label(c, "Label2", "Current Trade Value USD");
-  m_accountBalance = box(c, "AccountBalanceDisplay", "0000000.00");
-  m_totalValue = box(c, "TotalValueDisplay", "0");
+  m_label3 = statsLabel(c, "Label3", "Account Balance");
+  m_label2 = statsLabel(c, "Label2", "Current Trade Value USD");
+  m_accountBalance = TradingBox(c, "AccountBalanceDisplay", "0000000.00", true);
+  m_totalValue = TradingBox(c, "TotalValueDisplay", "0", true);
   PlaceTwips(m_label3, 120, 1200 + shift, 1560, kLabelHeightTwips);
   PlaceTwips(m_label2, 1800, 1200 + shift, kRightTwips - 1800, kLabelHeightTwips);
   PlaceTwips(m_accountBalance, 120, 1410 + shift, 1560, 285);
   PlaceTwips(m_totalValue, 1800, 1410 + shift, 1560, 285);
 
-  m_label1 = label(c, "Label1", "Estimated Margin Required (USD)");
-  m_currentMargin = box(c, "currentMarginDisplay", "0");
+  m_label1 = statsLabel(c, "Label1", "Estimated Margin Required (USD)");
+  m_currentMargin = TradingBox(c, "currentMarginDisplay", "0", true);
   SetBackColor(m_currentMargin, kMarginDesignColor);
   PlaceTwips(m_label1, 120, 1770 + shift, kRightTwips - 120, kLabelHeightTwips);
   PlaceTwips(m_currentMargin, 120, 1980 + shift, 1560, 285);
@@ -147,7 +140,8 @@ void frm_stats::PlaceColumnNames() {
   int left = ticks.left();
   if (const auto blanks = widestBlanks(text)) {
     const int blanksMiddle =
-        (textWidth(font, text.left(blanks->first)) + textWidth(font, text.left(blanks->second))) / 2;
+        (textWidth(font, text.left(blanks->first)) + textWidth(font, text.left(blanks->second))) /
+        2;
     const int gapMiddle = (ticks.right() + 1 + money.left()) / 2;
     left = std::clamp(gapMiddle - blanksMiddle, ticks.left(),
                       std::max(ticks.left(), money.right() + 1 - width));

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "platform/services/services.h"
+#include "platform/text/locale_text.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/modal_form.h"
 #include "simulator/shell/window_layout.h"
+#include "simulator/trading/typed_number.h"
 
 namespace kesto {
 
@@ -26,6 +28,12 @@ void ApplyText(int number, const std::function<void(const QString&)>& apply) {
     throw;
   } catch (const std::exception&) {
   }
+}
+
+QString LanguageCaption(int number, const char* fallback) {
+  std::string text = Lexo_RTString(number);
+  if (text.empty()) text = fallback;
+  return QString::fromStdString(text);
 }
 
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
@@ -51,7 +59,7 @@ std::int32_t BackColor(const QWidget* widget) {
   return base.red() | (base.green() << 8) | (base.blue() << 16);
 }
 
-QLabel* NamedLabel(QWidget* parent, const char* name, const char* caption, bool wrap) {
+QLabel* NamedLabel(QWidget* parent, const QString& name, const char* caption, bool wrap) {
   auto* l = new QLabel(QString::fromLatin1(caption), parent);
   l->setObjectName(name);
   l->setWordWrap(wrap);
@@ -62,6 +70,12 @@ QLineEdit* NamedBox(QWidget* parent, const char* name) {
   auto* b = new QLineEdit(parent);
   b->setObjectName(name);
   return b;
+}
+
+QRadioButton* NamedOption(QWidget* parent, const QString& name, const char* caption) {
+  auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
+  o->setObjectName(name);
+  return o;
 }
 
 QGroupBox* NamedFrame(QWidget* parent, const char* name, const char* caption) {
@@ -87,5 +101,22 @@ QLineEdit* BoxLeftForCheck(const QWidget& form, QObject* watched, const QEvent* 
 }
 
 QFont TradingFont(bool bold) { return FormFont("Arial", 8.25, bold); }
+
+QLineEdit* TradingBox(QWidget* parent, const char* name, const char* text, bool locked) {
+  auto* b = new QLineEdit(QString::fromLatin1(text), parent);
+  b->setObjectName(name);
+  b->setFont(TradingFont());
+  b->setReadOnly(locked);
+  return b;
+}
+
+QString GeneralNumberText(double value) {
+  return QString::fromStdString(platform::formatGeneralNumber(value));
+}
+
+double TypedValue(const QString& text) { return LeadingNumber(text.toStdString()); }
+double TypedValueWithComma(const QString& text) {
+  return LeadingNumber(WithCommasAsPoints(text.toStdString()));
+}
 
 }  // namespace kesto

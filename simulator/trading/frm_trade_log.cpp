@@ -20,7 +20,7 @@ constexpr int kLoadWidthTwips = 10000;
 constexpr std::int32_t kGreyText = BgrColor(128, 128, 128);
 constexpr int kTextLoadFailed = 1072;
 constexpr int kTextLoadFailedReport = 1074;
-constexpr const char* kLoadLocation = "577";
+constexpr const char* kTradeLogLoadLocation = "577";
 
 QPlainTextEdit* listBox(QGroupBox* frame, const char* name) {
   auto* box = new QPlainTextEdit(frame);
@@ -90,7 +90,7 @@ void frm_Trade_Log::OnLoad() {
     throw;
   } catch (const std::exception&) {
     // The window keeps what it reached; the program goes on.
-    appServices().messageBox(Lexo_RTString(kTextLoadFailed) + kLoadLocation +
+    appServices().messageBox(Lexo_RTString(kTextLoadFailed) + kTradeLogLoadLocation +
                                  Lexo_RTString(kTextLoadFailedReport) +
                                  globalMessages().SupportSuffix,
                              platform::kMbOkOnly, "");

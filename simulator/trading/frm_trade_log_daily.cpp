@@ -16,7 +16,7 @@
 namespace kesto {
 
 namespace {
-constexpr int kTextCaptionLead = 1076;
+constexpr int kTextDailyLogCaptionLead = 1076;
 constexpr int kBoxMarginPixels = 10;
 }  // namespace
 
@@ -40,7 +40,7 @@ void frm_Trade_Log_Daily::OnLoad() {
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   // The caption names the log file and closes the parenthesis its lead opens.
   const std::string path = DailyTradeLogPath(appServices().programFolder()).string();
-  setWindowTitle(QString::fromStdString(Lexo_RTString(kTextCaptionLead) + path + ")"));
+  setWindowTitle(QString::fromStdString(Lexo_RTString(kTextDailyLogCaptionLead) + path + ")"));
   ReloadView();
   if (m_width > 0) SubWindowPlace(this).SetWidth(m_width);
 }

@@ -10,9 +10,6 @@ namespace kesto {
 
 namespace {
 
-constexpr double kInt32Min = static_cast<double>(std::numeric_limits<std::int32_t>::min());
-constexpr double kInt32Max = static_cast<double>(std::numeric_limits<std::int32_t>::max());
-
 std::int32_t overflow(const char* title) {
   appServices().messageBox("Overflow", platform::kMbOkOnly | platform::kMbInformation, title);
   return 0;

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace kesto {
+
+// The range of a 32-bit whole number, as doubles to compare a value with.
+inline constexpr double kInt32Min = static_cast<double>(std::numeric_limits<std::int32_t>::min());
+inline constexpr double kInt32Max = static_cast<double>(std::numeric_limits<std::int32_t>::max());
 
 // floor(x) and ceil(x) as 32-bit integers; outside that range a "Round Down" or
 // "Round Up" box tells of the overflow and the result is 0.

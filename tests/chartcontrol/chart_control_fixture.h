@@ -18,6 +18,7 @@
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/event_sink.h"
+#include "platform/canvas/canvas_types.h"
 #include "tests/support/qt_application.h"
 
 namespace plotvane::charttest {
@@ -28,6 +29,11 @@ namespace dispid = typelib::dispid;
 // The up and down colours the paint tests give their series.
 inline constexpr std::int32_t kUp = 0x00FF00;
 inline constexpr std::int32_t kDown = 0xFF0000;
+// The colours of a control no host has set any on: its fore and grid colours, and
+// the colour it gives every new series.
+inline constexpr platform::canvas::Color kDefaultForeColor = 0xFFFFFF;
+inline constexpr platform::canvas::Color kDefaultGridColor = 0x464646;
+inline constexpr platform::canvas::Color kNewSeriesColor = 0x0000FF;
 namespace eventid = typelib::eventid;
 using automation::Variant;
 

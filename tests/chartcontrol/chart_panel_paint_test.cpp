@@ -10,9 +10,6 @@
 namespace plotvane::charttest {
 namespace {
 
-constexpr canvas::Color kFore = 0xFFFFFF;
-constexpr canvas::Color kGrid = 0x464646;
-
 class PanelPaintTest : public ChartPaintTest {
 public:
   void SetUp() override {
@@ -57,11 +54,11 @@ TEST_F(PanelPaintTest, ValueScaleLabelsEveryCandidateInsideThePanel) {
                                                       "72.00", "84.00", "96.00"}));
   const canvas::CanvasCall first = dc.callsNamed("DrawText").front();
   EXPECT_EQ(first.args, (std::vector<int>{left + 2, 240, left + 2 + control->m_scaleWidth, 253}));
-  EXPECT_EQ(first.textColor, kFore);
+  EXPECT_EQ(first.textColor, kDefaultForeColor);
   EXPECT_EQ(first.bkMode, canvas::TRANSPARENT);
 
   // A dotted grid line for each label, from the left edge to the scale.
-  const std::vector<canvas::CanvasCall> grid = linesIn(kGrid);
+  const std::vector<canvas::CanvasCall> grid = linesIn(kDefaultGridColor);
   ASSERT_EQ(grid.size(), 8u);
   EXPECT_EQ(grid[0].pen.style, canvas::PS_DOT);
   EXPECT_EQ(grid[0].args, (std::vector<int>{left - 1, 246}));  // y(12) = 246.4
@@ -80,7 +77,7 @@ TEST_F(PanelPaintTest, ValueScaleOnTheLeftWithTheVolumePostfix) {
   ASSERT_FALSE(labels.empty());
   EXPECT_EQ(labels.front(), "12 K");
   EXPECT_EQ(dc.callsNamed("DrawText").front().args[0], 1);
-  const std::vector<canvas::CanvasCall> grid = linesIn(kGrid);
+  const std::vector<canvas::CanvasCall> grid = linesIn(kDefaultGridColor);
   ASSERT_FALSE(grid.empty());
   EXPECT_EQ(grid[0].args[0], 400);  // from the scale's edge + 2 to the right
 }

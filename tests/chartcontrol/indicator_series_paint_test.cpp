@@ -17,8 +17,6 @@ namespace {
 
 namespace canvas = platform::canvas;
 
-constexpr canvas::Color kRed = 0x0000FF;  // every new series' colour
-
 // A custom indicator, which calculates nothing, holding the records a test gives
 // it, over a source of as many records in the price panel.
 class IndicatorPaintTest : public IndicatorChartTest {
@@ -86,7 +84,7 @@ TEST_F(IndicatorPaintTest, WithTheScaleOnTheLeftTwoRecordsShowOneSegment) {
     for (int x = 0; x < 400; ++x) {
       const canvas::Color c = pixels.GetPixel(x, y);
       if (c == 0) continue;
-      EXPECT_EQ(c, kRed) << x << "," << y;
+      EXPECT_EQ(c, kNewSeriesColor) << x << "," << y;
       EXPECT_GE(x, x0) << y;
       EXPECT_LE(x, x1) << y;
       ++coloured;
@@ -110,7 +108,7 @@ TEST_F(IndicatorPaintTest, MissingValuesBreakTheLine) {
   EXPECT_EQ(segments(),
             (std::vector<std::vector<int>>{{80, yOf(5), 60, yOf(4)}, {100, yOf(6), 80, yOf(5)}}));
   const canvas::CanvasCall line = dc.callsNamed("LineTo")[0];
-  EXPECT_EQ(line.pen, (canvas::Pen{canvas::PS_SOLID, 1, kRed}));
+  EXPECT_EQ(line.pen, (canvas::Pen{canvas::PS_SOLID, 1, kNewSeriesColor}));
   // Nothing when the copy ends before the window starts, or when hidden.
   control->m_firstVisible = 7;
   control->m_lastVisible = 9;
@@ -127,14 +125,15 @@ TEST_F(IndicatorPaintTest, ColouredBySignWhenTheValuesCrossZeroElseByDirection) 
   setPixelsPerRecord(20);
   put(dispid::UpColor, {Variant(kUp)});
   put(dispid::DownColor, {Variant(kDown)});
-  EXPECT_EQ(colours(), std::vector<canvas::Color>(5, kRed));
+  EXPECT_EQ(colours(), std::vector<canvas::Color>(5, kNewSeriesColor));
   control->m_working.useLineSeriesUpDownColors = true;
   // The first record's line has no length and no pixel, but a pen all the same.
-  EXPECT_EQ(colours(), (std::vector<canvas::Color>{kDown, kRed, kUp, kUp, kUp}));
+  EXPECT_EQ(colours(), (std::vector<canvas::Color>{kDown, kNewSeriesColor, kUp, kUp, kUp}));
   series("C").EditValueAt(0, 2.0);
   control->m_needsRecalc = 0;
   update();
-  EXPECT_EQ(colours(), (std::vector<canvas::Color>{kRed, kDown, kUp, kRed, kDown}));
+  EXPECT_EQ(colours(),
+            (std::vector<canvas::Color>{kNewSeriesColor, kDown, kUp, kNewSeriesColor, kDown}));
   // The indicator's own up colour, without the control's switch.
   control->m_working.useLineSeriesUpDownColors = false;
   series("C").m_upColor = 0x123456;

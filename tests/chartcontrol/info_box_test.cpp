@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kCharWidth = 6;    // the fixed font's
 constexpr int kTextHeight = 12;  // the fixed font's line
-constexpr double kFirstDate = 2456000.5;
+constexpr double kInfoBoxFirstDate = 2456000.5;
 
 class InfoBoxTest : public ChartPaintTest {
 public:
@@ -26,8 +26,8 @@ public:
     addPanel();
     addSeries("ES.close", typelib::stLineChart, 0);
     addSeries("ES.volume", typelib::stVolumeChart, 0);
-    appendValues("ES.close", {100.25, 101.5, 102.75}, kFirstDate);
-    appendValues("ES.volume", {1200, 1500, 900}, kFirstDate);
+    appendValues("ES.close", {100.25, 101.5, 102.75}, kInfoBoxFirstDate);
+    appendValues("ES.volume", {1200, 1500, 900}, kInfoBoxFirstDate);
     put(dispid::ScalePrecision, {Variant(std::int32_t{2})});
     put(dispid::DisplayInfoText, {Variant::boolean(true)});
     put(dispid::VolumePostfixLetter, {Variant("K")});
@@ -51,7 +51,7 @@ public:
 TEST_F(InfoBoxTest, ThePanelListsTheDateRecordValueAndEverySeriesUnderTheMouse) {
   const int x = xOfRecord(2);
   const PixelRect bounds = panelAt(x, 100);
-  const std::string dateLine = control->FromJulianDate(kFirstDate + 1);
+  const std::string dateLine = control->FromJulianDate(kInfoBoxFirstDate + 1);
   EXPECT_EQ(box().m_displayText, dateLine + "\r\n" + "X  2\n" + yLine(100) + "ES.close  101.50\n" +
                                      "ES.volume  1500 K\n");
   EXPECT_TRUE(box().m_hasContent);
@@ -89,7 +89,7 @@ TEST_F(InfoBoxTest, AwayFromTheRecordsOnlyTheRecordAndValueLinesShow) {
 TEST_F(InfoBoxTest, AMissingOrShorterSeriesShowsItsLabelWithoutANumber) {
   put(dispid::IgnoreSeriesLengthErrors, {Variant::boolean(true)});
   addSeries("ES.open", typelib::stLineChart, 0);
-  appendValues("ES.open", {kNull, 99.0}, kFirstDate);
+  appendValues("ES.open", {kNull, 99.0}, kInfoBoxFirstDate);
   update();
   panelAt(xOfRecord(1), 100);
   EXPECT_NE(box().m_displayText.find("\nES.open  \n"), std::string::npos) << box().m_displayText;

@@ -19,9 +19,6 @@ namespace plotvane::charttest {
 namespace {
 
 constexpr canvas::Color kBack = 0x202020;
-constexpr canvas::Color kFore = 0xFFFFFF;  // ChartForeColor by default
-constexpr canvas::Color kGrid = 0x464646;  // Gridcolor by default
-constexpr canvas::Color kRed = 0x0000FF;   // a new series' colour
 
 bool sameImage(const QImage& a, const QImage& b) {
   return a.size() == b.size() &&
@@ -53,15 +50,15 @@ TEST_F(LineChartPaintTest, PaintsTheLineScaleAndAxisIntoTheBackBufferAndShowsIt)
   const int scaleWidth = control->m_scaleWidth;
   const int scaleLeft = 600 - scaleWidth;
   // The date axis' line and the value scale's border, in ChartForeColor.
-  for (int x = 0; x < 600; ++x) ASSERT_EQ(image.pixel(x, 220), kFore) << x;
-  for (int y = 0; y < 220; ++y) ASSERT_EQ(image.pixel(scaleLeft, y), kFore) << y;
+  for (int x = 0; x < 600; ++x) ASSERT_EQ(image.pixel(x, 220), kDefaultForeColor) << x;
+  for (int y = 0; y < 220; ++y) ASSERT_EQ(image.pixel(scaleLeft, y), kDefaultForeColor) << y;
 
   // The line's points: value 0 at y 218 and 9 at y 2, record r at p (r - 1).
   const double p = (600.0 - scaleWidth - 70) / 10;
   for (int r = 1; r <= 10; ++r) {
     const int x = static_cast<int>(p * (r - 1));
     const int y = static_cast<int>(218 - (r - 1) * 216.0 / 9);
-    EXPECT_EQ(image.pixel(x, y), kRed) << "record " << r;
+    EXPECT_EQ(image.pixel(x, y), kNewSeriesColor) << "record " << r;
   }
 
   // The plot area holds the background, the dotted grid rows and the line only;
@@ -70,8 +67,9 @@ TEST_F(LineChartPaintTest, PaintsTheLineScaleAndAxisIntoTheBackBufferAndShowsIt)
   for (int y = 0; y < 220; ++y) {
     for (int x = 0; x < scaleLeft; ++x) {
       const canvas::Color c = image.pixel(x, y);
-      ASSERT_TRUE(c == kBack || c == kGrid || c == kRed) << x << "," << y << " " << std::hex << c;
-      if (c == kGrid) gridRows.insert(y);
+      ASSERT_TRUE(c == kBack || c == kDefaultGridColor || c == kNewSeriesColor)
+          << x << "," << y << " " << std::hex << c;
+      if (c == kDefaultGridColor) gridRows.insert(y);
     }
   }
   EXPECT_GE(gridRows.size(), 3u);  // YGrid is on by default
@@ -79,7 +77,7 @@ TEST_F(LineChartPaintTest, PaintsTheLineScaleAndAxisIntoTheBackBufferAndShowsIt)
     if (gridRows.count(y) != 0) continue;
     for (int x = 0; x < scaleLeft; ++x) {
       const canvas::Color c = image.pixel(x, y);
-      ASSERT_TRUE(c == kBack || c == kRed) << x << "," << y;
+      ASSERT_TRUE(c == kBack || c == kNewSeriesColor) << x << "," << y;
     }
   }
   // Labels: text in the scale beside each grid row.
@@ -204,7 +202,7 @@ TEST_F(LineChartPaintTest, ForcePaintPaintsAtOnceAndResetsTheMouseState) {
   call(dispid::ForcePaint);
   EXPECT_EQ(paints(), 1);
   EXPECT_TRUE(sameImage(front().image(), back().image()));
-  EXPECT_EQ(front().pixel(0, 220), kFore);
+  EXPECT_EQ(front().pixel(0, 220), kDefaultForeColor);
   EXPECT_EQ(control->m_mouseMode, 1);
   EXPECT_EQ(control->m_zoomArmed, 0);
   EXPECT_EQ(control->m_zoomStartX, -1);
@@ -219,7 +217,7 @@ TEST_F(LineChartPaintTest, XGridPutPaintsAtOnceWithGridColumnsAtTheDateLabels) {
   EXPECT_EQ(control->m_labelX[0], 0);
   const int x = control->m_labelX[1];
   int dots = 0;
-  for (int y = 0; y < 220; ++y) dots += front().pixel(x, y) == kGrid ? 1 : 0;
+  for (int y = 0; y < 220; ++y) dots += front().pixel(x, y) == kDefaultGridColor ? 1 : 0;
   EXPECT_GT(dots, 20);
 }
 
@@ -229,8 +227,8 @@ TEST_F(LineChartPaintTest, ShowLastTickMarksTheValueInTheScaleUntilTheNextPaint)
   call(dispid::ShowLastTick, {Variant("line"), Variant(4.5)});
   const int y = static_cast<int>(panel(0).ValueToPixel(4.5));
   const int x = 600 - control->m_scaleWidth + 3;
-  EXPECT_EQ(back().pixel(x, y), kRed);
-  EXPECT_EQ(front().pixel(x, y), kRed);
+  EXPECT_EQ(back().pixel(x, y), kNewSeriesColor);
+  EXPECT_EQ(front().pixel(x, y), kNewSeriesColor);
   // The value's text is drawn in the inverse of the series' colour.
   int text = 0;
   for (int yy = y; yy < y + 12; ++yy) {
@@ -454,7 +452,7 @@ TEST_F(ChartPaintTest, SampleMarketShowsCandlesVolumeAndScales) {
   auto inkIn = [&](int left, int top, int right, int bottom) {
     int ink = 0;
     for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) ink += back().pixel(x, y) == kFore ? 1 : 0;
+      for (int x = left; x < right; ++x) ink += back().pixel(x, y) == kDefaultForeColor ? 1 : 0;
     }
     return ink;
   };

@@ -218,7 +218,7 @@ TEST_F(PlotvaneCtrlTest, ErrorsCarryTheirCodeAndText) {
       {kTooManyPanels, 0x800A03F2},
       {control_error::kGeneralTemplateSignature, 0x800A03F2},
       {kNonIndicatorInGeneralTemplate, 0x800A03F2},
-      {kObjectTemplateSignature, 0x800A03F2},
+      {control_error::kObjectTemplateSignature, 0x800A03F2},
       {kSavingTypeNotSupported, 0x800A03F2},
       {kLoadingTypeNotSupported, 0x800A03F2},
       {kInvalidIndicator, 0x800A04C9},

@@ -46,11 +46,6 @@ canvas::Pen DottedPen(const LineStudy& study) {
   return pen;
 }
 
-void DrawSegment(canvas::Canvas& dc, int x1, int y1, int x2, int y2) {
-  dc.MoveTo(x1, y1);
-  dc.LineTo(x2, y2);
-}
-
 void DrawRangeMarks(canvas::Canvas& dc, const LineStudy& study, int a, int b) {
   if (study.m_panel == nullptr) return;
   const int top = PixelOf(study.m_panel->m_top);

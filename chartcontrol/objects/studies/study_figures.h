@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "chartcontrol/core/column_lines.h"  // DrawSegment
 #include "chartcontrol/objects/studies/line_study_box.h"
 #include "platform/canvas/canvas_types.h"
 
@@ -26,8 +27,6 @@ void DrawBoxHandles(platform::canvas::Canvas& dc, const LineStudy& study);
 bool NearAnyLine(const LineStudy& study, std::span<const FigureLine> lines);
 // The dotted pen of the study's width and colour.
 platform::canvas::Pen DottedPen(const LineStudy& study);
-// A segment with the canvas' current pen.
-void DrawSegment(platform::canvas::Canvas& dc, int x1, int y1, int x2, int y2);
 // The two dotted verticals at the columns a and b from the top of the study's
 // panel to its bottom, which show the records a study reads while it is drawn or
 // moved.
