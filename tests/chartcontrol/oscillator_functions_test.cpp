@@ -4,8 +4,6 @@
 // and cursor positions they leave, and periods or cycles from anywhere.
 #include <gtest/gtest.h>
 
-#include "tests/chartcontrol/ta_fixture.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -14,27 +12,18 @@
 
 #include "chartcontrol/indicators/moving_averages.h"
 #include "chartcontrol/indicators/oscillators.h"
+#include "tests/chartcontrol/ta_fixture.h"
 
 namespace plotvane {
 namespace {
 
-using tatest::kIntMin;
-using tatest::kIntMax;
-using tatest::kNull;
-using tatest::ColumnValues;
 using tatest::ColumnNames;
-
-
-bool Near(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); }
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                const std::string& what) {
-  ASSERT_EQ(actual.size(), expected.size()) << what;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_TRUE(Near(actual[i], expected[i]))
-        << what << " at position " << i + 1 << ": " << actual[i] << " vs " << expected[i];
-  }
-}
+using tatest::ColumnValues;
+using tatest::ExpectNear;
+using tatest::kIntMax;
+using tatest::kIntMin;
+using tatest::kNull;
+using tatest::Near;
 
 std::vector<double> Count(int from, int to) {
   std::vector<double> values;
@@ -159,7 +148,8 @@ TEST_F(TaOscillatorFunctionsTest, TrueRangeTakesTheGapToThePreviousClose) {
 
 TEST_F(TaOscillatorFunctionsTest, TrueRangeEqualsTheTextbook) {
   WavyBars(60);
-  const std::vector<double> out = ColumnValues(*TaOscillators::TrueRange(cursor, input, "TR"), "TR");
+  const std::vector<double> out =
+      ColumnValues(*TaOscillators::TrueRange(cursor, input, "TR"), "TR");
   for (int i = 2; i <= 60; ++i) {
     const double expected =
         std::max({H(i) - L(i), std::fabs(H(i) - C(i - 1)), std::fabs(C(i - 1) - L(i))});
@@ -185,9 +175,9 @@ TEST_F(TaOscillatorFunctionsTest, ParabolicSarFactorOvershootsTheMaximumByLessTh
   Add("High", high);
   Add("Low", low);
   const std::vector<double> sar =
-      ColumnValues(*TaOscillators::ParabolicSAR(cursor, *input.Find("High"), *input.Find("Low"), 0.02,
-                                          0.05, "SAR"),
-             "SAR");
+      ColumnValues(*TaOscillators::ParabolicSAR(cursor, *input.Find("High"), *input.Find("Low"),
+                                                0.02, 0.05, "SAR"),
+                   "SAR");
   double expected = 9;
   const double factors[] = {0.02, 0.04, 0.06, 0.06, 0.06, 0.06, 0.06};
   for (int i = 2; i <= 8; ++i) {
@@ -201,9 +191,9 @@ TEST_F(TaOscillatorFunctionsTest, ParabolicSarReversesAtTheExtreme) {
   Add("High", {10, 11, 9, 8});
   Add("Low", {9, 10, 7, 6});
   const std::vector<double> sar =
-      ColumnValues(*TaOscillators::ParabolicSAR(cursor, *input.Find("High"), *input.Find("Low"), 0.02,
-                                          0.2, "SAR"),
-             "SAR");
+      ColumnValues(*TaOscillators::ParabolicSAR(cursor, *input.Find("High"), *input.Find("Low"),
+                                                0.02, 0.2, "SAR"),
+                   "SAR");
   EXPECT_TRUE(Near(sar[1], 9.02));
   EXPECT_EQ(sar[2], 11.0);
   // Short now, extreme 7, factor back at 0.02: 11 + 0.02 * (7 - 11).
@@ -366,7 +356,8 @@ TEST_F(TaRangeOscillatorsTest, StochasticWorkedValues) {
 
 TEST_F(TaRangeOscillatorsTest, WilliamsAndStochasticAtTheRangeEnds) {
   SteadyBars(10);
-  const std::vector<double> r = ColumnValues(*TaOscillators::WilliamsPctR(cursor, input, 3, "R"), "R");
+  const std::vector<double> r =
+      ColumnValues(*TaOscillators::WilliamsPctR(cursor, input, 3, "R"), "R");
   for (int i = 4; i <= 10; ++i) EXPECT_EQ(r[i - 1], -25.0) << i;
   TaTable ends;
   TaCursor c;
@@ -392,7 +383,8 @@ TEST_F(TaRangeOscillatorsTest, WilliamsAndStochasticAtTheRangeEnds) {
 TEST_F(TaRangeOscillatorsTest, WilliamsEqualsTheTextbook) {
   WavyBars(60);
   const int p = 7;
-  const std::vector<double> out = ColumnValues(*TaOscillators::WilliamsPctR(cursor, input, p, "R"), "R");
+  const std::vector<double> out =
+      ColumnValues(*TaOscillators::WilliamsPctR(cursor, input, p, "R"), "R");
   for (int k = p + 1; k <= 60; ++k) {
     double hh = H(k), ll = L(k);
     for (int j = k - p + 1; j <= k; ++j) {
@@ -424,8 +416,8 @@ TEST_F(TaRangeOscillatorsTest, UltimateOscillatorOfIdenticalBars) {
 TEST_F(TaRangeOscillatorsTest, UltimateOscillatorEqualsTheTextbook) {
   WavyBars(70);
   const int cycles[] = {40, 3, 2};
-  const std::vector<double> out =
-      ColumnValues(*TaOscillators::Ultimate(cursor, input, cycles[0], cycles[1], cycles[2], "U"), "U");
+  const std::vector<double> out = ColumnValues(
+      *TaOscillators::Ultimate(cursor, input, cycles[0], cycles[1], cycles[2], "U"), "U");
   for (int k = 1; k <= 40; ++k) EXPECT_EQ(out[k - 1], 0.0);
   for (int k = 41; k <= 70; ++k) {
     double ratio[3];

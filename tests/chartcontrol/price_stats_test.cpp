@@ -5,29 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/chartcontrol/ta_fixture.h"
-
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "tests/chartcontrol/ta_fixture.h"
+
 namespace plotvane {
 namespace {
 
-using tatest::kIntMin;
-using tatest::kIntMax;
-using tatest::kNull;
 using tatest::ColumnValues;
-
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                const char* what) {
-  ASSERT_EQ(actual.size(), expected.size()) << what;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(actual[i], expected[i], 1e-12 * std::max(1.0, std::fabs(expected[i])))
-        << what << " at position " << i + 1;
-  }
-}
+using tatest::ExpectNear;
+using tatest::kIntMax;
+using tatest::kIntMin;
+using tatest::kNull;
 
 // An input table of named columns, the cursor bound to it.
 class TaPriceStatsTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -65,6 +66,20 @@ inline void ExpectValues(const std::vector<double>& actual, const std::vector<do
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i)
     EXPECT_TRUE(Close(actual[i], expected[i])) << "at " << i;
+}
+
+// Within 1e-12 of the expected value: relative above 1, absolute below.
+inline bool Near(double actual, double expected) {
+  return std::fabs(actual - expected) <= 1e-12 * std::max(1.0, std::fabs(expected));
+}
+
+inline void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
+                       std::string_view what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_TRUE(Near(actual[i], expected[i]))
+        << what << " at position " << i + 1 << ": " << actual[i] << " vs " << expected[i];
+  }
 }
 
 // A wavy positive series with no flat stretch.
