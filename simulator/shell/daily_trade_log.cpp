@@ -115,6 +115,9 @@ void appendDayBlock(const fs::path& folder, const std::string& block) {
   // The old log and the new day are written together and replace the log in one
   // step, so a failed write never leaves half a day in it; the replacement does not
   // need the old file's read-only attribute cleared.
+  // A last line left without its line end (an edited log or template) is ended
+  // first: the day's first trade line must not run on from it.
+  if (!content.empty() && content.back() != '\n' && content.back() != '\r') content += kLineEnd;
   content += platform::utf8ToCp1252(block);
   platform::writeFileAtomically(logPath, content);
   platform::setReadOnly(logPath, true);

@@ -26,7 +26,8 @@ std::filesystem::path DailyTradeLogTemplatePath(const std::filesystem::path& pro
 
 // Appends the live trades of rows 1 to `OrderCounter`, an empty line, the summary
 // line and an empty line, creating the log from the template (or empty) when it
-// is missing, and leaves the log read-only. A trade number beyond the table is
+// is missing, and leaves the log read-only. A log whose last line has no line end
+// gets one first, so the day starts on a line of its own. A trade number beyond the table is
 // reported with the standard error messages and ends the program. A log that
 // cannot be read or written is shown with its path and the system's reason, with
 // Retry (which tries again) and Cancel (which reports the error the standard way

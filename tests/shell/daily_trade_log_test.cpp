@@ -131,6 +131,44 @@ TEST_F(DailyTradeLogTest, SecondDayIsAppendedToTheReadOnlyLog) {
   EXPECT_TRUE(platform::isReadOnly(logPath()));
 }
 
+// A log (or a template) whose last line has no line end, as an editor may leave
+// it, gets one before the day, so the day's first line stands on its own; a log
+// that ends with a line end of any kind is appended to as it is.
+TEST_F(DailyTradeLogTest, DayStartsOnItsOwnLineAfterAnUnendedLastLine) {
+  struct Case {
+    const char* name;
+    bool inTemplate;
+    std::string before;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"log without final line end", false, "Trade\tAmount", "Trade\tAmount\r\n"},
+      {"template without final line end", true, "Trade\tAmount", "Trade\tAmount\r\n"},
+      {"log ending in CR LF", false, "a\r\n", "a\r\n"},
+      {"log ending in a lone LF", false, "a\n", "a\n"},
+      {"log ending in a lone CR", false, "a\r", "a\r"},
+      {"empty log", false, "", ""},
+  };
+  addTrade(1, at(9, 31), "Buy", 2, 1234.5);
+  const std::string day =
+      "1\t3/15/2010 9:31:00 AM\tES\tBuy\t2\t-1234.5\t50\t-2.34\t-123452.34\r\n" +
+      summary("3/15/2010", "-2.35", "-123452.34");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (fs::exists(logPath())) platform::setReadOnly(logPath(), false);
+    fs::remove(logPath());
+    fs::remove(templatePath());
+    writeFile(c.inTemplate ? templatePath() : logPath(), c.before);
+
+    WriteDailyTradeLog(m_book, m_inputs);
+
+    EXPECT_EQ(readLog(), c.kept + day);
+    if (c.inTemplate) {
+      EXPECT_EQ(platform::readFileBytes(templatePath()), c.before);
+    }
+  }
+}
+
 // No line is written and the sums are empty: the day's commission is 0 even
 // with a commission set, since no trade line carries one.
 TEST_F(DailyTradeLogTest, DayWithoutLiveTradesWritesOnlyTheSummary) {
