@@ -23,6 +23,9 @@ TEST_F(FileUtilTest, ReadsWholeFilesAndNothingElse) {
   EXPECT_EQ(readFileBytes(file), std::string("x\0y", 3));
   EXPECT_FALSE(readFileBytes(m_folder / "missing"));
   EXPECT_FALSE(readFileBytes(m_folder));  // a folder is no file
+  // A file whose reading fails (here with an input/output error) is nothing too,
+  // never an exception nor the part read before the failure.
+  EXPECT_FALSE(readFileBytes("/proc/self/mem"));
 }
 
 TEST_F(FileUtilTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {

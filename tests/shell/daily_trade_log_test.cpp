@@ -386,6 +386,13 @@ TEST_F(DailyTradeLogTest, ViewOfAMissingLogIsNothing) {
   EXPECT_EQ(LoadDailyTradeLogView(), std::nullopt);
 }
 
+// A log whose reading fails part way (an input/output error, as a failing disk or
+// share gives) is nothing as well, so the window keeps the text it had.
+TEST_F(DailyTradeLogTest, ViewOfALogThatCannotBeReadIsNothing) {
+  fs::create_symlink("/proc/self/mem", logPath());
+  EXPECT_EQ(LoadDailyTradeLogView(), std::nullopt);
+}
+
 TEST_F(DailyTradeLogTest, ViewShowsWhatASaveWrote) {
   addTrade(1, at(9, 31), "Buy", 2, 1234.5);
   addTrade(2, at(10, 5), "Sell", 1, 1240.25);
