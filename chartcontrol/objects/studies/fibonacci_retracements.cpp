@@ -90,14 +90,7 @@ void FibonacciRetracements::DrawStep(int step, int x, int y) {
     m_nextThirdY = y;
     DrawPreview(m_preview);
   } else if (step == 4) {
-    m_x1 = m_anchorX;
-    m_y1 = m_anchorY;
-    m_x2 = x;
-    m_y2 = y;
-    if (m_anchorX > x) {
-      std::swap(m_x1, m_x2);
-      std::swap(m_y1, m_y2);
-    }
+    PlaceFromAnchor(x, y);
     m_swingSet = true;
   } else if (step == 3) {
     m_thirdX = m_nextThirdX = x;

@@ -220,8 +220,7 @@ void LineStudy::InvertSegment(canvas::Canvas& dc, const StudyRect& line) {
   RestoreClip(dc);
 }
 
-void LineStudy::CompleteDrawing(int x, int y) {
-  CPlotvaneCtrl& control = *m_owner;
+void LineStudy::PlaceFromAnchor(int x, int y) {
   m_x1 = m_anchorX;
   m_y1 = m_anchorY;
   m_x2 = x;
@@ -230,6 +229,11 @@ void LineStudy::CompleteDrawing(int x, int y) {
     std::swap(m_x1, m_x2);
     std::swap(m_y1, m_y2);
   }
+}
+
+void LineStudy::CompleteDrawing(int x, int y) {
+  CPlotvaneCtrl& control = *m_owner;
+  PlaceFromAnchor(x, y);
   m_anchorX = 0;
   m_anchorY = 0;
   control.m_objectEditing = 0;

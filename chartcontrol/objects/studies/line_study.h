@@ -199,6 +199,8 @@ protected:
   // The last click of a two-click drawing: the points from the anchor and the
   // click (point 1 the left one), converted, painted, and UserDrawingComplete.
   void CompleteDrawing(int x, int y);
+  // Points 1 and 2 from the anchor and (x, y), the left one first.
+  void PlaceFromAnchor(int x, int y);
   // A left-button press in the panel: a press on a selectable study selects it
   // alone and begins a drag (BeginDrag); any other press deselects it.
   void PressStudy(int x, int y);
