@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds Tarvento and runs every test headless: once in an optimised build, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; between the two, builds the
+# program as the start command does and checks that it starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
+# xvfb: the start-up check runs the program under a virtual display.
+bash tools/install-deps.sh xvfb xauth
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # The compiler cache keys on paths relative to the checkout, so a fresh clone on a machine
@@ -15,6 +17,14 @@ export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVENTO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
+
+# The program as a newcomer gets it: a fresh folder built as the start command builds
+# it, then the program started under a virtual display far enough to find every file
+# it loads and to register and create its chart control (in a registry of its own).
+rm -rf build-start
+bash tools/build-program.sh build-start
+env -u QT_QPA_PLATFORM TARVENTO_REGISTRY="$PWD/build-start/registry.txt" \
+  xvfb-run -a -s '-screen 0 1600x1000x24' build-start/bin/kesto --startup-check
 
 # Line tables only (-g1): the reports name files and lines, and the build takes a third less.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \

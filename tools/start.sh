@@ -3,9 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVENTO_BENCH=OFF >/dev/null
-cmake --build build --target kesto
+bash tools/build-program.sh build
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Tarvento is a desktop program and needs a display, but neither DISPLAY nor" >&2

@@ -20,7 +20,6 @@ namespace kesto {
 
 namespace {
 
-constexpr const char* kLanguageFileName = "LANGUAGE.DAT";
 constexpr const char* kHeaderSection = "Lexo";
 // The header's values are read into a 64-character buffer: at most 63 characters.
 constexpr std::size_t kKeyBufferSize = 64;

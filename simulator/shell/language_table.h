@@ -7,6 +7,9 @@
 
 namespace kesto {
 
+// The language file, in the program folder.
+inline constexpr const char* kLanguageFileName = "LANGUAGE.DAT";
+
 // The daily trade log's base name, the same in every language and valid before the
 // table is loaded.
 inline constexpr const char* LogFileName = "LogFile";

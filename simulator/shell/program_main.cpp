@@ -1,6 +1,7 @@
 #include "simulator/shell/program_main.h"
 
 #include <QApplication>
+#include <iostream>
 #include <string>
 
 #include "platform/text/locale_text.h"
@@ -12,11 +13,15 @@
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/startup.h"
+#include "simulator/shell/startup_check.h"
 
 namespace kesto {
 
 int RunKesto(int argc, char** argv) {
   QApplication application(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == kStartupCheckSwitch) return RunStartupCheck(std::cout);
+  }
   platform::QtServices services;
   setAppServices(&services);
   platform::setCurrentTextLocale(platform::textLocaleFromSystem());
