@@ -578,6 +578,8 @@ void RewindAFullDayToItsLastMinute(benchmark::State& state) {
         controls[static_cast<std::size_t>(number - 1)].get();
   }
   rewind.programFolder = folder.path();
+  // The charts show the drawings they save, so each rewind writes and reads them.
+  rewind.drawingsLoaded = [](int) { return true; };
   rewind.clearChartValues = [&](int number) {
     for (const char* field : {".open", ".high", ".low", ".close", ".volume"}) {
       invoke(charts.control(number), dispid::ClearValues, automation::kInvokeMethod,

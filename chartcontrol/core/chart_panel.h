@@ -162,6 +162,9 @@ public:
   // Returns the scale's rectangle inside its border line, or an empty rectangle
   // when the range has nothing to show.
   PixelRect DrawValueScale(platform::canvas::Canvas& dc);
+  // The top has passed the bottom, as it does for a moment while the panels are
+  // arranged one edge at a time: the panel draws nothing and takes no clicks.
+  bool IsInverted() const { return m_top > m_bottom; }
   // The front layer drawn after the panel has painted: the series' selection
   // marks, the front markers' selection and the front line studies once more.
   void PaintOverlays(platform::canvas::Canvas& dc);

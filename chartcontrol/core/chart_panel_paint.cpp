@@ -106,6 +106,10 @@ void ChartPanel::Paint(canvas::Canvas& dc) {
   if (!m_dirty || m_owner == nullptr) return;
   CPlotvaneCtrl& control = *m_owner;
   m_dirty = 0;
+  if (IsInverted()) {
+    m_rect = {};
+    return;
+  }
   m_rect = {0, PixelOf(m_top), control.m_plotWidth, PixelOf(m_bottom)};
   FillBackground(dc, m_rect);
   DrawValueScale(dc);
@@ -139,6 +143,7 @@ void ChartPanel::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
 }
 
 void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
+  if (IsInverted()) return;
   for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->DrawSelection(dc);
   for (std::size_t i = 0; i < m_symbols.size(); ++i) {
     if (m_symbols[i]->m_zOrder == kZOrderFront) m_symbols[i]->DrawSelection(dc);
@@ -149,7 +154,7 @@ void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
 }
 
 PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
-  if (m_owner == nullptr || m_max == m_min) return {};
+  if (m_owner == nullptr || m_max == m_min || IsInverted()) return {};
   CPlotvaneCtrl& control = *m_owner;
   control.m_scaleDrawn = 0;
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());

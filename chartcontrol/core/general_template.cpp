@@ -94,6 +94,22 @@ void GeneralTemplateSerializer::PrepareRead() {
       if (series.m_type == kIndicatorType) names.push_back(series.m_name);
     }
   }
+  // The extra lines of an indicator with several outputs go with it; left behind,
+  // they would hold a panel the file's blocks are read into, and the indicator
+  // would take them back there when it is calculated again.
+  std::vector<std::string> outputs;
+  for (int p = 0; p < visible; ++p) {
+    const ChartPanel& panel = m_control.PanelAt(p);
+    for (int i = 0; i < panel.SeriesCount(); ++i) {
+      const ChartSeries& series = *panel.SeriesAt(i);
+      if (series.m_type == kIndicatorType || series.m_ownerKey.empty()) continue;
+      const bool owned = std::any_of(
+          names.begin(), names.end(),
+          [&series](const std::string& name) { return NameEquals(series.m_ownerKey, name); });
+      if (owned) outputs.push_back(series.m_name);
+    }
+  }
+  for (const std::string& name : outputs) m_control.RemoveSeries(name);
   for (const std::string& name : names) m_control.RemoveSeries(name);
   // The drawings of every panel (markers, texts, line studies) go with them.
   m_control.ReleaseAll(false);

@@ -546,34 +546,27 @@ void getPanelY2(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
       Variant(panel != nullptr ? static_cast<std::int32_t>(panel->m_bottom) : std::int32_t{-1});
 }
 
-// A new top must stay above the panel's own bottom and below the top of the panel
-// above, whose bottom moves with it; otherwise nothing is stored. The layout is
-// worked out again in every case.
+// A new top is stored as given and the bottom of the panel above moves with it.
+// An arrangement that moves the tops from the top down passes through panels
+// whose top lies below their bottom; the layout is worked out again in every
+// case, and such a panel draws nothing until its bottom follows.
 void putPanelY1(CPlotvaneCtrl& control, const CallArgs& args) {
   const std::int32_t index = args.longAt(0);
-  const double top = args.longAt(1);
   if (ChartPanel* panel = visiblePanel(control, index)) {
-    const bool belowAbove = index == 0 || top > control.PanelAt(index - 1).m_top;
-    if (top < panel->m_bottom && belowAbove) {
-      panel->m_top = top;
-      if (index > 0) control.PanelAt(index - 1).m_bottom = top;
-    }
+    const double top = args.longAt(1);
+    panel->m_top = top;
+    if (index > 0) control.PanelAt(index - 1).m_bottom = top;
   }
   control.Relayout();
 }
 
-// A new bottom must stay below the panel's own top and, when the panel below is
-// shown, above that panel's bottom; the top of the panel below moves with it.
+// A new bottom is stored as given and the top of the panel below moves with it.
 void putPanelY2(CPlotvaneCtrl& control, const CallArgs& args) {
   const std::int32_t index = args.longAt(0);
-  const double bottom = args.longAt(1);
   if (ChartPanel* panel = visiblePanel(control, index)) {
-    const bool aboveBelow = index + 1 >= kPanelCount || !control.PanelAt(index + 1).m_visible ||
-                            bottom < control.PanelAt(index + 1).m_bottom;
-    if (bottom > panel->m_top && aboveBelow) {
-      panel->m_bottom = bottom;
-      if (index + 1 < kPanelCount) control.PanelAt(index + 1).m_top = bottom;
-    }
+    const double bottom = args.longAt(1);
+    panel->m_bottom = bottom;
+    if (index + 1 < kPanelCount) control.PanelAt(index + 1).m_top = bottom;
   }
   control.Relayout();
 }

@@ -185,8 +185,8 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
     bool onSeparator = false;
     for (int p = 0; p < kPanelCount; ++p) {
       const ChartPanel& panel = PanelAt(p);
-      if (panel.m_visible && p != lowest && panel.m_bottom - kSeparatorReach < y &&
-          y < panel.m_bottom + kSeparatorReach) {
+      if (panel.m_visible && p != lowest && !panel.IsInverted() &&
+          panel.m_bottom - kSeparatorReach < y && y < panel.m_bottom + kSeparatorReach) {
         onSeparator = true;
       }
     }
@@ -420,6 +420,11 @@ void CPlotvaneCtrl::DropSeparator(int y) {
   const int i = m_separatorPanel;
   if (i < 0 || i >= kPanelCount) return;
   const auto shown = [this](int p) { return p >= 0 && p < kPanelCount && PanelAt(p).m_visible; };
+  // A panel caught in the middle of an arrangement has no edge to drag.
+  if (PanelAt(i).IsInverted()) {
+    UpdateChart(false);
+    return;
+  }
   double at = std::min(y, m_plotHeight - 20);
   if (shown(i + 2) && at > PanelAt(i + 2).m_top) at = std::trunc(PanelAt(i + 2).m_top) - 2;
   ChartPanel& panel = PanelAt(i);

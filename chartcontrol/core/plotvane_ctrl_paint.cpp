@@ -125,7 +125,7 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
     // A panel that is not painted again keeps what it showed; the series is not
     // drawn over it twice.
     if (m_priceSeries != nullptr && m_priceSeries->m_panel != nullptr &&
-        m_priceSeries->m_panel->m_dirty) {
+        m_priceSeries->m_panel->m_dirty && !m_priceSeries->m_panel->IsInverted()) {
       m_priceSeries->Paint(back);
     }
     m_dateScale.Paint(back, *this);
@@ -240,7 +240,10 @@ void CPlotvaneCtrl::ShowLastTick(const std::string& name, double value) {
     if (ChartSeries* found = panel->FindSeries(name)) series = found;
   }
   canvas::Canvas* back = m_buffers->backCanvas();
-  if (series == nullptr || series->m_panel == nullptr || back == nullptr) return;
+  if (series == nullptr || series->m_panel == nullptr || series->m_panel->IsInverted() ||
+      back == nullptr) {
+    return;
+  }
 
   canvas::Rect marker{m_plotWidth - m_scaleWidth + 1, 0, m_plotWidth + m_scaleWidth, 0};
   if (m_props.scaleAlignment == 1) marker = {1, 0, m_scaleWidth - 1, 0};

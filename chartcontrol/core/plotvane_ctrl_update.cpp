@@ -124,10 +124,19 @@ void CPlotvaneCtrl::OnSize(int width, int height) {
     // A control that had no height yet has no proportions to keep.
     if (m_plotHeight > 0) {
       for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
-        if (panel->m_visible) panel->m_bottom = panel->m_bottom / m_plotHeight * plotHeight;
+        // Multiplied first, so that a bottom of whole pixels stays whole when the
+        // height does not change.
+        if (panel->m_visible) panel->m_bottom = panel->m_bottom * plotHeight / m_plotHeight;
       }
     }
-    ChartPanel& lowest = PanelAt(LowestPanel());
+    // The panels are stacked in their order: the last one shown reaches the
+    // bottom, even while an arrangement has left a panel above it with a lower
+    // top.
+    int last = 0;
+    for (int p = 0; p < kPanelCount; ++p) {
+      if (PanelAt(p).m_visible) last = p;
+    }
+    ChartPanel& lowest = PanelAt(last);
     if (plotHeight - 2 > lowest.m_bottom) lowest.m_bottom = plotHeight;
     for (int p = 1; p < kPanelCount; ++p) {
       if (PanelAt(p).m_visible) PanelAt(p).m_top = PanelAt(p - 1).m_bottom;

@@ -107,6 +107,23 @@ void ApplyPriceStyle(ChartControl& chart, const SetupRecord& setup, int checkedI
   chart.call(dispid::Update);
 }
 
+int PriceStyleItemOf(ChartControl& chart) {
+  switch (chart.get(dispid::PriceStyle).longValue()) {
+    case typelib::psPointAndFigure: return kPointAndFigureItem;
+    case typelib::psRenko: return kRenkoItem;
+    case typelib::psKagi: return kKagiItem;
+    case typelib::psThreeLineBreak: return kThreeLineBreakItem;
+    case typelib::psEquiVolume: return kEquivolumeItem;
+    case typelib::psEquiVolumeShadow: return kEquivolumeShadowItem;
+    case typelib::psCandleVolume: return kCandleVolumeItem;
+    default: break;
+  }
+  const std::string close = chart.get(dispid::Symbol).stringValue() + ".close";
+  const std::int32_t type = chart.get(dispid::SeriesType, {Variant(close)}).longValue();
+  return type == typelib::stStockBarChart || type == typelib::stStockBarChartHLC ? kOhlcBarItem
+                                                                                 : kCandleStickItem;
+}
+
 void ApplyScaleAndGrid(ChartControl& chart, const SetupRecord& setup) {
   chart.put(dispid::ScaleAlignment,
             Variant(std::int32_t{setup.ScaleAlignLeft == 1 ? typelib::stAlignLeft

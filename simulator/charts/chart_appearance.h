@@ -35,6 +35,11 @@ void ApplyChartColors(ChartControl& chart, const SetupRecord& setup, const std::
 // control's own symbol.
 void ApplyPriceStyle(ChartControl& chart, const SetupRecord& setup, int checkedItem);
 
+// The Price Styles item of the style the chart draws (after a template has set
+// it, for instance): its price style, and for the standard style the type of
+// its close series, bars or candles.
+int PriceStyleItemOf(ChartControl& chart);
+
 // Scale side, scale type (put only for a semi-logarithmic scale), the value grid
 // (horizontal lines at the value labels), the time grid (vertical lines at the
 // date labels) and crosshairs. Each property repaints by itself.

@@ -30,6 +30,10 @@ struct ChartState {
   PriceScaleBounds Bounds;  // charts 1 to 3
   // Stepped by Move Chart Up/Down; nothing reads it.
   std::int32_t MoveCounter = 0;
+  // The window shows the drawings of its object template: it has read the file,
+  // or found none, since the last general template took its drawings off. Only
+  // such a window writes its drawings over the file.
+  bool DrawingsLoaded = false;
 };
 
 // One series of a chart as its enumeration reports it.

@@ -6,15 +6,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/control_object.h"
+#include "platform/files/file_util.h"
 #include "simulator/charts/chart_appearance.h"
 #include "simulator/charts/chart_templates.h"
 #include "simulator/charts/chart_toolbar_icons.h"
 #include "simulator/charts/value_scale_fitting.h"
 #include "simulator/replay/date_helpers.h"
+#include "simulator/replay/rewind_ff.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
 #include "simulator/shared/session_state.h"
@@ -582,6 +585,8 @@ void ChartWindow::loadWindow(int& step) {
   step = 4;
   ChartState& state = State();
   state.RecordsShown = kDefaultRecordsShown;
+  // A new window has read no drawings yet.
+  state.DrawingsLoaded = false;
   m_horizontalLineCount = 0;
   m_objectKeys.Clear();
   m_clickedItem = {};
@@ -700,14 +705,53 @@ void ChartWindow::ClearChartValues() {
 }
 
 void ChartWindow::LoadChartTemplate() {
-  kesto::LoadChartTemplate(Control(), GeneralTemplatePath(appServices().programFolder(),
-                                                          program().Instrument, m_number));
+  const std::filesystem::path file =
+      GeneralTemplatePath(appServices().programFolder(), program().Instrument, m_number);
+  if (!platform::fileExists(file)) return;
+  ChartControl& chart = Control();
+  State().DrawingsLoaded = false;
+  // Whatever the template brought before a failure is arranged all the same.
+  try {
+    kesto::LoadChartTemplate(chart, file);
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+    ChartTemplateLoaded();
+    throw;
+  }
+  ChartTemplateLoaded();
 }
 
 void ChartWindow::LoadChartObjectTemplate() {
-  kesto::LoadChartObjectTemplate(
-      Control(),
-      ObjectTemplatePath(appServices().programFolder(), program().Instrument.Symbol, m_number));
+  ChartControl& chart = Control();
+  ChartState& state = State();
+  state.DrawingsLoaded = false;
+  kesto::LoadChartObjectTemplate(chart, ObjectTemplatePath(appServices().programFolder(),
+                                                           program().Instrument.Symbol, m_number));
+  state.DrawingsLoaded = true;
+}
+
+void ChartWindow::LoadChartTemplates() {
+  std::exception_ptr failure;
+  try {
+    LoadChartTemplate();
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+    failure = std::current_exception();
+  }
+  LoadChartObjectTemplate();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void ChartWindow::ChartTemplateLoaded() {
+  ArrangePanels();
+  PassOverErrors([this] {
+    const int item = PriceStyleItemOf(Control());
+    for (int other = 1; other <= 9; ++other) {
+      MenuItem("mnuBarStyle(" + std::to_string(other) + ")")->setChecked(other == item);
+    }
+  });
 }
 
 void ChartWindow::DeleteChartTemplate() {
@@ -731,6 +775,35 @@ ChartSet ChartSetOf(const ChartWindows& windows) {
     if (windows[i] != nullptr && windows[i]->IsLoaded()) calls[i] = &windows[i]->Calls();
   }
   return ChartSet(calls[0], calls[1], calls[2], calls[3]);
+}
+
+ChartControls DrawingChartsOf(const ChartWindows& windows) {
+  ChartControls controls = ChartControlsOf(windows);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (controls[i] != nullptr && !chartWindows().Charts[i].DrawingsLoaded) controls[i] = nullptr;
+  }
+  return controls;
+}
+
+void UseChartWindows(RewindCharts& charts, const ChartWindows& windows) {
+  charts.controls = ChartControlsOf(windows);
+  const auto window = [windows](int number) -> ChartWindow* {
+    if (number < 1 || number > kChartCount) return nullptr;
+    ChartWindow* found = windows[static_cast<std::size_t>(number - 1)];
+    return found != nullptr && found->IsLoaded() ? found : nullptr;
+  };
+  charts.clearChartValues = [window](int number) {
+    if (ChartWindow* chart = window(number)) chart->ClearChartValues();
+  };
+  charts.loadChartTemplate = [window](int number) {
+    if (ChartWindow* chart = window(number)) chart->LoadChartTemplate();
+  };
+  charts.loadChartObjectTemplate = [window](int number) {
+    if (ChartWindow* chart = window(number)) chart->LoadChartObjectTemplate();
+  };
+  charts.drawingsLoaded = [window](int number) {
+    return window(number) != nullptr && chartWindows().chart(number).DrawingsLoaded;
+  };
 }
 
 ChartControls ChartControlsOf(const ChartWindows& windows) {

@@ -35,6 +35,8 @@
 
 namespace kesto {
 
+struct RewindCharts;
+
 // What the set-up of a chart control needs of the program.
 struct ChartLoadValues {
   int Number = 1;
@@ -107,8 +109,18 @@ public:
   void CentrePriceScale();
   void MoveChartUpDown(const std::string& direction);
   void ClearChartValues();
+  // The general template, when there is one, takes the drawings off the chart;
+  // afterwards the window arranges its panels as after adding a study and
+  // checks the Price Styles item of the style the template set.
   void LoadChartTemplate();
+  // The drawings of the object template, when there is one.
   void LoadChartObjectTemplate();
+  // The general template, then the object template (also after a general
+  // template the control refused): the studies and drawings a session start
+  // brings back. An error of either is thrown once both were tried.
+  void LoadChartTemplates();
+  // What a window does after a general template was loaded into its control.
+  void ChartTemplateLoaded();
   void DeleteChartTemplate();
   // What a session start does to each chart before the history is built.
   void ClearAllSeries();
@@ -237,5 +249,12 @@ using ChartWindows = std::array<ChartWindow*, kChartCount>;
 ChartSet ChartSetOf(const ChartWindows& windows);
 // The loaded windows' controls, for the template saving; null where none.
 ChartControls ChartControlsOf(const ChartWindows& windows);
+// The controls of the loaded windows that show their object template's drawings
+// (`ChartState::DrawingsLoaded`), for the saving of the object templates: a
+// window that did not read its drawings back never writes over them.
+ChartControls DrawingChartsOf(const ChartWindows& windows);
+// A rewind on these windows: their controls, each window loading its own
+// templates, and which of them may write their object templates.
+void UseChartWindows(RewindCharts& charts, const ChartWindows& windows);
 
 }  // namespace kesto

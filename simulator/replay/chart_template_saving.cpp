@@ -30,10 +30,12 @@ void SaveChartObjectTemplates(const ChartControls& charts,
 }
 
 void ApplyEodChartConfigChoice(bool saveChartConfig, const ChartControls& charts,
+                               const ChartControls& drawingCharts,
                                const std::filesystem::path& programFolder,
                                const InstrumentSpec& instrument) {
   if (saveChartConfig) {
     PassOverErrors([&] { SaveChartTemplates(charts, programFolder, instrument); });
+    PassOverErrors([&] { SaveChartObjectTemplates(drawingCharts, programFolder, instrument); });
     return;
   }
   for (int number = 1; number <= 4; ++number) {

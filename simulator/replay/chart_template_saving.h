@@ -1,7 +1,7 @@
 // When the chart templates are written: the four general templates when a
 // session is stopped, before a rewind or fast forward and at the end of the day
-// when the chart configuration is kept; the four object templates (drawings)
-// only before a rewind or fast forward.
+// when the chart configuration is kept; the object templates (drawings) at the
+// same moments, by the charts that show the drawings their files hold.
 #pragma once
 
 #include <array>
@@ -28,9 +28,12 @@ void SaveChartObjectTemplates(const ChartControls& charts,
                               const InstrumentSpec& instrument);
 
 // The end-of-day answer on the chart configuration: keep it (save the general
-// templates) or drop it (delete the four general templates). The object
-// templates are left as they are. A failing step is passed over.
+// templates, and the object templates of `drawingCharts`, the charts that show
+// the drawings their files hold) or drop it (delete the four general
+// templates; the object templates are left as they are). A failing step is
+// passed over.
 void ApplyEodChartConfigChoice(bool saveChartConfig, const ChartControls& charts,
+                               const ChartControls& drawingCharts,
                                const std::filesystem::path& programFolder,
                                const InstrumentSpec& instrument);
 

@@ -158,8 +158,9 @@ ReplayHooks shellReplayHooks() {
   hooks.recordsShown = [](int chart) { return chartWindows().chart(chart).RecordsShown; };
   hooks.ApplyEodChartConfigChoice = [] {
     const Program& p = program();
-    ApplyEodChartConfigChoice(p.Session.EodSaveChartConfig, ChartControlsOf(shellChartWindows()),
-                              appServices().programFolder(), p.Instrument);
+    const ChartWindows charts = shellChartWindows();
+    ApplyEodChartConfigChoice(p.Session.EodSaveChartConfig, ChartControlsOf(charts),
+                              DrawingChartsOf(charts), appServices().programFolder(), p.Instrument);
   };
   hooks.deleteChartTemplates = [] {
     for (int number = 1; number <= kChartCount; ++number) deleteShellChartTemplate(number);
@@ -167,9 +168,8 @@ ReplayHooks shellReplayHooks() {
   ServeFastForwardProgress(hooks, [] { return LoadProgressWindow(program().Startup); });
   hooks.ApplyRewFF = [] {
     RewindCharts charts;
-    charts.controls = ChartControlsOf(shellChartWindows());
+    UseChartWindows(charts, shellChartWindows());
     charts.programFolder = appServices().programFolder();
-    charts.clearChartValues = onLoadedChart(&ChartWindow::ClearChartValues);
     charts.loadHistory = [](const std::string& caption,
                             const std::function<void(int)>& loadChartTemplate) {
       loadShellHistory(caption, loadChartTemplate);
@@ -587,11 +587,16 @@ SessionWindows ShellSessionWindows() {
   };
   windows.Charts = [] { return ChartSetOf(shellChartWindows()); };
   windows.SaveChartTemplates = [] {
-    SaveChartTemplates(ChartControlsOf(shellChartWindows()), appServices().programFolder(),
+    const ChartWindows charts = shellChartWindows();
+    SaveChartTemplates(ChartControlsOf(charts), appServices().programFolder(),
                        program().Instrument);
+    SaveChartObjectTemplates(DrawingChartsOf(charts), appServices().programFolder(),
+                             program().Instrument);
   };
+  // The studies, then the drawings, of each chart come back at the end of its
+  // history.
   windows.LoadHistory = [](const std::string& caption) {
-    loadShellHistory(caption, onLoadedChart(&ChartWindow::LoadChartTemplate));
+    loadShellHistory(caption, onLoadedChart(&ChartWindow::LoadChartTemplates));
   };
   windows.ResetChartWindowState = [] {
     ResetChartWindowsForSession(chartWindows(), appServices().monotonicMs());

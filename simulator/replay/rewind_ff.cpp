@@ -231,17 +231,28 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
   // takes the drawings off the chart.
   std::array<bool, 4> drawingsCleared{};
 
-  const auto saveAll = [&](const auto& fileOf, const char* member, std::array<bool, 4>& saved) {
+  // A chart that does not show its object template's drawings (they were never
+  // read back, or only in part) leaves the file as it is.
+  std::array<bool, 4> drawingsLoaded{};
+  for (int number = 1; number <= 4; ++number) {
+    drawingsLoaded[static_cast<std::size_t>(number - 1)] =
+        charts.drawingsLoaded && charts.drawingsLoaded(number);
+  }
+  constexpr std::array<bool, 4> kEveryChart{true, true, true, true};
+
+  const auto saveAll = [&](const auto& fileOf, const char* member, std::array<bool, 4>& saved,
+                           const std::array<bool, 4>& writes) {
     for (int number = 1; number <= 4; ++number) {
+      const auto index = static_cast<std::size_t>(number - 1);
       ChartControl* chart = control(number);
-      if (chart == nullptr) continue;
+      if (chart == nullptr || !writes[index]) continue;
       const std::filesystem::path file = fileOf(number);
-      saved[static_cast<std::size_t>(number - 1)] =
+      saved[index] =
           templateStep(file, failed, [&] { chart->callByName(member, {Variant(file.string())}); });
     }
   };
-  saveAll(generalFile, "SaveGeneralTemplate", generalSaved);
-  saveAll(objectFile, "SaveObjectTemplate", objectSaved);
+  saveAll(generalFile, "SaveGeneralTemplate", generalSaved, kEveryChart);
+  saveAll(objectFile, "SaveObjectTemplate", objectSaved, drawingsLoaded);
 
   for (int number = 1; number <= 4; ++number) {
     if (charts.clearChartValues) charts.clearChartValues(number);
@@ -259,21 +270,36 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
       return;
     }
     drawingsCleared[index] = true;
-    templateStep(file, failed, [&] { LoadChartTemplate(*chart, file); });
+    templateStep(file, failed, [&] {
+      if (charts.loadChartTemplate) {
+        charts.loadChartTemplate(number);
+      } else {
+        LoadChartTemplate(*chart, file);
+      }
+    });
   };
   if (charts.loadHistory) charts.loadHistory(Lexo_RTString(kTextFastForwardCaption), loadGeneral);
 
-  // Chart 4 has no drawings of its own to load back.
-  for (int number = 1; number <= 3; ++number) {
+  // The drawings come back from the file just written; a chart whose drawings
+  // the file did not hold before gets those the file holds. A file that could
+  // not be written is not this session's and is left unread.
+  for (int number = 1; number <= 4; ++number) {
     const auto index = static_cast<std::size_t>(number - 1);
     ChartControl* chart = control(number);
-    if (chart == nullptr || !objectSaved[index] || !drawingsCleared[index]) continue;
+    const bool current = objectSaved[index] || !drawingsLoaded[index];
+    if (chart == nullptr || !current || !drawingsCleared[index]) continue;
     const std::filesystem::path file = objectFile(number);
-    if (!platform::fileExists(file)) {
+    if (drawingsLoaded[index] && !platform::fileExists(file)) {
       failed.push_back(file.string());
       continue;
     }
-    templateStep(file, failed, [&] { LoadChartObjectTemplate(*chart, file); });
+    templateStep(file, failed, [&] {
+      if (charts.loadChartObjectTemplate) {
+        charts.loadChartObjectTemplate(number);
+      } else {
+        LoadChartObjectTemplate(*chart, file);
+      }
+    });
   }
 
   session.FastForwardTarget = RewFFTargetTick(program, session.RewFF.TargetTime);

@@ -81,11 +81,19 @@ struct RewindCharts {
   std::function<void(const std::string& caption,
                      const std::function<void(int chart)>& loadChartTemplate)>
       loadHistory;
+  // Chart n's window loads its general (object) template from the file; left
+  // empty, the control is given the file directly.
+  std::function<void(int chart)> loadChartTemplate;
+  std::function<void(int chart)> loadChartObjectTemplate;
+  // Whether chart n shows the drawings its object template holds; only then is
+  // the file written over. Left empty, no object template is written.
+  std::function<bool(int chart)> drawingsLoaded;
 };
 
-// Applies the chosen target: the resume point cleared; the general and object
-// templates of charts 1 to 4 saved; the charts cleared; the history rebuilt;
-// the drawings of charts 1 to 3 loaded back; `FastForwardTarget` set. A template
+// Applies the chosen target: the resume point cleared; the general templates
+// of charts 1 to 4 saved, and the object templates of the charts that show
+// their drawings; the charts cleared; the history rebuilt; the drawings of
+// charts 1 to 4 loaded back; `FastForwardTarget` set. A template
 // that cannot be saved or read costs at most its chart's studies or drawings:
 // the rewind completes and the user is told once, with the files named.
 void ApplyRewFF(Program& program, platform::Services& services, const RewindCharts& charts);

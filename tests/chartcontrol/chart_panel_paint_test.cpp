@@ -124,6 +124,38 @@ TEST_F(PanelPaintTest, ValueLabelsNeverTouchInAnyPanelHeight) {
   }
 }
 
+// An arrangement sets the panels' tops one at a time from the top down: for a
+// moment a panel's top lies below its bottom (here panel 1, from 240 down to
+// 210). Such a panel draws nothing and offers no separator to drag.
+TEST_F(PanelPaintTest, APanelWhoseTopPassedItsBottomDrawsNothingAndHasNoSeparator) {
+  for (const char* name : {"A", "B", "C"}) {
+    addSeries(name, typelib::stLineChart, addPanel());
+    appendValues(name, {1, 2, 3});
+  }
+  update();
+  ASSERT_EQ(panel(1).m_bottom, 210.0);
+  put(dispid::PanelY1, {Variant(std::int32_t{1}), Variant(std::int32_t{240})});
+  ASSERT_EQ(panel(0).m_bottom, 240.0);
+  ASSERT_EQ(panel(1).m_top, 240.0);
+  ASSERT_EQ(panel(1).m_bottom, 210.0);
+  ASSERT_EQ(panel(2).m_top, 210.0);
+  ASSERT_EQ(panel(2).m_bottom, 280.0);
+  paint();
+  EXPECT_EQ(panel(1).m_rect, PixelRect{});
+
+  panel(1).SetDirty();
+  panel(1).Paint(dc);
+  panel(1).PaintOverlays(dc);
+  EXPECT_EQ(panel(1).DrawValueScale(dc), PixelRect{});
+  EXPECT_TRUE(dc.calls().empty());
+
+  // The separator under panel 0 is there; none at the inverted panel's bottom.
+  control->OnMouseMove(60, 240);
+  EXPECT_EQ(control->m_cursorId, 208);
+  control->OnMouseMove(60, 210);
+  EXPECT_EQ(control->m_cursorId, 0);
+}
+
 TEST_F(PanelPaintTest, AFlatRangeShowsNoScale) {
   addPanel();
   addSeries("Line", typelib::stLineChart, 0);

@@ -382,7 +382,10 @@ protected:
   int y2(int index) { return get(dispid::PanelY2, {Variant(std::int32_t{index})}).longValue(); }
 };
 
-TEST_F(PanelEdgeTest, EdgesMoveWithTheirNeighbourOnlyWhileThePanelKeepsItsHeight) {
+// An edge is stored as given, whatever the panel's other edge; the neighbour's
+// edge follows, and the relayout chains every top to the bottom above it. An
+// arrangement that moves the tops from the top down passes through such states.
+TEST_F(PanelEdgeTest, EdgesAreStoredAsGivenAndTheNeighboursEdgeFollows) {
   ASSERT_EQ(y1(1), 100);
   ASSERT_EQ(y2(1), 200);
   struct Case {
@@ -393,11 +396,13 @@ TEST_F(PanelEdgeTest, EdgesMoveWithTheirNeighbourOnlyWhileThePanelKeepsItsHeight
   };
   const Case cases[] = {
       {"top moves, bottom above follows", dispid::PanelY1, 1, 120, 120, 120, 200, 200},
-      {"top at own bottom", dispid::PanelY1, 1, 200, 100, 100, 200, 200},
-      {"top at the panel above's top", dispid::PanelY1, 1, 0, 100, 100, 200, 200},
+      {"top at own bottom", dispid::PanelY1, 1, 200, 200, 200, 200, 200},
+      {"top past own bottom", dispid::PanelY1, 1, 250, 250, 250, 200, 200},
+      {"top at the panel above's top", dispid::PanelY1, 1, 0, 0, 0, 200, 200},
       {"bottom moves, top below follows", dispid::PanelY2, 1, 150, 100, 100, 150, 150},
-      {"bottom at own top", dispid::PanelY2, 1, 100, 100, 100, 200, 200},
-      {"bottom at the panel below's bottom", dispid::PanelY2, 1, 280, 100, 100, 200, 200},
+      {"bottom at own top", dispid::PanelY2, 1, 100, 100, 100, 100, 100},
+      {"bottom above own top", dispid::PanelY2, 1, 50, 100, 100, 50, 50},
+      {"bottom at the panel below's bottom", dispid::PanelY2, 1, 280, 100, 100, 280, 280},
   };
   for (const Case& c : cases) {
     setEdges(0, 0, 100);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -408,6 +411,152 @@ TEST_F(ChartWindowTest, EveryResizeArrangesThePanelsForTheNewHeight) {
     EXPECT_EQ(volumeTop(chart), expectedTop()) << step.what;
   }
   EXPECT_EQ(volumeTop(chart), normalTop);
+}
+
+// Chart 2 on a real control with a day of bars, its control area set to a
+// height of our choosing, and the studies it is given through its menus.
+class ChartPanelLayoutTest : public ChartWindowTest {
+protected:
+  void SetUp() override {
+    ChartWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    useBundledLanguageFile();
+    m_area->show();
+    m_chart = &load(2);
+    m_chart->show();
+    const std::string symbol = program().Instrument.Symbol;
+    ChartCalls& calls = m_chart->Calls();
+    for (int record = 0; record < 200; ++record) {
+      const double date = 2456062.0 + record / 100.0;
+      const double base = 1300.0 + 10.0 * std::sin(record / 7.0);
+      calls.AppendValue(symbol + ".open", date, base);
+      calls.AppendValue(symbol + ".high", date, base + 2.0);
+      calls.AppendValue(symbol + ".low", date, base - 2.0);
+      calls.AppendValue(symbol + ".close", date, base + 1.0);
+      calls.AppendValue(symbol + ".volume", date, 1000.0 + record);
+    }
+    calls.Update();
+  }
+
+  // Gives the control area `height` pixels, whatever the menu bar and toolbar take.
+  void setAreaHeight(int height) {
+    m_chart->resize(640, 500);
+    QCoreApplication::processEvents();
+    const int frame = 500 - m_chart->ControlArea()->height();
+    m_chart->resize(640, height + frame);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_chart->ControlArea()->height(), height);
+  }
+
+  void addStudy(const char* item) {
+    QAction* action = m_chart->MenuItem(item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+    QCoreApplication::processEvents();
+    // The study is drawn with the values its dialog proposes.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() != "indicatorParamDialog" || !widget->isVisible()) continue;
+      if (auto* apply = widget->findChild<QPushButton*>("applyButton")) apply->click();
+    }
+    QCoreApplication::processEvents();
+  }
+
+  void deleteStudy(const std::string& key) {
+    m_chart->Plotvane1_ItemRightClick(plotvane::typelib::otIndicator, key, 10, 10);
+    m_chart->DeleteSeriesPopup()->hide();
+    m_chart->MenuItem("mnuDeleteSeries")->trigger();
+  }
+
+  std::string studyKey(const char* item) const {
+    return m_chart->MenuItem(item)->text().toStdString() + " 1";
+  }
+
+  // Top and bottom of every shown panel, in the control's pixels.
+  std::vector<std::pair<std::int32_t, std::int32_t>> panelEdges() {
+    ChartControl& control = m_chart->Control();
+    std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+    const std::int32_t count = control.get(dispid::PanelCount).longValue();
+    for (std::int32_t p = 0; p < count; ++p) {
+      edges.emplace_back(control.get(dispid::PanelY1, {Variant(p)}).longValue(),
+                         control.get(dispid::PanelY2, {Variant(p)}).longValue());
+    }
+    return edges;
+  }
+
+  ChartWindow* m_chart = nullptr;
+};
+
+// The price panel keeps the top; every lower panel gets the same height h
+// (two thirds of the chart shared, at most 130 pixels; with three panels at most
+// a sixth of the chart), stacked from the bottom; the lowest panel ends above
+// the 20-pixel date axis. For a control 445 pixels high (the plot 425):
+//   2 panels: h = 130 (a third would be 148), tops 0, 315;
+//   3 panels: h = round(445 / 6) = 74, tops 0, 297, 371: 297 / 74 / 54 + 20;
+//   4 panels: h = round(297 / 3) = 99, tops 0, 148, 247, 346;
+//   5 panels: h = round(297 / 4) = 74, tops 0, 149, 223, 297, 371;
+//   6 panels: h = round(297 / 5) = 59, tops 0, 150, 209, 268, 327, 386.
+// For a control 600 pixels high (the plot 580), 5 panels: h = 100, tops 0, 200,
+// 300, 400, 500.
+TEST_F(ChartPanelLayoutTest, EveryPanelGetsTheLayoutRulesHeightWhateverChangedTheChart) {
+  setAreaHeight(445);
+  if (HasFatalFailure()) return;
+  ChartWindow& chart = *m_chart;
+  const std::string williams = studyKey("SubMenuBotStudies(8)");
+  const std::string cci = studyKey("SubMenuBotStudies(33)");
+  const std::string dmx = studyKey("SubMenuBotStudies(21)");
+  const std::string rsi = studyKey("SubMenuBotStudies(54)");
+  const std::filesystem::path general = folder() / "ES_chart2_Info.tpl";
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int plot;
+    std::vector<std::int32_t> tops;
+  };
+  const Step steps[] = {
+      {"loaded", [] {}, 425, {0, 315}},
+      {"Williams %R added", [&] { addStudy("SubMenuBotStudies(8)"); }, 425, {0, 297, 371}},
+      {"CCI added", [&] { addStudy("SubMenuBotStudies(33)"); }, 425, {0, 148, 247, 346}},
+      {"DMX added", [&] { addStudy("SubMenuBotStudies(21)"); }, 425, {0, 149, 223, 297, 371}},
+      {"RSI added", [&] { addStudy("SubMenuBotStudies(54)"); }, 425, {0, 150, 209, 268, 327, 386}},
+      {"RSI deleted", [&] { deleteStudy(rsi); }, 425, {0, 149, 223, 297, 371}},
+      {"maximised and restored",
+       [&] {
+         chart.showMaximized();
+         QCoreApplication::processEvents();
+         chart.showNormal();
+         QCoreApplication::processEvents();
+       },
+       425,
+       {0, 149, 223, 297, 371}},
+      {"resized taller", [&] { setAreaHeight(600); }, 580, {0, 200, 300, 400, 500}},
+      {"resized back", [&] { setAreaHeight(445); }, 425, {0, 149, 223, 297, 371}},
+      {"Williams %R deleted", [&] { deleteStudy(williams); }, 425, {0, 148, 247, 346}},
+      // DMX's three lines deleted one by one: the volume panel grows up into
+      // DMX's place, far above the bottom the CCI panel must then move down to.
+      {"template saved, DMX deleted",
+       [&] {
+         SaveChartTemplates({nullptr, &chart.Control(), nullptr, nullptr}, folder(),
+                            program().Instrument);
+         ASSERT_TRUE(std::filesystem::exists(general));
+         for (const char* line : {"", " DI+", " DI-"}) deleteStudy(dmx + line);
+       },
+       425,
+       {0, 297, 371}},
+      {"CCI deleted", [&] { deleteStudy(cci); }, 425, {0, 315}},
+      {"template loaded", [&] { chart.LoadChartTemplate(); }, 425, {0, 148, 247, 346}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    QCoreApplication::processEvents();
+    std::vector<std::pair<std::int32_t, std::int32_t>> expected;
+    for (std::size_t p = 0; p < step.tops.size(); ++p) {
+      const bool last = p + 1 == step.tops.size();
+      expected.emplace_back(step.tops[p], last ? step.plot : step.tops[p + 1]);
+    }
+    EXPECT_EQ(panelEdges(), expected) << step.what;
+  }
+  EXPECT_TRUE(m_services.messages().empty());
 }
 
 }  // namespace

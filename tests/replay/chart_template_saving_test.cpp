@@ -62,25 +62,30 @@ TEST_F(ChartTemplateSavingTest, AFailingChartStopsTheSavingAndReachesTheCaller) 
 
   // At the end of the day the failure is passed over.
   for (FakeChartDispatch& fake : m_fakes) fake.calls.clear();
-  EXPECT_NO_THROW(ApplyEodChartConfigChoice(true, controls(), folder(), m_instrument));
+  EXPECT_NO_THROW(ApplyEodChartConfigChoice(true, controls(), controls(), folder(), m_instrument));
   EXPECT_EQ(callsOf(1, "SaveGeneralTemplate").size(), 1u);
 }
 
-TEST_F(ChartTemplateSavingTest, EndOfDayKeepsOrDropsOnlyTheGeneralTemplates) {
+// Kept, the configuration takes the drawings of the charts that show their
+// object template's drawings with it (charts 2 and 4 here did not read theirs
+// back and leave their files alone); dropped, only the general templates go.
+TEST_F(ChartTemplateSavingTest, EndOfDayKeepsTheTemplatesOrDropsOnlyTheGeneralOnes) {
   for (int chart = 1; chart <= 4; ++chart) {
     touch("stock_chart" + std::to_string(chart) + "_Info.tpl");
     touch("A_chart" + std::to_string(chart) + "_Info.otp");
   }
-  ApplyEodChartConfigChoice(true, controls(), folder(), m_instrument);
+  const ChartControls drawingCharts{&m_controls[0], nullptr, &m_controls[2], nullptr};
+  ApplyEodChartConfigChoice(true, controls(), drawingCharts, folder(), m_instrument);
   for (int chart = 1; chart <= 4; ++chart) {
     EXPECT_EQ(callsOf(chart, "SaveGeneralTemplate").size(), 1u);
-    EXPECT_TRUE(callsOf(chart, "SaveObjectTemplate").empty());
+    EXPECT_EQ(callsOf(chart, "SaveObjectTemplate").size(), chart % 2 == 1 ? 1u : 0u) << chart;
     EXPECT_TRUE(fs::exists(folder() / ("stock_chart" + std::to_string(chart) + "_Info.tpl")));
   }
 
-  ApplyEodChartConfigChoice(false, controls(), folder(), m_instrument);
+  ApplyEodChartConfigChoice(false, controls(), drawingCharts, folder(), m_instrument);
   for (int chart = 1; chart <= 4; ++chart) {
     EXPECT_EQ(callsOf(chart, "SaveGeneralTemplate").size(), 1u);
+    EXPECT_EQ(callsOf(chart, "SaveObjectTemplate").size(), chart % 2 == 1 ? 1u : 0u) << chart;
     EXPECT_FALSE(fs::exists(folder() / ("stock_chart" + std::to_string(chart) + "_Info.tpl")));
     EXPECT_TRUE(fs::exists(folder() / ("A_chart" + std::to_string(chart) + "_Info.otp")));
   }

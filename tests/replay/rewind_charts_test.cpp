@@ -1,18 +1,27 @@
 // A rewind on real chart windows: studies and drawings survive the rebuilt charts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QMdiArea>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/files/file_util.h"
+#include "simulator/charts/chart_appearance.h"
 #include "simulator/charts/chart_window.h"
+#include "simulator/replay/chart_template_saving.h"
 #include "simulator/replay/rewind_ff.h"
 #include "simulator/replay/session_chart_loading.h"
 #include "simulator/shell/setup_file.h"
@@ -49,7 +58,7 @@ protected:
       ASSERT_TRUE(loaded.IsLoaded());
       m_windows[static_cast<std::size_t>(number - 1)] = &loaded;
     }
-    loadHistory("Loading", [this](int number) { window(number).LoadChartTemplate(); });
+    loadHistory("Loading", [this](int number) { window(number).LoadChartTemplates(); });
     prog.Session.RewFF.TargetTime = prog.Market.Minute(prog.Session.SessionFirstIndex).Date;
   }
 
@@ -65,9 +74,8 @@ protected:
 
   RewindCharts rewindCharts() {
     RewindCharts charts;
-    charts.controls = ChartControlsOf(m_windows);
+    UseChartWindows(charts, m_windows);
     charts.programFolder = folder();
-    charts.clearChartValues = [this](int number) { window(number).ClearChartValues(); };
     charts.loadHistory = [this](const std::string& caption,
                                 const std::function<void(int)>& loadTemplate) {
       if (m_beforeHistory) m_beforeHistory();
@@ -165,6 +173,230 @@ TEST_F(RewindChartWindowsTest, ATruncatedObjectTemplateGivesBackTheRecordsItHold
   EXPECT_GT(drawings(2), 0);
   EXPECT_LE(m_services.messages().size(), 1u);
   EXPECT_EQ(drawings(1), before);
+}
+
+// Chart 2's object template cannot be read at the start: the window draws on,
+// but its drawings never replace the file's, at a rewind or at the day's end.
+TEST_F(RewindChartWindowsTest, AWindowThatCouldNotReadItsDrawingsNeverWritesOverThem) {
+  std::ofstream(otp(2)) << "kept";
+  EXPECT_ANY_THROW(window(2).LoadChartTemplates());
+  for (int number = 1; number <= 3; ++number) draw(number);
+  ApplyRewFF(program(), m_services, rewindCharts());
+  ApplyEodChartConfigChoice(true, ChartControlsOf(m_windows), DrawingChartsOf(m_windows), folder(),
+                            program().Instrument);
+  EXPECT_EQ(platform::readFileBytes(otp(2)), "kept");
+  EXPECT_GE(drawings(1), 4);
+  EXPECT_GT(fs::file_size(otp(1)), 4u);
+}
+
+// A trader's day on the four real chart windows: studies from every study menu
+// (among them the multi-line Bollinger Bands, DMX and Aroon), every line study
+// drawn with the mouse and a text; the day ends keeping the chart
+// configuration, the next session starts on new windows, and two rewinds follow.
+class ChartSessionWindowsTest : public RewindChartWindowsTest {
+protected:
+  // Shows each window at a size the mouse can draw in.
+  void showWindows() {
+    m_area->show();
+    for (ChartWindow* chart : m_windows) {
+      chart->show();
+      chart->resize(820, 620);
+    }
+    QCoreApplication::processEvents();
+  }
+
+  void applyDialogs() {
+    QCoreApplication::processEvents();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() != "indicatorParamDialog" || !widget->isVisible()) continue;
+      if (auto* apply = widget->findChild<QPushButton*>("applyButton")) apply->click();
+    }
+    QCoreApplication::processEvents();
+  }
+
+  // A left click at `at` of the control area, the mouse moving there first.
+  static void clickAt(ChartWindow& chart, QPoint at) {
+    QWidget* window = chart.ControlArea()->childAt(at);
+    ASSERT_NE(window, nullptr);
+    const QPointF local = window->mapFrom(chart.ControlArea(), QPointF(at));
+    QMouseEvent move(QEvent::MouseMove, local, local, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+  }
+
+  // The studies through the study menus (charts 1 to 3: chart 4's few daily bars
+  // are too few for their periods), every line study through the Draw and Line
+  // Studies menus, and a text.
+  void study(int number) {
+    ChartWindow& chart = window(number);
+    if (number < 4) addStudies(chart);
+    drawStudies(chart);
+  }
+
+  void addStudies(ChartWindow& chart) {
+    for (const char* item :
+         {"SubMenuTopStudies(42)", "SubMenuBotStudies(8)", "SubMenuBotStudies(33)",
+          "SubMenuBotStudies(21)", "SubMenuBotStudies(25)", "SubMenuVolStudies(10)"}) {
+      QAction* action = chart.MenuItem(item);
+      ASSERT_NE(action, nullptr) << item;
+      action->trigger();
+      applyDialogs();
+    }
+    chart.Control().call(dispid::Update);
+    QCoreApplication::processEvents();
+  }
+
+  void drawStudies(ChartWindow& chart) {
+    struct Drawing {
+      const char* item;
+      int clicks;
+    };
+    const Drawing drawings[] = {
+        {"mnuTrendLine", 2},
+        {"mnuDrawCircleEllipse", 2},
+        {"mnuDrawRectangle", 2},
+        {"mnuSpeedLines", 2},
+        {"mnuGannFan", 2},
+        {"mnuFibonacciArcs", 2},
+        {"mnuFibonacciFans", 2},
+        {"mnuFibonacciRetracements3pt", 3},
+        {"mnuFibonacciRetracements2pt", 2},
+        {"mnuFibonacciTimeZones", 2},
+        {"mnuTironeLevels", 2},
+        {"mnuQuadrantLines", 2},
+        {"mnuRaffRegression", 2},
+        {"mnuErrorChannels", 2},
+    };
+    int second = 9 * 3600;
+    int x = 60;
+    for (const Drawing& drawing : drawings) {
+      m_services.setTimeOfDay(second++);
+      QAction* action = chart.MenuItem(drawing.item);
+      ASSERT_NE(action, nullptr) << drawing.item;
+      action->trigger();
+      for (int click = 0; click < drawing.clicks; ++click) {
+        clickAt(chart, QPoint(x + 24 * click, 40 + 20 * click));
+      }
+      x += 40;
+      QCoreApplication::processEvents();
+    }
+    chart.Control().call(
+        dispid::AddStaticText,
+        {Variant(std::int32_t{0}), Variant("gap up"), Variant("note"), Variant(std::int32_t{255}),
+         Variant::boolean(true), Variant(std::int32_t{60}), Variant(std::int32_t{20})});
+    chart.Control().call(dispid::Update);
+  }
+
+  // Every series with its panel, and the count of every kind of drawing.
+  struct Contents {
+    std::vector<EnumeratedSeriesEntry> series;
+    std::vector<std::int32_t> drawings;
+    friend bool operator==(const Contents&, const Contents&) = default;
+    friend void PrintTo(const Contents& contents, std::ostream* out) {
+      for (const EnumeratedSeriesEntry& entry : contents.series) {
+        *out << "\n  " << entry.Name << " in panel " << entry.Panel;
+      }
+      *out << "\n  drawings by kind:";
+      for (const std::int32_t count : contents.drawings) *out << " " << count;
+    }
+  };
+  Contents contentsOf(int number) {
+    ChartControl& chart = window(number).Control();
+    Contents contents;
+    chartWindows().EnumeratedSeries.clear();
+    chart.call(dispid::EnumSeries);
+    contents.series = chartWindows().EnumeratedSeries;
+    for (std::int32_t kind = 0; kind <= 13; ++kind) {
+      contents.drawings.push_back(chart.call(dispid::GetObjectCount, {Variant(kind)}).longValue());
+    }
+    contents.drawings.push_back(
+        chart.call(dispid::GetObjectCount, {Variant(std::int32_t{typelib::otStaticTextObject})})
+            .longValue());
+    return contents;
+  }
+
+  // The object templates keep at least what they held.
+  void expectObjectTemplatesKept(const char* when) {
+    for (int number = 1; number <= kChartCount; ++number) {
+      const auto index = static_cast<std::size_t>(number - 1);
+      const std::uintmax_t size = fs::exists(otp(number)) ? fs::file_size(otp(number)) : 0;
+      EXPECT_GE(size, m_otpSizes[index]) << when << ", chart " << number;
+      m_otpSizes[index] = std::max(size, m_otpSizes[index]);
+    }
+  }
+
+  std::array<std::uintmax_t, kChartCount> m_otpSizes{};
+};
+
+TEST_F(ChartSessionWindowsTest, StudiesAndDrawingsOfFourChartsComeBackAtStartAndAtEveryRewind) {
+  showWindows();
+  for (int number = 1; number <= kChartCount; ++number) {
+    study(number);
+    if (HasFatalFailure()) return;
+  }
+  window(3).MenuItem("mnuBarStyle(2)")->trigger();
+  std::array<Contents, kChartCount> drawn;
+  for (int number = 1; number <= kChartCount; ++number) {
+    drawn[number - 1] = contentsOf(number);
+    const Contents& contents = drawn[number - 1];
+    ASSERT_EQ(contents.drawings, std::vector<std::int32_t>(15, 1)) << "chart " << number;
+    // DMX draws ADX, DI+ and DI- together in a panel of its own.
+    if (number == 4) continue;
+    std::map<std::int32_t, int> perPanel;
+    for (const EnumeratedSeriesEntry& entry : contents.series) ++perPanel[entry.Panel];
+    ASSERT_EQ(std::count_if(perPanel.begin(), perPanel.end(),
+                            [](const auto& panel) { return panel.second == 3; }),
+              1)
+        << "chart " << number;
+  }
+  // A rewind during the day writes the drawings down.
+  ApplyRewFF(program(), m_services, rewindCharts());
+  expectObjectTemplatesKept("first rewind");
+  for (int number = 1; number <= kChartCount; ++number) {
+    EXPECT_EQ(contentsOf(number), drawn[number - 1]) << "first rewind, chart " << number;
+  }
+
+  // The day ends keeping the chart configuration; the next session starts on
+  // new windows.
+  ApplyEodChartConfigChoice(true, ChartControlsOf(m_windows), DrawingChartsOf(m_windows), folder(),
+                            program().Instrument);
+  expectObjectTemplatesKept("end of day");
+  program().ClosingAllowed = true;
+  for (ChartWindow*& chart : m_windows) {
+    delete chart;
+    chart = nullptr;
+  }
+  program().ClosingAllowed = false;
+  for (int number = 1; number <= kChartCount; ++number) {
+    m_windows[static_cast<std::size_t>(number - 1)] = &load(number);
+  }
+  showWindows();
+  EXPECT_EQ(window(3).CheckedPriceStyle(), kCandleStickItem);
+  loadHistory("Loading", [this](int number) { window(number).LoadChartTemplates(); });
+  expectObjectTemplatesKept("start");
+  for (int number = 1; number <= kChartCount; ++number) {
+    EXPECT_EQ(contentsOf(number), drawn[number - 1]) << "start, chart " << number;
+  }
+  // The check mark shows the style the template gave the chart.
+  EXPECT_EQ(window(3).Control().get(dispid::PriceStyle).longValue(), typelib::psRenko);
+  EXPECT_EQ(window(3).CheckedPriceStyle(), kRenkoItem);
+  EXPECT_EQ(window(2).CheckedPriceStyle(), kCandleStickItem);
+
+  for (const char* when : {"rewind after the start", "second rewind after the start"}) {
+    ApplyRewFF(program(), m_services, rewindCharts());
+    expectObjectTemplatesKept(when);
+    for (int number = 1; number <= kChartCount; ++number) {
+      EXPECT_EQ(contentsOf(number), drawn[number - 1]) << when << ", chart " << number;
+    }
+  }
+  EXPECT_EQ(window(3).CheckedPriceStyle(), kRenkoItem);
+  EXPECT_TRUE(m_services.messages().empty());
+  for (const auto& message : m_services.messages()) ADD_FAILURE() << message.text;
 }
 
 }  // namespace

@@ -552,6 +552,7 @@ protected:
     m_charts.clearChartValues = [this](int chart) {
       m_steps.push_back("clear " + std::to_string(chart));
     };
+    m_charts.drawingsLoaded = [](int) { return true; };
     m_charts.loadHistory = [this](const std::string& caption,
                                   const std::function<void(int)>& loadChartTemplate) {
       m_steps.push_back("history " + caption);
@@ -587,7 +588,7 @@ TEST_F(ApplyRewFFTest, SavesClearsRebuildsAndLoadsTheDrawingsBack) {
     std::vector<std::string> expected = {"call SaveGeneralTemplate " + tpl(chart).string(),
                                          "call SaveObjectTemplate " + otp(chart).string(),
                                          "call LoadGeneralTemplate " + tpl(chart).string()};
-    if (chart < 4) expected.push_back("call LoadObjectTemplate " + otp(chart).string());
+    expected.push_back("call LoadObjectTemplate " + otp(chart).string());
     EXPECT_EQ(calls, expected) << chart;
   }
   EXPECT_TRUE(m_services.messages().empty());
@@ -639,6 +640,23 @@ TEST_F(ApplyRewFFTest, TemplatesThatCannotBeSavedOrReadAreToldOnceAndTheRewindCo
   for (const fs::path& file : {tpl(1), otp(2), tpl(3)}) {
     EXPECT_NE(text.find(file.string()), std::string::npos) << file;
   }
+}
+
+// Chart 2 does not show its object template's drawings (they never came back
+// from the file): its drawings are not written over the file, and the file's
+// are read back.
+TEST_F(ApplyRewFFTest, AChartWithoutItsFilesDrawingsLeavesTheFileAndReadsItBack) {
+  std::ofstream(otp(2)) << "old drawings";
+  m_charts.drawingsLoaded = [](int chart) { return chart != 2; };
+  ApplyRewFF(m_program, m_services, m_charts);
+  EXPECT_TRUE(callsOf(2, "SaveObjectTemplate").empty());
+  EXPECT_EQ(callsOf(2, "LoadObjectTemplate").size(), 1u);
+  EXPECT_EQ(platform::readFileBytes(otp(2)), "old drawings");
+  for (const int chart : {1, 3, 4}) {
+    EXPECT_EQ(callsOf(chart, "SaveObjectTemplate").size(), 1u) << chart;
+    EXPECT_EQ(callsOf(chart, "LoadObjectTemplate").size(), 1u) << chart;
+  }
+  EXPECT_TRUE(m_services.messages().empty());
 }
 
 TEST_F(ApplyRewFFTest, ChartsThatAreNotThereArePassedBy) {
