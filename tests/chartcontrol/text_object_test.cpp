@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/chartcontrol/drawing_fixture.h"
 
@@ -90,6 +93,32 @@ TEST_F(TextObjectTest, TypingATextThenPlacingAndSelectingIt) {
   EXPECT_EQ(call(dispid::SelectedType).longValue(), 504);
   EXPECT_EQ(call(dispid::GetObjectCount, {Variant(504)}).longValue(), 1);
   EXPECT_EQ(call(dispid::GetObjectCount, {Variant(510)}).longValue(), 1);
+}
+
+// A text holding the degree sign as the single Windows-1252 byte 0xB0 is drawn
+// and measured as the same text written in UTF-8: "21°", not "21" and a
+// replacement mark.
+TEST_F(TextObjectTest, TheSingleByteDegreeSignIsDrawnAsTheDegreeSign) {
+  addStaticText("21\xB0", "ansi", 100, 40);
+  addStaticText("21\xC2\xB0", "utf8", 100, 180);
+  ready();
+  const TextObject& ansi = text(0);
+  const TextObject& utf8 = text(1);
+  EXPECT_EQ(ansi.m_x2 - ansi.m_x1, utf8.m_x2 - utf8.m_x1);
+  // The text's pixels, relative to its top-left corner.
+  const auto glyphs = [this](const TextObject& t) {
+    std::vector<std::pair<int, int>> lit;
+    const QImage& chart = back().image();
+    for (int y = t.m_y1; y < t.m_y1 + 20; ++y) {
+      for (int x = t.m_x1; x < t.m_x1 + 40; ++x) {
+        if ((chart.pixel(x, y) & 0xFFFFFF) == 0x00AA00u) lit.emplace_back(x - t.m_x1, y - t.m_y1);
+      }
+    }
+    return lit;
+  };
+  const std::vector<std::pair<int, int>> expected = glyphs(utf8);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(glyphs(ansi), expected);
 }
 
 TEST_F(TextObjectTest, AKeystrokeBeforeAnyPaintAndTheLongestText) {
