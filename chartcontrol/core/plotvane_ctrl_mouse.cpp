@@ -387,10 +387,15 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y) {
     moved = true;
   }
 
+  bool inPanel = false;
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
     ChartPanel& panel = PanelAt(p);
-    if (holds(panel, y)) panel.OnLeftButtonUp(x, y);
+    if (!holds(panel, y)) continue;
+    inPanel = true;
+    panel.OnLeftButtonUp(x, y);
   }
+  // A release below the panels (on the dates) ends a text's typing as well.
+  if (!inPanel && HasPanels()) EndTextTyping();
   if (moved) {
     m_mouseMode = 1;
     m_cursorId = 0;
