@@ -213,8 +213,10 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
     panel.OnMouseMove(x, y);
   }
 
+  // No information panel while a drawing is selected, placed or dragged: it would
+  // cover the drag's preview.
   if (m_infoBox && m_working.displayInfoText && !m_separatorDrag && m_mouseMode == 1 &&
-      m_leftButton == -1 && !m_drawingArmed) {
+      m_leftButton == -1 && !m_drawingArmed && !m_objectEditing) {
     const auto place = [this, x, y] {
       m_infoBox->m_x1 = x + 10;
       m_infoBox->m_y1 = y + 21;
