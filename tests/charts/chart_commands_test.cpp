@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
@@ -313,6 +314,38 @@ TEST_F(ChartCommandsTest, PriceStylesAreOneExclusiveChoice) {
         typelib::stCandleChart);
   }
   EXPECT_TRUE(m_services.messages().empty());
+}
+
+// Point and figure on an intraday chart: the columns fill the price panel as on
+// a daily chart, not a thin band at its top.
+TEST_F(ChartCommandsTest, IntradayPointAndFigureColumnsFillThePricePanel) {
+  ChartWindow& chart = load(1);
+  trigger(chart, "mnuBarStyle(1)");
+  chart.FitValueScale();
+  chart.Control().call(dispid::Update);
+  QCoreApplication::processEvents();
+  const QImage image = chart.ControlArea()->grab().toImage();
+  const auto panelEdge = [&chart](automation::DispId edge) {
+    return chart.Control().get(edge, {Variant(std::int32_t{0})}).longValue();
+  };
+  const int top = panelEdge(dispid::PanelY1);
+  const int bottom = panelEdge(dispid::PanelY2);
+  // The rows that hold a mark of an X column (up colour) or an O column (down
+  // colour).
+  const QRgb up = qRgb(0, 185, 0);
+  const QRgb down = qRgb(202, 0, 0);
+  int highest = -1;
+  int lowest = -1;
+  for (int y = top; y < bottom && y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+      if (pixel != up && pixel != down) continue;
+      if (highest < 0) highest = y;
+      lowest = y;
+    }
+  }
+  ASSERT_GE(highest, 0) << "no column drawn";
+  EXPECT_GT(lowest - highest, (bottom - top) / 2);
 }
 
 TEST_F(ChartCommandsTest, SaveBitmapProposesTheSessionsNameAndReportsAFailedWrite) {
