@@ -271,8 +271,12 @@ public:
   // then `OnChar`; a released key fires `OnKeyUp`. Values travel as 16-bit integers.
   void OnChar(int character, int repeatCount, int flags);
   void OnKeyUp(int key, int repeatCount, int flags);
-  // The window lost the focus: the next right press restores it from the back buffer.
+  // The window lost the focus: the next right press restores it from the back
+  // buffer, and a text being typed is placed.
   void OnKillFocus();
+  // Places the text being typed, if any (a release outside the panels, the focus
+  // gone).
+  void EndTextTyping();
   // The text caret, 2 x 15 pixels, shown over the window while a text is edited:
   // ShowTextCaret places it hidden and shows it when timer 1 fires 200 ms later;
   // HideTextCaret stops that timer and hides it at (-1, -1).

@@ -159,6 +159,16 @@ void CPlotvaneCtrl::OnKeyUp(int key, int repeatCount, int flags) {
               static_cast<std::int16_t>(flags));
 }
 
-void CPlotvaneCtrl::OnKillFocus() { m_windowClean = 0; }
+void CPlotvaneCtrl::OnKillFocus() {
+  m_windowClean = 0;
+  // A click outside the chart ends the typing of a text.
+  EndTextTyping();
+}
+
+void CPlotvaneCtrl::EndTextTyping() {
+  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+    for (int i = 0; i < panel->TextCount(); ++i) panel->TextAt(i)->EndTyping();
+  }
+}
 
 }  // namespace plotvane

@@ -213,8 +213,10 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
     panel.OnMouseMove(x, y);
   }
 
+  // No information panel while a drawing is selected, placed or dragged: it would
+  // cover the drag's preview.
   if (m_infoBox && m_working.displayInfoText && !m_separatorDrag && m_mouseMode == 1 &&
-      m_leftButton == -1 && !m_drawingArmed) {
+      m_leftButton == -1 && !m_drawingArmed && !m_objectEditing) {
     const auto place = [this, x, y] {
       m_infoBox->m_x1 = x + 10;
       m_infoBox->m_y1 = y + 21;
@@ -387,10 +389,15 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y) {
     moved = true;
   }
 
+  bool inPanel = false;
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
     ChartPanel& panel = PanelAt(p);
-    if (holds(panel, y)) panel.OnLeftButtonUp(x, y);
+    if (!holds(panel, y)) continue;
+    inPanel = true;
+    panel.OnLeftButtonUp(x, y);
   }
+  // A release below the panels (on the dates) ends a text's typing as well.
+  if (!inPanel && HasPanels()) EndTextTyping();
   if (moved) {
     m_mouseMode = 1;
     m_cursorId = 0;

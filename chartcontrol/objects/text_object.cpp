@@ -136,16 +136,27 @@ void TextObject::OnChar(int code, int, int) {
                  m_savedBackground.height(), saved, 0, 0);
   }
   const auto c = static_cast<signed char>(code);
+  // Return ends the typing, as a click does: no caret is left behind.
+  const bool done = c == 13;
   if (c >= 32) {
     if (m_text.size() < kLongestText) m_text.push_back(static_cast<char>(c));
   } else if (c == 8) {
     if (!m_text.empty()) m_text.pop_back();
-  } else if (c == 13) {
-    if (m_text.size() < kLongestText) m_text.push_back(kLineBreak);
   }
   if (!m_text.empty() && back != nullptr) Paint(*back);
   const PixelRect frame = grown(m_textArea, 5, 5, 5, 5);
   control.BlitFromBuffer(frame.left, frame.top, frame.right, frame.bottom);
+  if (done) EndTyping();
+}
+
+void TextObject::EndTyping() {
+  if (!m_typing || m_control == nullptr) return;
+  CPlotvaneCtrl& control = *m_control;
+  control.m_textTyping = 0;
+  m_typing = false;
+  m_placed = true;
+  control.HideTextCaret();
+  control.BlitFromBuffer(m_textArea.left, m_textArea.top, m_textArea.right, m_textArea.bottom);
 }
 
 void TextObject::DrawDragFrame(const PixelRect& frame) {
@@ -190,11 +201,7 @@ void TextObject::OnLeftButtonUp(int x, int y) {
     PixelsToChart();
     control.ShowTextCaret(m_x1, m_y1);
   } else if (m_typing) {
-    control.m_textTyping = 0;
-    m_typing = false;
-    m_placed = true;
-    control.HideTextCaret();
-    control.BlitFromBuffer(m_textArea.left, m_textArea.top, m_textArea.right, m_textArea.bottom);
+    EndTyping();
   }
   if (m_dragging) {
     m_x1 = m_frame.left;

@@ -45,6 +45,8 @@ public:
   void OnDoubleClick(int x, int y);
   void PixelsToChart();
   void UpdatePixels();
+  // Ends the typing of a text being typed: it is placed and the caret goes.
+  void EndTyping();
 
   // Strictly inside the text's rectangle.
   bool Inside(int x, int y) const { return m_x1 < x && x < m_x2 && m_y1 < y && y < m_y2; }

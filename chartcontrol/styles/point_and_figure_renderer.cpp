@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
@@ -128,7 +130,8 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
   const std::int64_t first = m_control->m_firstVisible;
   const std::int64_t end = m_control->m_lastVisible;
   SizeXTable(static_cast<std::size_t>(std::max<std::int64_t>(end - first + 1, 0)));
-  // The columns' lowest box must show above the bottom of the panel.
+  // Until columns are drawn: the columns' lowest box must show above the bottom
+  // of the panel.
   m_series->m_min = (presentExtreme(*low, true) - box) * 0.95;
   if (box == 0.0) return;
 
@@ -159,6 +162,16 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
     const double boxes = counts.back().Value;
     for (std::size_t i = from; i < counts.size(); ++i) counts[i].Value = boxes;
   };
+  // The columns are drawn once the pass has found them all, so that the value
+  // range can fit them: the lowest box drawn stands one box above the bottom of
+  // the panel, whatever lies below the visible columns.
+  struct DrawnColumn {
+    double x;
+    Column column;
+  };
+  std::vector<DrawnColumn> drawn;
+  drawn.reserve(static_cast<std::size_t>(columns));
+  double lowestBox = std::numeric_limits<double>::infinity();
   std::size_t columnStart = 0;
   double x = LeftEdge();
   column = Column{};
@@ -168,10 +181,12 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
     if (h != kNullValue && l != kNullValue) {
       if (column.state == 0) x = LeftEdge();
       if (applyRecord(column, h, l, box, reversal, &finished) && IsVisible(j)) {
-        if (finished.state == kXColumn) {
-          DrawXColumn(dc, x, columnWidth, finished.top, finished.boxes, box);
-        } else {
-          DrawOColumn(dc, x, columnWidth, finished.bottom, finished.boxes, box);
+        if (finished.boxes > 0) {
+          drawn.push_back({x, finished});
+          const double bottom = finished.state == kXColumn
+                                    ? finished.top - static_cast<double>(finished.boxes) * box
+                                    : finished.bottom - box;
+          lowestBox = std::min(lowestBox, bottom);
         }
         x += columnWidth;
       }
@@ -187,6 +202,15 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
     directions.push_back({date, direction});
   }
   fillColumn(columnStart);
+
+  if (std::isfinite(lowestBox)) m_series->m_min = lowestBox - box;
+  for (const DrawnColumn& d : drawn) {
+    if (d.column.state == kXColumn) {
+      DrawXColumn(dc, d.x, columnWidth, d.column.top, d.column.boxes, box);
+    } else {
+      DrawOColumn(dc, d.x, columnWidth, d.column.bottom, d.column.boxes, box);
+    }
+  }
 
   dc.SelectPen(oldPen);
   dc.SetBkMode(oldMode);

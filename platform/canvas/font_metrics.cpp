@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/cp1252.h"
+
 namespace platform::canvas {
 
 int Font::pixelSize() const {
@@ -27,6 +29,8 @@ const FontMetrics& fixedChartFontMetrics() {
 }
 
 int characterCount(std::string_view text) {
+  // A byte outside UTF-8 is one Windows-1252 character.
+  if (!isUtf8(text)) return characterCount(displayUtf8(text));
   // Continuation bytes of UTF-8 have the form 10xxxxxx.
   return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;

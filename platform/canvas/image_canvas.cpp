@@ -60,8 +60,7 @@ void ImageCanvas::renderText(int x, int y, std::string_view text, const ClipRegi
   painter.setClipRegion(region);
   painter.setFont(font);
   painter.setPen(QColor(toQRgb(GetTextColor())));
-  painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()),
-                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), qtText(text));
 }
 
 void ImageCanvas::copyPixels(const QImage& source, const Rect& destination, int sourceX,

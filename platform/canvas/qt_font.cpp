@@ -10,6 +10,8 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+
+#include "platform/text/cp1252.h"
 #include <utility>
 
 #include "platform/canvas/font_metrics.h"
@@ -84,8 +86,7 @@ public:
       return characterCount(text) * scaled(6, font);
     }
     const QFontMetrics metrics(toQFont(font));
-    return metrics.horizontalAdvance(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return metrics.horizontalAdvance(qtText(text));
   }
 
 private:
@@ -107,6 +108,12 @@ private:
 
 bool fontsAvailable() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QString qtText(std::string_view text) {
+  if (isUtf8(text)) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const std::string shown = displayUtf8(text);
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 QString mappedFamily(const std::string& face) {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+#include <string>
+#include <string_view>
 
 #include "platform/canvas/canvas_types.h"
 
@@ -20,5 +23,9 @@ QFont toQFont(const Font& font);
 
 // The family a face name is drawn with ("Arial" -> "Liberation Sans").
 QString mappedFamily(const std::string& face);
+
+// A canvas text for Qt: UTF-8, with any byte outside UTF-8 read as Windows-1252
+// (platform::displayUtf8).
+QString qtText(std::string_view text);
 
 }  // namespace platform::canvas

@@ -645,10 +645,23 @@ void ChartWindow::ArrangePanels() {
 
 void ChartWindow::ResetChartZoom() {
   chartWindows().ZoomActive = false;
+  Control().call(dispid::ResetZoom);
+  showRecordsShown();
+}
+
+void ChartWindow::showRecordsShown() {
   ChartControl& chart = Control();
-  chart.call(dispid::ResetZoom);
-  chart.put(dispid::MaxDisplayRecords, Variant(State().RecordsShown));
+  const std::int32_t shown = State().RecordsShown;
+  chart.put(dispid::MaxDisplayRecords, Variant(shown));
+  // The control keeps to the records shown only as the next tick comes in; a
+  // paused chart shows the newest of them at once, as that tick would.
+  const std::int32_t first = chart.get(dispid::FirstVisibleRecord).longValue();
+  const std::int32_t end = chart.get(dispid::LastVisibleRecord).longValue();
+  if (shown > 0 && std::int64_t{end} - (std::int64_t{first} - 1) > shown) {
+    chart.put(dispid::FirstVisibleRecord, Variant(end - shown + 1));
+  }
   chart.call(dispid::Update);
+  FitValueScale();
 }
 
 void ChartWindow::DisableVolumeItems() {

@@ -213,6 +213,9 @@ private:
   // The caption of a study menu entry at this moment.
   std::string studyCaption(const char* menu, int index) const;
   void showNumbers();
+  // Puts RecordsShown into force on the chart: the newest that many records
+  // shown, the value scale fitted to them.
+  void showRecordsShown();
   // Runs `body` under the standard error report with `location`.
   void reported(std::string_view location, const std::function<void()>& body);
 

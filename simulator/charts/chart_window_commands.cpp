@@ -167,6 +167,10 @@ void ChartWindow::connectCommands() {
   m_events.on(eventid::ItemMouseMove, [this](std::span<const Variant> args) {
     if (args.size() >= 2) Plotvane1_ItemMouseMove(args[0].longValue(), args[1].stringValue());
   });
+  // The range the user dragged after Zoom In gets a value scale of its own.
+  m_events.on(eventid::Zoom, [this](std::span<const Variant>) {
+    if (chartWindows().ZoomActive) quietly([this] { FitValueScale(); });
+  });
 }
 
 void ChartWindow::Toolbar1_ButtonClick(int index) {
@@ -268,12 +272,11 @@ void ChartWindow::compressHorizontal() {
   if (m_number == 4) return;
   const std::optional<std::int32_t> records = CompressedRecords(State().RecordsShown);
   if (!records) return;
-  quietly([this] { ResetChartZoom(); });
+  // The zoom ends with the new number of records in force at once. Only a
+  // redraw: the ask is not a traded price and is not folded into a bar.
   State().RecordsShown = *records;
   showNumbers();
-  // Only a redraw: the ask is not a traded price and is not folded into a bar.
-  quietly([this] { Control().put(dispid::MaxDisplayRecords, Variant(State().RecordsShown)); });
-  quietly([this] { Control().call(dispid::Update); });
+  quietly([this] { ResetChartZoom(); });
 }
 
 void ChartWindow::expandHorizontal() {
@@ -282,8 +285,7 @@ void ChartWindow::expandHorizontal() {
   if (!records) return;
   State().RecordsShown = *records;
   showNumbers();
-  quietly([this] { Control().put(dispid::MaxDisplayRecords, Variant(State().RecordsShown)); });
-  quietly([this] { Control().call(dispid::Update); });
+  quietly([this] { showRecordsShown(); });
 }
 
 void ChartWindow::changeTicksPerDivision(std::int32_t ticks) {

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QImage>
+#include <QWidget>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/chartcontrol/drawing_fixture.h"
 
@@ -54,20 +62,20 @@ TEST_F(TextObjectTest, TypingATextThenPlacingAndSelectingIt) {
   control->OnChar(8, 1, 0);
   control->OnChar(233, 1, 0);
   EXPECT_EQ(text().m_text, "");
-  type("ab\rc");
-  EXPECT_EQ(text().m_text, "ab\rc");
+  type("abc");
+  EXPECT_EQ(text().m_text, "abc");
   EXPECT_GT(text().m_x2, text().m_x1);
   EXPECT_GT(count(eventid::OnChar), 0);
 
   click(300, 200);  // outside the text
-  EXPECT_EQ(text().m_text, "ab\rc");
+  EXPECT_EQ(text().m_text, "abc");
   EXPECT_TRUE(text().m_placed);
   EXPECT_FALSE(text().m_typing);
   EXPECT_FALSE(control->m_textTyping);
   EXPECT_FALSE(control->CaretShown());
   EXPECT_EQ(control->CaretX(), -1);
   type("x");  // keys go nowhere once it is placed
-  EXPECT_EQ(text().m_text, "ab\rc");
+  EXPECT_EQ(text().m_text, "abc");
 
   move(300, 200);  // the first move lets the chart paint again
   ready();
@@ -92,6 +100,32 @@ TEST_F(TextObjectTest, TypingATextThenPlacingAndSelectingIt) {
   EXPECT_EQ(call(dispid::GetObjectCount, {Variant(510)}).longValue(), 1);
 }
 
+// A text holding the degree sign as the single Windows-1252 byte 0xB0 is drawn
+// and measured as the same text written in UTF-8: "21°", not "21" and a
+// replacement mark.
+TEST_F(TextObjectTest, TheSingleByteDegreeSignIsDrawnAsTheDegreeSign) {
+  addStaticText("21\xB0", "ansi", 100, 40);
+  addStaticText("21\xC2\xB0", "utf8", 100, 180);
+  ready();
+  const TextObject& ansi = text(0);
+  const TextObject& utf8 = text(1);
+  EXPECT_EQ(ansi.m_x2 - ansi.m_x1, utf8.m_x2 - utf8.m_x1);
+  // The text's pixels, relative to its top-left corner.
+  const auto glyphs = [this](const TextObject& t) {
+    std::vector<std::pair<int, int>> lit;
+    const QImage& chart = back().image();
+    for (int y = t.m_y1; y < t.m_y1 + 20; ++y) {
+      for (int x = t.m_x1; x < t.m_x1 + 40; ++x) {
+        if ((chart.pixel(x, y) & 0xFFFFFF) == 0x00AA00u) lit.emplace_back(x - t.m_x1, y - t.m_y1);
+      }
+    }
+    return lit;
+  };
+  const std::vector<std::pair<int, int>> expected = glyphs(utf8);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(glyphs(ansi), expected);
+}
+
 TEST_F(TextObjectTest, AKeystrokeBeforeAnyPaintAndTheLongestText) {
   call(dispid::AddUserDefinedText, {Variant("t")});
   click(50, 50);
@@ -101,7 +135,7 @@ TEST_F(TextObjectTest, AKeystrokeBeforeAnyPaintAndTheLongestText) {
   EXPECT_EQ(text().m_text, "a");
   type(std::string(250, 'z'));
   EXPECT_EQ(text().m_text.size(), kLongestText);
-  control->OnChar(13, 1, 0);
+  type("q");
   EXPECT_EQ(text().m_text.size(), kLongestText);
   control->OnChar(8, 1, 0);
   EXPECT_EQ(text().m_text.size(), kLongestText - 1);
@@ -182,6 +216,57 @@ TEST_F(TextObjectTest, ASelectedTextIsDraggedAndFiresItsEvents) {
   control->OnLButtonDblClk(300, 200);
   EXPECT_EQ(heardOf(eventid::ItemRightClick).size() + heardOf(eventid::ItemDoubleClick).size(),
             text().m_selected ? 2u : 0u);
+}
+
+// Return ends a text's typing as a click in its panel does, and so do the focus
+// leaving the chart and a release below the panels: the text is placed and no
+// caret stays drawn, now or when the caret's timer would have fired.
+TEST_F(TextObjectTest, ReturnTheFocusLeavingOrAReleaseBelowThePanelsEndTheTyping) {
+  struct Case {
+    const char* how;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"Return", [this] { type("\r"); }},
+      {"focus gone",
+       [this] {
+         QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+         QCoreApplication::sendEvent(control->window(), &out);
+       }},
+      {"release below the panels", [this] { click(150, 290); }},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const int y = 40 + 60 * index;
+    call(dispid::AddUserDefinedText, {Variant("t" + std::to_string(index))});
+    click(103, y);
+    ASSERT_EQ(panel(0).TextCount(), index + 1);
+    TextObject& typed = text(index);
+    ++index;
+    ASSERT_TRUE(typed.m_typing);
+    type("ab");
+    QElapsedTimer clock;
+    clock.start();
+    while (!control->CaretShown() && clock.elapsed() < 2000) QCoreApplication::processEvents();
+    ASSERT_TRUE(control->CaretShown());
+
+    c.end();
+    EXPECT_FALSE(typed.m_typing);
+    EXPECT_TRUE(typed.m_placed);
+    EXPECT_FALSE(control->m_textTyping);
+    EXPECT_EQ(typed.m_text, "ab");
+    EXPECT_FALSE(control->CaretShown());
+    EXPECT_FALSE(control->TimerPending(1));
+    clock.restart();
+    while (clock.elapsed() < 300) QCoreApplication::processEvents();
+    EXPECT_FALSE(control->CaretShown());
+    EXPECT_EQ(control->window()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              front().image().convertToFormat(QImage::Format_RGB32));
+    // Keys reach no text now.
+    type("x");
+    EXPECT_EQ(typed.m_text, "ab");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
@@ -244,6 +245,91 @@ TEST_F(ChartCommandsTest, CompressAndExpandHorizontalStepByFortyWithinTheirLimit
   EXPECT_EQ(get(daily, dispid::MaxDisplayRecords).longValue(), 100);
 }
 
+// A paused chart follows its records box at once: Zoom Out (also the one inside
+// Zoom In), Compress and Expand Horizontal show the newest RecordsShown records,
+// and after every zoom the visible bars lie inside the price panel's scale.
+TEST_F(ChartCommandsTest, APausedChartShowsTheRecordsShownAtOnceInsideItsScale) {
+  ChartWindow& chart = load(1, 0);
+  // 300 bars rising by one a bar: the early bars lie far below the late ones.
+  const std::string symbol = program().Instrument.Symbol;
+  ChartCalls& calls = chart.Calls();
+  for (int record = 0; record < 300; ++record) {
+    const double date = 2455993.0 + record / 100.0;
+    const double base = 1000.0 + record;
+    calls.AppendValue(symbol + ".open", date, base);
+    calls.AppendValue(symbol + ".high", date, base + 2.0);
+    calls.AppendValue(symbol + ".low", date, base - 2.0);
+    calls.AppendValue(symbol + ".close", date, base + 1.0);
+    calls.AppendValue(symbol + ".volume", date, 1000.0);
+  }
+  calls.Update();
+  chart.FitValueScale();
+  program().Session.IsPlaying = true;
+  program().Session.IsPaused = true;
+
+  // The chart shows records `first` to 300, and their highest high and lowest
+  // low (worked out from the bars) are drawn inside panel 0, filling most of it.
+  const auto shows = [&chart](std::int32_t first) {
+    EXPECT_EQ(get(chart, dispid::FirstVisibleRecord).longValue(), first);
+    EXPECT_EQ(get(chart, dispid::LastVisibleRecord).longValue(), 300);
+    const double high = 1000.0 + 299 + 2.0;
+    const double low = 1000.0 + (first - 1) - 2.0;
+    const auto pixel = [&chart](double value) {
+      return chart.Control().call(dispid::GetYPixel, {Variant(value)}).longValue();
+    };
+    const auto panelEdge = [&chart](automation::DispId edge) {
+      return chart.Control().get(edge, {Variant(std::int32_t{0})}).longValue();
+    };
+    const std::int32_t top = panelEdge(dispid::PanelY1);
+    const std::int32_t bottom = panelEdge(dispid::PanelY2);
+    EXPECT_GE(pixel(high), top);
+    EXPECT_LE(pixel(low), bottom);
+    EXPECT_GT(pixel(low) - pixel(high), (bottom - top) / 2) << "the bars fill the panel";
+  };
+
+  trigger(chart, "mnuZoomOut");
+  shows(201);
+  trigger(chart, "mnuExpandHorizontal");
+  EXPECT_EQ(chart.HorizontalRecords()->text(), " 60");
+  shows(241);
+  button(chart, 14);
+  EXPECT_EQ(chart.State().RecordsShown, 100);
+  shows(201);
+
+  // Zoom In ends the zoom in force first; the band dragged then gets its scale.
+  trigger(chart, "mnuZoomIn");
+  button(chart, 8);
+  shows(201);
+  QWidget* window = chart.ControlArea()->childAt(QPoint(100, 100));
+  ASSERT_NE(window, nullptr);
+  const auto send = [window, &chart](QEvent::Type type, int x) {
+    const QPointF at = window->mapFrom(chart.ControlArea(), QPointF(x, 100));
+    QMouseEvent event(type, at, at, Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+  };
+  // The chart as painted, then a click where the band starts, a move and a click
+  // where it ends.
+  QCoreApplication::processEvents();
+  send(QEvent::MouseButtonPress, 100);
+  send(QEvent::MouseButtonRelease, 100);
+  send(QEvent::MouseMove, 300);
+  send(QEvent::MouseButtonPress, 300);
+  send(QEvent::MouseButtonRelease, 300);
+  EXPECT_TRUE(chartWindows().ZoomActive);
+  const std::int32_t first = get(chart, dispid::FirstVisibleRecord).longValue();
+  const std::int32_t last = get(chart, dispid::LastVisibleRecord).longValue();
+  ASSERT_GT(first, 201);
+  ASSERT_LT(last, 300);
+  const double high = 1000.0 + (last - 1) + 2.0;
+  const double low = 1000.0 + (first - 1) - 2.0;
+  // The scale is fitted to the band's bars: 40 % of their range above, 20 % below.
+  EXPECT_DOUBLE_EQ(chart.State().Bounds.Max, high + 0.4 * (high - low));
+  EXPECT_DOUBLE_EQ(chart.State().Bounds.Min, low - 0.2 * (high - low));
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
 TEST_F(ChartCommandsTest, VerticalStepsChangeAndStoreTheTicksPerDivision) {
   ChartWindow& daily = load(4);
   // A setting changed in memory since the file was read is kept, not reloaded.
@@ -313,6 +399,38 @@ TEST_F(ChartCommandsTest, PriceStylesAreOneExclusiveChoice) {
         typelib::stCandleChart);
   }
   EXPECT_TRUE(m_services.messages().empty());
+}
+
+// Point and figure on an intraday chart: the columns fill the price panel as on
+// a daily chart, not a thin band at its top.
+TEST_F(ChartCommandsTest, IntradayPointAndFigureColumnsFillThePricePanel) {
+  ChartWindow& chart = load(1);
+  trigger(chart, "mnuBarStyle(1)");
+  chart.FitValueScale();
+  chart.Control().call(dispid::Update);
+  QCoreApplication::processEvents();
+  const QImage image = chart.ControlArea()->grab().toImage();
+  const auto panelEdge = [&chart](automation::DispId edge) {
+    return chart.Control().get(edge, {Variant(std::int32_t{0})}).longValue();
+  };
+  const int top = panelEdge(dispid::PanelY1);
+  const int bottom = panelEdge(dispid::PanelY2);
+  // The rows that hold a mark of an X column (up colour) or an O column (down
+  // colour).
+  const QRgb up = qRgb(0, 185, 0);
+  const QRgb down = qRgb(202, 0, 0);
+  int highest = -1;
+  int lowest = -1;
+  for (int y = top; y < bottom && y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+      if (pixel != up && pixel != down) continue;
+      if (highest < 0) highest = y;
+      lowest = y;
+    }
+  }
+  ASSERT_GE(highest, 0) << "no column drawn";
+  EXPECT_GT(lowest - highest, (bottom - top) / 2);
 }
 
 TEST_F(ChartCommandsTest, SaveBitmapProposesTheSessionsNameAndReportsAFailedWrite) {

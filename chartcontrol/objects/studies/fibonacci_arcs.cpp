@@ -82,11 +82,13 @@ void FibonacciArcs::Paint(canvas::Canvas& dc) {
   if (m_selected) DrawBoxHandles(dc, *this);
 }
 
+bool FibonacciArcs::IsUnderHover() const { return HitTest() || NearAnyLine(*this, m_lines); }
+
 // The arcs' hover box has no angle line, and every line, the last included, ends
 // with a line break.
 void FibonacciArcs::ShowInfoBox() {
   if (m_beingDrawn || m_owner == nullptr || m_panel == nullptr) return;
-  if (!(HitTest() || NearAnyLine(*this, m_lines)) || m_panel->SeriesCount() == 0) return;
+  if (!IsUnderHover() || m_panel->SeriesCount() == 0) return;
   CPlotvaneCtrl& control = *m_owner;
   std::string text = m_title + "\r\n";
   text += "X1   " + HoverDateText(m_x1) + "\r\n";

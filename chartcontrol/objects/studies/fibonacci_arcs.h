@@ -33,6 +33,8 @@ public:
   // drag leaves the two points at corners of a square.
   void ShapePreview(StudyRect& preview) override;
   void ConvertPixels() override { PixelsToChart(true); }
+  // The box also shows on the inner boxes' diagonals, which cross at the centre.
+  bool IsUnderHover() const override;
   void ShowInfoBox() override;
 
   // The three ellipses: in the box squared about its centre, whose start and end

@@ -35,7 +35,9 @@ LineStudy::LineStudy() { Reset(); }
 
 LineStudy::~LineStudy() {
   // A hover box still armed or shown goes with its study.
-  if (m_hoverArmed && m_owner != nullptr) m_owner->m_hoverBoxShown = 0;
+  if (m_hoverArmed && m_owner != nullptr && m_owner->m_timerObjectName == m_internalId) {
+    m_owner->m_hoverBoxShown = 0;
+  }
 }
 
 void LineStudy::InitStudy(const char* typeName, std::int32_t studyType, std::int32_t color,
@@ -293,19 +295,24 @@ void LineStudy::MarkNeighbourPanel(int y) {
 // ---------------------------------------------------------------------------
 // The hover box
 
-void LineStudy::ArmHover() {
+void LineStudy::FollowHover(bool over) {
   if (m_owner == nullptr) return;
-  m_hoverArmed = true;
-  m_owner->m_hoverBoxShown = 1;
-  m_owner->SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
-}
-
-void LineStudy::DisarmHover() {
-  if (m_owner == nullptr) return;
-  if (m_hoverArmed) m_owner->m_hoverBoxShown = 0;
-  m_hoverArmed = false;
-  if (m_hoverBox.Control() != m_owner) m_hoverBox.Attach(m_owner);
-  m_hoverBox.Hide(true);
+  CPlotvaneCtrl& control = *m_owner;
+  // A move takes a box on show away.
+  if (m_hoverBox.m_shown) {
+    if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
+    m_hoverBox.Hide(true);
+  }
+  if (over) {
+    // The study under the mouse takes the control's one hover timer, from
+    // whichever object held it, and starts its second afresh.
+    m_hoverArmed = true;
+    control.m_hoverBoxShown = 1;
+    control.SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
+  } else if (m_hoverArmed) {
+    m_hoverArmed = false;
+    if (control.m_timerObjectName == m_internalId) control.m_hoverBoxShown = 0;
+  }
 }
 
 std::string LineStudy::HoverDateText(int x) const {
@@ -329,7 +336,7 @@ std::string LineStudy::HoverDateText(int x) const {
 
 void LineStudy::ShowInfoBox() {
   if (m_beingDrawn || m_owner == nullptr || m_panel == nullptr) return;
-  if (!IsOnStudy() || m_panel->SeriesCount() == 0) return;
+  if (!IsUnderHover() || m_panel->SeriesCount() == 0) return;
   std::string text;
   if (!m_title.empty()) text = m_title + "\r\n";
   text += "X1   " + HoverDateText(m_x1) + "\r\n";

@@ -97,6 +97,9 @@ public:
   // The hit test the study uses for selection, cursors, events and the hover
   // box; the region and corner test unless a class has figure lines.
   virtual bool IsOnStudy() const { return HitTest(); }
+  // Where the mouse shows the study's hover box: where it is on the study,
+  // unless a class shows its box on more of its figure.
+  virtual bool IsUnderHover() const { return IsOnStudy(); }
   // Fills and shows the hover box (when the mouse is on the study).
   virtual void ShowInfoBox();
   // The pixels to chart points after a drawing or a drag.
@@ -182,10 +185,10 @@ protected:
   // The study constructor's common part: the type, panel, colour, owner and key.
   void InitStudy(const char* typeName, std::int32_t studyType, std::int32_t color, std::string key,
                  ChartPanel* panel);
-  // The hover rule of the box studies and (under narrower conditions) of the
-  // trend line: arm the control's hover timer, or hide the box.
-  void ArmHover();
-  void DisarmHover();
+  // The hover rule after a mouse move: a box on show is hidden, and while the
+  // mouse is `over` the study the control's hover timer is armed for it, so the
+  // box shows once the mouse has rested there.
+  void FollowHover(bool over);
   // The neighbour panel marks of a rubber band or preview reaching outside the
   // study's panel.
   void MarkNeighbourPanel(int y);

@@ -123,11 +123,7 @@ void BoxStudy::OnMouseMove(int x, int y) {
       control.PreviewCursor(on ? kOverStudyCursor : 0);
     }
   }
-  if (!control.m_hoverBoxShown) {
-    ArmHover();
-  } else {
-    DisarmHover();
-  }
+  FollowHover(m_dragMode == kNoDrag && IsUnderHover());
   if (m_dragMode == kNoDrag || m_buttonState != -1 || !m_selected) return;
   DrawPreview(DragStep(x, y));
 }

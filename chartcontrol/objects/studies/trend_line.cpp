@@ -133,11 +133,7 @@ void TrendLine::OnMouseMove(int x, int y) {
     control.FireItemMouseMove(kLineStudyObjectType, m_key);
     if (!InChart()) return;
   }
-  if (!m_selected && on && !control.m_objectEditing && !control.m_hoverBoxShown) {
-    ArmHover();
-  } else if (m_hoverArmed || m_hoverBox.m_shown) {
-    DisarmHover();
-  }
+  FollowHover(!m_selected && on && !control.m_objectEditing);
   if (!(m_dragEnd1 || m_dragEnd2 || m_dragWhole) || m_buttonState != -1 || !m_selected) return;
   StudyRect preview;
   if (m_dragEnd1) {

@@ -11,6 +11,7 @@
 
 #include "chartcontrol/objects/studies/fibonacci_arcs.h"
 #include "chartcontrol/objects/studies/fibonacci_retracements.h"
+#include "chartcontrol/objects/studies/rectangle.h"
 #include "tests/chartcontrol/studies/box_study_fixture.h"
 #include "tests/support/image_difference.h"
 
@@ -150,6 +151,64 @@ TEST_F(StudyDragTest, ThreePointRetracementsMovedWholeMoveTheirThirdPoint) {
       EXPECT_EQ(fib.m_lines[i].endX, right) << i;
     }
   }
+}
+
+// While a rectangle is dragged the window shows the chart and the one outline of
+// the drag's last preview: no information panel follows the mouse and no earlier
+// preview is left behind; the drop shows the chart afresh.
+TEST_F(StudyDragTest, ADragShowsOnlyItsLastPreviewAndNoInformationPanel) {
+  put(dispid::DisplayInfoText, {Variant::boolean(true)});
+  auto& box = make<Rectangle>(m_panel);
+  place(box, 100, 60, 200, 140);
+  box.ConvertPixels();
+  ready();
+  const StudyRect at{box.m_x1, box.m_y1, box.m_x2, box.m_y2};
+  // On the left edge, away from the corners.
+  const int px = at.x1 + 1;
+  const int py = (at.y1 + at.y2) / 2;
+  move(px, py);
+  down(px, py);
+  ASSERT_EQ(box.m_dragMode, BoxStudy::kDragWhole);
+  settle();
+  const QImage start = front().image().copy();
+  const int panelTop = static_cast<int>(panel(m_panel).m_top);
+  const int panelBottom = static_cast<int>(panel(m_panel).m_bottom);
+  struct Step {
+    int dx, dy;
+  };
+  for (const Step step : {Step{3, 2}, Step{10, 15}, Step{25, -12}, Step{40, 20}, Step{41, 20}}) {
+    SCOPED_TRACE(testing::Message() << "moved by " << step.dx << ", " << step.dy);
+    move(px + step.dx, py + step.dy);
+    settle();
+    EXPECT_FALSE(control->m_infoBox->m_shown);
+    EXPECT_EQ(count(eventid::ShowInfoPanel), 0);
+    const StudyRect p{at.x1 + step.dx, at.y1 + step.dy, at.x2 + step.dx, at.y2 + step.dy};
+    ASSERT_EQ(box.m_lastPreview, p);
+    // Every changed pixel lies on the preview's outline; the outline's rows
+    // inside the panel have changed.
+    const QImage& now = front().image();
+    int outside = 0;
+    for (int y = 0; y < now.height(); ++y) {
+      for (int x = 0; x < now.width(); ++x) {
+        if (now.pixel(x, y) == start.pixel(x, y)) continue;
+        const bool onRow = (y == p.y1 || y == p.y2) && p.x1 <= x && x <= p.x2;
+        const bool onColumn = (x == p.x1 || x == p.x2) && p.y1 <= y && y <= p.y2;
+        if (!onRow && !onColumn) ++outside;
+      }
+    }
+    EXPECT_EQ(outside, 0);
+    int onTop = 0;
+    for (int x = p.x1; x < p.x2; ++x) onTop += now.pixel(x, p.y1) != start.pixel(x, p.y1) ? 1 : 0;
+    if (p.y1 > panelTop && p.y1 < panelBottom) {
+      EXPECT_GT(onTop, (p.x2 - p.x1) / 2);
+    }
+  }
+  up(px + 41, py + 20);
+  settle();
+  EXPECT_EQ(
+      kesto::testing::FirstPixelDifference(front().image(), "window", back().image(), "chart"),
+      "");
+  EXPECT_EQ(box.m_record1, panel(m_panel).PixelToRecord(at.x1 + 41) + 1);
 }
 
 // The arcs square every rubber band and drag preview about its centre, so a drag

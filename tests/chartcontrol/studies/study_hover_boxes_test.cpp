@@ -43,11 +43,11 @@ protected:
     return platform::FormatJulianDate(kFirstDate + index, control->TextLocaleInUse());
   }
   std::string valueAt(int y) { return FormatFixed(panel(m_panel).PixelToValue(y), 2); }
-  // The mouse rests at (x, y): a move arms the hover timer, which then fires.
+  // The mouse rests at (x, y): a move over a study arms the hover timer, which
+  // then fires.
   void restAt(int x, int y) {
     move(x, y);
-    ASSERT_TRUE(control->TimerPending(kStudyHoverTimer));
-    control->OnTimer(kStudyHoverTimer);
+    if (control->TimerPending(kStudyHoverTimer)) control->OnTimer(kStudyHoverTimer);
   }
 
   int m_panel = 0;
@@ -130,6 +130,44 @@ TEST_F(StudyHoverTest, EachKindShowsItsTitleThePointsAndItsAngle) {
     restAt(20, 260);
     EXPECT_FALSE(box.m_shown);
   }
+}
+
+// Every rest on a study shows its box, again and again, and among several
+// studies the box of the one under the mouse.
+TEST_F(StudyHoverTest, EveryRestOnAnyStudyShowsThatStudysBox) {
+  drawTrendLine(m_panel, 12.0, 3, 12.0, 14, "t");
+  ready();
+  LineStudy& line = study(m_panel);
+  ASSERT_GT(line.m_x2 - line.m_x1, 60);
+  LineStudy& left = makeKind(1);
+  place(left, 20, 40, 100, 90);
+  LineStudy& right = makeKind(1);
+  place(right, 220, 40, 300, 90);
+  LineStudy& ellipse = makeKind(0);
+  place(ellipse, 120, 180, 200, 240);
+  for (LineStudy* s : {&left, &right, &ellipse}) painted(*s, "LineTo");
+  struct Rest {
+    LineStudy* study;
+    int x, y;
+  };
+  const int lineX = (line.m_x1 + line.m_x2) / 2;
+  const Rest rests[] = {{&left, 22, 42},    {&left, 23, 43},    {&left, 24, 44},
+                        {&right, 298, 88},  {&left, 22, 88},    {&ellipse, 122, 182},
+                        {&line, lineX, line.m_y1 + 2},          {&line, lineX + 5, line.m_y1 + 1},
+                        {&right, 222, 42},  {&right, 223, 43},  {&ellipse, 198, 238},
+                        {&line, lineX - 9, line.m_y1},          {&left, 98, 42}};
+  for (const Rest& rest : rests) {
+    SCOPED_TRACE(testing::Message() << "rest at " << rest.x << ", " << rest.y);
+    restAt(rest.x, rest.y);
+    for (LineStudy* s : {&line, &left, &right, &ellipse}) {
+      EXPECT_EQ(s->m_hoverBox.m_shown, s == rest.study) << s->m_studyType;
+    }
+  }
+  // Off every study nothing shows, and the next rest on one shows its box.
+  restAt(160, 110);
+  for (LineStudy* s : {&line, &left, &right, &ellipse}) EXPECT_FALSE(s->m_hoverBox.m_shown);
+  restAt(299, 89);
+  EXPECT_TRUE(right.m_hoverBox.m_shown);
 }
 
 // The arcs select only between the outer circle and its box, but their hover box

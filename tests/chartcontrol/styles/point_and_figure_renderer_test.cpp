@@ -34,7 +34,9 @@ TEST_F(PointAndFigureTest, ColumnsPositionsTablesAndMinimumOfSevenRecords) {
 
   EXPECT_EQ(param(1), 1.0);
   EXPECT_EQ(param(2), 3.0);
-  EXPECT_EQ(close().m_min, 7.125);  // (8.5 - 1) x 0.95
+  // The lowest box drawn, the O column's from 8 to 9, stands one box above the
+  // bottom of the value range.
+  EXPECT_EQ(close().m_min, 7.0);
   // Three columns share 430 pixels: 143 each. The X column topped at 13 has one
   // box; the O column from 9 has four; the X column in progress is not drawn.
   EXPECT_EQ(segmentsOf(dc),
@@ -77,7 +79,10 @@ TEST_F(PointAndFigureTest, BoxSizeIsComputedFromThePresentHighsAndLows) {
     draw(typelib::psPointAndFigure);
     EXPECT_DOUBLE_EQ(param(1), (13 - 8.5) * 0.04) << given;
     EXPECT_EQ(param(2), 3.0);
-    EXPECT_DOUBLE_EQ(close().m_min, (8.5 - param(1)) * 0.95);
+    // Boxes of 0.18: an X column from 11 grows three boxes to 11.54 and turns
+    // into an O column of 14 boxes down to 9.02, whose lowest box starts at 8.84;
+    // the range starts one box below it.
+    EXPECT_NEAR(close().m_min, 8.66, 1e-9);
   }
 }
 
