@@ -39,10 +39,16 @@ void saveFlaggedPlace(const LayoutWindow* window, StoredPlace place, std::int16_
   flag = 0;
 }
 
+// A window that is to be moved or sized: minimized or maximized it could not be.
+void showNormal(LayoutWindow& window) {
+  if (window.IsMinimized() || window.IsMaximized()) window.ShowNormal();
+}
+
 void restoreLogWindow(LayoutWindow* window, std::int32_t top, std::int32_t left,
                       std::int32_t height, std::int32_t width, std::int16_t flag) {
   if (flag == kMinimizedFlag) window->Minimize();
   if (window->IsMinimized()) return;
+  showNormal(*window);
   window->SetTop(top);
   window->SetLeft(left);
   window->SetHeight(height);
@@ -77,6 +83,9 @@ std::int32_t RoundHalfEven(double value) {
 void TileSessionWindows(const SessionWindowSet& w, ClientArea area, int& stepsDone) {
   stepsDone = 0;
   LayoutWindow& panel = *w.controlPanel;
+  showNormal(panel);
+  showNormal(*w.stats);
+  showNormal(*w.quote);
   panel.SetTop(0);
   stepsDone = 1;
   panel.SetLeft(area.width - panel.Width());
@@ -89,6 +98,7 @@ void TileSessionWindows(const SessionWindowSet& w, ClientArea area, int& stepsDo
 
   LayoutWindow& tradeLog = *w.tradeLog;
   if (!tradeLog.IsMinimized()) {
+    showNormal(tradeLog);
     tradeLog.SetHeight(kTiledTradeLogHeight);
     stepsDone = 5;
     tradeLog.SetTop(area.height - tradeLog.Height());
@@ -101,6 +111,7 @@ void TileSessionWindows(const SessionWindowSet& w, ClientArea area, int& stepsDo
 
   LayoutWindow& dailyLog = *w.dailyLog;
   if (!dailyLog.IsMinimized()) {
+    showNormal(dailyLog);
     dailyLog.SetHeight(tradeLog.Height());
     stepsDone = 9;
     dailyLog.SetTop(tradeLog.Top());
@@ -192,6 +203,7 @@ void SaveLayout(const SessionWindowSet& w, const ChartWindowSet& charts, SetupRe
 }
 
 void RestoreSessionLayout(const SessionWindowSet& w, const SetupRecord& s, ClientArea area) {
+  for (LayoutWindow* window : {w.controlPanel, w.quote, w.stats}) showNormal(*window);
   w.controlPanel->SetTop(s.ControlPanelTop);
   w.controlPanel->SetLeft(s.ControlPanelLeft);
   w.quote->SetTop(s.QuoteTop);

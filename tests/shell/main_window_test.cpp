@@ -10,11 +10,18 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/charts/chart_templates.h"
 #include "simulator/charts/chart_toolbar_icons.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/program.h"
@@ -25,6 +32,7 @@
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/startup.h"
 #include "tests/support/shell_app.h"
+#include "tests/support/trade_log_lines.h"
 
 namespace kesto {
 namespace {
@@ -63,6 +71,21 @@ protected:
   void stop() {
     m_services.answerNext(platform::kAnswerYes);
     window().ControlPanel()->CommandStop_Click();
+  }
+
+  // The control panel, results and quote windows in their tiled column at the
+  // right edge.
+  void expectSessionColumnTiled() {
+    const std::int32_t width = window().ClientSize().width;
+    SubWindowPlace panel(window().ControlPanel());
+    SubWindowPlace stats(window().Stats());
+    SubWindowPlace quote(window().Quote());
+    EXPECT_EQ(panel.Top(), 0);
+    EXPECT_EQ(panel.Left(), width - panel.Width());
+    EXPECT_EQ(stats.Top(), panel.Height());
+    EXPECT_EQ(stats.Left(), panel.Left());
+    EXPECT_EQ(quote.Top(), panel.Height() + stats.Height());
+    EXPECT_EQ(quote.Left(), panel.Left());
   }
 
   // Enabled state of the items the session switches, and of the toolbar.
@@ -432,6 +455,72 @@ TEST_F(MainWindowTest, TheDatePickerOffersOnlyThePlayableDaysOfTheOpenData) {
     }
     EXPECT_EQ(dark, 0) << day.toString().toStdString();
     EXPECT_GT(grey, 0) << day.toString().toStdString();
+  }
+}
+
+// No state of a window ends the program: Window > Tile and a restored layout
+// bring a minimised or maximised window back before they move it. A log window
+// minimised stays so, keeping its place.
+TEST_F(MainWindowTest, TileAndTheRestoredLayoutTakeWindowsMinimisedOrMaximised) {
+  openSession();
+  play();
+  frm_main& w = window();
+  const std::vector<QMdiSubWindow*> children = {w.ControlPanel(), w.Stats(), w.Quote(),
+                                                w.TradeLog(),     w.DailyLog(), w.Chart(1),
+                                                w.Chart(2),       w.Chart(3), w.Chart(4)};
+  for (QMdiSubWindow* child : children) {
+    for (const bool minimise : {true, false}) {
+      SCOPED_TRACE(child->objectName().toStdString() + (minimise ? " minimised" : " maximised"));
+      if (minimise) {
+        child->showMinimized();
+      } else {
+        child->showMaximized();
+      }
+      ASSERT_NO_THROW(w.mnuTile_Click());
+      EXPECT_TRUE(m_services.messages().empty());
+      const bool logWindow = child == w.TradeLog() || child == w.DailyLog();
+      EXPECT_EQ(child->isMinimized(), minimise && logWindow);
+      EXPECT_FALSE(child->isMaximized());
+      expectSessionColumnTiled();
+      child->showNormal();
+    }
+  }
+
+  // The layout saved at Stop is placed again on windows left maximised and
+  // minimised.
+  stop();
+  m_services.clearMessages();
+  const SetupRecord saved = setupOnDisk();
+  w.ControlPanel()->showMaximized();
+  w.Quote()->showMinimized();
+  program().Session.IsPaused = false;
+  ASSERT_NO_THROW(play());
+  EXPECT_TRUE(m_services.messages().empty());
+  EXPECT_FALSE(w.ControlPanel()->isMaximized());
+  EXPECT_FALSE(w.Quote()->isMinimized());
+  EXPECT_EQ(SubWindowPlace(w.ControlPanel()).Top(), saved.ControlPanelTop);
+  EXPECT_EQ(SubWindowPlace(w.ControlPanel()).Left(), saved.ControlPanelLeft);
+  EXPECT_EQ(SubWindowPlace(w.Quote()).Top(), saved.QuoteTop);
+}
+
+// The client area passes a maximised chart's state on to the window activated
+// next: the control panel, the results and the quote window, which have no
+// maximise button, keep their own size.
+TEST_F(MainWindowTest, WindowsWithoutAMaximiseButtonAreNotMaximisedByAMaximisedChart) {
+  openSession();
+  play();
+  frm_main& w = window();
+  for (QMdiSubWindow* fixed : std::vector<QMdiSubWindow*>{w.ControlPanel(), w.Stats(), w.Quote()}) {
+    SCOPED_TRACE(fixed->objectName().toStdString());
+    const QRect place = fixed->geometry();
+    w.ClientArea()->setActiveSubWindow(w.Chart(2));
+    w.Chart(2)->showMaximized();
+    QCoreApplication::processEvents();
+    w.ClientArea()->setActiveSubWindow(fixed);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fixed->isMaximized());
+    EXPECT_EQ(fixed->geometry(), place);
+    w.Chart(2)->showNormal();
   }
 }
 
