@@ -88,6 +88,69 @@ protected:
     EXPECT_EQ(quote.Left(), panel.Left());
   }
 
+  // The sample day played from Play: a contract bought at the market three
+  // minutes in, and `exit` chosen in the replay's wait ten minutes in, with the
+  // windows it closes deleted there as the program's event pump deletes them.
+  // The end-of-day questions, if asked, close the trade and log the day. Returns
+  // the minute record replayed when the exit was chosen.
+  std::int32_t playUntilExit(const std::function<void()>& exit) {
+    QPointer<frm_control_panel> panel = window().ControlPanel();
+    m_services.scriptNextDialog({{{"CheckRewindYN", false},
+                                  {"CheckSaveChartConfig", true},
+                                  {"CheckCloseTrades", true},
+                                  {"CheckSaveTrades", true}},
+                                 {},
+                                 platform::kAnswerOk});
+    bool bought = false;
+    std::int32_t exitMinute = -1;
+    m_services.onProcessEvents([&](int) {
+      const SessionState& session = program().Session;
+      if (!session.LoopActive || exitMinute >= 0) return;
+      const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+      if (!bought && minute >= 3) {
+        window().Quote()->CommandBUY_Click();
+        bought = true;
+      } else if (minute >= 10) {
+        exitMinute = session.CurrentMinuteIndex;
+        exit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    });
+    panel->CommandPlay_Click();
+    m_services.onProcessEvents({});
+    return exitMinute;
+  }
+
+  // File > Exit or the main window's close chosen while the day plays: the replay
+  // stops where it was, asks the end-of-day questions and the day is logged while
+  // every window is still open; only after Play has returned do the windows close.
+  void expectExitStopsTheReplayFirst(const std::function<void()>& exit) {
+    openSession();
+    QPointer<frm_control_panel> panel = window().ControlPanel();
+    const std::int32_t exitMinute = playUntilExit(exit);
+    ASSERT_GT(exitMinute, 0);
+    const SessionState& session = program().Session;
+    EXPECT_EQ(session.CurrentMinuteIndex, exitMinute);
+    EXPECT_FALSE(session.IsPlaying);
+    EXPECT_FALSE(session.LoopActive);
+    EXPECT_EQ(m_services.shownDialogs().back(), "frm_EODQs");
+    const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
+    ASSERT_EQ(log.trades.size(), 2u);
+    EXPECT_EQ(log.trades[0][3], "Buy");
+    EXPECT_EQ(log.trades[1][3], "Sell");
+    // The only box: the notice of the position closed at the day's end.
+    ASSERT_EQ(m_services.messages().size(), 1u);
+    EXPECT_NE(m_services.messages()[0].text.find("1 contracts sold"), std::string::npos);
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(window().isVisible());
+
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_FALSE(window().isVisible());
+  }
+
   // Enabled state of the items the session switches, and of the toolbar.
   std::map<std::string, bool> menuState() {
     std::map<std::string, bool> state;
@@ -522,6 +585,67 @@ TEST_F(MainWindowTest, WindowsWithoutAMaximiseButtonAreNotMaximisedByAMaximisedC
     EXPECT_EQ(fixed->geometry(), place);
     w.Chart(2)->showNormal();
   }
+}
+
+TEST_F(MainWindowTest, FileExitWhileTheDayPlaysStopsTheReplayBeforeTheWindowsClose) {
+  expectExitStopsTheReplayFirst([this] { window().mnuFileExit_Click(); });
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowWhileTheDayPlaysStopsTheReplayFirst) {
+  expectExitStopsTheReplayFirst([this] { window().close(); });
+}
+
+// Start clears the charts and lets input run while it prepares them: Stop (also
+// answered No), RW/FF, File > Open and closing the control panel are refused
+// meanwhile, so no chart template is saved from an emptied chart and no chart
+// window goes from under the history being loaded.
+TEST_F(MainWindowTest, StartPreparingRefusesStopRewindFileOpenAndClosingThePanel) {
+  openSession();
+  play();
+  stop();  // the templates now hold the day's charts
+  const auto templateBytes = [this] {
+    std::vector<std::optional<std::string>> bytes;
+    for (int chart = 1; chart <= 4; ++chart) {
+      bytes.push_back(
+          platform::readFileBytes(GeneralTemplatePath(folder(), program().Instrument, chart)));
+    }
+    return bytes;
+  };
+  const auto templatesBefore = templateBytes();
+  ASSERT_TRUE(templatesBefore[0].has_value());
+  frm_control_panel& panel = *window().ControlPanel();
+  program().Session.IsPaused = false;
+  m_services.clearMessages();
+  const std::size_t fileDialogs = m_services.fileDialogs().size();
+  const std::size_t dialogs = m_services.shownDialogs().size();
+
+  bool tried = false;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = program().Session;
+    if (session.IsPlaying && !session.LoopActive && !tried) {
+      tried = true;  // Start is preparing the session
+      m_services.answerNext(platform::kAnswerNo);
+      panel.CommandStop_Click();
+      panel.CommandRewFF_Click();
+      window().mnuFileOpen_Click();
+      EXPECT_FALSE(panel.close());
+    } else if (session.LoopActive && !session.IsPaused) {
+      panel.CommandPause_Click();
+    }
+  });
+  panel.CommandPlay_Click();
+  m_services.onProcessEvents({});
+
+  ASSERT_TRUE(tried);
+  EXPECT_EQ(templateBytes(), templatesBefore);
+  EXPECT_TRUE(m_services.messages().empty());  // not even the Stop question
+  EXPECT_EQ(m_services.fileDialogs().size(), fileDialogs);
+  EXPECT_EQ(std::vector<std::string>(m_services.shownDialogs().begin() + dialogs,
+                                     m_services.shownDialogs().end()),
+            std::vector<std::string>{"frm_Msg_General1"});  // the press-Stop notice
+  EXPECT_TRUE(program().Session.IsPlaying);
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_NE(window().Chart(1), nullptr);
 }
 
 }  // namespace
