@@ -445,8 +445,10 @@ void frm_control_panel::InitControlPanelDates() {
     ResetSpeed();
     DisableQuoteButtons();
     m_program.Session.TradingReserve = 2;
-    // A data open has reset the session: nothing is left for Continue to save.
+    // A data open has reset the session: nothing is left for Continue to save,
+    // and the panel starts it as a new one, not paused.
     m_session.DiscardSession();
+    ResumeSession();
     step = 2;
     m_dates = ComputePlayableDates(m_program.Market);
     step = 5;

@@ -11,6 +11,7 @@
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
+#include "simulator/shell/window_layout.h"
 #include "simulator/trading/error_guard.h"
 #include "simulator/trading/typed_number.h"
 
@@ -109,7 +110,7 @@ void SessionControl::playFromStep6() {
 
   call(m_windows.LoadChartWindows);
   const bool firstRun = m_windows.FirstRun && m_windows.FirstRun();
-  if (!firstRun && m_program.Setup.RestoreLayout != 0) {
+  if (RestoresSavedLayout(m_program.Setup, firstRun)) {
     m_program.Setup.RestoreLayout = 0;
     WriteSetupFile(m_program.Setup);
     call(m_windows.ShowChildWindows);

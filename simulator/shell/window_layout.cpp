@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
+
+#include "simulator/shell/setup_file.h"
 
 namespace kesto {
 
@@ -74,7 +77,30 @@ void keepInside(LayoutWindow* window, ClientArea area) {
   tryAssign([&] { window->SetLeft(inside(left, width, area.width)); });
 }
 
+// Every place and flag a saved layout sets.
+auto layoutFields(const SetupRecord& s) {
+  return std::tie(s.Chart1Top, s.Chart1Left, s.Chart1Height, s.Chart1Width, s.Chart2Top,
+                  s.Chart2Left, s.Chart2Height, s.Chart2Width, s.Chart3Top, s.Chart3Left,
+                  s.Chart3Height, s.Chart3Width, s.Chart4Top, s.Chart4Left, s.Chart4Height,
+                  s.Chart4Width, s.ControlPanelTop, s.ControlPanelLeft, s.QuoteTop, s.QuoteLeft,
+                  s.StatsTop, s.StatsLeft, s.TradeLogTop, s.TradeLogLeft, s.TradeLogHeight,
+                  s.TradeLogWidth, s.DailyLogTop, s.DailyLogLeft, s.DailyLogHeight,
+                  s.DailyLogWidth, s.Chart2Minimized, s.Chart3Minimized, s.Chart4Minimized,
+                  s.TradeLogMinimized, s.DailyLogMinimized);
+}
+
 }  // namespace
+
+bool HasSavedLayout(const SetupRecord& setup) {
+  SetupRecord fresh;
+  SetDefaultSetup(fresh, "");
+  return layoutFields(setup) != layoutFields(fresh) && setup.Chart1Height > 0 &&
+         setup.Chart1Width > 0;
+}
+
+bool RestoresSavedLayout(const SetupRecord& setup, bool firstRun) {
+  return !firstRun && setup.RestoreLayout != 0 && HasSavedLayout(setup);
+}
 
 std::int32_t RoundHalfEven(double value) {
   return static_cast<std::int32_t>(std::nearbyint(value));  // the default mode rounds to even

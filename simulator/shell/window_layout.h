@@ -84,6 +84,16 @@ void TileChartWindowSet(const ChartWindowSet& charts, const SessionWindowSet& wi
 // other than chart 1 keep their stored place and get their flag set to -1.
 void SaveLayout(const SessionWindowSet& windows, const ChartWindowSet& charts, SetupRecord& setup);
 
+// Whether a window layout has been saved into `setup` (by a Stop): its places
+// are no longer those of a new setup file, and chart 1, always stored, has a
+// size.
+bool HasSavedLayout(const SetupRecord& setup);
+
+// Whether a data open or Play places the windows as saved rather than tiling
+// them: not on a first run, only when the setup asks for it and only when a
+// layout has been saved.
+bool RestoresSavedLayout(const SetupRecord& setup, bool firstRun);
+
 // Places the five session windows from `setup`; a log window flagged minimized is
 // minimized and keeps its place, one minimized by the user stays so. Every other
 // window placed is first brought back from minimized or maximized. A window

@@ -648,5 +648,46 @@ TEST_F(MainWindowTest, StartPreparingRefusesStopRewindFileOpenAndClosingThePanel
   EXPECT_NE(window().Chart(1), nullptr);
 }
 
+// File > Open before any Stop: no layout was ever saved, so the windows are
+// tiled, at the data open and at the next Play, rather than placed where a new
+// setup file puts them.
+TEST_F(MainWindowTest, FileOpenBeforeAnyStopTilesTheWindows) {
+  openSession();
+  m_services.answerNextFileDialog(copySample("ES-Jun-2012.tv1", "Data"));
+  window().mnuFileOpen_Click();
+  EXPECT_EQ(setupOnDisk().RestoreLayout, -1);
+  expectSessionColumnTiled();
+
+  play();
+  SubWindowPlace chart1(window().Chart(1));
+  EXPECT_EQ(chart1.Top(), 0);
+  EXPECT_EQ(chart1.Left(), 0);
+  EXPECT_EQ(chart1.Width(),
+            window().ClientSize().width - SubWindowPlace(window().ControlPanel()).Width());
+  expectSessionColumnTiled();
+}
+
+// A session stopped while paused, then File > Open: the control panel shows a new
+// session, with Pause, the gray bar button and no paused banner.
+TEST_F(MainWindowTest, FileOpenAfterAStopWhilePausedShowsANewSession) {
+  openSession();
+  play();
+  stop();
+  m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
+  window().mnuFileOpen_Click();
+  ASSERT_EQ(program().Instrument.Symbol, "CL");
+
+  frm_control_panel& panel = *window().ControlPanel();
+  const auto at = [&](const char* name) { return panel.findChild<QPushButton*>(name)->pos(); };
+  EXPECT_FALSE(program().Session.IsPaused);
+  EXPECT_EQ(at("CommandPlay"), panel.PlayHome());
+  EXPECT_EQ(at("CommandPause"), panel.PauseHome());
+  EXPECT_EQ(at("CommandBarGray"), panel.BarHome());
+  EXPECT_GT(at("CommandCont").y(), panel.PauseHome().y());
+  EXPECT_GT(at("CommandBarGreen").y(), panel.BarHome().y());
+  EXPECT_EQ(panel.findChild<QLabel*>("PauseCont")->text().toStdString(), Lexo_RTString(404));
+  EXPECT_FALSE(window().MsgText()->isVisibleTo(&window()));
+}
+
 }  // namespace
 }  // namespace kesto
