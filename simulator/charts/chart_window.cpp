@@ -339,7 +339,9 @@ std::string ChartCaption(int number, std::int32_t barInterval,
 
 ChartWindow::ChartWindow(int number, std::filesystem::path registryPath)
     : ChildWindow("frm_chart" + std::to_string(number), QString("Chart %1").arg(number),
-                  kWindowWidth, kWindowHeight),
+                  kWindowWidth, kWindowHeight,
+                  // Chart 1 cannot be minimized; every chart can be maximized.
+                  number == 1 ? TitleBarButtons::Maximize : TitleBarButtons::MinimizeMaximize),
       m_number(number),
       m_registryPath(std::move(registryPath)),
       m_plotvane1(Content()) {
@@ -580,7 +582,6 @@ void ChartWindow::loadWindow(int& step) {
   ApplyLanguageTexts();
   step = 2;
   ChildWindow::OnLoad();
-  if (m_number == 1) setWindowFlag(Qt::WindowMinimizeButtonHint, false);
   // Step 3, the Trading Setup dialog, is modal and always unloaded when it closes.
   step = 4;
   ChartState& state = State();

@@ -347,7 +347,7 @@ void frm_control_panel::OnLoad() {
 }
 
 bool frm_control_panel::QueryUnload() {
-  if (m_program.Session.IsPlaying) {
+  if (m_program.Session.IsPlaying || m_session.Preparing()) {
     frm_Msg_General1 notice(MainWindowWidget());
     ShowModal(notice);
     return false;
@@ -445,8 +445,10 @@ void frm_control_panel::InitControlPanelDates() {
     ResetSpeed();
     DisableQuoteButtons();
     m_program.Session.TradingReserve = 2;
-    // A data open has reset the session: nothing is left for Continue to save.
+    // A data open has reset the session: nothing is left for Continue to save,
+    // and the panel starts it as a new one, not paused.
     m_session.DiscardSession();
+    ResumeSession();
     step = 2;
     m_dates = ComputePlayableDates(m_program.Market);
     step = 5;
@@ -507,7 +509,10 @@ void frm_control_panel::ResumeSession() {
   m_program.Session.IsPaused = false;
 }
 
-void frm_control_panel::CommandPlay_Click() { m_session.CommandPlay(); }
+void frm_control_panel::CommandPlay_Click() {
+  m_session.CommandPlay();
+  m_session.FinishExit();
+}
 
 void frm_control_panel::CommandStop_Click() { m_session.CommandStop(); }
 
@@ -520,6 +525,7 @@ void frm_control_panel::CommandCont_Click() {
   PassOverErrors([&] { ResumeSession(); });
   if (m_program.Session.IsPlaying) PassOverErrors([&] { m_engine.RunPlayLoop(); });
   if (!m_program.Session.IsPaused) PassOverErrors([&] { m_session.EndThePlot(); });
+  m_session.FinishExit();
 }
 
 void frm_control_panel::CommandBarGray_Click() {
@@ -538,12 +544,13 @@ void frm_control_panel::CommandBarGreen_Click() {
   m_barGreen->setFocus();
   session.BarStepMode = false;
   PauseSession(m_program, m_engine.hooks());
+  m_session.FinishExit();
 }
 
 void frm_control_panel::CommandRewFF_Click() {
   SessionState& session = m_program.Session;
-  // A rewind being applied is let finish first.
-  if (session.RewindApplying) return;
+  // A rewind being applied, or a session being prepared, is let finish first.
+  if (session.RewindApplying || m_session.Preparing()) return;
   session.BarStepMode = false;
   if (!session.IsPlaying) return;
   ReplayHooks& hooks = m_engine.hooks();
@@ -592,6 +599,14 @@ SessionWindows ShellSessionWindows() {
                        program().Instrument);
     SaveChartObjectTemplates(DrawingChartsOf(charts), appServices().programFolder(),
                              program().Instrument);
+  };
+  windows.ContinueExit = [] {
+    // Queued, so that the windows close once the click that ran the replay is
+    // over.
+    if (frm_main* window = MainWindow()) {
+      QMetaObject::invokeMethod(
+          window, [window] { window->mnuFileExit_Click(); }, Qt::QueuedConnection);
+    }
   };
   // The studies, then the drawings, of each chart come back at the end of its
   // history.

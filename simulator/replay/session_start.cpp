@@ -11,6 +11,7 @@
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
+#include "simulator/shell/window_layout.h"
 #include "simulator/trading/error_guard.h"
 #include "simulator/trading/typed_number.h"
 
@@ -71,7 +72,7 @@ void SessionControl::showIdle() {
 void SessionControl::CommandPlay() {
   // A loop still running (in the wait after a confirmed Stop) must end first.
   // Nor while an earlier Play still loads its charts and lets clicks run.
-  if (!CanStartReplay(m_program.Session) || m_preparing) return;
+  if (!CanStartReplay(m_program.Session) || Preparing()) return;
   if (!m_program.Session.IsPlaying) call(m_windows.UnloadChartWindows);
 
   const platform::CalendarDate startDate = m_panel.DatePickerValue();
@@ -88,7 +89,7 @@ void SessionControl::CommandPlay() {
 
 void SessionControl::playFromStep6() {
   SessionState& session = m_program.Session;
-  std::optional<SessionFlagMark> preparing(std::in_place, m_preparing);
+  std::optional<SessionFlagMark> preparing(std::in_place, session.SessionPreparing);
   m_panel.SetQuoteButtonsEnabled(true);
   m_panel.SetDatePickerEnabled(false);
   m_panel.ResetSpeed();
@@ -109,7 +110,7 @@ void SessionControl::playFromStep6() {
 
   call(m_windows.LoadChartWindows);
   const bool firstRun = m_windows.FirstRun && m_windows.FirstRun();
-  if (!firstRun && m_program.Setup.RestoreLayout != 0) {
+  if (RestoresSavedLayout(m_program.Setup, firstRun)) {
     m_program.Setup.RestoreLayout = 0;
     WriteSetupFile(m_program.Setup);
     call(m_windows.ShowChildWindows);
@@ -133,6 +134,11 @@ void SessionControl::playFromStep6() {
   }
 
   call(m_windows.LoadHistory, Lexo_RTString(kTextHistoryCaption));
+  // The user chose to leave the program while the session was being prepared.
+  if (session.ExitRequested) {
+    showIdle();
+    return;
+  }
   if (!sessionFound(m_program.Startup.SessionStartDate)) {
     m_services.messageBox(Lexo_RTString(kTextSessionNotFound), platform::kMbOkOnly, "");
     showIdle();
@@ -155,8 +161,9 @@ bool SessionControl::StopQuestion() {
 }
 
 void SessionControl::CommandStop() {
-  // A rewind being applied is let finish first.
-  if (m_program.Session.RewindApplying) return;
+  // A rewind being applied, or a session being prepared, is let finish first:
+  // their charts are being rebuilt, and saving them now would save them empty.
+  if (m_program.Session.RewindApplying || Preparing()) return;
   WithErrorLocation("871", [&] {
     m_program.Setup.RestoreLayout = -1;
     call(m_windows.SaveWindowLayout);
@@ -166,14 +173,41 @@ void SessionControl::CommandStop() {
       m_panel.SetDatePickerValue(m_program.Startup.SessionStartDate);
       return;
     }
-    m_panel.ShowPlayingButtons(false);
-    SessionState& session = m_program.Session;
-    session.StopRequested = true;
-    m_panel.SetQuoteButtonsEnabled(false);
-    m_panel.SetDatePickerEnabled(true);
-    session.IsPlaying = false;
-    call(m_windows.SetMenusForStop);
+    stopConfirmed();
   });
+}
+
+void SessionControl::stopConfirmed() {
+  m_panel.ShowPlayingButtons(false);
+  SessionState& session = m_program.Session;
+  session.StopRequested = true;
+  m_panel.SetQuoteButtonsEnabled(false);
+  m_panel.SetDatePickerEnabled(true);
+  session.IsPlaying = false;
+  call(m_windows.SetMenusForStop);
+}
+
+void SessionControl::StopForExit() {
+  SessionState& session = m_program.Session;
+  session.ExitRequested = true;
+  // A session being prepared is not started (Play looks at the request); one
+  // already stopped ends at the loop's next check.
+  if (Preparing() || !session.IsPlaying) return;
+  WithErrorLocation("871", [&] {
+    m_program.Setup.RestoreLayout = -1;
+    call(m_windows.SaveWindowLayout);
+    WriteSetupFile(m_program.Setup);
+    // Charts being rebuilt by a rewind are not saved; the end-of-day answer
+    // decides about the templates all the same.
+    if (!session.RewindApplying) call(m_windows.SaveChartTemplates);
+    stopConfirmed();
+  });
+}
+
+void SessionControl::FinishExit() {
+  const SessionState& session = m_program.Session;
+  if (!session.ExitRequested || session.LoopActive || Preparing()) return;
+  call(m_windows.ContinueExit);
 }
 
 void SessionControl::EndThePlot() {

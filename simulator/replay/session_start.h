@@ -56,6 +56,9 @@ struct SessionWindows {
   std::function<ChartSet()> Charts;
   // Saves the general templates of charts 1 to 4.
   std::function<void()> SaveChartTemplates;
+  // The program's exit, chosen while a replay ran, goes on once the handler that
+  // ran it has returned: the windows close and the program ends.
+  std::function<void()> ContinueExit;
 
   // Builds the history bars of charts 1 to 3 (setting `SessionFirstIndex` and
   // `SessionLastIndex`) and the daily chart 4, under a progress window with
@@ -105,8 +108,17 @@ public:
   // call; returns when the session ends, pauses or is stopped.
   void CommandPlay();
   // Stop: saves the layout, the setup and the chart templates, then asks; on Yes
-  // a running loop ends at its next check.
+  // a running loop ends at its next check. Refused while a session is prepared
+  // or a rewind is applied (the charts are being rebuilt).
   void CommandStop();
+  // File > Exit while a replay runs or a session is prepared: a playing session
+  // stops as a confirmed Stop stops it, without the question, so that the loop
+  // asks the end-of-day questions and returns; a session being prepared is not
+  // started. The program ends once the handler that ran the replay has returned
+  // (`FinishExit`).
+  void StopForExit();
+  // Ends the program when an exit waits for the replay and none runs any more.
+  void FinishExit();
   // Yes (true) or No to stopping the session.
   bool StopQuestion();
   // Puts the panel back to idle and writes the setup and, when the end-of-day
@@ -119,7 +131,7 @@ public:
   void DiscardSession() { m_sessionOpen = false; }
   // Play is preparing a session (its loading lets clicks run): nothing may start
   // a replay or another Play until its loop runs.
-  bool Preparing() const { return m_preparing; }
+  bool Preparing() const { return m_program.Session.SessionPreparing; }
 
   SessionWindows& Windows() { return m_windows; }
 
@@ -128,6 +140,8 @@ private:
   bool sessionFound(const platform::CalendarDate& startDate) const;
   // EndThePlot's first step: the panel idle again.
   void showIdle();
+  // What Stop does once the user has confirmed it.
+  void stopConfirmed();
   void playFromStep6();
   std::string chartCaption(int chart) const;
 
@@ -137,7 +151,6 @@ private:
   SessionPanel& m_panel;
   SessionWindows m_windows;
   bool m_sessionOpen = false;
-  bool m_preparing = false;
 };
 
 }  // namespace kesto

@@ -54,6 +54,14 @@ struct SessionState {
   // lets input run while it loads the history): RW/FF, Stop and Place are
   // refused meanwhile.
   bool RewindApplying = false;
+  // True while Play prepares a session: its chart windows are cleared and their
+  // history loads, letting input run. Stop, RW/FF, File > Open, closing the
+  // control panel and another Play, Continue or bar step are refused meanwhile.
+  bool SessionPreparing = false;
+  // The program is to end (File > Exit, or the main window closed) once the
+  // replay that was running or being prepared when the user chose it has
+  // returned: the session stops, and the windows go only after that.
+  bool ExitRequested = false;
 
   // Clock.
   double CurrentTickTime = 0.0;  // Julian date of the minute being replayed

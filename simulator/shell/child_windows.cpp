@@ -21,8 +21,8 @@
 namespace kesto {
 
 ChildWindow::ChildWindow(std::string formName, const QString& caption, int widthTwips,
-                         int heightTwips)
-    : m_formName(std::move(formName)), m_content(new QWidget) {
+                         int heightTwips, TitleBarButtons buttons)
+    : m_formName(std::move(formName)), m_content(new QWidget), m_buttons(buttons) {
   setObjectName(QString::fromStdString(m_formName));
   setAttribute(Qt::WA_DeleteOnClose);
   setWidget(m_content);
@@ -36,7 +36,25 @@ void ChildWindow::Load(QMdiArea& area) {
   OnLoad();
 }
 
-void ChildWindow::OnLoad() { HideCloseButton(this, false); }
+void ChildWindow::OnLoad() {
+  HideCloseButton(this, false);
+  showTitleBarButtons();
+}
+
+void ChildWindow::showTitleBarButtons() {
+  const bool minimize =
+      m_buttons == TitleBarButtons::Minimize || m_buttons == TitleBarButtons::MinimizeMaximize;
+  const bool maximize =
+      m_buttons == TitleBarButtons::Maximize || m_buttons == TitleBarButtons::MinimizeMaximize;
+  Qt::WindowFlags flags = windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  flags.setFlag(Qt::WindowMinimizeButtonHint, minimize);
+  flags.setFlag(Qt::WindowMaximizeButtonHint, maximize);
+  if (flags == windowFlags()) return;
+  const bool wasVisible = isVisible();
+  setWindowFlags(flags);
+  // A new set of flags hides a shown window until it is shown again.
+  if (wasVisible) show();
+}
 
 void ChildWindow::closeEvent(QCloseEvent* event) {
   if (program().ClosingAllowed || QueryUnload()) {
@@ -48,7 +66,16 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
 
 void ChildWindow::changeEvent(QEvent* event) {
   QMdiSubWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && isMinimized()) raise();
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (isMinimized()) raise();
+  // The client area maximises the window activated after a maximised one; a
+  // window without a maximise button goes back to its own size (once the
+  // activation is over, so that the size it had is the one restored).
+  if (isMaximized() && !windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+        Qt::QueuedConnection);
+  }
 }
 
 void SubWindowPlace::requireNormal() const {
@@ -84,6 +111,13 @@ void SubWindowPlace::SetWidth(std::int32_t twips) {
 
 bool SubWindowPlace::IsMinimized() const { return m_window->isMinimized(); }
 
+bool SubWindowPlace::IsMaximized() const { return m_window->isMaximized(); }
+
 void SubWindowPlace::Minimize() { m_window->showMinimized(); }
+
+void SubWindowPlace::ShowNormal() {
+  // Only the state changes: a hidden window stays hidden.
+  m_window->setWindowState(m_window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
 
 }  // namespace kesto

@@ -1,7 +1,8 @@
 // The child windows of the main window: the five session windows (control panel,
 // results, quote, today's trading activity, daily trade log) and the four chart
-// windows. Each greys out its Close command when it loads and refuses to close
-// unless the program itself closes it. The control panel and the chart windows
+// windows. Each greys out its Close command when it loads, shows only the
+// minimise and maximise buttons it was made with, and refuses to close unless the
+// program itself closes it. The control panel and the chart windows
 // here carry what the shell needs of them; the four trading windows are included
 // at the end.
 #pragma once
@@ -16,10 +17,15 @@ class QMdiArea;
 
 namespace kesto {
 
+// The buttons a child window's title bar offers besides Close.
+enum class TitleBarButtons { None, Minimize, Maximize, MinimizeMaximize };
+
 class ChildWindow : public QMdiSubWindow {
 public:
-  // The form's name ("frm_quote"), its caption and its size when it loads.
-  ChildWindow(std::string formName, const QString& caption, int widthTwips, int heightTwips);
+  // The form's name ("frm_quote"), its caption, its size when it loads and the
+  // buttons of its title bar.
+  ChildWindow(std::string formName, const QString& caption, int widthTwips, int heightTwips,
+              TitleBarButtons buttons = TitleBarButtons::None);
 
   const std::string& FormName() const { return m_formName; }
 
@@ -28,7 +34,8 @@ public:
   void Load(QMdiArea& area);
 
 protected:
-  // The load handler; the base greys out the Close command.
+  // The load handler; the base greys out the Close command and gives the title
+  // bar its buttons.
   virtual void OnLoad();
   // Asked before the window closes while the program does not allow closing;
   // the base refuses.
@@ -36,17 +43,22 @@ protected:
 
   void closeEvent(QCloseEvent* event) override;
   // A minimised window's icon is brought above the other windows, so that no
-  // window lying along the bottom hides it.
+  // window lying along the bottom hides it; a window without a maximise button
+  // does not stay maximised.
   void changeEvent(QEvent* event) override;
   QWidget* Content() const { return m_content; }
 
 private:
+  void showTitleBarButtons();
+
   std::string m_formName;
   QWidget* m_content;
+  TitleBarButtons m_buttons;
 };
 
 // A child window as the layout routines see it, in twips. Moving or sizing a
-// minimized or maximized window throws, as the window cannot take it.
+// minimized or maximized window throws, as the window cannot take it; the layout
+// brings such a window back to its normal state first.
 class SubWindowPlace final : public LayoutWindow {
 public:
   explicit SubWindowPlace(QMdiSubWindow* window) : m_window(window) {}
@@ -59,7 +71,9 @@ public:
   void SetHeight(std::int32_t twips) override;
   void SetWidth(std::int32_t twips) override;
   bool IsMinimized() const override;
+  bool IsMaximized() const override;
   void Minimize() override;
+  void ShowNormal() override;
 
 private:
   void requireNormal() const;

@@ -528,8 +528,9 @@ void frm_main::mnuFileOpen_Click() {
   guarded("909", [&] {
     SessionState& session = program().Session;
     // A stopped session's loop may still be running (waiting between ticks or
-    // asking the end-of-day questions): its chart windows must stay until it ends.
-    if (session.IsPlaying || session.LoopActive) {
+    // asking the end-of-day questions): its chart windows must stay until it ends;
+    // so must those of a session being prepared.
+    if (session.IsPlaying || session.LoopActive || session.SessionPreparing) {
       session.BlinkText = globalMessages().PlayingRefusalText;
       session.BlinkRequest = true;
       return;
@@ -546,8 +547,22 @@ void frm_main::mnuExport_Click() { shellHooks().ShowExport(); }
 void frm_main::mnuDownLoadData_Click() { shellHooks().ShowDataDownload(); }
 
 void frm_main::mnuFileExit_Click() {
+  if (stopReplayBeforeExit()) return;
   program().ClosingAllowed = true;
   close();
+}
+
+bool frm_main::stopReplayBeforeExit() {
+  SessionState& session = program().Session;
+  if (!session.LoopActive && !session.SessionPreparing) return false;
+  // The replay runs inside a click of the control panel, which owns it: the
+  // panel may close only after the replay has returned.
+  if (m_controlPanel) {
+    m_controlPanel->Session().StopForExit();
+  } else {
+    session.ExitRequested = true;
+  }
+  return true;
 }
 
 void frm_main::mnuViewTodaysTradingActivity_Click() {
@@ -635,6 +650,10 @@ void frm_main::Toolbar1_ButtonClick(int index) {
 }
 
 void frm_main::closeEvent(QCloseEvent* event) {
+  if (stopReplayBeforeExit()) {
+    event->ignore();
+    return;
+  }
   // The child windows close first; one that refuses keeps the main window open.
   m_clientArea->closeAllSubWindows();
   for (QMdiSubWindow* window : m_clientArea->subWindowList()) {

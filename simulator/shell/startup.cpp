@@ -188,7 +188,7 @@ void PrepareSession() {
     mainWindow.LoadChildWindows();
     step = 11;
     mainWindow.ShowChildWindows();
-    if (!state.FirstRun && p.Setup.RestoreLayout != 0) {
+    if (RestoresSavedLayout(p.Setup, state.FirstRun)) {
       mainWindow.RestoreWindowLayout();
     } else {
       mainWindow.TileWindows();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
+
+#include "simulator/shell/setup_file.h"
 
 namespace kesto {
 
@@ -39,10 +42,16 @@ void saveFlaggedPlace(const LayoutWindow* window, StoredPlace place, std::int16_
   flag = 0;
 }
 
+// A window that is to be moved or sized: minimized or maximized it could not be.
+void showNormal(LayoutWindow& window) {
+  if (window.IsMinimized() || window.IsMaximized()) window.ShowNormal();
+}
+
 void restoreLogWindow(LayoutWindow* window, std::int32_t top, std::int32_t left,
                       std::int32_t height, std::int32_t width, std::int16_t flag) {
   if (flag == kMinimizedFlag) window->Minimize();
   if (window->IsMinimized()) return;
+  showNormal(*window);
   window->SetTop(top);
   window->SetLeft(left);
   window->SetHeight(height);
@@ -68,7 +77,30 @@ void keepInside(LayoutWindow* window, ClientArea area) {
   tryAssign([&] { window->SetLeft(inside(left, width, area.width)); });
 }
 
+// Every place and flag a saved layout sets.
+auto layoutFields(const SetupRecord& s) {
+  return std::tie(s.Chart1Top, s.Chart1Left, s.Chart1Height, s.Chart1Width, s.Chart2Top,
+                  s.Chart2Left, s.Chart2Height, s.Chart2Width, s.Chart3Top, s.Chart3Left,
+                  s.Chart3Height, s.Chart3Width, s.Chart4Top, s.Chart4Left, s.Chart4Height,
+                  s.Chart4Width, s.ControlPanelTop, s.ControlPanelLeft, s.QuoteTop, s.QuoteLeft,
+                  s.StatsTop, s.StatsLeft, s.TradeLogTop, s.TradeLogLeft, s.TradeLogHeight,
+                  s.TradeLogWidth, s.DailyLogTop, s.DailyLogLeft, s.DailyLogHeight,
+                  s.DailyLogWidth, s.Chart2Minimized, s.Chart3Minimized, s.Chart4Minimized,
+                  s.TradeLogMinimized, s.DailyLogMinimized);
+}
+
 }  // namespace
+
+bool HasSavedLayout(const SetupRecord& setup) {
+  SetupRecord fresh;
+  SetDefaultSetup(fresh, "");
+  return layoutFields(setup) != layoutFields(fresh) && setup.Chart1Height > 0 &&
+         setup.Chart1Width > 0;
+}
+
+bool RestoresSavedLayout(const SetupRecord& setup, bool firstRun) {
+  return !firstRun && setup.RestoreLayout != 0 && HasSavedLayout(setup);
+}
 
 std::int32_t RoundHalfEven(double value) {
   return static_cast<std::int32_t>(std::nearbyint(value));  // the default mode rounds to even
@@ -77,6 +109,9 @@ std::int32_t RoundHalfEven(double value) {
 void TileSessionWindows(const SessionWindowSet& w, ClientArea area, int& stepsDone) {
   stepsDone = 0;
   LayoutWindow& panel = *w.controlPanel;
+  showNormal(panel);
+  showNormal(*w.stats);
+  showNormal(*w.quote);
   panel.SetTop(0);
   stepsDone = 1;
   panel.SetLeft(area.width - panel.Width());
@@ -89,6 +124,7 @@ void TileSessionWindows(const SessionWindowSet& w, ClientArea area, int& stepsDo
 
   LayoutWindow& tradeLog = *w.tradeLog;
   if (!tradeLog.IsMinimized()) {
+    showNormal(tradeLog);
     tradeLog.SetHeight(kTiledTradeLogHeight);
     stepsDone = 5;
     tradeLog.SetTop(area.height - tradeLog.Height());
@@ -101,6 +137,7 @@ void TileSessionWindows(const SessionWindowSet& w, ClientArea area, int& stepsDo
 
   LayoutWindow& dailyLog = *w.dailyLog;
   if (!dailyLog.IsMinimized()) {
+    showNormal(dailyLog);
     dailyLog.SetHeight(tradeLog.Height());
     stepsDone = 9;
     dailyLog.SetTop(tradeLog.Top());
@@ -192,6 +229,7 @@ void SaveLayout(const SessionWindowSet& w, const ChartWindowSet& charts, SetupRe
 }
 
 void RestoreSessionLayout(const SessionWindowSet& w, const SetupRecord& s, ClientArea area) {
+  for (LayoutWindow* window : {w.controlPanel, w.quote, w.stats}) showNormal(*window);
   w.controlPanel->SetTop(s.ControlPanelTop);
   w.controlPanel->SetLeft(s.ControlPanelLeft);
   w.quote->SetTop(s.QuoteTop);

@@ -26,7 +26,8 @@ inline constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel;
 std::int32_t RoundHalfEven(double value);
 
 // One child window as the layout sees it. A setter may throw when the window
-// cannot take the value (a minimized window cannot be moved or sized).
+// cannot take the value (a minimized or maximized window cannot be moved or
+// sized).
 class LayoutWindow {
 public:
   virtual ~LayoutWindow() = default;
@@ -39,7 +40,10 @@ public:
   virtual void SetHeight(std::int32_t twips) = 0;
   virtual void SetWidth(std::int32_t twips) = 0;
   virtual bool IsMinimized() const = 0;
+  virtual bool IsMaximized() const = 0;
   virtual void Minimize() = 0;
+  // Neither minimized nor maximized.
+  virtual void ShowNormal() = 0;
 };
 
 // The five session windows. The layout routines need all of them.
@@ -65,7 +69,8 @@ inline constexpr std::int32_t kTiledTradeLogHeight = 2500;
 
 // The control panel, results and quote windows in a column at the right edge, the
 // two log windows side by side in a strip at the bottom. A minimized log window
-// keeps its place. Returns the number of steps done (13 when all ran), for the
+// keeps its place; every other window placed is first brought back from
+// minimized or maximized. Returns the number of steps done (13 when all ran), for the
 // error report of a step that failed part way: `stepsDone` is kept up to date.
 void TileSessionWindows(const SessionWindowSet& windows, ClientArea area, int& stepsDone);
 
@@ -79,8 +84,19 @@ void TileChartWindowSet(const ChartWindowSet& charts, const SessionWindowSet& wi
 // other than chart 1 keep their stored place and get their flag set to -1.
 void SaveLayout(const SessionWindowSet& windows, const ChartWindowSet& charts, SetupRecord& setup);
 
+// Whether a window layout has been saved into `setup` (by a Stop): its places
+// are no longer those of a new setup file, and chart 1, always stored, has a
+// size.
+bool HasSavedLayout(const SetupRecord& setup);
+
+// Whether a data open or Play places the windows as saved rather than tiling
+// them: not on a first run, only when the setup asks for it and only when a
+// layout has been saved.
+bool RestoresSavedLayout(const SetupRecord& setup, bool firstRun);
+
 // Places the five session windows from `setup`; a log window flagged minimized is
-// minimized and keeps its place, one minimized by the user stays so. A window
+// minimized and keeps its place, one minimized by the user stays so. Every other
+// window placed is first brought back from minimized or maximized. A window
 // whose place lies wholly outside `area` is moved inside it.
 void RestoreSessionLayout(const SessionWindowSet& windows, const SetupRecord& setup,
                           ClientArea area);

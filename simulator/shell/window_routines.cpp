@@ -48,8 +48,8 @@ void showCloseCommand(QWidget* window, bool available) {
     }
   }
   const bool wasVisible = window->isVisible();
+  // The other buttons of the title bar stay as the window has them.
   Qt::WindowFlags flags = window->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (qobject_cast<QMdiSubWindow*>(window)) flags |= Qt::WindowMinMaxButtonsHint;
   // A child window's title bar draws its close button with the system menu.
   flags.setFlag(Qt::WindowCloseButtonHint, available);
   flags.setFlag(Qt::WindowSystemMenuHint, available);

@@ -115,8 +115,6 @@ frm_quote::frm_quote() : ChildWindow("frm_quote", "Quote", kQuoteWidthTwips, kQu
 void frm_quote::OnLoad() {
   ApplyLanguageTexts();
   ChildWindow::OnLoad();
-  setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   ResetQuantity();
 }
 

@@ -153,8 +153,6 @@ void frm_stats::PlaceColumnNames() {
 void frm_stats::OnLoad() {
   ApplyLanguageTexts();
   ChildWindow::OnLoad();
-  setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   ShowStartingBalance();
 }
 

@@ -60,7 +60,7 @@ TradeLogPlaces ArrangeTradeLog(int outerWidth, int innerHeight) {
 
 frm_Trade_Log::frm_Trade_Log()
     : ChildWindow("frm_Trade_Log", "Today's Trading Activity ", kLoadWidthTwips,
-                  kTiledTradeLogHeight) {
+                  kTiledTradeLogHeight, TitleBarButtons::Minimize) {
   QWidget* c = Content();
   SetBackColor(c, BgrColor(255, 255, 255));
   m_frame1 = new QGroupBox("Pending", c);
@@ -76,7 +76,6 @@ void frm_Trade_Log::OnLoad() {
   try {
     ApplyLanguageTexts();
     ChildWindow::OnLoad();
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_widthTwips = kLoadWidthTwips;
     SubWindowPlace(this).SetWidth(kLoadWidthTwips);
     Arrange();

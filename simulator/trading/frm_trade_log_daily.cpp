@@ -21,7 +21,8 @@ constexpr int kBoxMarginPixels = 10;
 }  // namespace
 
 frm_Trade_Log_Daily::frm_Trade_Log_Daily(int clientWidthTwips, int tradeLogWidthTwips)
-    : ChildWindow("frm_Trade_Log_Daily", "Daily Trade Log", 10000, kTiledTradeLogHeight),
+    : ChildWindow("frm_Trade_Log_Daily", "Daily Trade Log", 10000, kTiledTradeLogHeight,
+                  TitleBarButtons::Minimize),
       m_width(clientWidthTwips - tradeLogWidthTwips) {
   SetBackColor(Content(), BgrColor(255, 255, 255));
   m_text1 = new QPlainTextEdit(Content());
@@ -37,7 +38,6 @@ frm_Trade_Log_Daily::frm_Trade_Log_Daily(int clientWidthTwips, int tradeLogWidth
 void frm_Trade_Log_Daily::OnLoad() {
   ApplyText(576, [this](const QString& t) { setWindowTitle(t); });
   ChildWindow::OnLoad();
-  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   // The caption names the log file and closes the parenthesis its lead opens.
   const std::string path = DailyTradeLogPath(appServices().programFolder()).string();
   setWindowTitle(QString::fromStdString(Lexo_RTString(kTextDailyLogCaptionLead) + path + ")"));

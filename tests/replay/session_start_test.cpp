@@ -179,27 +179,35 @@ TEST_F(SessionStartTest, PlayPreparesTheWindowsInOrderAndReplaysTheDayToItsEnd) 
   EXPECT_TRUE(m_services.messages().empty());
 }
 
+// A layout is restored only when one was saved: the places of a new setup file
+// (a File > Open before any Stop asks for the layout all the same) are tiled.
 TEST_F(SessionStartTest, PlayRestoresTheSavedLayoutOnlyWhenAskedAndNotOnAFirstRun) {
   struct Case {
     bool firstRun;
     std::int16_t restoreLayout;
+    bool layoutSaved;
     Log layout;
     std::int16_t restoreLayoutAfter;
   };
   const Log tiled{"ShowChildWindows", "TileWindows", "ShowChartsNormal", "TileChartWindows"};
   const Log restored{"ShowChildWindows", "RestoreWindowLayout", "ShowChartsNormal",
                      "RestoreChartLayout"};
+  SetupRecord fresh;
+  SetDefaultSetup(fresh, folder().string());
   for (const Case& c :
-       {Case{false, -1, restored, 0}, Case{false, 0, tiled, 0}, Case{true, -1, tiled, -1}}) {
+       {Case{false, -1, true, restored, 0}, Case{false, 0, true, tiled, 0},
+        Case{true, -1, true, tiled, -1}, Case{false, -1, false, tiled, -1}}) {
     m_log.clear();
     m_firstRun = c.firstRun;
+    // A Stop stores chart 1 as the tiling made it, wider than a new setup's.
+    m_program.Setup.Chart1Width = c.layoutSaved ? 17000 : fresh.Chart1Width;
     m_program.Setup.RestoreLayout = c.restoreLayout;
     m_program.Session.IsPaused = true;  // Play then stops at the first tick
     m_control->CommandPlay();
     const Log fromLoad = logFrom("LoadChartWindows");
     ASSERT_GE(fromLoad.size(), 5u);
     EXPECT_EQ(Log(fromLoad.begin() + 1, fromLoad.begin() + 5), c.layout)
-        << c.firstRun << " " << c.restoreLayout;
+        << c.firstRun << " " << c.restoreLayout << " " << c.layoutSaved;
     EXPECT_EQ(m_program.Setup.RestoreLayout, c.restoreLayoutAfter);
     if (c.layout == restored) {
       EXPECT_EQ(setupOnDisk().RestoreLayout, 0);

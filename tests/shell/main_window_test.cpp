@@ -10,11 +10,18 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/charts/chart_templates.h"
 #include "simulator/charts/chart_toolbar_icons.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/program.h"
@@ -25,6 +32,7 @@
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/startup.h"
 #include "tests/support/shell_app.h"
+#include "tests/support/trade_log_lines.h"
 
 namespace kesto {
 namespace {
@@ -63,6 +71,84 @@ protected:
   void stop() {
     m_services.answerNext(platform::kAnswerYes);
     window().ControlPanel()->CommandStop_Click();
+  }
+
+  // The control panel, results and quote windows in their tiled column at the
+  // right edge.
+  void expectSessionColumnTiled() {
+    const std::int32_t width = window().ClientSize().width;
+    SubWindowPlace panel(window().ControlPanel());
+    SubWindowPlace stats(window().Stats());
+    SubWindowPlace quote(window().Quote());
+    EXPECT_EQ(panel.Top(), 0);
+    EXPECT_EQ(panel.Left(), width - panel.Width());
+    EXPECT_EQ(stats.Top(), panel.Height());
+    EXPECT_EQ(stats.Left(), panel.Left());
+    EXPECT_EQ(quote.Top(), panel.Height() + stats.Height());
+    EXPECT_EQ(quote.Left(), panel.Left());
+  }
+
+  // The sample day played from Play: a contract bought at the market three
+  // minutes in, and `exit` chosen in the replay's wait ten minutes in, with the
+  // windows it closes deleted there as the program's event pump deletes them.
+  // The end-of-day questions, if asked, close the trade and log the day. Returns
+  // the minute record replayed when the exit was chosen.
+  std::int32_t playUntilExit(const std::function<void()>& exit) {
+    QPointer<frm_control_panel> panel = window().ControlPanel();
+    m_services.scriptNextDialog({{{"CheckRewindYN", false},
+                                  {"CheckSaveChartConfig", true},
+                                  {"CheckCloseTrades", true},
+                                  {"CheckSaveTrades", true}},
+                                 {},
+                                 platform::kAnswerOk});
+    bool bought = false;
+    std::int32_t exitMinute = -1;
+    m_services.onProcessEvents([&](int) {
+      const SessionState& session = program().Session;
+      if (!session.LoopActive || exitMinute >= 0) return;
+      const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+      if (!bought && minute >= 3) {
+        window().Quote()->CommandBUY_Click();
+        bought = true;
+      } else if (minute >= 10) {
+        exitMinute = session.CurrentMinuteIndex;
+        exit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    });
+    panel->CommandPlay_Click();
+    m_services.onProcessEvents({});
+    return exitMinute;
+  }
+
+  // File > Exit or the main window's close chosen while the day plays: the replay
+  // stops where it was, asks the end-of-day questions and the day is logged while
+  // every window is still open; only after Play has returned do the windows close.
+  void expectExitStopsTheReplayFirst(const std::function<void()>& exit) {
+    openSession();
+    QPointer<frm_control_panel> panel = window().ControlPanel();
+    const std::int32_t exitMinute = playUntilExit(exit);
+    ASSERT_GT(exitMinute, 0);
+    const SessionState& session = program().Session;
+    EXPECT_EQ(session.CurrentMinuteIndex, exitMinute);
+    EXPECT_FALSE(session.IsPlaying);
+    EXPECT_FALSE(session.LoopActive);
+    EXPECT_EQ(m_services.shownDialogs().back(), "frm_EODQs");
+    const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
+    ASSERT_EQ(log.trades.size(), 2u);
+    EXPECT_EQ(log.trades[0][3], "Buy");
+    EXPECT_EQ(log.trades[1][3], "Sell");
+    // The only box: the notice of the position closed at the day's end.
+    ASSERT_EQ(m_services.messages().size(), 1u);
+    EXPECT_NE(m_services.messages()[0].text.find("1 contracts sold"), std::string::npos);
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(window().isVisible());
+
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_FALSE(window().isVisible());
   }
 
   // Enabled state of the items the session switches, and of the toolbar.
@@ -433,6 +519,174 @@ TEST_F(MainWindowTest, TheDatePickerOffersOnlyThePlayableDaysOfTheOpenData) {
     EXPECT_EQ(dark, 0) << day.toString().toStdString();
     EXPECT_GT(grey, 0) << day.toString().toStdString();
   }
+}
+
+// No state of a window ends the program: Window > Tile and a restored layout
+// bring a minimised or maximised window back before they move it. A log window
+// minimised stays so, keeping its place.
+TEST_F(MainWindowTest, TileAndTheRestoredLayoutTakeWindowsMinimisedOrMaximised) {
+  openSession();
+  play();
+  frm_main& w = window();
+  const std::vector<QMdiSubWindow*> children = {w.ControlPanel(), w.Stats(), w.Quote(),
+                                                w.TradeLog(),     w.DailyLog(), w.Chart(1),
+                                                w.Chart(2),       w.Chart(3), w.Chart(4)};
+  for (QMdiSubWindow* child : children) {
+    for (const bool minimise : {true, false}) {
+      SCOPED_TRACE(child->objectName().toStdString() + (minimise ? " minimised" : " maximised"));
+      if (minimise) {
+        child->showMinimized();
+      } else {
+        child->showMaximized();
+      }
+      ASSERT_NO_THROW(w.mnuTile_Click());
+      EXPECT_TRUE(m_services.messages().empty());
+      const bool logWindow = child == w.TradeLog() || child == w.DailyLog();
+      EXPECT_EQ(child->isMinimized(), minimise && logWindow);
+      EXPECT_FALSE(child->isMaximized());
+      expectSessionColumnTiled();
+      child->showNormal();
+    }
+  }
+
+  // The layout saved at Stop is placed again on windows left maximised and
+  // minimised.
+  stop();
+  m_services.clearMessages();
+  const SetupRecord saved = setupOnDisk();
+  w.ControlPanel()->showMaximized();
+  w.Quote()->showMinimized();
+  program().Session.IsPaused = false;
+  ASSERT_NO_THROW(play());
+  EXPECT_TRUE(m_services.messages().empty());
+  EXPECT_FALSE(w.ControlPanel()->isMaximized());
+  EXPECT_FALSE(w.Quote()->isMinimized());
+  EXPECT_EQ(SubWindowPlace(w.ControlPanel()).Top(), saved.ControlPanelTop);
+  EXPECT_EQ(SubWindowPlace(w.ControlPanel()).Left(), saved.ControlPanelLeft);
+  EXPECT_EQ(SubWindowPlace(w.Quote()).Top(), saved.QuoteTop);
+}
+
+// The client area passes a maximised chart's state on to the window activated
+// next: the control panel, the results and the quote window, which have no
+// maximise button, keep their own size.
+TEST_F(MainWindowTest, WindowsWithoutAMaximiseButtonAreNotMaximisedByAMaximisedChart) {
+  openSession();
+  play();
+  frm_main& w = window();
+  for (QMdiSubWindow* fixed : std::vector<QMdiSubWindow*>{w.ControlPanel(), w.Stats(), w.Quote()}) {
+    SCOPED_TRACE(fixed->objectName().toStdString());
+    const QRect place = fixed->geometry();
+    w.ClientArea()->setActiveSubWindow(w.Chart(2));
+    w.Chart(2)->showMaximized();
+    QCoreApplication::processEvents();
+    w.ClientArea()->setActiveSubWindow(fixed);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fixed->isMaximized());
+    EXPECT_EQ(fixed->geometry(), place);
+    w.Chart(2)->showNormal();
+  }
+}
+
+TEST_F(MainWindowTest, FileExitWhileTheDayPlaysStopsTheReplayBeforeTheWindowsClose) {
+  expectExitStopsTheReplayFirst([this] { window().mnuFileExit_Click(); });
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowWhileTheDayPlaysStopsTheReplayFirst) {
+  expectExitStopsTheReplayFirst([this] { window().close(); });
+}
+
+// Start clears the charts and lets input run while it prepares them: Stop (also
+// answered No), RW/FF, File > Open and closing the control panel are refused
+// meanwhile, so no chart template is saved from an emptied chart and no chart
+// window goes from under the history being loaded.
+TEST_F(MainWindowTest, StartPreparingRefusesStopRewindFileOpenAndClosingThePanel) {
+  openSession();
+  play();
+  stop();  // the templates now hold the day's charts
+  const auto templateBytes = [this] {
+    std::vector<std::optional<std::string>> bytes;
+    for (int chart = 1; chart <= 4; ++chart) {
+      bytes.push_back(
+          platform::readFileBytes(GeneralTemplatePath(folder(), program().Instrument, chart)));
+    }
+    return bytes;
+  };
+  const auto templatesBefore = templateBytes();
+  ASSERT_TRUE(templatesBefore[0].has_value());
+  frm_control_panel& panel = *window().ControlPanel();
+  program().Session.IsPaused = false;
+  m_services.clearMessages();
+  const std::size_t fileDialogs = m_services.fileDialogs().size();
+  const std::size_t dialogs = m_services.shownDialogs().size();
+
+  bool tried = false;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = program().Session;
+    if (session.IsPlaying && !session.LoopActive && !tried) {
+      tried = true;  // Start is preparing the session
+      m_services.answerNext(platform::kAnswerNo);
+      panel.CommandStop_Click();
+      panel.CommandRewFF_Click();
+      window().mnuFileOpen_Click();
+      EXPECT_FALSE(panel.close());
+    } else if (session.LoopActive && !session.IsPaused) {
+      panel.CommandPause_Click();
+    }
+  });
+  panel.CommandPlay_Click();
+  m_services.onProcessEvents({});
+
+  ASSERT_TRUE(tried);
+  EXPECT_EQ(templateBytes(), templatesBefore);
+  EXPECT_TRUE(m_services.messages().empty());  // not even the Stop question
+  EXPECT_EQ(m_services.fileDialogs().size(), fileDialogs);
+  EXPECT_EQ(std::vector<std::string>(m_services.shownDialogs().begin() + dialogs,
+                                     m_services.shownDialogs().end()),
+            std::vector<std::string>{"frm_Msg_General1"});  // the press-Stop notice
+  EXPECT_TRUE(program().Session.IsPlaying);
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_NE(window().Chart(1), nullptr);
+}
+
+// File > Open before any Stop: no layout was ever saved, so the windows are
+// tiled, at the data open and at the next Play, rather than placed where a new
+// setup file puts them.
+TEST_F(MainWindowTest, FileOpenBeforeAnyStopTilesTheWindows) {
+  openSession();
+  m_services.answerNextFileDialog(copySample("ES-Jun-2012.tv1", "Data"));
+  window().mnuFileOpen_Click();
+  EXPECT_EQ(setupOnDisk().RestoreLayout, -1);
+  expectSessionColumnTiled();
+
+  play();
+  SubWindowPlace chart1(window().Chart(1));
+  EXPECT_EQ(chart1.Top(), 0);
+  EXPECT_EQ(chart1.Left(), 0);
+  EXPECT_EQ(chart1.Width(),
+            window().ClientSize().width - SubWindowPlace(window().ControlPanel()).Width());
+  expectSessionColumnTiled();
+}
+
+// A session stopped while paused, then File > Open: the control panel shows a new
+// session, with Pause, the gray bar button and no paused banner.
+TEST_F(MainWindowTest, FileOpenAfterAStopWhilePausedShowsANewSession) {
+  openSession();
+  play();
+  stop();
+  m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
+  window().mnuFileOpen_Click();
+  ASSERT_EQ(program().Instrument.Symbol, "CL");
+
+  frm_control_panel& panel = *window().ControlPanel();
+  const auto at = [&](const char* name) { return panel.findChild<QPushButton*>(name)->pos(); };
+  EXPECT_FALSE(program().Session.IsPaused);
+  EXPECT_EQ(at("CommandPlay"), panel.PlayHome());
+  EXPECT_EQ(at("CommandPause"), panel.PauseHome());
+  EXPECT_EQ(at("CommandBarGray"), panel.BarHome());
+  EXPECT_GT(at("CommandCont").y(), panel.PauseHome().y());
+  EXPECT_GT(at("CommandBarGreen").y(), panel.BarHome().y());
+  EXPECT_EQ(panel.findChild<QLabel*>("PauseCont")->text().toStdString(), Lexo_RTString(404));
+  EXPECT_FALSE(window().MsgText()->isVisibleTo(&window()));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace kesto {
 namespace {
 
 // A window that holds its place as plain values. With `gridTwips` set it keeps
-// only multiples of it, as a screen of whole pixels does; a minimized one refuses
-// to be moved or sized.
+// only multiples of it, as a screen of whole pixels does; a minimized or
+// maximized one refuses to be moved or sized, and so does one that `refuses`.
 class FakeWindow : public LayoutWindow {
 public:
   FakeWindow(std::int32_t height = 0, std::int32_t width = 0) : m_height(height), m_width(width) {}
@@ -24,7 +24,16 @@ public:
   void SetHeight(std::int32_t v) override { m_height = take(v); }
   void SetWidth(std::int32_t v) override { m_width = take(v); }
   bool IsMinimized() const override { return m_minimized; }
-  void Minimize() override { m_minimized = true; }
+  bool IsMaximized() const override { return m_maximized; }
+  void Minimize() override {
+    m_minimized = true;
+    m_maximized = false;
+  }
+  void ShowNormal() override { m_minimized = m_maximized = false; }
+  void Maximize() {
+    m_maximized = true;
+    m_minimized = false;
+  }
 
   void place(std::int32_t top, std::int32_t left, std::int32_t height, std::int32_t width) {
     m_top = top;
@@ -34,10 +43,13 @@ public:
   }
 
   int gridTwips = 1;
+  bool refuses = false;
 
 private:
   std::int32_t take(std::int32_t v) const {
-    if (m_minimized) throw std::runtime_error("Can't move or size a minimized window");
+    if (m_minimized || m_maximized || refuses) {
+      throw std::runtime_error("Can't move or size a minimized or maximized window");
+    }
     return RoundHalfEven(static_cast<double>(v) / gridTwips) * gridTwips;
   }
 
@@ -46,6 +58,7 @@ private:
   std::int32_t m_height;
   std::int32_t m_width;
   bool m_minimized = false;
+  bool m_maximized = false;
 };
 
 // The nine child windows, at the sizes their load handlers give them.
@@ -143,10 +156,60 @@ TEST_F(WindowLayoutTest, MinimizedTradeLogKeepsItsPlaceAndLendsItToTheDailyLog) 
 }
 
 TEST_F(WindowLayoutTest, AStepThatFailsIsCounted) {
-  quote.Minimize();  // refuses its top: the thirteenth step
+  quote.refuses = true;  // refuses its top: the thirteenth step
   int steps = 0;
   EXPECT_THROW(TileSessionWindows(session(), {10000, 9000}, steps), std::runtime_error);
   EXPECT_EQ(steps, 12);
+}
+
+// A window minimised or maximised is brought back before the tiling or a
+// restored layout moves it; a minimised log window keeps its place.
+TEST_F(WindowLayoutTest, MinimisedOrMaximisedWindowsAreBroughtBackBeforeTheyAreMoved) {
+  struct Case {
+    FakeWindow FakeWindows::*window;
+    bool minimise;
+    bool staysMinimised;
+    std::int32_t tiledTop;  // in a 24000 x 12000 area
+    std::int32_t savedTop;  // as the setup below places it
+  };
+  const Case cases[] = {
+      {&FakeWindows::panel, true, false, 0, 100},
+      {&FakeWindows::panel, false, false, 0, 100},
+      {&FakeWindows::stats, true, false, 4000, 300},
+      {&FakeWindows::stats, false, false, 4000, 300},
+      {&FakeWindows::quote, true, false, 6000, 200},
+      {&FakeWindows::quote, false, false, 6000, 200},
+      {&FakeWindows::tradeLog, true, true, 0, 0},
+      {&FakeWindows::tradeLog, false, false, 9500, 400},
+      {&FakeWindows::dailyLog, true, true, 0, 0},
+      {&FakeWindows::dailyLog, false, false, 9500, 500},
+  };
+  SetupRecord setup;
+  setup.ControlPanelTop = 100;
+  setup.QuoteTop = 200;
+  setup.StatsTop = 300;
+  setup.TradeLogTop = 400;
+  setup.DailyLogTop = 500;
+  for (const Case& c : cases) {
+    for (const bool tiling : {true, false}) {
+      FakeWindows fresh;
+      FakeWindow& window = fresh.*c.window;
+      if (c.minimise) {
+        window.Minimize();
+      } else {
+        window.Maximize();
+      }
+      int steps = 0;
+      if (tiling) {
+        EXPECT_NO_THROW(TileSessionWindows(fresh.session(), {24000, 12000}, steps));
+      } else {
+        EXPECT_NO_THROW(RestoreSessionLayout(fresh.session(), setup, kRoomyArea));
+      }
+      EXPECT_EQ(window.IsMinimized(), c.staysMinimised) << steps;
+      EXPECT_FALSE(window.IsMaximized()) << steps;
+      EXPECT_EQ(window.Top(), tiling ? c.tiledTop : c.savedTop) << steps;
+    }
+  }
 }
 
 TEST_F(WindowLayoutTest, ChartsTwoToFourShareTheRowInThirdsRoundedDown) {
