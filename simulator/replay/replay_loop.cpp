@@ -178,12 +178,11 @@ ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNu
   const int passTick = (pass - 1) * kTicksPerMinute + tickNumber;
 
   if (previousPrice == 0.0) previousPrice = tick.Price;
-  // A fast forward keeps the quote moving on every tick, unseen, so that the
-  // orders fill at the prices being replayed.
-  if (inFastForward() || isDisplayTick(tickNumber)) {
-    UpdateQuote(session, previousPrice, tick.Price, ticks[0].Price, m_program.Instrument.TickSize,
-                m_program.Setup.SmoothLastPrice == 1, m_services.random());
-  }
+  // The quote follows every tick at every speed, fast forward included, so that
+  // resting orders fill at the prices being replayed whatever the speed; only its
+  // displays wait for a display tick.
+  UpdateQuote(session, previousPrice, tick.Price, ticks[0].Price, m_program.Instrument.TickSize,
+              m_program.Setup.SmoothLastPrice == 1, m_services.random());
   previousPrice = tick.Price;
   if (beforeResumePoint(passTick)) return TickEnd::Next;
 
