@@ -34,6 +34,10 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
     // An execution still waiting from the last session (a request made while
     // paused before a Stop) must not fill in the new one.
     book.PendingFills.clear();
+    // The list texts are shown together whenever either is rebuilt: the last
+    // session's would come back with the new session's first order.
+    book.PendingListText.clear();
+    book.ExecutedListText.clear();
   });
 }
 

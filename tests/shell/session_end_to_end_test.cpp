@@ -283,5 +283,55 @@ TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarr
   EXPECT_EQ(setupOnDisk().StartingBalance, balance);
 }
 
+// A fill of the previous instrument's session never comes back: after an ES day
+// with a buy, stopped while paused, File > Open of CL and Play, placing a pair
+// rebuilds the lists from the new session's tables only.
+TEST_F(SessionEndToEndTest, AfterFileOpenTheListsHoldNothingOfThePreviousInstrument) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  bool bought = false;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (!bought && minute >= 20) {
+      window().Quote()->CommandBUY_Click();
+      bought = true;
+    } else if (bought && minute >= 25) {
+      panel.CommandPause_Click();
+    }
+  });
+  panel.CommandPlay_Click();
+  ASSERT_TRUE(p.Trades.executedTrades.row(1).isLive());
+  ASSERT_TRUE(window().TradeLog()->ExecutedText().contains(" ES @ "));
+  m_services.onProcessEvents({});
+  panel.CommandStop_Click();  // Yes
+
+  m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
+  m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
+  window().mnuFileOpen_Click();
+  ASSERT_EQ(p.Instrument.Symbol, "CL");
+  // Still paused from the first day: the new session starts paused.
+  window().ControlPanel()->CommandPlay_Click();
+  ASSERT_TRUE(p.Session.IsPlaying);
+
+  m_services.scriptNextDialog({{}, {}, platform::kAnswerCancel});
+  m_services.onModalDialog([&](platform::ModalDialog& shown) {
+    auto* ticket = dynamic_cast<frm_Order_Types*>(&shown);
+    ASSERT_NE(ticket, nullptr);
+    ticket->OptionOCO_Click();
+    ticket->findChild<QRadioButton*>("OptLmtSell2")->click();
+    ticket->findChild<QPushButton*>("OK")->click();
+  });
+  window().Quote()->findChild<QPushButton*>("CommandLmt")->click();
+  m_services.onModalDialog({});
+
+  EXPECT_EQ(p.Trades.OrderCounter, 2);
+  EXPECT_TRUE(p.Trades.pendingOrders.row(2).isLive());
+  EXPECT_TRUE(window().TradeLog()->PendingText().contains(" CL @ "));
+  EXPECT_EQ(window().TradeLog()->ExecutedText().toStdString(), "");
+  EXPECT_EQ(stat("LongDisplay"), "");
+}
+
 }  // namespace
 }  // namespace kesto
