@@ -548,11 +548,7 @@ void frm_control_panel::CommandRewFF_Click() {
   if (!session.IsPlaying) return;
   ReplayHooks& hooks = m_engine.hooks();
   if (!hooks.rewindDialog || !hooks.rewindDialog()) return;
-  if (hooks.ApplyRewFF) {
-    hooks.ApplyRewFF();
-  } else {
-    session.ResumeTick = 0;
-  }
+  m_engine.ApplyRewind();
 }
 
 SessionWindows ShellSessionWindows() {

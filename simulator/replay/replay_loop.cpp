@@ -280,17 +280,22 @@ void ReplayEngine::BlinkMessage() {
   }
 }
 
+void ReplayEngine::ApplyRewind() {
+  if (m_hooks.ApplyRewFF) {
+    m_hooks.ApplyRewFF();
+  } else {
+    m_program.Session.ResumeTick = 0;
+  }
+  updateAccountDisplays();
+}
+
 std::int32_t ReplayEngine::CheckEndOfDay(std::int32_t minuteIndex) {
   SessionState& session = m_program.Session;
   if (minuteIndex != session.SessionLastIndex && !session.StopRequested) return minuteIndex;
   if (m_hooks.endOfDayQuestions) m_hooks.endOfDayQuestions();
   if (session.EodRewind) {
     if (!m_hooks.rewindDialog || !m_hooks.rewindDialog()) return minuteIndex;
-    if (m_hooks.ApplyRewFF) {
-      m_hooks.ApplyRewFF();
-    } else {
-      session.ResumeTick = 0;
-    }
+    ApplyRewind();
     session.StopRequested = false;
     return session.SessionFirstIndex - 1;
   }

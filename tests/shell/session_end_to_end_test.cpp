@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/dates/julian_date.h"
 #include "platform/text/locale_text.h"
 #include "simulator/charts/chart_window.h"
 #include "simulator/replay/frm_control_panel.h"
+#include "simulator/replay/frm_rewind_ff.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/main_window.h"
 #include "simulator/shell/setup_file.h"
@@ -26,6 +28,7 @@
 #include "simulator/shell/startup.h"
 #include "simulator/trading/frm_order_delete.h"
 #include "simulator/trading/frm_order_types.h"
+#include "simulator/trading/market_requests.h"
 #include "simulator/trading/numeric_helpers.h"
 #include "simulator/trading/typed_number.h"
 #include "tests/support/shell_app.h"
@@ -281,6 +284,74 @@ TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarr
   const double balance = LeadingNumber(stat("AccountBalanceDisplay"));
   EXPECT_NE(balance, 50000.0);  // the commission at least
   EXPECT_EQ(setupOnDisk().StartingBalance, balance);
+}
+
+// A rewind while paused puts the book back at once, and the results window with
+// it: bought at minute 10, sold at minute 30, paused at minute 40 and rewound to
+// 9:50, the account holds the purchase alone, valued at the quote of the pause.
+// CLOSE then says why it cannot act before Continue.
+TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  int step = 0;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (step == 0 && minute >= 10) {
+      window().Quote()->CommandBUY_Click();
+      step = 1;
+    } else if (step == 1 && minute >= 30) {
+      window().Quote()->CommandSell_Click();
+      step = 2;
+    } else if (step == 2 && minute >= 40) {
+      panel.CommandPause_Click();
+      step = 3;
+    }
+  });
+  panel.CommandPlay_Click();
+  m_services.onProcessEvents({});
+  ASSERT_EQ(step, 3);
+  ASSERT_TRUE(p.Session.IsPaused);
+  ASSERT_EQ(stat("CommissionDisplay"), "7.5");
+  const ExecutedTrade bought = p.Trades.executedTrades.row(1);
+  ASSERT_TRUE(bought.isLive());
+  ASSERT_LT(bought.FillTime, platform::ToJulianDate(2012, 3, 9, 9, 50, 0));
+
+  m_services.onModalDialog([](platform::ModalDialog& shown) {
+    if (auto* dialog = dynamic_cast<frm_ContinuousTrading_RewFF*>(&shown)) {
+      dialog->HourList()->setEditText("9");
+      dialog->MinuteList()->setEditText("50");
+    }
+  });
+  m_services.scriptNextDialog({{}, {"CommandOK"}, platform::kAnswerOk});
+  panel.findChild<QPushButton*>("CommandRewFF")->click();
+  m_services.onModalDialog({});
+  ASSERT_TRUE(p.Session.RewindRequested);
+  ASSERT_FALSE(p.Trades.executedTrades.row(2).isLive());
+
+  // Long 1 at the purchase price, valued at the bid of the pause: 50 a point,
+  // less the purchase's 3.75 commission, in whole cents.
+  const std::int64_t bidCents = std::llround(p.Session.CurrentBid * 100);
+  const std::int64_t paidCents = std::llround(bought.FillPrice * 100);
+  const std::int64_t plCents = (bidCents - paidCents) * 50 - 375;
+  const auto money = [](std::int64_t cents) {
+    return platform::formatGeneralNumber(static_cast<double>(cents) / 100);
+  };
+  EXPECT_EQ(stat("LongDisplay"), "1");
+  EXPECT_EQ(stat("CommissionDisplay"), "3.75");
+  EXPECT_EQ(stat("CurrentValueDisplay"), money(plCents));
+  EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
+  // The return in hundredths of a per cent, rounded down: P/L x 100 / 50,000.
+  const std::int64_t returnHundredths =
+      plCents >= 0 ? plCents / 500 : -((-plCents + 499) / 500);
+  EXPECT_EQ(stat("PercentageReturnDisplay"), money(returnHundredths));
+
+  m_services.clearMessages();
+  window().Quote()->findChild<QPushButton*>("CommandClose")->click();
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(kTextRewindUnderway));
+  EXPECT_TRUE(p.Trades.PendingFills.empty());
 }
 
 // A fill of the previous instrument's session never comes back: after an ES day
