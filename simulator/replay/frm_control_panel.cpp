@@ -612,12 +612,6 @@ SessionWindows ShellSessionWindows() {
       window->ClientArea()->setActiveSubWindow(window->Quote());
     }
   };
-  windows.AccountBalanceText = [] {
-    frm_main* window = MainWindow();
-    if (window == nullptr || window->Stats() == nullptr) return std::string();
-    auto* box = window->Stats()->findChild<QLineEdit*>("AccountBalanceDisplay");
-    return box != nullptr ? box->text().toStdString() : std::string();
-  };
   windows.LoadDailyTradeLogView = [] {
     frm_main* window = MainWindow();
     if (window != nullptr && window->DailyLog() != nullptr) window->DailyLog()->ReloadView();

@@ -23,6 +23,7 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
     session.ResumeTick = 0;
     session.ResumePassTick = 0;
     session.PaceDelaySeconds = 0.4;
+    session.SessionStartingBalance.reset();
 
     TradeBook& book = program.Trades;
     book.Account.NetPosition = 0;

@@ -354,6 +354,91 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   EXPECT_TRUE(p.Trades.PendingFills.empty());
 }
 
+// One account throughout, whatever Trading Setup does in between: a day's round
+// trip, paused, Trading Setup saved, stopped and closed. The balance is always
+// the day's start plus its result, the return from the same figures, and the
+// next day starts from that balance.
+TEST_F(SessionEndToEndTest, TradingSetupLeavesOneAccountAndTheNextDayStartsFromItsResult) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  // A first day stopped at once, its trades to be saved: the answers stay in force.
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (session.IsPlaying && session.SessionFirstIndex > 0 &&
+        session.CurrentMinuteIndex - session.SessionFirstIndex >= 5) {
+      panel.CommandStop_Click();  // Yes
+    }
+  });
+  m_services.scriptNextDialog({{{"CheckRewindYN", false},
+                                {"CheckSaveChartConfig", true},
+                                {"CheckCloseTrades", true},
+                                {"CheckSaveTrades", true}},
+                               {},
+                               platform::kAnswerOk});
+  panel.CommandPlay_Click();
+  ASSERT_EQ(setupOnDisk().StartingBalance, 50000);
+
+  // The second day: bought at minute 10, sold at minute 30, paused at minute 35.
+  int step = 0;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (step == 0 && minute >= 10) {
+      window().Quote()->CommandBUY_Click();
+      step = 1;
+    } else if (step == 1 && minute >= 30) {
+      window().Quote()->CommandSell_Click();
+      step = 2;
+    } else if (step == 2 && minute >= 35) {
+      panel.CommandPause_Click();
+      step = 3;
+    }
+  });
+  panel.CommandPlay_Click();
+  m_services.onProcessEvents({});
+  ASSERT_EQ(step, 3);
+  const ExecutedTrade bought = p.Trades.executedTrades.row(1);
+  const ExecutedTrade sold = p.Trades.executedTrades.row(2);
+  ASSERT_TRUE(bought.isLive() && sold.isLive());
+  // 50 a point on one contract, 3.75 commission on each side, in whole cents.
+  const std::int64_t plCents =
+      (std::llround(sold.FillPrice * 100) - std::llround(bought.FillPrice * 100)) * 50 - 750;
+  const auto money = [](std::int64_t cents) {
+    return platform::formatGeneralNumber(static_cast<double>(cents) / 100);
+  };
+  const auto returnOn = [&](std::int64_t startCents) {
+    // Hundredths of a per cent, rounded down.
+    const std::int64_t scaled = plCents * 10000;
+    const std::int64_t q = scaled / startCents;
+    return money(q * startCents > scaled ? q - 1 : q);
+  };
+  const auto expectOneAccount = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(stat("CurrentValueDisplay"), money(plCents));
+    EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
+    EXPECT_EQ(stat("PercentageReturnDisplay"), returnOn(5000000));
+  };
+  expectOneAccount("paused");
+
+  m_services.scriptNextDialog({{}, {"CommandOK"}, platform::kAnswerOk});
+  window().mnuViewSetupFile_Click();
+  expectOneAccount("after Save & Continue");
+
+  panel.CommandStop_Click();  // Yes
+  panel.CommandCont_Click();
+  ASSERT_FALSE(p.Session.IsPlaying);
+  EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
+  EXPECT_EQ(std::llround(p.Setup.StartingBalance * 100), 5000000 + plCents);
+  expectOneAccount("after the day's end");
+
+  // Between sessions, the day's trades still shown: counted once.
+  m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
+  window().mnuViewSetupFile_Click();
+  expectOneAccount("after Trading Setup between sessions");
+  EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
+}
+
 // A fill of the previous instrument's session never comes back: after an ES day
 // with a buy, stopped while paused, File > Open of CL and Play, placing a pair
 // rebuilds the lists from the new session's tables only.
