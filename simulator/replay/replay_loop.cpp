@@ -281,11 +281,15 @@ void ReplayEngine::BlinkMessage() {
 }
 
 void ReplayEngine::ApplyRewind() {
+  // Building the charts again dates the bars it loads through the clock; the
+  // session's clock stays where the replay stands until the replay goes on.
+  const double clock = m_program.Session.CurrentTickTime;
   if (m_hooks.ApplyRewFF) {
     m_hooks.ApplyRewFF();
   } else {
     m_program.Session.ResumeTick = 0;
   }
+  m_program.Session.CurrentTickTime = clock;
   updateAccountDisplays();
 }
 

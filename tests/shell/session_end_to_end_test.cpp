@@ -318,6 +318,8 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   ASSERT_TRUE(bought.isLive());
   ASSERT_LT(bought.FillTime, platform::ToJulianDate(2012, 3, 9, 9, 50, 0));
 
+  const QString clock = window().Quote()->findChild<QLineEdit*>("TimeBox")->text();
+  ASSERT_NE(clock.trimmed(), "0:00");
   m_services.onModalDialog([](platform::ModalDialog& shown) {
     if (auto* dialog = dynamic_cast<frm_ContinuousTrading_RewFF*>(&shown)) {
       dialog->HourList()->setEditText("9");
@@ -346,6 +348,9 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   const std::int64_t returnHundredths =
       plCents >= 0 ? plCents / 500 : -((-plCents + 499) / 500);
   EXPECT_EQ(stat("PercentageReturnDisplay"), money(returnHundredths));
+  // The clock still shows where the replay stands.
+  EXPECT_EQ(window().Quote()->findChild<QLineEdit*>("TimeBox")->text().toStdString(),
+            clock.toStdString());
 
   m_services.clearMessages();
   window().Quote()->findChild<QPushButton*>("CommandClose")->click();
