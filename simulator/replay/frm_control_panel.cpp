@@ -369,6 +369,7 @@ void frm_control_panel::fitLabelsToTexts() {
   // The design's columns: labels 12 wider than their buttons, 52 apart.
   constexpr int kDesignLabelWidth = kButtonWidth + 12;
   constexpr int kDesignPitch = 52;
+  constexpr int kLabelGap = 10;
   const int margin = m_startStop->x();
   int left = margin;
   int right = m_dateLabel->x() + dateWidth;
@@ -379,7 +380,8 @@ void frm_control_panel::fitLabelsToTexts() {
       button->move(left + (width - kButtonWidth) / 2, button->y());
     }
     right = std::max(right, left + width);
-    left += width - (kDesignLabelWidth - kDesignPitch);
+    // A text wider than the design's label keeps a gap to the next one.
+    left += width > kDesignLabelWidth ? width + kLabelGap : kDesignPitch;
   }
   m_playHome = m_play->pos();
   m_pauseHome = m_pause->pos();
