@@ -6,11 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "simulator/charts/chart_window.h"
 #include "simulator/messages/message_windows.h"
@@ -253,6 +255,7 @@ frm_control_panel::frm_control_panel(Program& program, platform::Services& servi
   m_speedHighlightColour = QColor(160, 160, 160);
   build();
   ApplyLanguageTexts();
+  fitLabelsToTexts();
 }
 
 frm_control_panel::~frm_control_panel() = default;
@@ -334,6 +337,58 @@ void frm_control_panel::ApplyLanguageTexts() {
     const int number = kTextFirstSpeedTip + 2 * static_cast<int>(i - 1);
     PassOverErrors([&] { m_speeds[i]->setToolTip(LanguageCaption(number, "")); });
   }
+}
+
+void frm_control_panel::fitLabelsToTexts() {
+  // The width a label needs for the widest of the texts it shows in turn.
+  const auto needed = [](const QLabel* label, const std::vector<QString>& texts) {
+    int width = 0;
+    for (const QString& text : texts) {
+      width = std::max(width, label->fontMetrics().horizontalAdvance(text) + 4);
+    }
+    return width;
+  };
+  const int dateWidth = std::max(m_dateLabel->width(), needed(m_dateLabel, {m_dateLabel->text()}));
+  m_dateLabel->resize(dateWidth, m_dateLabel->height());
+
+  struct Column {
+    QLabel* label;
+    std::vector<QString> texts;
+    std::vector<QPushButton*> buttons;
+  };
+  const Column columns[] = {
+      {m_startStop,
+       {LanguageCaption(kTextStart, "Start"), LanguageCaption(kTextStop, "Stop")},
+       {m_play, m_stop}},
+      {m_pauseCont,
+       {LanguageCaption(kTextPause, "Pause"), LanguageCaption(kTextPausedLabel, "Continue")},
+       {m_pause, m_cont}},
+      {m_barLabel, {m_barLabel->text()}, {m_barGray, m_barGreen}},
+      {m_rewFFLabel, {m_rewFFLabel->text()}, {m_rewFF}},
+  };
+  // The design's columns: labels 12 wider than their buttons, 52 apart.
+  constexpr int kDesignLabelWidth = kButtonWidth + 12;
+  constexpr int kDesignPitch = 52;
+  constexpr int kLabelGap = 10;
+  const int margin = m_startStop->x();
+  int left = margin;
+  int right = m_dateLabel->x() + dateWidth;
+  for (const Column& column : columns) {
+    const int width = std::max(kDesignLabelWidth, needed(column.label, column.texts));
+    column.label->setGeometry(left, column.label->y(), width, column.label->height());
+    for (QPushButton* button : column.buttons) {
+      button->move(left + (width - kButtonWidth) / 2, button->y());
+    }
+    right = std::max(right, left + width);
+    // A text wider than the design's label keeps a gap to the next one.
+    left += width > kDesignLabelWidth ? width + kLabelGap : kDesignPitch;
+  }
+  m_playHome = m_play->pos();
+  m_pauseHome = m_pause->pos();
+  m_barHome = m_barGray->pos();
+
+  const int frame = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  if (right + margin + frame > width()) resize(right + margin + frame, height());
 }
 
 void frm_control_panel::OnLoad() {
@@ -555,11 +610,7 @@ void frm_control_panel::CommandRewFF_Click() {
   if (!session.IsPlaying) return;
   ReplayHooks& hooks = m_engine.hooks();
   if (!hooks.rewindDialog || !hooks.rewindDialog()) return;
-  if (hooks.ApplyRewFF) {
-    hooks.ApplyRewFF();
-  } else {
-    session.ResumeTick = 0;
-  }
+  m_engine.ApplyRewind();
 }
 
 SessionWindows ShellSessionWindows() {
@@ -635,12 +686,6 @@ SessionWindows ShellSessionWindows() {
     if (window != nullptr && window->Quote() != nullptr) {
       window->ClientArea()->setActiveSubWindow(window->Quote());
     }
-  };
-  windows.AccountBalanceText = [] {
-    frm_main* window = MainWindow();
-    if (window == nullptr || window->Stats() == nullptr) return std::string();
-    auto* box = window->Stats()->findChild<QLineEdit*>("AccountBalanceDisplay");
-    return box != nullptr ? box->text().toStdString() : std::string();
   };
   windows.LoadDailyTradeLogView = [] {
     frm_main* window = MainWindow();

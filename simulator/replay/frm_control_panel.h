@@ -114,6 +114,9 @@ protected:
 private:
   void build();
   void ApplyLanguageTexts();
+  // Gives each label the width its texts need in the language loaded, spreading
+  // the button columns under them and widening the panel when they need it.
+  void fitLabelsToTexts();
   void showPausedButtons();
   void setSpeedColour(QPushButton* option, const QColor& colour);
   void resetWindowState();

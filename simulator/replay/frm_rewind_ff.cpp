@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kRewindFFWidthTwips = 4620;
 constexpr int kRewindFFHeightTwips = 3180;
+constexpr std::int32_t kRewindFFColor = BgrColor(192, 192, 255);
+constexpr std::int32_t kRewindFFListColor = BgrColor(192, 255, 192);
 
 QLineEdit* readOnlyText(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
@@ -70,6 +72,8 @@ frm_ContinuousTrading_RewFF::frm_ContinuousTrading_RewFF(Program& program, Order
   m_ok->setDefault(true);
   m_cancel = button(this, "CommandCancel", "Cancel");
   m_help = button(this, "CommandHelp", "Help");
+  SetBackColor(this, kRewindFFColor);
+  for (QComboBox* list : {m_days, m_hours, m_minutes}) SetBackColor(list, kRewindFFListColor);
 
   PlaceTwips(m_currentTime, 240, 180, 1500, 285);
   PlaceTwips(m_currentDate, 1800, 180, 2580, 285);
@@ -104,7 +108,8 @@ frm_ContinuousTrading_RewFF::frm_ContinuousTrading_RewFF(Program& program, Order
   if (now.IsValid()) {
     m_currentDate->setText(QString::fromStdString(
         platform::formatShortDate({now.m_year, now.m_month, now.m_day}) + " " +
-        std::to_string(now.m_hour) + ":" + std::to_string(now.m_minute)));
+        std::to_string(now.m_hour) + ":" + (now.m_minute < 10 ? "0" : "") +
+        std::to_string(now.m_minute)));
   }
   FillRewFFTimeCombos();
   CentreOnScreen(*this, kRewindFFWidthTwips, kRewindFFHeightTwips);

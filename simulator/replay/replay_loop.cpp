@@ -178,12 +178,11 @@ ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNu
   const int passTick = (pass - 1) * kTicksPerMinute + tickNumber;
 
   if (previousPrice == 0.0) previousPrice = tick.Price;
-  // A fast forward keeps the quote moving on every tick, unseen, so that the
-  // orders fill at the prices being replayed.
-  if (inFastForward() || isDisplayTick(tickNumber)) {
-    UpdateQuote(session, previousPrice, tick.Price, ticks[0].Price, m_program.Instrument.TickSize,
-                m_program.Setup.SmoothLastPrice == 1, m_services.random());
-  }
+  // The quote follows every tick at every speed, fast forward included, so that
+  // resting orders fill at the prices being replayed whatever the speed; only its
+  // displays wait for a display tick.
+  UpdateQuote(session, previousPrice, tick.Price, ticks[0].Price, m_program.Instrument.TickSize,
+              m_program.Setup.SmoothLastPrice == 1, m_services.random());
   previousPrice = tick.Price;
   if (beforeResumePoint(passTick)) return TickEnd::Next;
 
@@ -281,17 +280,26 @@ void ReplayEngine::BlinkMessage() {
   }
 }
 
+void ReplayEngine::ApplyRewind() {
+  // Building the charts again dates the bars it loads through the clock; the
+  // session's clock stays where the replay stands until the replay goes on.
+  const double clock = m_program.Session.CurrentTickTime;
+  if (m_hooks.ApplyRewFF) {
+    m_hooks.ApplyRewFF();
+  } else {
+    m_program.Session.ResumeTick = 0;
+  }
+  m_program.Session.CurrentTickTime = clock;
+  updateAccountDisplays();
+}
+
 std::int32_t ReplayEngine::CheckEndOfDay(std::int32_t minuteIndex) {
   SessionState& session = m_program.Session;
   if (minuteIndex != session.SessionLastIndex && !session.StopRequested) return minuteIndex;
   if (m_hooks.endOfDayQuestions) m_hooks.endOfDayQuestions();
   if (session.EodRewind) {
     if (!m_hooks.rewindDialog || !m_hooks.rewindDialog()) return minuteIndex;
-    if (m_hooks.ApplyRewFF) {
-      m_hooks.ApplyRewFF();
-    } else {
-      session.ResumeTick = 0;
-    }
+    ApplyRewind();
     session.StopRequested = false;
     return session.SessionFirstIndex - 1;
   }

@@ -44,6 +44,10 @@ public:
   // Asks the end-of-day questions after the session's last minute or a Stop;
   // returns the minute index from which the loop goes on.
   std::int32_t CheckEndOfDay(std::int32_t minuteIndex);
+  // Applies the rewind or fast forward the dialog has confirmed: the charts are
+  // rebuilt, and the account displays show the book as it stands at the target
+  // at once, also while the session is paused.
+  void ApplyRewind();
   void ShowFastForwardProgress();
   void ResetIntradayZoom();
   void FitIntradayScales();

@@ -23,6 +23,7 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
     session.ResumeTick = 0;
     session.ResumePassTick = 0;
     session.PaceDelaySeconds = 0.4;
+    session.SessionStartingBalance.reset();
 
     TradeBook& book = program.Trades;
     book.Account.NetPosition = 0;
@@ -34,6 +35,10 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
     // An execution still waiting from the last session (a request made while
     // paused before a Stop) must not fill in the new one.
     book.PendingFills.clear();
+    // The list texts are shown together whenever either is rebuilt: the last
+    // session's would come back with the new session's first order.
+    book.PendingListText.clear();
+    book.ExecutedListText.clear();
   });
 }
 

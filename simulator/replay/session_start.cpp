@@ -12,8 +12,9 @@
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/window_layout.h"
+#include "simulator/trading/account_valuation.h"
+#include "simulator/trading/numeric_helpers.h"
 #include "simulator/trading/error_guard.h"
-#include "simulator/trading/typed_number.h"
 
 namespace kesto {
 
@@ -94,6 +95,7 @@ void SessionControl::playFromStep6() {
   m_panel.SetDatePickerEnabled(false);
   m_panel.ResetSpeed();
   ResetSession(m_program, m_engine.hooks());
+  session.SessionStartingBalance = m_program.Setup.StartingBalance;
   // Numbered before the charts load: the quote window is enabled already, and a
   // request made while they load must keep its number.
   m_program.Trades.OrderCounter = 0;
@@ -224,10 +226,12 @@ void SessionControl::EndThePlot() {
   WriteDailyTradeLog(m_program.Trades,
                      DailyTradeLogInputs{instrument.Symbol, instrument.PointValue,
                                          setup.CommissionPerContract, setup.CommissionPerTrade});
-  if (m_windows.AccountBalanceText) {
-    m_program.Setup.StartingBalance =
-        LeadingNumber(WithCommasAsPoints(m_windows.AccountBalanceText()));
-  }
+  // The next day starts from this one's end: the session's starting balance and
+  // its result, valued afresh from the trades, whatever the displays last showed.
+  const AccountFigures day =
+      ValueAccount(m_program.Trades, m_program.Session, instrument, m_program.Setup);
+  m_program.Setup.StartingBalance =
+      AmountToCents(AccountStartingBalance(m_program.Session, m_program.Setup) + day.ProfitLoss);
   WriteSetupFile(m_program.Setup);
   call(m_windows.LoadDailyTradeLogView);
 }

@@ -69,8 +69,6 @@ struct SessionWindows {
   std::function<void()> ClearTradingDisplays;
   // The quote window takes the focus.
   std::function<void()> FocusQuote;
-  // The text of the results window's account balance box.
-  std::function<std::string()> AccountBalanceText;
   // The daily trade log window reads the log file again.
   std::function<void()> LoadDailyTradeLogView;
   // The quote window's BUY, Place, SELL, Delete and CLOSE buttons.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,12 @@ struct SessionState {
   bool EodSaveChartConfig = false;
   bool EodSaveTrades = false;
   bool EodCloseTrades = false;
+
+  // The starting balance the session's account is valued from: the setup's as the
+  // session began, kept after its end while its trades are still shown (when the
+  // day's result has already been carried into the setup); none from a data open
+  // to the next Play, when the setup's own counts.
+  std::optional<double> SessionStartingBalance;
 
   // Back colours of the account boxes at a gain and at a loss.
   std::int32_t GainColor = 0;

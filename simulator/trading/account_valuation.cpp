@@ -57,19 +57,24 @@ std::string QuotePriceText(double price) {
   return platform::formatGeneralNumber(std::nearbyint(price * 1e6) / 1e6);
 }
 
+double AccountStartingBalance(const SessionState& session, const SetupRecord& setup) {
+  return session.SessionStartingBalance.value_or(setup.StartingBalance);
+}
+
 AccountDisplays AccountDisplayTexts(const AccountFigures& figures, const SessionState& session,
                                     const InstrumentSpec& instrument, const SetupRecord& setup,
                                     std::string_view quantityText) {
   AccountDisplays d;
-  const double balance = setup.StartingBalance + figures.ProfitLoss;
+  const double start = AccountStartingBalance(session, setup);
+  const double balance = start + figures.ProfitLoss;
   d.CurrentTicksDisplay = platform::formatGeneralNumber(RoundUpToCents(figures.ProfitTicks));
   d.CurrentValueDisplay = platform::formatGeneralNumber(AmountToCents(figures.ProfitLoss));
   d.AccountBalanceDisplay = platform::formatGeneralNumber(AmountToCents(balance));
   // With no starting balance there is nothing to return on.
-  d.PercentageReturnDisplay = setup.StartingBalance == 0.0
-                                  ? platform::formatGeneralNumber(0.0)
-                                  : platform::formatGeneralNumber(TruncateTo2Decimals(
-                                        figures.ProfitLoss * 100 / setup.StartingBalance));
+  d.PercentageReturnDisplay =
+      start == 0.0
+          ? platform::formatGeneralNumber(0.0)
+          : platform::formatGeneralNumber(TruncateTo2Decimals(figures.ProfitLoss * 100 / start));
   d.CurrentValueBidDisplay = QuotePriceText(session.CurrentBid);
   d.CurrentValueAskDisplay = QuotePriceText(session.CurrentAsk);
   d.CurrentValueLastDisplay = QuotePriceText(session.CurrentLast);

@@ -48,6 +48,10 @@ struct AccountDisplays {
 // The texts of `figures`. `quantityText` is the quote window's quantity box,
 // read up to its first character that is not part of a number. The return is 0
 // while the starting balance is 0.
+// The balance the account's figures start from: the session's own, or the
+// setup's before a session has begun.
+double AccountStartingBalance(const SessionState& session, const SetupRecord& setup);
+
 AccountDisplays AccountDisplayTexts(const AccountFigures& figures, const SessionState& session,
                                     const InstrumentSpec& instrument, const SetupRecord& setup,
                                     std::string_view quantityText);

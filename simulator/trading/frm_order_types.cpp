@@ -303,6 +303,9 @@ void frm_Order_Types::PriceBox_LostFocus(QLineEdit* box) {
   QLineEdit* price = nullptr;
   QLineEdit* percent = nullptr;
   if (!findPair(box, price, percent)) return;
+  // A price only passed through is kept as it stands.
+  if (!price->isModified()) return;
+  price->setModified(false);
   const double bid = program().Session.CurrentBid;
   // Without a bid there is nothing to relate the price to.
   if (!(bid > 0)) {
@@ -317,6 +320,9 @@ void frm_Order_Types::PercentBox_LostFocus(QLineEdit* box) {
   QLineEdit* price = nullptr;
   QLineEdit* percent = nullptr;
   if (!findPair(box, price, percent)) return;
+  // A percentage written from the price is no new wish: the price stays as typed.
+  if (!percent->isModified()) return;
+  percent->setModified(false);
   const Program& p = program();
   const double bid = p.Session.CurrentBid;
   if (!(bid > 0)) return;

@@ -46,7 +46,9 @@ public:
   // The quantity check of order `ticketOrder` as its box loses the focus; a
   // refusal is told and the focus stays in the box. Returns whether it passed.
   bool NoOfContracts_Validate(int ticketOrder);
-  // The conversions as a price or percent box of an order loses the focus.
+  // The conversions as a price or percent box of an order loses the focus; each
+  // runs only when the box left was typed into since it was last written, so a
+  // box passed through changes nothing.
   void PriceBox_LostFocus(QLineEdit* box);
   void PercentBox_LostFocus(QLineEdit* box);
 

@@ -458,9 +458,11 @@ bool frm_Setup::ValidateBox(QLineEdit* box) {
   } else if (box == m_boxPerTrade || box == m_boxPerContract) {
     const double commission = TypedValueWithComma(text);
     accepted = commission >= 0.0 && commission <= kMaxCommission;
+    if (!accepted) tellText(kTextCommissionOutOfRange);
   } else if (!box->isReadOnly()) {
     const double rate = TypedValueWithComma(text);
     accepted = rate >= 0.0 && rate <= kMaxRate;
+    if (!accepted) tellText(kTextRateOutOfRange);
   }
   if (!accepted) box->setFocus(Qt::OtherFocusReason);
   return accepted;
@@ -569,7 +571,9 @@ void frm_Setup::Unload() {
   RoundSessionEnd(p.Setup, p.Hours);
   if (m_quote) m_quote->ResetQuantity();
   WithErrorLocation("17067", [&] { ComputeSessionWindow(p.Setup, p.Hours); });
-  if (m_stats) m_stats->ShowStartingBalance();
+  // The results window shows one account: the balance from the same starting
+  // balance and result as the return beside it.
+  if (m_stats) UpdateAccountDisplays(p, m_stats, nullptr);
   if (p.Setup.DisableVolumePanel == 1) p.Instrument.HasVolume = false;
   p.Hours.HideInactiveMode = p.Setup.HideInactivePeriods == 1 ? -1 : 0;
 }

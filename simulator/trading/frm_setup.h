@@ -30,6 +30,9 @@ inline constexpr int kTextEndHourTooEarly = 944;
 inline constexpr int kTextBalanceOutOfRange = 952;
 inline constexpr int kTextBalanceWithComma = 1440;
 inline constexpr int kTextChooseFromList = 1442;
+// What a commission box and an exchange-rate box accept.
+inline constexpr int kTextCommissionOutOfRange = 1482;
+inline constexpr int kTextRateOutOfRange = 1484;
 
 class frm_Setup final : public ModalForm {
 public:

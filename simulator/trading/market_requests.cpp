@@ -21,6 +21,14 @@ constexpr const char* kOcoMark = "OCO";
 
 void tell(const std::string& text) { appServices().messageBox(text, platform::kMbOkOnly, ""); }
 
+// A rewind or fast forward on its way to its time takes no orders: the book has
+// been put back, and the replay has yet to reach the time it stands for.
+bool refusedDuringRewind(const SessionState& session) {
+  if (!RewindUnderway(session)) return false;
+  tell(Lexo_RTString(kTextRewindUnderway));
+  return true;
+}
+
 // The quantity message; `maxText` is the text before the largest quantity.
 void tellQuantityRange(const InstrumentSpec& instrument, int maxText = kTextQuantityMax) {
   tell(Lexo_RTString(kTextQuantityLead) + instrument.UnitName + Lexo_RTString(maxText) +
@@ -35,7 +43,7 @@ std::optional<std::int32_t> quantityInRange(double typed, const InstrumentSpec& 
 
 std::int32_t requestMarket(Program& program, std::string_view quantityText, const char* side,
                            const std::string& refusal) {
-  if (RewindUnderway(program.Session)) return 0;
+  if (refusedDuringRewind(program.Session)) return 0;
   if (!TradingOpen(program.Session)) {
     tell(refusal);
     return 0;
@@ -140,9 +148,9 @@ std::int32_t RequestMarketSell(Program& program, std::string_view quantityText) 
 
 std::int32_t RequestClosePosition(Program& program) {
   // A fill still due counts already, so that CLOSE after SELL does not sell twice.
-  if (RewindUnderway(program.Session)) return 0;
   const std::int32_t position = PositionWithDueFills(program.Trades);
   if (position == 0) return 0;
+  if (refusedDuringRewind(program.Session)) return 0;
   if (!TradingOpen(program.Session)) {
     tell(Lexo_RTString(kTextCloseRefused));
     return 0;
@@ -153,7 +161,7 @@ std::int32_t RequestClosePosition(Program& program) {
 
 void OpenOrderTicket(Program& program, const std::function<void(const std::string&)>& showTicket) {
   WithErrorLocation("77", [&] {
-    if (RewindUnderway(program.Session)) return;
+    if (refusedDuringRewind(program.Session)) return;
     if (!TradingOpen(program.Session)) {
       tell(globalMessages().OrderTicketRefusalText);
       return;

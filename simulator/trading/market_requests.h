@@ -24,6 +24,8 @@ inline constexpr int kTextQuantityMax = 772;
 inline constexpr int kTextTicketQuantityMax1 = 714;
 inline constexpr int kTextTicketQuantityMax2 = 716;
 inline constexpr int kTextCloseRefused = 1276;
+// Every command refused while a rewind or fast forward is on its way to its time.
+inline constexpr int kTextRewindUnderway = 1480;
 inline constexpr int kTextStopBelowAsk1 = 1278;
 inline constexpr int kTextStopBelowAsk2 = 1286;
 inline constexpr int kTextTheAskIs = 1280;

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +93,71 @@ protected:
   std::unique_ptr<frm_control_panel> m_panel;
   bool m_quoteButtons = true;
 };
+
+// In a language with longer words each label shows its whole text, over the
+// middle of its button, clear of its neighbours and inside the panel, and the
+// buttons keep their places as Play, Pause and Continue swap them.
+TEST_F(ControlPanelTest, InASecondLanguageTheLabelsTakeTheWidthOfTheirTexts) {
+  std::string language = platform::readFileBytes(folder() / "LANGUAGE.DAT").value();
+  const std::pair<const char*, const char*> longer[] = {
+      {"S390=\"Start\"", "S390=\"Iniciar a sess\xe3o\""},
+      {"S392=\"Stop\"", "S392=\"Parar a sess\xe3o\""},
+      {"S404=\"Pause\"", "S404=\"Pausar a reprodu\xe7\xe3o\""},
+      {"S1352=\"Continue\"", "S1352=\"Q:Continuar a reprodu\xe7\xe3o\""},
+      {"S410=\"Bar\"", "S410=\"Uma barra de cada vez\""},
+      {"S412=\"RW/FF\"", "S412=\"Recuar / Avan\xe7" "ar\""},
+      {"S414=\"Select Date\"", "S414=\"Escolha o dia de negocia\xe7\xe3o a reproduzir\""},
+  };
+  for (const auto& [english, other] : longer) {
+    const std::size_t at = language.find(english);
+    ASSERT_NE(at, std::string::npos) << english;
+    language.replace(at, std::string(english).size(), other);
+  }
+  platform::writeFileAtomically(folder() / "LANGUAGE.DAT", language);
+  UnloadLanguageTable();
+  m_panel = std::make_unique<frm_control_panel>(program(), m_services, SessionWindows{},
+                                                ReplayHooks{});
+  const auto insidePanel = [&](const QWidget* w) {
+    return w->mapTo(m_panel.get(), QPoint(w->width(), 0)).x() <= m_panel->width();
+  };
+  const auto label = [&](const char* name) { return m_panel->findChild<QLabel*>(name); };
+  const auto textWidth = [&](const char* name, int number) {
+    return label(name)->fontMetrics().horizontalAdvance(QString::fromStdString(
+        Lexo_RTString(number)));
+  };
+  const auto centre = [](const QWidget* w) { return w->x() + w->width() / 2; };
+  struct Column {
+    const char* label;
+    std::vector<int> texts;
+    const char* button;
+  };
+  const Column columns[] = {{"StartStop", {kTextStart, kTextStop}, "CommandPlay"},
+                            {"PauseCont", {kTextPause, kTextPausedLabel}, "CommandPause"},
+                            {"Label1", {410}, "CommandBarGray"},
+                            {"Label3", {412}, "CommandRewFF"}};
+  int previousTextRight = 0;
+  for (const Column& c : columns) {
+    SCOPED_TRACE(c.label);
+    int widest = 0;
+    for (int number : c.texts) widest = std::max(widest, textWidth(c.label, number));
+    EXPECT_GE(label(c.label)->width(), widest);
+    EXPECT_LE(std::abs(centre(label(c.label)) - centre(button(c.button))), 1);
+    // The centred texts do not run into each other.
+    EXPECT_LE(previousTextRight, centre(label(c.label)) - widest / 2);
+    previousTextRight = centre(label(c.label)) + (widest + 1) / 2;
+    EXPECT_TRUE(insidePanel(label(c.label)));
+  }
+  EXPECT_GE(label("Label15")->width(), textWidth("Label15", 414));
+  EXPECT_TRUE(insidePanel(label("Label15")));
+
+  // The swapped buttons take the same places.
+  EXPECT_EQ(m_panel->PlayHome(), button("CommandPlay")->pos());
+  EXPECT_EQ(button("CommandStop")->x(), button("CommandPlay")->x());
+  EXPECT_EQ(button("CommandCont")->x(), button("CommandPause")->x());
+  EXPECT_EQ(button("CommandBarGreen")->x(), button("CommandBarGray")->x());
+  m_panel->CommandPause_Click();
+  expectPausedPlaces();
+}
 
 TEST_F(ControlPanelTest, PauseInAWaitSwapsTheButtonsAndTheLoopReturnsAtTheNextTick) {
   std::int32_t pausedAt = 0;

@@ -450,23 +450,87 @@ TEST_F(ReplayLoopTest, TheDayEndCloseRunsAtTheLastTicksQuote) {
   EXPECT_EQ(m_replayServices.messages().size(), 1u);
 }
 
-TEST_F(ReplayLoopTest, AtTheFastSpeedsTheQuoteFollowsEachMinutesFirstTick) {
+// The quote that orders are tested against follows every tick at every speed;
+// only the displays wait for a minute's first tick at the speeds of 10, 90 and
+// 270 ticks a wait.
+TEST_F(ReplayLoopTest, AtEverySpeedTheQuoteFollowsEveryTickAndTheDisplaysTheirOwnTicks) {
   struct Case {
     std::int32_t speedStep;
-    double bid;
-    double ask;
+    int valuations;  // one a display tick, and two as the replay ends
   };
-  // Minutes 100/100.5/99.5/100: tick 9 is 99.75, ticks 10 and 1 are 100.
-  for (const Case& c : {Case{1, 99.75, 100}, Case{10, 100, 100.25}}) {
+  // Minutes 100/100.5/99.5/100: tick 9 is 99.75 and tick 10 is 100, an uptick.
+  for (const Case& c : {Case{1, 40 + 2}, Case{10, 4 + 2}, Case{270, 4 + 2}}) {
     SCOPED_TRACE(c.speedStep);
     std::vector<MinuteRecord> minutes;
     for (std::int32_t n = 1; n <= 4; ++n) minutes.push_back(minuteBar(n, 100, 100.5, 99.5, 100));
     setMinutes(minutes, 1, 4);
+    int valuations = 0;
+    engine().hooks().UpdateAccountDisplays = [&] { ++valuations; };
     session().IsPlaying = true;
     session().SpeedStep = c.speedStep;
     engine().RunPlayLoop();
-    EXPECT_EQ(session().CurrentBid, c.bid);
-    EXPECT_EQ(session().CurrentAsk, c.ask);
+    EXPECT_EQ(session().CurrentBid, 99.75);
+    EXPECT_EQ(session().CurrentAsk, 100);
+    EXPECT_EQ(valuations, c.valuations);
+  }
+}
+
+// A CL bracket, Buy Lmt 115.25 OCO Sell Lmt 115.50, fills alike at every speed:
+// minute 2 reaches 115.53 at its eighth tick only, where the bid is 115.52;
+// minute 4 opens at 115.12, under the buy, which the sell has cancelled by then.
+TEST_F(ReplayLoopTest, ABracketFillsAlikeAtEverySpeed) {
+  InstrumentSpec& instrument = m_program.Instrument;
+  instrument.Symbol = "CL";
+  instrument.TickNumerator = 1;
+  instrument.TickDenominator = 100;
+  instrument.TickSize = 0.01;
+  const MinuteRecord quiet = minuteBar(1, 115.375f, 115.4375f, 115.3125f, 115.375f);
+  std::vector<MinuteRecord> minutes = {
+      quiet, minuteBar(2, 115.4375f, 115.53125f, 115.3125f, 115.375f), quiet,
+      minuteBar(4, 115.125f, 115.1875f, 115.0625f, 115.125f), quiet};
+  for (std::int32_t n = 1; n <= 5; ++n) {
+    minutes[static_cast<std::size_t>(n - 1)].Date = minuteBar(n, 0, 0, 0, 0).Date;
+  }
+  struct Speed {
+    const char* name;
+    std::int32_t step;
+    double delay;
+  };
+  const Speed speeds[] = {{"1X", 1, 1.0}, {"2X", 1, 0.4}, {"3X", 10, 0.4},
+                          {"4X", 90, 0.4}, {"5X", 270, 0.4}};
+  for (const Speed& speed : speeds) {
+    SCOPED_TRACE(speed.name);
+    setMinutes(minutes, 1, 5);
+    m_program.Trades = TradeBook{};
+    TradeBook& book = m_program.Trades;
+    const auto place = [&](const char* side, double limit, double stop, const char* oco) {
+      PendingOrder order;
+      order.Contracts = 1;
+      order.Side = side;
+      order.OrderNumber = ++book.OrderCounter;
+      order.LimitPrice = limit;
+      order.StopPrice = stop;
+      order.OcoMark = oco;
+      order.OrderType = "Lmt";
+      order.FirstExaminedTick = 1;
+      StorePendingOrder(book, order, "CL");
+    };
+    place("Buy", 115.25, 0, "OCO");
+    place("Sell", 115.50, 999999, "");
+    session().IsPlaying = true;
+    session().SpeedStep = speed.step;
+    session().PaceDelaySeconds = speed.delay;
+
+    engine().RunPlayLoop();
+
+    const ExecutedTrade& sell = book.executedTrades.row(2);
+    ASSERT_TRUE(sell.isLive());
+    EXPECT_EQ(sell.Side, "Sell");
+    EXPECT_EQ(std::llround(sell.FillPrice * 100), 11552);
+    EXPECT_EQ(sell.FillTime, minutes[1].Date);
+    EXPECT_FALSE(book.executedTrades.row(1).isLive());
+    EXPECT_FALSE(book.pendingOrders.row(1).isLive());
+    EXPECT_EQ(book.OrderCounter, 2);
   }
 }
 

@@ -244,6 +244,29 @@ TEST_F(RewFFDialogTest, LoadsTheDaysAndPreselectsTheCurrentHourAndMinute) {
   EXPECT_EQ(dialog.HourList()->currentText().toStdString(), "10");
 }
 
+// 16:03 reads "16:03", never "16:3", which would read as 16:30; the dialog is
+// light blue and its lists light green.
+TEST_F(RewFFDialogTest, TheCurrentTimeShowsTwoDigitMinutesInTheDialogsColours) {
+  struct Case {
+    int minuteOfDay;
+    const char* shown;
+  };
+  for (const Case& c : {Case{963, "3/5/2012 16:03"}, Case{545, "3/5/2012 9:05"},
+                        Case{600, "3/5/2012 10:00"}, Case{959, "3/5/2012 15:59"}}) {
+    m_program.Session.CurrentTickTime = testing::historyStamp(2, c.minuteOfDay);
+    frm_ContinuousTrading_RewFF dialog(m_program, m_engine, nullptr);
+    EXPECT_EQ(dialog.CurrentTimeText().toStdString(), c.shown);
+  }
+  frm_ContinuousTrading_RewFF dialog(m_program, m_engine, nullptr);
+  EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(192, 192, 255));
+  for (QComboBox* list : {dialog.DayList(), dialog.HourList(), dialog.MinuteList()}) {
+    EXPECT_EQ(list->palette().color(QPalette::Base), QColor(192, 255, 192))
+        << list->objectName().toStdString();
+    EXPECT_EQ(list->palette().color(QPalette::Button), QColor(192, 255, 192))
+        << list->objectName().toStdString();
+  }
+}
+
 TEST_F(RewFFDialogTest, CancelEscapeAndCloseChangeNothing) {
   const auto unchanged = [&](const char* how) {
     EXPECT_FALSE(m_program.Session.RewindRequested) << how;
@@ -507,22 +530,38 @@ TEST_F(RewindBookTest, TriggerStateAndPartnersAreThoseOfTheTarget) {
   EXPECT_EQ(book.OrderCounter, 3);
 }
 
+// Each command refused while a rewind is on its way says why.
 TEST_F(RewindBookTest, NoOrderOrRequestIsTakenWhileARewindIsUnderway) {
   m_program.Session.CurrentMinuteIndex = 5;
-  m_program.Session.RewindRequested = true;
-  EXPECT_EQ(RequestMarketBuy(m_program, "1"), 0);
-  EXPECT_EQ(RequestMarketSell(m_program, "1"), 0);
+  TradeBook& book = m_program.Trades;
+  book.OrderCounter = 1;
+  book.executedTrades.row(1) = ExecutedTrade{0.0, "Buy", 100, 2, -1, 1, 5};  // long 2
   bool ticketShown = false;
-  OpenOrderTicket(m_program, [&](const std::string&) { ticketShown = true; });
+  const std::function<void()> commands[] = {
+      [&] { EXPECT_EQ(RequestMarketBuy(m_program, "1"), 0); },
+      [&] { EXPECT_EQ(RequestMarketSell(m_program, "1"), 0); },
+      [&] { EXPECT_EQ(RequestClosePosition(m_program), 0); },
+      [&] { OpenOrderTicket(m_program, [&](const std::string&) { ticketShown = true; }); },
+  };
+  const std::string why = Lexo_RTString(kTextRewindUnderway);
+  EXPECT_NE(why, "");
+  for (bool requested : {true, false}) {
+    m_program.Session.RewindRequested = requested;
+    m_program.Session.RewindApplying = !requested;
+    for (const auto& command : commands) {
+      m_services.clearMessages();
+      command();
+      ASSERT_EQ(m_services.messages().size(), 1u);
+      EXPECT_EQ(m_services.messages()[0].text, why);
+    }
+  }
   EXPECT_FALSE(ticketShown);
-  m_program.Session.RewindRequested = false;
-  m_program.Session.RewindApplying = true;
-  OpenOrderTicket(m_program, [&](const std::string&) { ticketShown = true; });
-  EXPECT_FALSE(ticketShown);
-  EXPECT_TRUE(m_program.Trades.PendingFills.empty());
-  EXPECT_TRUE(m_services.messages().empty());
+  EXPECT_TRUE(book.PendingFills.empty());
+  EXPECT_EQ(book.OrderCounter, 1);
   m_program.Session.RewindApplying = false;
-  EXPECT_EQ(RequestMarketBuy(m_program, "1"), 1);
+  m_services.clearMessages();
+  EXPECT_EQ(RequestClosePosition(m_program), 2);  // sells the 2
+  EXPECT_TRUE(m_services.messages().empty());
 }
 
 // ---------------------------------------------------------------------------

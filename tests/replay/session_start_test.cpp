@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "simulator/shell/daily_trade_log.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
+#include "simulator/trading/market_requests.h"
 #include "tests/replay/session_market.h"
 #include "tests/support/recording_chart_calls.h"
 #include "tests/support/scripted_app.h"
@@ -101,7 +103,6 @@ protected:
     };
     w.ClearTradingDisplays = note("ClearTradingDisplays");
     w.FocusQuote = note("FocusQuote");
-    w.AccountBalanceText = [this] { return m_balanceText; };
     w.LoadDailyTradeLogView = note("LoadDailyTradeLogView");
     return w;
   }
@@ -133,7 +134,6 @@ protected:
   std::function<void()> m_history = [this] { findSession(); };
   bool m_firstRun = false;
   bool m_saveTrades = false;
-  std::string m_balanceText = "51234,5";
   std::unique_ptr<ReplayEngine> m_engine;
   std::unique_ptr<SessionControl> m_control;
 };
@@ -328,20 +328,38 @@ TEST_F(SessionStartTest, AStopDuringTheReplayEndsTheLoopWithTheQuestionsAndClose
   EXPECT_TRUE(platform::fileExists(DailyTradeLogPath(folder())));
 }
 
+// The next day starts from the day's starting balance plus its result, valued
+// from the trades: a buy of 2 at tick 15, closed at the day's end, with 1.25 a
+// contract and 2.50 a trade.
 TEST_F(SessionStartTest, EndThePlotSavesTheDayOnceAndCarriesTheBalanceForward) {
   m_saveTrades = true;
+  m_program.Setup.StartingBalance = 51234.5;
+  m_program.Setup.CommissionPerContract = 1.25;
+  m_program.Setup.CommissionPerTrade = 2.5;
+  m_program.Instrument.MaxContracts = 10;
+  m_services.onProcessEvents([&](int) {
+    if (m_program.Session.TickCounter == 15 && m_program.Trades.OrderCounter == 0) {
+      RequestMarketBuy(m_program, "2");
+    }
+  });
   m_control->CommandPlay();
   EXPECT_EQ(m_log.back(), "LoadDailyTradeLogView");
-  EXPECT_DOUBLE_EQ(m_program.Setup.StartingBalance, 51234.5);
-  EXPECT_DOUBLE_EQ(setupOnDisk().StartingBalance, 51234.5);
+  const ExecutedTrade& bought = m_program.Trades.executedTrades.row(1);
+  const ExecutedTrade& sold = m_program.Trades.executedTrades.row(2);
+  ASSERT_TRUE(bought.isLive() && sold.isLive());
+  ASSERT_EQ(sold.Contracts, 2);
+  // Two contracts at 50 a point; 5.00 commission on each side.
+  const std::int64_t resultCents =
+      (std::llround(sold.FillPrice * 100) - std::llround(bought.FillPrice * 100)) * 2 * 50 - 1000;
+  EXPECT_EQ(std::llround(m_program.Setup.StartingBalance * 100), 5123450 + resultCents);
+  EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5123450 + resultCents);
   const auto log = platform::readFileBytes(DailyTradeLogPath(folder()));
   ASSERT_TRUE(log.has_value());
 
   // A Continue on the idle panel closes nothing a second time.
-  m_balanceText = "0";
   m_control->EndThePlot();
   EXPECT_EQ(platform::readFileBytes(DailyTradeLogPath(folder())), log);
-  EXPECT_DOUBLE_EQ(setupOnDisk().StartingBalance, 51234.5);
+  EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5123450 + resultCents);
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/dates/julian_date.h"
 #include "platform/text/locale_text.h"
 #include "simulator/charts/chart_window.h"
 #include "simulator/replay/frm_control_panel.h"
+#include "simulator/replay/frm_rewind_ff.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/main_window.h"
 #include "simulator/shell/setup_file.h"
@@ -26,6 +28,7 @@
 #include "simulator/shell/startup.h"
 #include "simulator/trading/frm_order_delete.h"
 #include "simulator/trading/frm_order_types.h"
+#include "simulator/trading/market_requests.h"
 #include "simulator/trading/numeric_helpers.h"
 #include "simulator/trading/typed_number.h"
 #include "tests/support/shell_app.h"
@@ -281,6 +284,214 @@ TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarr
   const double balance = LeadingNumber(stat("AccountBalanceDisplay"));
   EXPECT_NE(balance, 50000.0);  // the commission at least
   EXPECT_EQ(setupOnDisk().StartingBalance, balance);
+}
+
+// A rewind while paused puts the book back at once, and the results window with
+// it: bought at minute 10, sold at minute 30, paused at minute 40 and rewound to
+// 9:50, the account holds the purchase alone, valued at the quote of the pause.
+// CLOSE then says why it cannot act before Continue.
+TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  int step = 0;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (step == 0 && minute >= 10) {
+      window().Quote()->CommandBUY_Click();
+      step = 1;
+    } else if (step == 1 && minute >= 30) {
+      window().Quote()->CommandSell_Click();
+      step = 2;
+    } else if (step == 2 && minute >= 40) {
+      panel.CommandPause_Click();
+      step = 3;
+    }
+  });
+  panel.CommandPlay_Click();
+  m_services.onProcessEvents({});
+  ASSERT_EQ(step, 3);
+  ASSERT_TRUE(p.Session.IsPaused);
+  ASSERT_EQ(stat("CommissionDisplay"), "7.5");
+  const ExecutedTrade bought = p.Trades.executedTrades.row(1);
+  ASSERT_TRUE(bought.isLive());
+  ASSERT_LT(bought.FillTime, platform::ToJulianDate(2012, 3, 9, 9, 50, 0));
+
+  const QString clock = window().Quote()->findChild<QLineEdit*>("TimeBox")->text();
+  ASSERT_NE(clock.trimmed(), "0:00");
+  m_services.onModalDialog([](platform::ModalDialog& shown) {
+    if (auto* dialog = dynamic_cast<frm_ContinuousTrading_RewFF*>(&shown)) {
+      dialog->HourList()->setEditText("9");
+      dialog->MinuteList()->setEditText("50");
+    }
+  });
+  m_services.scriptNextDialog({{}, {"CommandOK"}, platform::kAnswerOk});
+  panel.findChild<QPushButton*>("CommandRewFF")->click();
+  m_services.onModalDialog({});
+  ASSERT_TRUE(p.Session.RewindRequested);
+  ASSERT_FALSE(p.Trades.executedTrades.row(2).isLive());
+
+  // Long 1 at the purchase price, valued at the bid of the pause: 50 a point,
+  // less the purchase's 3.75 commission, in whole cents.
+  const std::int64_t bidCents = std::llround(p.Session.CurrentBid * 100);
+  const std::int64_t paidCents = std::llround(bought.FillPrice * 100);
+  const std::int64_t plCents = (bidCents - paidCents) * 50 - 375;
+  const auto money = [](std::int64_t cents) {
+    return platform::formatGeneralNumber(static_cast<double>(cents) / 100);
+  };
+  EXPECT_EQ(stat("LongDisplay"), "1");
+  EXPECT_EQ(stat("CommissionDisplay"), "3.75");
+  EXPECT_EQ(stat("CurrentValueDisplay"), money(plCents));
+  EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
+  // The return in hundredths of a per cent, rounded down: P/L x 100 / 50,000.
+  const std::int64_t returnHundredths =
+      plCents >= 0 ? plCents / 500 : -((-plCents + 499) / 500);
+  EXPECT_EQ(stat("PercentageReturnDisplay"), money(returnHundredths));
+  // The clock still shows where the replay stands.
+  EXPECT_EQ(window().Quote()->findChild<QLineEdit*>("TimeBox")->text().toStdString(),
+            clock.toStdString());
+
+  m_services.clearMessages();
+  window().Quote()->findChild<QPushButton*>("CommandClose")->click();
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(kTextRewindUnderway));
+  EXPECT_TRUE(p.Trades.PendingFills.empty());
+}
+
+// One account throughout, whatever Trading Setup does in between: a day's round
+// trip, paused, Trading Setup saved, stopped and closed. The balance is always
+// the day's start plus its result, the return from the same figures, and the
+// next day starts from that balance.
+TEST_F(SessionEndToEndTest, TradingSetupLeavesOneAccountAndTheNextDayStartsFromItsResult) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  // A first day stopped at once, its trades to be saved: the answers stay in force.
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (session.IsPlaying && session.SessionFirstIndex > 0 &&
+        session.CurrentMinuteIndex - session.SessionFirstIndex >= 5) {
+      panel.CommandStop_Click();  // Yes
+    }
+  });
+  m_services.scriptNextDialog({{{"CheckRewindYN", false},
+                                {"CheckSaveChartConfig", true},
+                                {"CheckCloseTrades", true},
+                                {"CheckSaveTrades", true}},
+                               {},
+                               platform::kAnswerOk});
+  panel.CommandPlay_Click();
+  ASSERT_EQ(setupOnDisk().StartingBalance, 50000);
+
+  // The second day: bought at minute 10, sold at minute 30, paused at minute 35.
+  int step = 0;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (step == 0 && minute >= 10) {
+      window().Quote()->CommandBUY_Click();
+      step = 1;
+    } else if (step == 1 && minute >= 30) {
+      window().Quote()->CommandSell_Click();
+      step = 2;
+    } else if (step == 2 && minute >= 35) {
+      panel.CommandPause_Click();
+      step = 3;
+    }
+  });
+  panel.CommandPlay_Click();
+  m_services.onProcessEvents({});
+  ASSERT_EQ(step, 3);
+  const ExecutedTrade bought = p.Trades.executedTrades.row(1);
+  const ExecutedTrade sold = p.Trades.executedTrades.row(2);
+  ASSERT_TRUE(bought.isLive() && sold.isLive());
+  // 50 a point on one contract, 3.75 commission on each side, in whole cents.
+  const std::int64_t plCents =
+      (std::llround(sold.FillPrice * 100) - std::llround(bought.FillPrice * 100)) * 50 - 750;
+  const auto money = [](std::int64_t cents) {
+    return platform::formatGeneralNumber(static_cast<double>(cents) / 100);
+  };
+  const auto returnOn = [&](std::int64_t startCents) {
+    // Hundredths of a per cent, rounded down.
+    const std::int64_t scaled = plCents * 10000;
+    const std::int64_t q = scaled / startCents;
+    return money(q * startCents > scaled ? q - 1 : q);
+  };
+  const auto expectOneAccount = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(stat("CurrentValueDisplay"), money(plCents));
+    EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
+    EXPECT_EQ(stat("PercentageReturnDisplay"), returnOn(5000000));
+  };
+  expectOneAccount("paused");
+
+  m_services.scriptNextDialog({{}, {"CommandOK"}, platform::kAnswerOk});
+  window().mnuViewSetupFile_Click();
+  expectOneAccount("after Save & Continue");
+
+  panel.CommandStop_Click();  // Yes
+  panel.CommandCont_Click();
+  ASSERT_FALSE(p.Session.IsPlaying);
+  EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
+  EXPECT_EQ(std::llround(p.Setup.StartingBalance * 100), 5000000 + plCents);
+  expectOneAccount("after the day's end");
+
+  // Between sessions, the day's trades still shown: counted once.
+  m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
+  window().mnuViewSetupFile_Click();
+  expectOneAccount("after Trading Setup between sessions");
+  EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
+}
+
+// A fill of the previous instrument's session never comes back: after an ES day
+// with a buy, stopped while paused, File > Open of CL and Play, placing a pair
+// rebuilds the lists from the new session's tables only.
+TEST_F(SessionEndToEndTest, AfterFileOpenTheListsHoldNothingOfThePreviousInstrument) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  bool bought = false;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (!bought && minute >= 20) {
+      window().Quote()->CommandBUY_Click();
+      bought = true;
+    } else if (bought && minute >= 25) {
+      panel.CommandPause_Click();
+    }
+  });
+  panel.CommandPlay_Click();
+  ASSERT_TRUE(p.Trades.executedTrades.row(1).isLive());
+  ASSERT_TRUE(window().TradeLog()->ExecutedText().contains(" ES @ "));
+  m_services.onProcessEvents({});
+  panel.CommandStop_Click();  // Yes
+
+  m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
+  m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
+  window().mnuFileOpen_Click();
+  ASSERT_EQ(p.Instrument.Symbol, "CL");
+  // Still paused from the first day: the new session starts paused.
+  window().ControlPanel()->CommandPlay_Click();
+  ASSERT_TRUE(p.Session.IsPlaying);
+
+  m_services.scriptNextDialog({{}, {}, platform::kAnswerCancel});
+  m_services.onModalDialog([&](platform::ModalDialog& shown) {
+    auto* ticket = dynamic_cast<frm_Order_Types*>(&shown);
+    ASSERT_NE(ticket, nullptr);
+    ticket->OptionOCO_Click();
+    ticket->findChild<QRadioButton*>("OptLmtSell2")->click();
+    ticket->findChild<QPushButton*>("OK")->click();
+  });
+  window().Quote()->findChild<QPushButton*>("CommandLmt")->click();
+  m_services.onModalDialog({});
+
+  EXPECT_EQ(p.Trades.OrderCounter, 2);
+  EXPECT_TRUE(p.Trades.pendingOrders.row(2).isLive());
+  EXPECT_TRUE(window().TradeLog()->PendingText().contains(" CL @ "));
+  EXPECT_EQ(window().TradeLog()->ExecutedText().toStdString(), "");
+  EXPECT_EQ(stat("LongDisplay"), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <filesystem>
 #include <functional>
@@ -31,12 +32,26 @@ std::string text(QWidget& window, const char* name) {
   return box(window, name)->text().toStdString();
 }
 
+// Leaves a box as Tab does.
+void leave(QWidget& window, const char* name) {
+  QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(box(window, name), &event);
+}
+
+// Types over a box's text key by key, as the user does.
+void typeInto(QWidget& window, const char* name, const char* typed) {
+  QLineEdit* b = box(window, name);
+  b->selectAll();
+  for (const char* c = typed; *c != '\0'; ++c) {
+    QKeyEvent press(QEvent::KeyPress, static_cast<int>(*c), Qt::NoModifier, QString(QChar(*c)));
+    QCoreApplication::sendEvent(b, &press);
+  }
+}
+
 // Types into a box and leaves it, as tabbing on does.
 void typeAndLeave(QWidget& window, const char* name, const char* typed) {
-  QLineEdit* b = box(window, name);
-  b->setText(typed);
-  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-  QCoreApplication::sendEvent(b, &leave);
+  typeInto(window, name, typed);
+  leave(window, name);
 }
 
 // The ticket over an E-mini-like contract: bid 100, ask 100.25, a tick of 0.25,
@@ -161,6 +176,46 @@ TEST_F(OrderTicketTest, PricesAndPercentagesOfTheBidConvertAsABoxIsLeft) {
     }
   });
   EXPECT_TRUE(m_services.messages().empty());
+}
+
+// Passing through the boxes with Tab after typing is no new wish: the order is
+// stored at the price typed, or at the one the typed percentage gave.
+TEST_F(OrderTicketTest, ATypedPriceIsStoredAsTypedAfterTabbingThroughTheBoxes) {
+  struct Case {
+    double bid;
+    const char* typedBox;
+    const char* typed;
+    const char* price;    // the price box at OK
+    const char* percent;  // the percent box at OK
+    double stored;        // the limit stored
+  };
+  const Case cases[] = {
+      // -1 / 1376 is -0.0727 %, which would give back 1374.99965, floored to 1374.75.
+      {1376, "LmtValue", "1375", "1375", "-0.0727", 1375},
+      // A price off the tick grid is taken as typed.
+      {100, "LmtValue", "101.1", "101.1", "1.10", 101.1},
+      // 1 % of 1376 is 13.76: 1389.76 down to the grid; 0.9993 % back would give 1389.50.
+      {1376, "LmtValuePercent", "1", " 1389.75", "1", 1389.75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typedBox) + " " + c.typed);
+    program().Trades = TradeBook{};
+    program().Session.CurrentBid = c.bid;
+    program().Session.CurrentAsk = c.bid + 0.25;
+    place([&](frm_Order_Types& t) {
+      typeAndLeave(t, c.typedBox, c.typed);
+      // Tab on through the pair twice, then OK.
+      for (int round = 0; round < 2; ++round) {
+        leave(t, "LmtValue");
+        leave(t, "LmtValuePercent");
+      }
+      EXPECT_EQ(text(t, "LmtValue"), c.price);
+      EXPECT_EQ(text(t, "LmtValuePercent"), c.percent);
+      control<QPushButton>(t, "OK")->click();
+      EXPECT_TRUE(t.isClosed());
+    });
+    EXPECT_EQ(program().Trades.pendingOrders.row(1).LimitPrice, c.stored);
+  }
 }
 
 TEST_F(OrderTicketTest, TypeOptionsShowTheirPriceRowsAndOcoStartsOrderOneAgainAtLimit) {

@@ -193,9 +193,9 @@ TEST_F(TradingSetupTest, BoxesOutOfRangeKeepTheDialogOpenAndStoreNothing) {
       {"BoxAccountBalance", "-1", {Lexo_RTString(kTextBalanceOutOfRange)}},
       // "50,000" would read as 50.
       {"BoxAccountBalance", "50,000", {Lexo_RTString(kTextBalanceWithComma)}},
-      {"BoxPerTrade", "1000.01", {}},
-      {"BoxPerContract", "-0,5", {}},
-      {"TextGBP", "100001", {}},
+      {"BoxPerTrade", "1000.01", {Lexo_RTString(kTextCommissionOutOfRange)}},
+      {"BoxPerContract", "-0,5", {Lexo_RTString(kTextCommissionOutOfRange)}},
+      {"TextGBP", "100001", {Lexo_RTString(kTextRateOutOfRange)}},
       {"Chart1_Combo", "90", {Lexo_RTString(kTextChooseFromList)}},
       {"Chart2_Combo", "0", {Lexo_RTString(kTextChooseFromList)}},
       {"ComboStartHr", "17", {Lexo_RTString(kTextChooseFromList)}},
