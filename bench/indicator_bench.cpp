@@ -139,16 +139,24 @@ private:
 };
 
 // The update that follows one tick of a replay: range(0) 0 for a tick into the
-// last bar, 1 for a tick that opens a bar.
+// last bar, 1 for a tick that opens a bar; range(1) the bars of the history, all
+// of them visible. The cost should not grow with the history.
 void BM_UpdateAfterOneTick(benchmark::State& state) {
   const bool newBar = state.range(0) != 0;
-  BusyChart chart(10000);
+  BusyChart chart(static_cast<int>(state.range(1)));
   int n = 0;
+  // The first new bar grows the storage of every series, once: at 1M bars that
+  // one update would be the only one timed.
+  chart.tick(newBar, n++);
+  chart.control().UpdateChart(false);
   for (auto _ : state) {
     chart.tick(newBar, n++);
     chart.control().UpdateChart(false);
   }
 }
-BENCHMARK(BM_UpdateAfterOneTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAfterOneTick)
+    ->ArgNames({"new_bar", "bars"})
+    ->ArgsProduct({{0, 1}, {1000, 10000, 100000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

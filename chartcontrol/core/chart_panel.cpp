@@ -123,12 +123,13 @@ void ChartPanel::ComputeValueRange() {
         break;
       }
       if (control.m_firstVisible > end) control.m_firstVisible = end;
-      for (int j = std::max(0, control.m_firstVisible); j < end; ++j) {
-        const double v = records[static_cast<std::size_t>(j)].Value;
-        if (v == kNullValue) continue;
-        if (v < m_min) m_min = v;
-        if (v > m_max) m_max = v;
-      }
+      // The series keeps its own extent between updates; an equal value does not
+      // replace the one found first, so taking the series' extents in order gives
+      // what one scan of all their records would.
+      const ChartSeries::ValueExtent extent =
+          series->VisibleExtent(std::max(0, control.m_firstVisible), end);
+      if (extent.min < m_min) m_min = extent.min;
+      if (extent.max > m_max) m_max = extent.max;
     }
     if (!stopped && m_max == -1e9) {
       m_max = 1.0;

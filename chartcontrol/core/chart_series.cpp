@@ -164,6 +164,7 @@ void ChartSeries::EditValueAt(std::int64_t index, double value) {
 void ChartSeries::ClearRecords() {
   m_records.clear();
   m_drawRecords.clear();
+  m_keptExtent.valid = false;
   m_valueTextLengths.clear();
   m_longestValueText = 0;
   m_infiniteValues = 0;
@@ -201,6 +202,7 @@ void ChartSeries::CopyToDrawing(bool refreshRanges) {
   // Only the records changed since the last copy are copied again: between two
   // updates of a replay that is the last bar, not the whole history.
   const std::size_t from = std::min(m_drawFrom, m_drawRecords.size());
+  NoteDrawingChange(from);
   m_drawRecords.resize(m_records.size());
   std::copy(m_records.begin() + static_cast<std::ptrdiff_t>(from), m_records.end(),
             m_drawRecords.begin() + static_cast<std::ptrdiff_t>(from));
@@ -214,7 +216,71 @@ bool SameRecordBits(const SeriesRecord& a, const SeriesRecord& b) {
   return std::memcmp(&a, &b, sizeof(SeriesRecord)) == 0;
 }
 
+bool SameValueBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+// Widens an extent by the values of records [first, end), in order.
+void WidenExtent(ChartSeries::ValueExtent& extent, const std::vector<SeriesRecord>& records,
+                 std::int64_t first, std::int64_t end) {
+  double low = extent.min;
+  double high = extent.max;
+  for (std::int64_t j = first; j < end; ++j) {
+    const double v = records[static_cast<std::size_t>(j)].Value;
+    if (v == kNullValue) continue;
+    if (v < low) low = v;
+    if (v > high) high = v;
+  }
+  extent.min = low;
+  extent.max = high;
+}
+
 }  // namespace
+
+void ChartSeries::NoteDrawingChange(std::size_t from) {
+  KeptExtent& kept = m_keptExtent;
+  if (!kept.valid) return;
+  kept.changedFrom = std::min(kept.changedFrom, from);
+  // Only records inside the kept window count; a record whose new value lies
+  // beyond the extreme it held still holds it, and the widening finds it.
+  const std::size_t first =
+      std::max(from, static_cast<std::size_t>(std::max<std::int64_t>(kept.first, 0)));
+  const std::size_t end =
+      std::min(m_drawRecords.size(), static_cast<std::size_t>(std::max<std::int64_t>(kept.end, 0)));
+  for (std::size_t i = first; i < end; ++i) {
+    const double old = m_drawRecords[i].Value;
+    const bool heldMin = old == kept.extent.min;
+    const bool heldMax = old == kept.extent.max;
+    if (!heldMin && !heldMax) continue;
+    if (i >= m_records.size()) {
+      kept.valid = false;
+      return;
+    }
+    const double now = m_records[i].Value;
+    if (SameValueBits(now, old)) continue;
+    if (now == kNullValue || (heldMin && !(now < old)) || (heldMax && !(now > old))) {
+      kept.valid = false;
+      return;
+    }
+  }
+}
+
+ChartSeries::ValueExtent ChartSeries::VisibleExtent(std::int64_t first, std::int64_t end) {
+  KeptExtent& kept = m_keptExtent;
+  end = std::min(end, static_cast<std::int64_t>(m_drawRecords.size()));
+  first = std::max<std::int64_t>(first, 0);
+  ValueExtent extent;
+  if (kept.valid && kept.first == first && kept.end <= end) {
+    // The records before the first change and the kept window's end are as the
+    // kept extent saw them.
+    extent = kept.extent;
+    const auto changed =
+        static_cast<std::int64_t>(std::min(kept.changedFrom, static_cast<std::size_t>(kept.end)));
+    WidenExtent(extent, m_drawRecords, std::max(first, changed), end);
+  } else {
+    WidenExtent(extent, m_drawRecords, first, end);
+  }
+  kept = {true, first, end, extent, m_drawRecords.size()};
+  return extent;
+}
 
 void ChartSeries::RewriteFrom(std::size_t from, const std::vector<SeriesRecord>& tail) {
   from = std::min(from, m_records.size());

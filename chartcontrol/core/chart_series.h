@@ -142,6 +142,18 @@ public:
   void ClearChangedFrom() { m_changedFrom = m_records.size(); }
 
   // --- Range and mapping ---
+  // The lowest and the highest value of the drawing copy's records [first, end),
+  // missing values and values that are not numbers left out, as one scan of them
+  // in order finds them from a lowest of 1e9 and a highest of -1e9 (an equal value
+  // does not replace the one found first). The figures are kept between calls
+  // and widened from the records copied since; the records are scanned again
+  // only when the window moved or a record that held an extreme was lowered,
+  // raised or removed.
+  struct ValueExtent {
+    double min = 1e9;
+    double max = -1e9;
+  };
+  ValueExtent VisibleExtent(std::int64_t first, std::int64_t end);
   // The range of the visible records of `target` (this series when null); a price
   // group's close series takes the range of its high and low series.
   void ComputeOwnRange(ChartSeries* target = nullptr);
@@ -248,6 +260,10 @@ private:
   // The date of a new bar for a tick after the end of the last bar.
   static double NextBarDate(double lastDate, double jDate, double barLength);
   void MarkChangedFrom(std::size_t index);
+  // Before the drawing copy takes records [from, end of the records) anew: forgets
+  // the kept extent when one of its records that held an extreme changes other
+  // than by widening it.
+  void NoteDrawingChange(std::size_t from);
   // Counts a record value in (delta 1) or out (delta -1) of the value texts.
   void CountValueText(double value, int delta);
   // Replaces the value of a record, keeping the value texts current.
@@ -257,6 +273,16 @@ private:
   std::vector<SeriesRecord> m_drawRecords;
   // Records from this index on differ from the drawing copy.
   std::size_t m_drawFrom = 0;
+  // The extent VisibleExtent last gave, for the window [first, end); records of
+  // the drawing copy from `changedFrom` on were copied anew since.
+  struct KeptExtent {
+    bool valid = false;
+    std::int64_t first = 0;
+    std::int64_t end = 0;
+    ValueExtent extent;
+    std::size_t changedFrom = 0;
+  };
+  KeptExtent m_keptExtent;
   // Records from this index on changed since the indicators last read them.
   std::size_t m_changedFrom = 0;
   // Dates never went down from one record to the next, so the bar search may stop

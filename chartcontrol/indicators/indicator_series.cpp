@@ -214,6 +214,16 @@ bool IndicatorSeries::CheckMaType(int maType) {
 std::unique_ptr<TaColumn> IndicatorSeries::GetSourceColumn(std::string_view columnName,
                                                            std::string_view seriesName,
                                                            int recordCount) {
+  const ChartSeries* series = SourceSeries(columnName, seriesName);
+  if (series == nullptr) return nullptr;
+  const int count = std::max(recordCount, 0);
+  auto column = std::make_unique<TaColumn>(count, std::string(columnName));
+  FillSourceColumn(*column, *series, 0, count);
+  return column;
+}
+
+ChartSeries* IndicatorSeries::SourceSeries(std::string_view columnName,
+                                           std::string_view seriesName) {
   CPlotvaneCtrl* control = Control();
   ChartSeries* series = FindSeriesByName(seriesName);
   if (series == nullptr) {
@@ -235,10 +245,15 @@ std::unique_ptr<TaColumn> IndicatorSeries::GetSourceColumn(std::string_view colu
       series->Calculate();
     }
   }
+  return series;
+}
 
+void IndicatorSeries::FillSourceColumn(TaColumn& column, const ChartSeries& series, int start,
+                                       int recordCount) {
   const int count = std::max(recordCount, 0);
-  const std::vector<SeriesRecord>& records = series->Records();
+  const std::vector<SeriesRecord>& records = series.Records();
   const std::size_t available = std::min(records.size(), static_cast<std::size_t>(count));
+  // Missing values take the series' first value that is neither missing nor 0.
   double fill = 0.0;
   for (std::size_t i = 0; i < available; ++i) {
     const double v = records[i].Value;
@@ -247,16 +262,26 @@ std::unique_ptr<TaColumn> IndicatorSeries::GetSourceColumn(std::string_view colu
       break;
     }
   }
-  auto column = std::make_unique<TaColumn>(count, std::string(columnName));
-  for (std::size_t i = 0; i < available; ++i) {
-    const double v = records[i].Value;
-    column->SetValue(static_cast<int>(i) + 1, v == kNullValue ? fill : v);
+  const int positions = column.RecordCount();
+  double* values = column.Data();
+  for (int q = 1; q <= positions; ++q) {
+    const auto i = static_cast<std::size_t>(q - 1 + std::max(start, 0));
+    double v = 0.0;
+    if (i < available) {
+      v = records[i].Value;
+      if (v == kNullValue) v = fill;
+    }
+    values[q] = v;
   }
-  return column;
 }
 
 bool IndicatorSeries::CheckSourceFound(const TaColumn* column, std::string_view seriesName) {
   if (column != nullptr) return true;
+  return CheckSourceFound(static_cast<const ChartSeries*>(nullptr), seriesName);
+}
+
+bool IndicatorSeries::CheckSourceFound(const ChartSeries* series, std::string_view seriesName) {
+  if (series != nullptr) return true;
   ReportIndicatorError("Missing source field " + std::string(seriesName) + " for indicator " +
                        m_name);
   return false;

@@ -108,8 +108,18 @@ public:
   // when the user is told of problems.
   std::unique_ptr<TaColumn> GetSourceColumn(std::string_view columnName,
                                             std::string_view seriesName, int recordCount);
+  // The series named `seriesName` as GetSourceColumn finds it (an indicator
+  // calculated first when it has not been), without reading its records; errors
+  // as there.
+  ChartSeries* SourceSeries(std::string_view columnName, std::string_view seriesName);
+  // Positions 1 to the column's record count take what GetSourceColumn gives at
+  // positions start + 1 on for `recordCount` records of the series: its values
+  // from record `start` on, missing ones replaced, 0.0 past its records.
+  static void FillSourceColumn(TaColumn& column, const ChartSeries& series, int start,
+                               int recordCount);
   // True when the column exists; otherwise reports the missing source.
   bool CheckSourceFound(const TaColumn* column, std::string_view seriesName);
+  bool CheckSourceFound(const ChartSeries* series, std::string_view seriesName);
   // Reports a problem of the indicator: control error 5208 with the message when
   // the user is not told of problems, otherwise the indicator is removed (with
   // its extra lines) at the recalculating update that follows 500 ms later.

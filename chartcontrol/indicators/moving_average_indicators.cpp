@@ -11,18 +11,16 @@ int SimpleMovingAverage::FirstShownRecord() const { return Periods() + 1; }
 
 // ---------------------------------------------------------------------------
 
-std::unique_ptr<TaTable> ExponentialMovingAverage::ComputeFrom(const TaColumn& source, int from,
-                                                               int& offset) {
+int ExponentialMovingAverage::TailStart(int from) const {
   // The record before `from` must hold the average itself, not the lead-in.
-  const int periods = Periods();
-  if (from < periods + 1 || from > RecordCount()) return nullptr;
+  if (from < Periods() + 1 || from > RecordCount()) return 0;
+  return from;
+}
+
+std::unique_ptr<TaTable> ExponentialMovingAverage::ComputeFrom(TaCursor& cursor,
+                                                               const TaColumn& tail, int from) {
   const double previous = Records()[static_cast<std::size_t>(from - 1)].Value;
-  TaTable table;
-  const TaColumn& slice = table.AddColumn(SliceOfColumn(source, from, source.Name()));
-  TaCursor cursor;
-  cursor.Bind(table);
-  offset = from;
-  return TaMovingAverages::ExponentialFrom(cursor, slice, periods, previous, m_name);
+  return TaMovingAverages::ExponentialFrom(cursor, tail, Periods(), previous, m_name);
 }
 
 // ---------------------------------------------------------------------------

@@ -57,7 +57,8 @@ public:
 
 protected:
   int LookBack() const override { return 0; }
-  std::unique_ptr<TaTable> ComputeFrom(const TaColumn& source, int from, int& offset) override;
+  int TailStart(int from) const override;
+  std::unique_ptr<TaTable> ComputeFrom(TaCursor& cursor, const TaColumn& tail, int from) override;
 };
 
 // The time series moving average: the forecast of the regression line over the last Periods

@@ -1,5 +1,6 @@
 #include "chartcontrol/indicators/source_periods_indicator.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace plotvane {
@@ -26,8 +27,10 @@ bool SourcePeriodsIndicator::Calculate() {
     ForgetCalculation();
     return false;
   }
-  SourceTable source;
-  if (!ReadSource(0, SourceColumn(), recordCount, source)) {
+  // A copy: a source calculated on demand may change this indicator's parameters.
+  const std::string inputName = ParamStr(0);
+  const ChartSeries* input = SourceSeries(SourceColumn(), inputName);
+  if (!CheckSourceFound(input, inputName)) {
     ForgetCalculation();
     return false;
   }
@@ -36,12 +39,18 @@ bool SourcePeriodsIndicator::Calculate() {
   const ChartSeries* sourceSeries = FindSeriesByName(ParamStr(0));
   int from = FirstChangedRecord(recordCount, {sourceSeries});
   if (from < recordCount || RecordCount() != recordCount) {
-    int offset = 0;
+    // Only the source's records that the changed ones read are copied.
+    int offset = from > 0 ? TailStart(from) : 0;
     std::unique_ptr<TaTable> result;
-    if (from > 0) result = ComputeFrom(*source.column, from, offset);
+    if (offset > 0) result = ComputeFrom(m_tailCursor, ReadTail(*input, offset, recordCount), from);
     if (result == nullptr) {
       from = 0;
       offset = 0;
+      SourceTable source;
+      auto column = std::make_unique<TaColumn>(recordCount, std::string(SourceColumn()));
+      FillSourceColumn(*column, *input, 0, recordCount);
+      source.column = &source.table->AddColumn(std::move(column));
+      source.cursor.Bind(*source.table);
       result = Compute(source.cursor, *source.column);
     }
     if (result == nullptr) {
@@ -55,17 +64,30 @@ bool SourcePeriodsIndicator::Calculate() {
   return IndicatorSeries::Calculate();
 }
 
-std::unique_ptr<TaTable> SourcePeriodsIndicator::ComputeFrom(const TaColumn& source, int from,
-                                                             int& offset) {
+int SourcePeriodsIndicator::TailStart(int from) const {
   const int lookBack = LookBack();
-  if (lookBack == kWholeSeries) return nullptr;
+  if (lookBack == kWholeSeries) return 0;
   const int start = from - lookBack;
-  if (start < 1 || from < FirstShownRecord()) return nullptr;
-  SourceTable slice;
-  slice.column = &slice.table->AddColumn(SliceOfColumn(source, start, source.Name()));
-  slice.cursor.Bind(*slice.table);
-  offset = start;
-  return Compute(slice.cursor, *slice.column);
+  if (start < 1 || from < FirstShownRecord()) return 0;
+  return start;
+}
+
+std::unique_ptr<TaTable> SourcePeriodsIndicator::ComputeFrom(TaCursor& cursor, const TaColumn& tail,
+                                                             int /*from*/) {
+  return Compute(cursor, tail);
+}
+
+const TaColumn& SourcePeriodsIndicator::ReadTail(const ChartSeries& source, int start,
+                                                 int recordCount) {
+  const int count = std::max(recordCount - start, 0);
+  TaColumn* column = m_tail.Find(SourceColumn());
+  if (column == nullptr || column->RecordCount() != count) {
+    m_tail.RemoveColumn(SourceColumn());
+    column = &m_tail.AddColumn(std::make_unique<TaColumn>(count, std::string(SourceColumn())));
+  }
+  FillSourceColumn(*column, source, start, recordCount);
+  m_tailCursor.Bind(m_tail);
+  return *column;
 }
 
 }  // namespace plotvane

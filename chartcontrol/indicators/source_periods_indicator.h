@@ -33,11 +33,15 @@ protected:
   // 1 <= Periods <= half the chart's records.
   virtual bool CheckParams(int recordCount);
   virtual std::unique_ptr<TaTable> Compute(TaCursor& cursor, const TaColumn& source) = 0;
-  // The result for the records from `from` on, when it can be had without
-  // computing the whole source: by default Compute over the source's records
-  // from `from` less LookBack on, which `offset` is set to. Null when only a
-  // full calculation gives the same values.
-  virtual std::unique_ptr<TaTable> ComputeFrom(const TaColumn& source, int from, int& offset);
+  // The first source record that a calculation of the records from `from` on
+  // reads, when it can be had without computing the whole source: by default
+  // `from` less LookBack. 0 when only a full calculation gives the same values.
+  virtual int TailStart(int from) const;
+  // The result for the records from `from` on out of `tail`, the source's
+  // records from TailStart(from) on (its position 1 is record TailStart(from)):
+  // by default Compute over it. Null when only a full calculation gives the
+  // same values.
+  virtual std::unique_ptr<TaTable> ComputeFrom(TaCursor& cursor, const TaColumn& tail, int from);
   // The first record that shows a value; the ones before carry kNullValue.
   virtual int FirstShownRecord() const { return Periods(); }
   // The name of the source's column, which a missing source's report names.
@@ -46,7 +50,15 @@ protected:
   virtual std::string_view ResultColumn() const { return m_name; }
 
 private:
+  // The source's records from `start` on in the kept tail column, bound to its
+  // cursor; the column is made again only when its length changes.
+  const TaColumn& ReadTail(const ChartSeries& source, int start, int recordCount);
+
   std::string_view m_defaultPeriods;
+  // The tail of the source a recalculation from a changed record reads, kept
+  // between updates.
+  TaTable m_tail;
+  TaCursor m_tailCursor;
 };
 
 }  // namespace plotvane

@@ -7,7 +7,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "tests/chartcontrol/chart_control_fixture.h"
 
@@ -152,6 +156,128 @@ TEST_F(ChartPanelTest, ValueRangeCoversTheVisibleRecordsOfItsSeries) {
   panel(0).ComputeValueRange();
   EXPECT_EQ(panel(0).m_max, 100);
   EXPECT_EQ(panel(0).m_logMin, 1.0);
+}
+
+// The range of a panel as one scan of the visible records of its series in
+// order finds it, worked out afresh from the drawing copies.
+struct ScannedRange {
+  double min = 1e9;
+  double max = -1e9;
+  bool stopped = false;
+};
+
+ScannedRange ScanVisibleRecords(const ChartPanel& p, const CPlotvaneCtrl& c) {
+  ScannedRange range;
+  std::int64_t first = c.m_firstVisible;
+  for (int s = 0; s < p.SeriesCount(); ++s) {
+    const std::vector<SeriesRecord>& records = p.SeriesAt(s)->DrawRecords();
+    const std::int64_t end =
+        std::min<std::int64_t>(c.m_lastVisible, static_cast<std::int64_t>(records.size()));
+    if (end <= 0) {
+      range.stopped = true;
+      break;
+    }
+    first = std::min(first, end);
+    for (std::int64_t j = std::max<std::int64_t>(first, 0); j < end; ++j) {
+      const double v = records[static_cast<std::size_t>(j)].Value;
+      if (v == kNull) continue;
+      if (v < range.min) range.min = v;
+      if (v > range.max) range.max = v;
+    }
+  }
+  if (!range.stopped && range.max == -1e9) {
+    range.max = 1.0;
+    range.min = 0.0;
+  }
+  return range;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+// The range kept between updates and widened from the changed records against a
+// scan of every visible record: ticks, appends, edits anywhere (the record that
+// held the highest or the lowest value lowered, raised, emptied or given the
+// other zero), windows that move, shrink and grow, series emptied and refilled,
+// an indicator rewritten from a changed record and in full.
+TEST_F(ChartPanelTest, KeptValueRangeEqualsAScanOfTheVisibleRecords) {
+  addPanel();
+  addSeries("G.close", typelib::stLineChart, 0);
+  addSeries("Other", typelib::stLineChart, 0);
+  call(dispid::AddIndicatorSeries, {Variant(typelib::indSimpleMovingAverage), Variant("SMA"),
+                                    Variant(std::int32_t{0}), Variant::boolean(false)});
+  put(dispid::IndPropStr, {Variant("SMA"), Variant(std::int16_t{1}), Variant("G.close")});
+  put(dispid::IndPropInt, {Variant("SMA"), Variant(std::int16_t{2}), Variant(std::int16_t{3})});
+  put(dispid::BarInterval, {Variant(std::int32_t{1440})});
+
+  // Few distinct values, so that extremes are often shared and often changed.
+  const double kValues[] = {-1e10, -2.0, -0.0,  0.0,
+                            1.0,   2.0,  2.0,   3.0,
+                            5.0,   1e10, kNull, std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937 random(20260);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const auto anyValue = [&] { return kValues[pick(static_cast<int>(std::size(kValues)))]; };
+  const char* const kLines[] = {"G.close", "Other"};
+  double nextDate = 2455000.5;
+  const auto appendAll = [&](int n) {
+    for (int i = 0; i < n; ++i, nextDate += 1.0) {
+      for (const char* name : kLines) append(name, nextDate, anyValue());
+    }
+  };
+  appendAll(30);
+  update();
+
+  int rescansOfAnExtreme = 0;
+  for (int step = 1; step <= 600; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    const int count = series("Other").RecordCount();
+    const int kind = pick(100);
+    if (kind < 20) {
+      appendAll(1 + pick(3));
+    } else if (kind < 35) {
+      // A tick into the last bar of the close.
+      tick("G.close", nextDate - 1.0 + 0.25, anyValue());
+    } else if (kind < 55) {
+      // Any record of either line.
+      call(dispid::EditValueByRecord,
+           {Variant(kLines[pick(2)]), Variant(std::int32_t{1 + pick(count)}), Variant(anyValue())});
+    } else if (kind < 70) {
+      // The first record that holds a line's highest or lowest visible value.
+      const char* name = kLines[pick(2)];
+      const ChartSeries& line = series(name);
+      const ScannedRange now = ScanVisibleRecords(panel(0), *control);
+      const double extreme = pick(2) == 0 ? now.max : now.min;
+      for (int r = 0; r < line.RecordCount(); ++r) {
+        if (line.Records()[static_cast<std::size_t>(r)].Value == extreme) {
+          call(dispid::EditValueByRecord,
+               {Variant(name), Variant(std::int32_t{r + 1}), Variant(anyValue())});
+          ++rescansOfAnExtreme;
+          break;
+        }
+      }
+    } else if (kind < 85) {
+      // The window moves, shrinks or grows (within what an update keeps).
+      control->m_firstVisible = pick(count);
+      control->m_lastVisible = control->m_firstVisible + pick(count + 3 - control->m_firstVisible);
+    } else if (kind < 90) {
+      put(dispid::MaxDisplayRecords, {Variant(std::int32_t{pick(3) * 7})});
+    } else if (kind < 94) {
+      // The averages' periods: the indicator is rewritten in full.
+      put(dispid::IndPropInt, {Variant("SMA"), Variant(std::int16_t{2}),
+                               Variant(static_cast<std::int16_t>(2 + pick(4)))});
+    } else if (kind < 97) {
+      // Emptied and filled again, with enough records for the average's periods.
+      for (const char* name : kLines) call(dispid::ClearValues, {Variant(name)});
+      appendAll(12 + pick(20));
+    } else {
+      // Two updates without a change between them.
+      update();
+    }
+    update();
+    const ScannedRange scanned = ScanVisibleRecords(panel(0), *control);
+    ASSERT_TRUE(SameBits(panel(0).m_max, scanned.max)) << panel(0).m_max << " " << scanned.max;
+    ASSERT_TRUE(SameBits(panel(0).m_min, scanned.min)) << panel(0).m_min << " " << scanned.min;
+  }
+  EXPECT_GT(rescansOfAnExtreme, 20);
 }
 
 struct MappingCase {
