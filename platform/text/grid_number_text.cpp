@@ -52,15 +52,25 @@ char* GridNumberText::appendGridPrice(char* out, double value, int digits, doubl
   if (!(scaled < 0x1p52)) return nullptr;
   // The nearest whole number of units (ties to even), exact below 2^52.
   const double units = (scaled + 0x1p52) - 0x1p52;
-  const auto count = static_cast<std::int64_t>(units);
-  const std::int64_t whole = count / m_denominator;
-  // At most 15 digits, so that the text stays within the 32 characters' room.
-  if (whole >= 1'000'000'000'000'000) return nullptr;
-  const Fraction& fraction = m_fractions[static_cast<std::size_t>(count % m_denominator)];
-  char* end = std::to_chars(out, out + 20, whole).ptr;
-  if ((end - out) + fraction.decimals > digits) return nullptr;
   // The grid price's nearest double: the quotient is correctly rounded.
   price = units / static_cast<double>(m_denominator);
+  // Its whole part and the units left over, from the quotient cut to a whole
+  // number, put right where the rounding carried it over a whole number.
+  const auto count = static_cast<std::int64_t>(units);
+  auto whole = static_cast<std::int64_t>(price);
+  std::int64_t rest = count - whole * m_denominator;
+  if (rest < 0) {
+    --whole;
+    rest += m_denominator;
+  } else if (rest >= m_denominator) {
+    ++whole;
+    rest -= m_denominator;
+  }
+  // At most 15 digits, so that the text stays within the 32 characters' room.
+  if (whole >= 1'000'000'000'000'000) return nullptr;
+  const Fraction& fraction = m_fractions[static_cast<std::size_t>(rest)];
+  char* end = std::to_chars(out, out + 20, static_cast<std::uint64_t>(whole)).ptr;
+  if ((end - out) + fraction.decimals > digits) return nullptr;
   std::memcpy(end, fraction.text, sizeof fraction.text);
   return end + fraction.length;
 }
