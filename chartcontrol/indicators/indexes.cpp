@@ -94,13 +94,13 @@ std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaCo
                                // The running value as the column reads it back.
                                double previous = 0.0;
                                for (int i = 2; i <= n; ++i) {
-                                 if (s[i] > s[i - 1]) {
-                                   out[i] = previous + v[i];
-                                 } else if (s[i] < s[i - 1]) {
-                                   out[i] = previous - v[i];
-                                 } else {
-                                   out[i] = previous;
-                                 }
+                                 // One store of a chosen value, so that the
+                                 // choice needs no jump.
+                                 const double up = previous + v[i];
+                                 const double down = previous - v[i];
+                                 out[i] = s[i] > s[i - 1]   ? up
+                                          : s[i] < s[i - 1] ? down
+                                                            : previous;
                                  previous = readBack(out[i]);
                                }
                              });

@@ -30,12 +30,9 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
       const double l = low.At(i);
       const double trueHigh = h > before ? h : before;
       const double trueLow = l < before ? l : before;
-      double amount = 0.0;
-      if (c > before) {
-        amount = c - trueLow;
-      } else if (c < before) {
-        amount = c - trueHigh;
-      }
+      const double rise = c - trueLow;
+      const double fall = c - trueHigh;
+      const double amount = c > before ? rise : (c < before ? fall : 0.0);
       out[i] = previous + amount;
       previous = readBack(out[i]);
     }
