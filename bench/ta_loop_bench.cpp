@@ -4,7 +4,6 @@
 // the loop. Also a recalculating Update of a chart with ten of the oscillator
 // and statistics indicators at 10k and 100k bars.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <QWidget>
 #include <algorithm>
@@ -40,14 +39,8 @@ struct Bars {
   TaCursor cursor;
   std::vector<double> h, l, c, v;
   Bars() {
-    // Every call on both sides allocates 8 MB arrays. Left to itself the
-    // allocator hands some of them back to the system on free, and the next
-    // call's first touch of fresh pages then costs more than its arithmetic
-    // (and varies with the machine's load). Kept in the heap, the figures
-    // measure the loops; a chart recalculating its indicators reuses its heap
-    // the same way.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // Every call on both sides allocates 8 MB arrays, with the program's own
+    // heap settings: what fresh pages cost is part of each side's figure.
     h.assign(kBars + 2, 0.0);
     l = h;
     c = h;

@@ -63,8 +63,9 @@ std::unique_ptr<TaTable> TaBands::Envelope(TaCursor& cursor, const TaColumn& x, 
   if (table == nullptr) return nullptr;
   const double k = shift * 0.01;
   const double* average = table->Find("Temp")->Data();
-  auto topColumn = std::make_unique<TaColumn>(n, std::string(kEnvelopeTop));
-  auto bottomColumn = std::make_unique<TaColumn>(n, std::string(kEnvelopeBottom));
+  auto topColumn = std::make_unique<TaColumn>(n, std::string(kEnvelopeTop), TaColumn::Unfilled{});
+  auto bottomColumn =
+      std::make_unique<TaColumn>(n, std::string(kEnvelopeBottom), TaColumn::Unfilled{});
   double* top = topColumn->Data();
   double* bottom = bottomColumn->Data();
   for (int i = 1; i <= n; ++i) {

@@ -7,19 +7,17 @@
 
 namespace plotvane {
 
-// The value `lag` positions before i in a column's stored entries (read as
-// TaColumn::Value reads them); 0 for the first four positions, which have no
-// full set of records before them.
-inline double FractalLag(const double* x, int i, int lag) {
-  return i >= 5 ? TaColumn::AsRead(x[i - lag]) : 0.0;
-}
+// The value `lag` positions before i in a column's values as read
+// (TaColumnReader); 0 for the first four positions, which have no full set of
+// records before them.
+inline double FractalLag(const double* x, int i, int lag) { return i >= 5 ? x[i - lag] : 0.0; }
 
 // The high two positions back is strictly above the two highs before it and not
 // below the two after it.
 inline bool HighFractalAt(const double* high, int i) {
   const double peak = FractalLag(high, i, 2);
   return FractalLag(high, i, 4) < peak && FractalLag(high, i, 3) < peak &&
-         FractalLag(high, i, 1) <= peak && TaColumn::AsRead(high[i]) <= peak;
+         FractalLag(high, i, 1) <= peak && high[i] <= peak;
 }
 
 // The low two positions back is strictly below the two lows before it and not
@@ -27,7 +25,7 @@ inline bool HighFractalAt(const double* high, int i) {
 inline bool LowFractalAt(const double* low, int i) {
   const double trough = FractalLag(low, i, 2);
   return FractalLag(low, i, 4) > trough && FractalLag(low, i, 3) > trough &&
-         FractalLag(low, i, 1) >= trough && TaColumn::AsRead(low[i]) >= trough;
+         FractalLag(low, i, 1) >= trough && low[i] >= trough;
 }
 
 }  // namespace plotvane

@@ -19,18 +19,20 @@ std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, T
 }
 
 // A new table with the one column `name`, filled by `fill(s, v, out, n)` from
-// the stored entries of the source and the volume (read through
-// TaColumn::AsRead) into those of the result. The cursor ends at 1.
+// the source and the volume as read (TaColumnReader) into the stored entries of
+// the result, which `fill` writes from position 2 on. The cursor ends at 1.
 template <typename Fill>
 std::unique_ptr<TaTable> SourceVolumeTable(TaCursor& cursor, const TaColumn& source,
                                            const TaColumn& volume, const std::string& name,
                                            Fill fill) {
   const int n = cursor.RecordCount();
-  TaColumn* column = nullptr;
-  auto table = TableWithColumn(n, name, column);
+  auto table = std::make_unique<TaTable>();
+  TaColumn& column =
+      table->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{}));
+  column.Data()[1] = 0.0;
   const TaColumnReader sourceReader(source, n);
   const TaColumnReader volumeReader(volume, n);
-  fill(sourceReader.Data(), volumeReader.Data(), column->Data(), n);
+  fill(sourceReader.Data(), volumeReader.Data(), column.Data(), n);
   cursor.MoveFirst();
   return table;
 }
@@ -62,17 +64,19 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
   return SourceVolumeTable(
       cursor, source, volume, name, [&](const double* s, const double* v, double* out, int n) {
         if (n < 1) return;
-        // The running value as the column reads it back.
-        double previous = out[1] = 1.0;
-        for (int i = 2; i <= n; ++i) {
-          if (follows(TaColumn::AsRead(v[i - 1]), TaColumn::AsRead(v[i]))) {
-            const double before = TaColumn::AsRead(s[i - 1]);
-            out[i] = previous + previous * ((TaColumn::AsRead(s[i]) - before) / before);
-            previous = TaColumn::AsRead(out[i]);
-          } else {
-            out[i] = previous;
+        RunReadingBack([&](auto readBack) {
+          // The running value as the column reads it back.
+          double previous = out[1] = 1.0;
+          for (int i = 2; i <= n; ++i) {
+            if (follows(v[i - 1], v[i])) {
+              const double before = s[i - 1];
+              out[i] = previous + previous * ((s[i] - before) / before);
+              previous = readBack(out[i]);
+            } else {
+              out[i] = previous;
+            }
           }
-        }
+        });
       });
 }
 
@@ -86,20 +90,20 @@ std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaCo
                                                     const std::string& name) {
   return SourceVolumeTable(cursor, source, volume, name,
                            [](const double* s, const double* v, double* out, int n) {
-                             // The running value as the column reads it back.
-                             double previous = 0.0;
-                             for (int i = 2; i <= n; ++i) {
-                               const double now = TaColumn::AsRead(s[i]);
-                               const double before = TaColumn::AsRead(s[i - 1]);
-                               if (now > before) {
-                                 out[i] = previous + TaColumn::AsRead(v[i]);
-                               } else if (now < before) {
-                                 out[i] = previous - TaColumn::AsRead(v[i]);
-                               } else {
-                                 out[i] = previous;
+                             RunReadingBack([&](auto readBack) {
+                               // The running value as the column reads it back.
+                               double previous = 0.0;
+                               for (int i = 2; i <= n; ++i) {
+                                 // One store of a chosen value, so that the
+                                 // choice needs no jump.
+                                 const double up = previous + v[i];
+                                 const double down = previous - v[i];
+                                 out[i] = s[i] > s[i - 1]   ? up
+                                          : s[i] < s[i - 1] ? down
+                                                            : previous;
+                                 previous = readBack(out[i]);
                                }
-                               previous = TaColumn::AsRead(out[i]);
-                             }
+                             });
                            });
 }
 
@@ -108,12 +112,13 @@ std::unique_ptr<TaTable> TaIndexes::PriceVolumeTrend(TaCursor& cursor, const TaC
                                                      const std::string& name) {
   return SourceVolumeTable(
       cursor, source, volume, name, [](const double* s, const double* v, double* out, int n) {
-        double previous = 0.0;
-        for (int i = 2; i <= n; ++i) {
-          const double before = TaColumn::AsRead(s[i - 1]);
-          out[i] = previous + TaColumn::AsRead(v[i]) * ((TaColumn::AsRead(s[i]) - before) / before);
-          previous = TaColumn::AsRead(out[i]);
-        }
+        RunReadingBack([&](auto readBack) {
+          double previous = 0.0;
+          for (int i = 2; i <= n; ++i) {
+            out[i] = previous + v[i] * ((s[i] - s[i - 1]) / s[i - 1]);
+            previous = readBack(out[i]);
+          }
+        });
       });
 }
 
@@ -137,16 +142,16 @@ std::unique_ptr<TaTable> TaIndexes::TradeVolumeIndex(TaCursor& cursor, const TaC
         int direction = 0;
         double total = 0.0;
         for (int i = 2; i <= n; ++i) {
-          const double change = TaColumn::AsRead(s[i]) - TaColumn::AsRead(s[i - 1]);
+          const double change = s[i] - s[i - 1];
           if (change > minimumTick) {
             direction = 1;
           } else if (change < -minimumTick) {
             direction = -1;
           }
           if (direction > 0) {
-            total += TaColumn::AsRead(v[i]);
+            total += v[i];
           } else if (direction < 0) {
-            total -= TaColumn::AsRead(v[i]);
+            total -= v[i];
           }
           out[i] = total;
         }
@@ -169,10 +174,10 @@ std::unique_ptr<TaTable> TaIndexes::ChaikinMoneyFlow(TaCursor& cursor, const TaT
       double volumes = 0.0;
       double flow = 0.0;
       for (int j = i - periods + 1; j <= i; ++j) {
-        const double h = TaColumn::AsRead(high[j]);
-        const double l = TaColumn::AsRead(low[j]);
-        const double c = TaColumn::AsRead(close[j]);
-        const double v = TaColumn::AsRead(volume[j]);
+        const double h = high[j];
+        const double l = low[j];
+        const double c = close[j];
+        const double v = volume[j];
         volumes += v;
         const double location = (c - l) - (h - c);
         const double weight = v * (h - l);
@@ -198,8 +203,7 @@ std::unique_ptr<TaTable> TaIndexes::MoneyFlowIndex(TaCursor& cursor, const TaTab
   const double* volume = bars.volume;
   double* out = column->Data();
   const auto typical = [&](int j) {
-    return (TaColumn::AsRead(close[j]) + TaColumn::AsRead(low[j]) + TaColumn::AsRead(high[j])) *
-           0.3333333333333333;
+    return (close[j] + low[j] + high[j]) * 0.3333333333333333;
   };
   for (int k = periods + 1; k <= n; ++k) {
     double positive = 0.0;
@@ -207,7 +211,7 @@ std::unique_ptr<TaTable> TaIndexes::MoneyFlowIndex(TaCursor& cursor, const TaTab
     double before = typical(k - periods);
     for (int j = k - periods + 1; j <= k; ++j) {
       const double now = typical(j);
-      double w = TaColumn::AsRead(volume[j]);
+      double w = volume[j];
       if (w < 1.0) w = 1.0;
       if (now > before) {
         positive += w * now;
@@ -240,8 +244,8 @@ std::unique_ptr<TaTable> TaIndexes::RelativeStrengthIndex(TaCursor& cursor, cons
     double gains = 0.0;
     double losses = 0.0;
     for (int j = 2; j <= periods + 1; ++j) {
-      const double now = TaColumn::AsRead(v[j]);
-      const double before = TaColumn::AsRead(v[j - 1]);
+      const double now = v[j];
+      const double before = v[j - 1];
       if (now > before) gains += now - before;
       if (before > now) losses += before - now;
     }
@@ -252,8 +256,8 @@ std::unique_ptr<TaTable> TaIndexes::RelativeStrengthIndex(TaCursor& cursor, cons
     au[periods + 1] = gains / p;
     ad[periods + 1] = losses / p;
     for (int r = periods + 2; r <= n; ++r) {
-      const double now = TaColumn::AsRead(v[r]);
-      const double before = TaColumn::AsRead(v[r - 1]);
+      const double now = v[r];
+      const double before = v[r - 1];
       double g = 0.0;
       double s = 0.0;
       if (now != kTaNullValue) {
@@ -277,15 +281,16 @@ std::unique_ptr<TaTable> TaIndexes::ComparativeRelativeStrength(TaCursor& cursor
                                                                 const TaColumn& second,
                                                                 const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* column = nullptr;
-  auto table = TableWithColumn(n, name, column);
+  auto table = std::make_unique<TaTable>();
+  TaColumn& column =
+      table->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{}));
   const TaColumnReader ar(first, n);
   const TaColumnReader br(second, n);
   const double* a = ar.Data();
   const double* b = br.Data();
-  double* out = column->Data();
+  double* out = column.Data();
   for (int i = 1; i <= n; ++i) {
-    const double q = TaColumn::AsRead(a[i]) / TaColumn::AsRead(b[i]);
+    const double q = a[i] / b[i];
     out[i] = q == 1.0 ? kTaNullValue : q;
   }
   cursor.MoveFirst();
@@ -295,13 +300,15 @@ std::unique_ptr<TaTable> TaIndexes::ComparativeRelativeStrength(TaCursor& cursor
 std::unique_ptr<TaTable> TaIndexes::PerformanceIndex(TaCursor& cursor, const TaColumn& x,
                                                      const std::string& name) {
   const int n = cursor.RecordCount();
-  TaColumn* column = nullptr;
-  auto table = TableWithColumn(n, name, column);
+  auto table = std::make_unique<TaTable>();
+  TaColumn& column =
+      table->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{}));
   const TaColumnReader reader(x, n);
   const double* v = reader.Data();
-  double* out = column->Data();
-  const double first = TaColumn::AsRead(v[1]);
-  for (int i = 2; i <= n; ++i) out[i] = (TaColumn::AsRead(v[i]) - first) / first * 100.0;
+  double* out = column.Data();
+  out[1] = 0.0;
+  const double first = v[1];
+  for (int i = 2; i <= n; ++i) out[i] = (v[i] - first) / first * 100.0;
   cursor.MoveFirst();
   return table;
 }

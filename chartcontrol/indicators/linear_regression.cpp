@@ -1,22 +1,28 @@
 #include "chartcontrol/indicators/linear_regression.h"
 
+#include <algorithm>
+
 namespace plotvane {
 
 std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColumn& x,
                                                   int periods) {
   const int n = cursor.RecordCount();
   auto table = std::make_unique<TaTable>();
-  TaColumn& slopeOut =
-      table->AddColumn(std::make_unique<TaColumn>(n, std::string(kRegressionSlope)));
-  TaColumn& interceptOut =
-      table->AddColumn(std::make_unique<TaColumn>(n, std::string(kRegressionIntercept)));
-  TaColumn& forecastOut =
-      table->AddColumn(std::make_unique<TaColumn>(n, std::string(kRegressionForecast)));
-  TaColumn& rSquaredOut =
-      table->AddColumn(std::make_unique<TaColumn>(n, std::string(kRegressionRSquared)));
+  const bool fits = periods >= 1 && periods <= n;
+  // The lines are written from P + 1 on; the positions before start at 0.0.
+  const auto lineColumn = [&](std::string_view name) -> TaColumn& {
+    TaColumn& column = table->AddColumn(
+        std::make_unique<TaColumn>(n, std::string(name), TaColumn::Unfilled{}));
+    std::fill(column.Data() + 1, column.Data() + (fits ? periods + 1 : n + 1), 0.0);
+    return column;
+  };
+  TaColumn& slopeOut = lineColumn(kRegressionSlope);
+  TaColumn& interceptOut = lineColumn(kRegressionIntercept);
+  TaColumn& forecastOut = lineColumn(kRegressionForecast);
+  TaColumn& rSquaredOut = lineColumn(kRegressionRSquared);
   cursor.MoveFirst();
 
-  if (periods >= 1 && periods <= n) {
+  if (fits) {
     const double count = periods;
     double sx = 0.0;
     double sxx = 0.0;

@@ -75,9 +75,24 @@ void TrailingMeans(const double* x, double* out, int first, int last, int length
 // The exponential average's steps at positions first .. last: each reads the
 // previous result as the column would give it back.
 void ExponentialSteps(const double* x, double* result, int first, int last, double k) {
-  for (int t = first; t <= last; ++t) {
-    result[t] = k * x[t] + (1.0 - k) * TaColumn::AsRead(result[t - 1]);
-  }
+  const double seed = TaColumn::AsRead(result[first - 1]);
+  RunReadingBack([&](auto readBack) {
+    double previous = seed;
+    for (int t = first; t <= last; ++t) {
+      result[t] = k * x[t] + (1.0 - k) * previous;
+      previous = readBack(result[t]);
+    }
+  });
+}
+
+// A new table of one column of n records whose positions from `written` on the
+// caller writes: those before it start at 0.0.
+std::unique_ptr<TaTable> TableWrittenFrom(int n, const std::string& name, int written,
+                                          TaColumn*& column) {
+  auto table = std::make_unique<TaTable>();
+  column = &table->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{}));
+  std::fill(column->Data() + 1, column->Data() + std::clamp(written, 1, n + 1), 0.0);
+  return table;
 }
 
 }  // namespace
@@ -114,8 +129,9 @@ std::unique_ptr<TaTable> TaMovingAverages::Exponential(TaCursor& cursor, const T
                                                        int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = NewTaTable(n, name, out);
-  if (periods < 1 || periods > n) return table;
+  const bool fits = periods >= 1 && periods <= n;
+  auto table = TableWrittenFrom(n, name, fits ? periods : n + 1, out);
+  if (!fits) return table;
 
   const double k = 2.0 / (periods + 1.0);
   const TaColumnReader values(x, n);
@@ -134,7 +150,7 @@ std::unique_ptr<TaTable> TaMovingAverages::ExponentialFrom(TaCursor& cursor, con
                                                            const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = NewTaTable(n, name, out);
+  auto table = TableWrittenFrom(n, name, periods < 1 ? n + 1 : 1, out);
   if (periods < 1) return table;
   const double k = 2.0 / (periods + 1.0);
   const TaColumnReader values(x, n);

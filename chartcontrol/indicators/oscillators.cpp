@@ -5,6 +5,7 @@
 
 #include "chartcontrol/indicators/fractals.h"
 #include "chartcontrol/indicators/prime_search.h"
+#include "chartcontrol/indicators/ta_math_util.h"
 
 namespace plotvane {
 
@@ -13,28 +14,29 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
                                                                          const std::string& name) {
   const int n = cursor.RecordCount();
   auto result = std::make_unique<TaTable>();
-  TaColumn& column = result->AddColumn(std::make_unique<TaColumn>(n, name));
+  TaColumn& column =
+      result->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{}));
+  column.Data()[1] = 0.0;
   const TaColumnReader high(table.Column("High"), n);
   const TaColumnReader low(table.Column("Low"), n);
   const TaColumnReader close(table.Column("Close"), n);
   double* out = column.Data();
-  double previous = 0.0;
-  for (int i = 2; i <= n; ++i) {
-    const double c = close.At(i);
-    const double before = close.At(i - 1);
-    const double h = high.At(i);
-    const double l = low.At(i);
-    const double trueHigh = h > before ? h : before;
-    const double trueLow = l < before ? l : before;
-    double amount = 0.0;
-    if (c > before) {
-      amount = c - trueLow;
-    } else if (c < before) {
-      amount = c - trueHigh;
+  RunReadingBack([&](auto readBack) {
+    double previous = 0.0;
+    for (int i = 2; i <= n; ++i) {
+      const double c = close.At(i);
+      const double before = close.At(i - 1);
+      const double h = high.At(i);
+      const double l = low.At(i);
+      const double trueHigh = h > before ? h : before;
+      const double trueLow = l < before ? l : before;
+      const double rise = c - trueLow;
+      const double fall = c - trueHigh;
+      const double amount = c > before ? rise : (c < before ? fall : 0.0);
+      out[i] = previous + amount;
+      previous = readBack(out[i]);
     }
-    out[i] = previous + amount;
-    previous = TaColumn::AsRead(out[i]);
-  }
+  });
   cursor.MoveFirst();
   return result;
 }
@@ -50,8 +52,8 @@ std::unique_ptr<TaTable> TaOscillators::Momentum(TaCursor& cursor, const TaColum
     const double* v = reader.Data();
     double* out = column.Data();
     for (int i = periods + 2; i <= n; ++i) {
-      const double old = TaColumn::AsRead(v[i - periods]);
-      out[i] = ((TaColumn::AsRead(v[i]) - old) / old + 1.0) * 100.0;
+      const double old = v[i - periods];
+      out[i] = ((v[i] - old) / old + 1.0) * 100.0;
     }
   }
   cursor.MoveFirst();

@@ -19,8 +19,8 @@ std::unique_ptr<TaTable> MacdLines(TaCursor& cursor, const TaTable& input, int s
   const std::string work(kExponential);
   const auto longAverage = TaMovingAverages::Exponential(cursor, close, longCycle, work);
   const auto shortAverage = TaMovingAverages::Exponential(cursor, close, shortCycle, work);
-  TaColumn* line = nullptr;
-  auto table = NewTaTable(n, name, line);
+  auto table = std::make_unique<TaTable>();
+  TaColumn* line = &table->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{}));
   const TaColumnReader longValues(longAverage->Column(kExponential), n);
   const TaColumnReader shortValues(shortAverage->Column(kExponential), n);
   double* out = line->Data();

@@ -1,6 +1,10 @@
 // Small arithmetic helpers shared by the technical-analysis functions.
 #pragma once
 
+#include <cmath>
+
+#include "chartcontrol/indicators/ta_table.h"
+
 namespace plotvane {
 
 class TaMathUtil {
@@ -13,5 +17,21 @@ public:
 // Whether a window of P values ending at P + 1 fits in n records, which is where the
 // windowed averages and indexes start.
 inline bool WindowFits(int periods, int n) { return periods >= 1 && periods < n; }
+
+// Runs `loop(readBack)`, a recursion that reads each running value back through
+// `readBack` as the column would give it (TaColumn::AsRead), first with the values
+// taken as they are while noting whether any lies out of the sensible range, and
+// only if one did, again through TaColumn::AsRead. Within the range AsRead gives
+// the value itself, so the first run's results are then the same, without the
+// range check in the chain from one value to the next.
+template <typename Loop>
+void RunReadingBack(Loop loop) {
+  bool outside = false;
+  loop([&outside](double value) {
+    outside |= !(std::fabs(value) <= 1e100);
+    return value;
+  });
+  if (outside) loop([](double value) { return TaColumn::AsRead(value); });
+}
 
 }  // namespace plotvane

@@ -17,11 +17,39 @@ namespace plotvane {
 // What a column answers for a value that is out of any sensible price range.
 inline constexpr double kTaNullValue = typelib::dtNullValue;
 
+// The storage of a column: a run of doubles. Large runs come from and go back to
+// a pool of the thread's recently freed runs, so that the columns of one
+// calculation after another reuse memory already in use instead of fresh pages.
+class TaStorage {
+public:
+  TaStorage() = default;
+  // `size` entries of unspecified values.
+  explicit TaStorage(std::size_t size);
+  ~TaStorage();
+  TaStorage(const TaStorage&) = delete;
+  TaStorage& operator=(const TaStorage&) = delete;
+
+  std::size_t size() const { return m_size; }
+  double* data() { return m_data; }
+  const double* data() const { return m_data; }
+  double& operator[](std::size_t i) { return m_data[i]; }
+  double operator[](std::size_t i) const { return m_data[i]; }
+
+private:
+  double* m_data = nullptr;
+  std::size_t m_size = 0;
+  std::size_t m_capacity = 0;
+};
+
 // One column: records 1 to RecordCount, plus the spare entries 0 and
 // RecordCount + 1, all 0.0 until written.
 class TaColumn {
 public:
   TaColumn(int recordCount, std::string name);
+  // For a function that writes every record 1 to RecordCount before any is
+  // read: only the spare entries start at 0.0.
+  struct Unfilled {};
+  TaColumn(int recordCount, std::string name, Unfilled);
 
   int RecordCount() const { return m_recordCount; }
   // Whether the column stores every position up to n, so that a single pass can read it
@@ -55,7 +83,7 @@ private:
 
   std::string m_name;
   int m_recordCount;
-  std::vector<double> m_values;
+  TaStorage m_values;
 };
 
 // Positions 0 to count + 1 of a column, read the way TaColumn::Value reads

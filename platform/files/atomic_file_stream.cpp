@@ -32,7 +32,11 @@ fs::path temporaryNameFor(const fs::path& target, std::uint64_t salt) {
 
 }  // namespace
 
-AtomicFileStream::AtomicFileStream(fs::path target) : m_target(std::move(target)) {
+AtomicFileStream::AtomicFileStream(fs::path target)
+    : m_target(std::move(target)),
+      m_buffers{std::make_unique_for_overwrite<char[]>(kBufferSize),
+                std::make_unique_for_overwrite<char[]>(kBufferSize)},
+      m_buffer(m_buffers[0].get()) {
   // A read-only file at the name keeps its bytes, as writing into it would be
   // refused (a link there is replaced, never followed).
   struct stat existing {};
@@ -57,6 +61,7 @@ AtomicFileStream::AtomicFileStream(fs::path target) : m_target(std::move(target)
 AtomicFileStream::~AtomicFileStream() { discard(); }
 
 void AtomicFileStream::discard() {
+  stopWriter();
   if (m_fd < 0) return;
   ::close(m_fd);
   m_fd = -1;
@@ -68,30 +73,78 @@ void AtomicFileStream::fail(const std::string& what, int error) {
   throw std::runtime_error(what + ": " + reason(error));
 }
 
-void AtomicFileStream::writeAll(const char* data, std::size_t size) {
-  if (m_fd < 0) throw std::runtime_error(m_target.string() + ": the file is closed");
+int AtomicFileStream::writeAll(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(m_fd, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
-      fail(m_target.string(), errno);
+      return errno;
     }
-    if (written == 0) fail(m_target.string(), EIO);
+    if (written == 0) return EIO;
     data += written;
     size -= static_cast<std::size_t>(written);
   }
+  return 0;
+}
+
+void AtomicFileStream::writerLoop() {
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    m_changed.wait(lock, [this] { return m_pending != nullptr || m_stopping; });
+    if (m_pending == nullptr) return;
+    const char* data = m_pending;
+    const std::size_t size = m_pendingSize;
+    const bool failed = m_writeError != 0;
+    lock.unlock();
+    // After a failure nothing more is written; the caller hears of it at its next step.
+    const int error = failed ? 0 : writeAll(data, size);
+    lock.lock();
+    if (error != 0) m_writeError = error;
+    m_pending = nullptr;
+    m_changed.notify_all();
+  }
+}
+
+void AtomicFileStream::stopWriter() {
+  if (!m_writer.joinable()) return;
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+  }
+  m_changed.notify_all();
+  m_writer.join();
+}
+
+void AtomicFileStream::drain() {
+  int error = 0;
+  {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_pending == nullptr; });
+    error = m_writeError;
+  }
+  if (error != 0) fail(m_target.string(), error);
 }
 
 void AtomicFileStream::flushBuffer() {
-  const std::size_t used = m_used;
+  drain();
+  if (m_fd < 0) throw std::runtime_error(m_target.string() + ": the file is closed");
+  if (m_used == 0) return;
+  if (!m_writer.joinable()) m_writer = std::thread([this] { writerLoop(); });
+  {
+    std::lock_guard lock(m_mutex);
+    m_pending = m_buffer;
+    m_pendingSize = m_used;
+  }
+  m_changed.notify_all();
+  m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
   m_used = 0;
-  writeAll(m_buffer, used);
 }
 
 void AtomicFileStream::writeThrough(std::string_view bytes) {
   flushBuffer();
   if (bytes.size() >= kBufferSize) {
-    writeAll(bytes.data(), bytes.size());
+    drain();
+    if (const int error = writeAll(bytes.data(), bytes.size())) fail(m_target.string(), error);
   } else {
     bytes.copy(m_buffer, bytes.size());
     m_used = bytes.size();
@@ -100,6 +153,8 @@ void AtomicFileStream::writeThrough(std::string_view bytes) {
 
 void AtomicFileStream::commit() {
   flushBuffer();
+  drain();
+  stopWriter();
   if (::fsync(m_fd) != 0) fail(m_target.string(), errno);
   const int fd = m_fd;
   m_fd = -1;

@@ -3,11 +3,16 @@
 // (created exclusively, never through a link), which `commit` flushes to the disk
 // and renames over the target. Until then an existing file of the target's name
 // keeps its bytes; a stream destroyed without a commit removes its temporary file.
+// A full buffer is written by a writer thread while the caller fills the next one.
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace platform {
 
@@ -46,11 +51,17 @@ public:
   const std::filesystem::path& target() const { return m_target; }
 
 private:
-  static constexpr std::size_t kBufferSize = 1 << 16;
+  static constexpr std::size_t kBufferSize = 1 << 20;
 
   void writeThrough(std::string_view bytes);
+  // Hands the filled buffer to the writer thread and goes on in the other one.
   void flushBuffer();
-  void writeAll(const char* data, std::size_t size);
+  // Waits until the writer thread has written what it was handed; throws its failure.
+  void drain();
+  void writerLoop();
+  void stopWriter();
+  // The system's error number, 0 when all was written.
+  int writeAll(const char* data, std::size_t size);
   [[noreturn]] void fail(const std::string& what, int error);
   void discard();
 
@@ -58,7 +69,17 @@ private:
   std::filesystem::path m_temporary;
   int m_fd = -1;
   std::size_t m_used = 0;
-  char m_buffer[kBufferSize];
+  std::unique_ptr<char[]> m_buffers[2];
+  char* m_buffer = nullptr;
+
+  // What the writer thread is to write, guarded by m_mutex.
+  std::thread m_writer;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  const char* m_pending = nullptr;
+  std::size_t m_pendingSize = 0;
+  int m_writeError = 0;
+  bool m_stopping = false;
 };
 
 }  // namespace platform

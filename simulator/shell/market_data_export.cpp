@@ -13,6 +13,7 @@
 
 #include "platform/dates/julian_date.h"
 #include "platform/files/atomic_file_stream.h"
+#include "platform/text/grid_number_text.h"
 #include "platform/text/locale_text.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/app_services.h"
@@ -28,8 +29,7 @@ namespace kesto {
 
 namespace {
 
-// Digits of the numbers: the 32-bit floats of a minute line, the doubles of a tick.
-constexpr int kFloatDigits = 7;
+// Digits of the doubles of a tick line (a minute line's 32-bit floats have 7).
 constexpr int kDoubleDigits = 15;
 
 // s + Int(s / 10) + Int(s / 100) + Int(s / 1000) of s = n * n: the mixing of the
@@ -74,39 +74,81 @@ char* appendTwoDigits(char* out, int value) {
   return out;
 }
 
-// "3/7/2013,09:30:00" and the length; the line's start for every row of a minute.
-std::size_t writeStampText(char* out, const ExportTime& t) {
-  char* p = out;
-  p = appendInt(p, t.month);
-  *p++ = '/';
-  p = appendInt(p, t.day);
-  *p++ = '/';
-  p = appendInt(p, t.year);
-  *p++ = ',';
-  p = appendTwoDigits(p, t.hour);
-  *p++ = ':';
-  p = appendTwoDigits(p, t.minute);
-  *p++ = ':';
-  *p++ = '0';
-  *p++ = '0';
-  return static_cast<std::size_t>(p - out);
-}
+// The start of every line of a minute, "3/7/2013,09:30:00": the date text is
+// written once for each day, the time text once for each minute.
+class StampText {
+public:
+  const char* text() const { return m_text; }
+  std::size_t length() const { return m_length; }
+
+  void set(const ExportTime& t) {
+    if (t.year != m_year || t.month != m_month || t.day != m_day) {
+      m_year = t.year;
+      m_month = t.month;
+      m_day = t.day;
+      char* p = m_text;
+      p = appendInt(p, t.month);
+      *p++ = '/';
+      p = appendInt(p, t.day);
+      *p++ = '/';
+      p = appendInt(p, t.year);
+      *p++ = ',';
+      m_dateLength = static_cast<std::size_t>(p - m_text);
+    }
+    char* p = m_text + m_dateLength;
+    p = appendTwoDigits(p, t.hour);
+    *p++ = ':';
+    p = appendTwoDigits(p, t.minute);
+    *p++ = ':';
+    *p++ = '0';
+    *p++ = '0';
+    m_length = static_cast<std::size_t>(p - m_text);
+  }
+
+  // Room for the longest stamp ("12/31/2013,23:59:00" and longer years), copied
+  // whole to the start of each line.
+  static constexpr std::size_t kRoom = 32;
+
+private:
+  char m_text[kRoom] = {};
+  std::size_t m_length = 0;
+  std::size_t m_dateLength = 0;
+  int m_year = -1;
+  int m_month = -1;
+  int m_day = -1;
+};
 
 // Room for one line, written in place in the file's buffer: the stamp, five
 // fields of a comma and a number (at most 32 characters) and the line end.
-constexpr std::size_t kStampRoom = 24;
-constexpr std::size_t kLineRoom = kStampRoom + 5 * 33 + 2;
+constexpr std::size_t kLineRoom = StampText::kRoom + 5 * 33 + 2;
 
 // The stamp at the start of a new line in the file's buffer; the line's end so far.
-char* startLine(platform::AtomicFileStream& out, const char* stamp, std::size_t stampLength) {
+char* startLine(platform::AtomicFileStream& out, const StampText& stamp) {
   char* line = out.room(kLineRoom);
-  std::memcpy(line, stamp, kStampRoom);
-  return line + stampLength;
+  std::memcpy(line, stamp.text(), StampText::kRoom);
+  return line + stamp.length();
 }
 
 char* appendField(char* out, double value, int digits) {
   *out++ = ',';
   return platform::appendNeutralNumber(out, value, digits);
+}
+
+// A whole number as the neutral text writes it: " 1200", "-3", " 0".
+char* appendWholeField(char* out, std::int32_t value) {
+  *out++ = ',';
+  if (value >= 0) *out++ = ' ';
+  return std::to_chars(out, out + 12, value).ptr;
+}
+
+char* appendPriceField(char* out, const platform::GridNumberText& prices, float value) {
+  *out++ = ',';
+  return prices.appendFloat(out, value);
+}
+
+char* appendPriceField(char* out, const platform::GridNumberText& prices, double value) {
+  *out++ = ',';
+  return prices.appendDouble(out, value);
 }
 
 char* appendLineEnd(char* out) {
@@ -238,9 +280,9 @@ void writeExport(ExportLayout layout, const Program& program, int year,
       layout == ExportLayout::Tick ? ExportTickCountBase(instrument.Symbol, year) : 0;
   ExportTicks ticks;
   ExportClock clock;
-  // The stamp text of the minute ("12/31/2013,23:59:00" at most), copied whole
-  // to the start of each of its lines.
-  char stamp[kStampRoom] = {};
+  StampText stamp;
+  // Prices are written from their whole number of grid steps.
+  const platform::GridNumberText prices(instrument.TickNumerator, instrument.TickDenominator);
   int progressValue = 0;
   const std::int32_t count = std::min<std::int32_t>(
       market.MinuteCount, static_cast<std::int32_t>(market.MinuteRecords.size()));
@@ -253,14 +295,14 @@ void writeExport(ExportLayout layout, const Program& program, int year,
       throw ExportFailure("the date of minute record " + std::to_string(i) + " cannot be read");
     }
     if (time->year != year) continue;
-    const std::size_t stampLength = writeStampText(stamp, *time);
+    stamp.set(*time);
     if (layout == ExportLayout::OneMinute) {
-      char* p = startLine(out, stamp, stampLength);
-      p = appendField(p, record.Open, kFloatDigits);
-      p = appendField(p, record.High, kFloatDigits);
-      p = appendField(p, record.Low, kFloatDigits);
-      p = appendField(p, record.Close, kFloatDigits);
-      if (withVolume) p = appendField(p, record.Volume, kDoubleDigits);
+      char* p = startLine(out, stamp);
+      p = appendPriceField(p, prices, record.Open);
+      p = appendPriceField(p, prices, record.High);
+      p = appendPriceField(p, prices, record.Low);
+      p = appendPriceField(p, prices, record.Close);
+      if (withVolume) p = appendWholeField(p, record.Volume);
       out.keep(appendLineEnd(p));
       continue;
     }
@@ -268,8 +310,8 @@ void writeExport(ExportLayout layout, const Program& program, int year,
                           ExportTickCount(time->minute, base), instrument, services, ticks);
     for (std::int32_t k = 0; k < ticks.Count; ++k) {
       const TickRow& tick = ticks.Rows[static_cast<std::size_t>(k)];
-      char* p = startLine(out, stamp, stampLength);
-      p = appendField(p, tick.Price, kDoubleDigits);
+      char* p = startLine(out, stamp);
+      p = appendPriceField(p, prices, tick.Price);
       if (withVolume) p = appendField(p, tick.Volume, kDoubleDigits);
       out.keep(appendLineEnd(p));
     }

@@ -10,14 +10,17 @@
 #include <deque>
 #include <filesystem>
 #include <iomanip>
+#include <random>
 #include <sstream>
 #include <tuple>
 
 #include "platform/dates/julian_date.h"
 #include "platform/files/file_util.h"
+#include "platform/text/grid_number_text.h"
 #include "platform/text/locale_text.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/program.h"
+#include "simulator/shell/instrument_table.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/market_data_file.h"
 #include "simulator/shell/session_hooks.h"
@@ -320,6 +323,108 @@ TEST_F(MarketDataExportTest, LinesFollowTheTimeRuleOfEachStampOnItsOwn) {
       << "the first difference at byte "
       << std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first -
              written.begin();
+}
+
+// Prices of every known instrument's grid, as the minute bars' floats and as the
+// tick prices (whole steps over the denominator) hold them, some a few units of
+// the last place off the grid: the grid's writer gives the general number text.
+TEST(ExportPriceText, EveryKnownGridWritesTheGeneralNumberText) {
+  std::mt19937_64 random(1402);
+  std::uniform_real_distribution<double> power(-3.0, 6.0);
+  std::uniform_int_distribution<int> nudge(-2, 2);
+  for (const InstrumentRow& row : InstrumentTable()) {
+    SCOPED_TRACE(row.symbol);
+    const platform::GridNumberText grid(row.tickNumerator, row.tickDenominator);
+    const double step = static_cast<double>(row.tickNumerator) / row.tickDenominator;
+    for (int i = 0; i < 5000; ++i) {
+      const double steps = std::floor(std::pow(10.0, power(random)) / step);
+      double price = steps * row.tickNumerator / row.tickDenominator;
+      float single = static_cast<float>(price);
+      const int away = i % 3 == 0 ? nudge(random) : 0;
+      for (int k = 0; k < std::abs(away); ++k) {
+        price = std::nextafter(price, away > 0 ? 1e300 : -1e300);
+        single = std::nextafter(single, away > 0 ? 1e30f : -1e30f);
+      }
+      char text[40];
+      EXPECT_EQ(std::string(text, grid.appendDouble(text, price)),
+                platform::formatNeutralNumber(price, 15));
+      EXPECT_EQ(std::string(text, grid.appendFloat(text, single)),
+                platform::formatNeutralNumber(single, 7));
+    }
+  }
+}
+
+// Whole files of random walks on several grids (a few prices off the grid), in
+// both layouts, against lines built from the general number text.
+TEST_F(MarketDataExportTest, WholeFilesOfEveryLayoutAndGridHoldTheGeneralNumberText) {
+  struct Grid {
+    const char* symbol;
+    std::int32_t numerator;
+    std::int32_t denominator;
+    float start;
+  };
+  const Grid grids[] = {{"ES", 25, 100, 1400.0f}, {"CL", 1, 100, 95.0f},
+                        {"ZB", 125, 100000, 140.0f}, {"EURUSD", 1, 10000, 1.3f},
+                        {"YM", 1, 1, 13000.0f}, {"XX", 1, 3, 50.0f}};
+  for (const Grid& g : grids) {
+    SCOPED_TRACE(g.symbol);
+    m_program.Instrument.Symbol = g.symbol;
+    m_program.Instrument.TickNumerator = g.numerator;
+    m_program.Instrument.TickDenominator = g.denominator;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> move(-4, 4);
+    const float step = static_cast<float>(g.numerator) / static_cast<float>(g.denominator);
+    std::vector<MinuteRecord> minutes;
+    float price = g.start;
+    for (int day = 0; day < 3; ++day) {
+      for (int i = 1; i <= 1440; ++i) {
+        const float open = price;
+        price += step * static_cast<float>(move(random));
+        const float off = i % 97 == 0 ? 0.3f * step : 0.0f;
+        minutes.push_back(minute(ToJulianDate(2013, 6, 3 + day, 0, i, 0), open + off,
+                                 std::max(open, price) + 2 * step, std::min(open, price) - step,
+                                 price, 100 + (i * 37) % 900));
+      }
+    }
+    setMinutes(minutes);
+    const int base = ExportTickCountBase(g.symbol, 2013);
+    std::string oneMinute;
+    std::string tick;
+    DrawnServices draws;
+    ExportTicks ticks;
+    for (const MinuteRecord& r : minutes) {
+      if (isFlatMinute(r)) continue;
+      const std::optional<ExportTime> t = ExportTimeOf(r.Date);
+      char stamp[32];
+      std::snprintf(stamp, sizeof stamp, "%d/%d/%d,%02d:%02d:00", t->month, t->day, t->year,
+                    t->hour, t->minute);
+      oneMinute += stamp;
+      for (float p : {r.Open, r.High, r.Low, r.Close}) {
+        oneMinute += "," + platform::formatNeutralNumber(p, 7);
+      }
+      oneMinute += "," + platform::formatNeutralNumber(r.Volume, 15) + "\r\n";
+      SynthesizeExportTicks(r.Open, r.High, r.Low, r.Close, r.Volume,
+                            ExportTickCount(t->minute, base), m_program.Instrument, draws, ticks);
+      for (std::int32_t k = 0; k < ticks.Count; ++k) {
+        const TickRow& row = ticks.Rows[static_cast<std::size_t>(k)];
+        tick += std::string(stamp) + "," + platform::formatNeutralNumber(row.Price, 15) + "," +
+                platform::formatNeutralNumber(row.Volume, 15) + "\r\n";
+      }
+    }
+    for (const auto& [layout, expected] :
+         {std::pair{ExportLayout::OneMinute, &oneMinute}, std::pair{ExportLayout::Tick, &tick}}) {
+      const fs::path path = folder() / "whole.csv";
+      DrawnServices services;
+      exportTo(layout, path, services);
+      const std::string written = platform::readFileBytes(path).value_or("<no file>");
+      EXPECT_GT(expected->size(), 100000u);
+      EXPECT_TRUE(written == *expected)
+          << "the first difference at byte "
+          << std::mismatch(written.begin(), written.end(), expected->begin(), expected->end())
+                     .first -
+                 written.begin();
+    }
+  }
 }
 
 TEST_F(MarketDataExportTest, WithoutVolumeNoVolumeColumnInEitherLayout) {
