@@ -1,6 +1,5 @@
 #include "simulator/shell/daily_trade_log.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -186,17 +185,13 @@ void ResetDailyTradeLog() {
   const fs::path folder = appServices().programFolder();
   const fs::path logPath = DailyTradeLogPath(folder);
   const fs::path templatePath = DailyTradeLogTemplatePath(folder);
-  if (platform::fileExists(logPath)) {
-    if (platform::isReadOnly(logPath)) platform::setReadOnly(logPath, false);
-    fs::remove(logPath);
+  // The new log replaces whatever has the log's name, a link included, and never
+  // writes through a link.
+  platform::writeFileAtomically(logPath, templateBytes(templatePath));
+  // The log takes the template's read-only attribute.
+  if (platform::fileExists(templatePath) && platform::isReadOnly(templatePath)) {
+    platform::setReadOnly(logPath, true);
   }
-  if (platform::fileExists(templatePath)) {
-    // The copy carries the template's attributes, a read-only one included.
-    fs::copy_file(templatePath, logPath, fs::copy_options::overwrite_existing);
-    return;
-  }
-  std::ofstream empty(logPath, std::ios::binary | std::ios::trunc);
-  if (!empty) throw std::runtime_error("Cannot create " + logPath.string());
 }
 
 std::optional<std::string> LoadDailyTradeLogView() {

@@ -371,6 +371,36 @@ TEST_F(DailyTradeLogTest, ResetWithoutTemplateEmptiesTheLog) {
   EXPECT_EQ(readLog(), "");
 }
 
+// The log's name taken by a link to a file outside the program folder: the reset
+// replaces the link and neither creates, writes nor changes the file it names.
+TEST_F(DailyTradeLogTest, ResetReplacesALinkAndNeverWritesThroughIt) {
+  const fs::path outside = folder() / "outside";
+  fs::create_directory(outside);
+  writeFile(templatePath(), "Trade\r\n");
+  for (const bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "dangling link" : "link to a read-only file");
+    const fs::path target = outside / "theirs.txt";
+    fs::remove(target);
+    fs::remove(logPath());
+    if (!dangling) {
+      writeFile(target, "their bytes");
+      platform::setReadOnly(target, true);
+    }
+    fs::create_symlink(target, logPath());
+
+    ResetDailyTradeLog();
+
+    EXPECT_FALSE(fs::is_symlink(logPath()));
+    EXPECT_EQ(readLog(), "Trade\r\n");
+    if (dangling) {
+      EXPECT_FALSE(fs::exists(target));
+    } else {
+      EXPECT_EQ(platform::readFileBytes(target), "their bytes");
+      EXPECT_TRUE(platform::isReadOnly(target));
+    }
+  }
+}
+
 TEST_F(DailyTradeLogTest, ResetFailureReachesTheCaller) {
   fs::create_directories(logPath() / "inside");  // a folder in the log's place
 
