@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include "platform/text/locale_text.h"
 
 namespace platform::automation {
 
@@ -38,17 +41,10 @@ bool parseNumber(std::string_view text, double& out) {
       !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) {
     return false;
   }
-  double value = 0.0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (end != text.data() + text.size()) return false;
-  if (error == std::errc::result_out_of_range) {
-    // Too small rounds to zero; too large is still a number, and overflows later.
-    value = std::fabs(value) < 1.0 ? 0.0 : std::numeric_limits<double>::infinity();
-  } else if (error != std::errc()) {
-    return false;
-  }
-  out = negative ? -value : value;
+  const std::optional<double> value = parseDecimalNumber(text);
+  if (!value) return false;
+  // Too small is 0; too large is still a number, and overflows later.
+  out = negative ? -*value : *value;
   return true;
 }
 

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/files/file_util.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -44,6 +46,7 @@ AtomicFileStream::AtomicFileStream(fs::path target)
       (existing.st_mode & S_IWUSR) == 0) {
     throw std::runtime_error(m_target.string() + ": " + reason(EACCES));
   }
+  removeLeftTemporaries(m_target);
   std::random_device device;
   std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
   // O_EXCL with O_CREAT never follows a link at the name, and fails when the name

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -24,15 +26,38 @@ bool folderExists(const fs::path& path) {
 }
 
 bool isReadOnly(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (ec) return false;
-  return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0 || S_ISLNK(entry.st_mode)) return false;
+  return (entry.st_mode & S_IWUSR) == 0;
 }
 
 void setReadOnly(const fs::path& path, bool readOnly) {
-  fs::permissions(path, fs::perms::owner_write,
-                  readOnly ? fs::perm_options::remove : fs::perm_options::add);
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    throw fs::filesystem_error("cannot read the attributes", path,
+                               std::error_code(errno, std::generic_category()));
+  }
+  if (S_ISLNK(entry.st_mode)) return;
+  const mode_t mode = readOnly ? (entry.st_mode & ~S_IWUSR) : (entry.st_mode | S_IWUSR);
+  const auto fail = [&path](int error) {
+    throw fs::filesystem_error("cannot change the attributes", path,
+                               std::error_code(error, std::generic_category()));
+  };
+  // Changes the entry itself: a link put in its place meanwhile is refused, not
+  // followed.
+  if (::fchmodat(AT_FDCWD, path.c_str(), mode & 07777, AT_SYMLINK_NOFOLLOW) == 0) return;
+  if (errno != EOPNOTSUPP) fail(errno);
+  // The system refused (a link, or no way to change an entry by name without
+  // following): through the entry opened without following.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) return;  // a link: nothing of its own to change
+    fail(errno);
+  }
+  const int result = ::fchmod(fd, mode & 07777);
+  const int error = errno;
+  ::close(fd);
+  if (result != 0) fail(error);
 }
 
 std::optional<std::string> readFileBytes(const fs::path& path) {
@@ -86,9 +111,60 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
+namespace {
+
+bool allDigits(std::string_view text, std::size_t least = 1) {
+  return text.size() >= least &&
+         text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process number in the name of one of `name`'s temporaries; 0 for any other name.
+long temporaryOwner(std::string_view name, std::string_view entry) {
+  if (entry.size() <= name.size() || entry.substr(0, name.size()) != name) return 0;
+  std::string_view rest = entry.substr(name.size());
+  std::string_view process;
+  if (rest.substr(0, 5) == ".tmp-") {
+    rest.remove_prefix(5);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !allDigits(rest.substr(dash + 1))) return 0;
+    process = rest.substr(0, dash);
+  } else if (rest.size() > 4 && rest.front() == '.' && rest.substr(rest.size() - 4) == ".tmp") {
+    rest = rest.substr(1, rest.size() - 5);
+    const std::size_t dot = rest.find('.');
+    const std::string_view salt = dot == std::string_view::npos ? "" : rest.substr(dot + 1);
+    if (salt.size() != 16 || salt.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+      return 0;
+    process = rest.substr(0, dot);
+  } else {
+    return 0;
+  }
+  if (!allDigits(process) || process.size() > 9) return 0;
+  return std::stol(std::string(process));
+}
+
+}  // namespace
+
+void removeLeftTemporaries(const fs::path& path) {
+  const std::string name = path.filename().string();
+  const fs::path folder = path.parent_path();
+  std::error_code error;
+  fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
+  if (error) return;
+  for (const fs::directory_entry& entry : entries) {
+    const long process = temporaryOwner(name, entry.path().filename().string());
+    if (process <= 0 || process == ::getpid()) continue;
+    // Only a process that is gone is known to have left its file for good.
+    if (::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH) continue;
+    struct stat file {};
+    if (::lstat(entry.path().c_str(), &file) != 0 || !S_ISREG(file.st_mode)) continue;
+    ::unlink(entry.path().c_str());
+  }
+}
+
 void writeFileAtomically(const fs::path& path, const std::string& bytes) {
   static std::atomic<unsigned> counter{0};
   const fs::path folder = path.parent_path();
+  removeLeftTemporaries(path);
   // A name of our own in the target's folder, made by us alone: never an existing
   // file and never through a link somebody left under the name.
   fs::path temporary;

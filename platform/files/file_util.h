@@ -12,7 +12,9 @@ bool fileExists(const std::filesystem::path& path);
 bool folderExists(const std::filesystem::path& path);
 
 // The read-only attribute is the owner's write permission bit: read-only when the
-// bit is clear.
+// bit is clear. Both look at the entry itself and never follow a link: a link has
+// no attribute of its own (it is never read-only, and setting it changes nothing;
+// the writers replace a link rather than write through it).
 bool isReadOnly(const std::filesystem::path& path);
 void setReadOnly(const std::filesystem::path& path, bool readOnly);
 
@@ -23,7 +25,13 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 // name in the same folder, created exclusively and never through a link, flushed
 // to disk, then renamed over the old one, and the folder is flushed after the
 // rename. Throws std::runtime_error, with the system's reason, when the file
-// cannot be written; the old file is then left as it was.
+// cannot be written; the old file is then left as it was. The temporaries of the
+// same file that writers killed mid-way left behind are removed first.
 void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+
+// Removes the temporary files of `path` (its name, then ".tmp-", the process number,
+// "-" and a count; or the streamed writer's ".", the process number, ".", sixteen
+// hexadecimal digits and ".tmp") whose process no longer runs.
+void removeLeftTemporaries(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -286,4 +286,61 @@ std::string FormatJulianDate(double julianDate, const TextLocale& locale) {
   return expand(locale.shortDatePattern, parts) + " " + expand(locale.timePattern, parts);
 }
 
+namespace {
+
+// The power of ten of the first significant digit of a decimal number that is
+// not zero (1 for 12.5, -3 for 0.0012e0), the exponent included; held within a
+// range far wider than any double's.
+std::int64_t decimalMagnitude(std::string_view mantissa, std::string_view exponent) {
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  std::int64_t magnitude = 0;
+  if (first != std::string_view::npos) {
+    magnitude = first < point ? static_cast<std::int64_t>(point - first) - 1
+                              : -static_cast<std::int64_t>(first - point);
+  }
+  std::int64_t power = 0;
+  bool negative = false;
+  std::size_t i = 0;
+  if (i < exponent.size() && (exponent[i] == '+' || exponent[i] == '-')) negative = exponent[i++] == '-';
+  for (; i < exponent.size(); ++i) power = std::min<std::int64_t>(power * 10 + (exponent[i] - '0'), 1'000'000);
+  return magnitude + (negative ? -power : power);
+}
+
+}  // namespace
+
+std::optional<double> parseDecimalNumber(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // Only digits, one point, and an exponent of digits after a mantissa with digits.
+  const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+  const std::string_view mantissa = text.substr(0, e);
+  const std::string_view exponent = e < text.size() ? text.substr(e + 1) : std::string_view();
+  const bool mantissaDigits = mantissa.find_first_of("0123456789") != std::string_view::npos;
+  const bool mantissaChars = mantissa.find_first_not_of("0123456789.") == std::string_view::npos &&
+                             std::count(mantissa.begin(), mantissa.end(), '.') <= 1;
+  std::string_view exponentDigits = exponent;
+  if (!exponentDigits.empty() && (exponentDigits.front() == '+' || exponentDigits.front() == '-'))
+    exponentDigits.remove_prefix(1);
+  const bool exponentOk =
+      e == text.size() || (!exponentDigits.empty() &&
+                           exponentDigits.find_first_not_of("0123456789") == std::string_view::npos);
+  if (!mantissaDigits || !mantissaChars || !exponentOk) return std::nullopt;
+
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone: tell a tiny value from a huge one by the
+    // power of ten of its first digit.
+    value = decimalMagnitude(mantissa, exponent) < 0 ? 0.0 : HUGE_VAL;
+  } else if (error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
 }  // namespace platform

@@ -48,6 +48,13 @@ std::string formatWithSignBlank(double value);
 char* appendNeutralNumber(char* out, double value, int significantDigits);
 std::string formatNeutralNumber(double value, int significantDigits);
 
+// A decimal number written with "." whatever the locale: an optional sign, digits
+// with an optional decimal point, and an optional exponent ("e" or "E", an
+// optional sign, digits); the whole text. Its value is the nearest double; a value
+// too small for a double is 0 and one too large an infinity, each with the sign.
+// Nothing when the text is not such a number.
+std::optional<double> parseDecimalNumber(std::string_view text);
+
 struct CalendarDate {
   int year = 0;
   int month = 0;

@@ -20,8 +20,10 @@ constexpr double kMostTicksOnGrid = 0.05;
 [[noreturn]] void throwOverflow() { throw std::overflow_error("Overflow"); }
 
 // The grid step just below x, or x's own step when `price` lies on it: within the
-// single-precision error of `price`, given as ticks by `ticksPerUnit`.
-double gridIndex(double x, double price, double ticksPerUnit) {
+// single-precision error of `price`, given as ticks by `ticksPerUnit`, or as the
+// single-precision value nearest to the step's grid point.
+double gridIndex(double x, double price, double ticksPerUnit, std::int32_t tickNumerator,
+                 std::int32_t tickDenominator) {
   if (!std::isfinite(x) || x < kInt32Min || x > kInt32Max) throwOverflow();
   const float single = static_cast<float>(std::fabs(price));
   const double halfUnit =
@@ -32,27 +34,50 @@ double gridIndex(double x, double price, double ticksPerUnit) {
   const double tolerance =
       std::min(halfUnit * std::fabs(ticksPerUnit) + std::fabs(x) * 0x1p-50, kMostTicksOnGrid);
   const double nearest = std::nearbyint(x);
-  return std::fabs(x - nearest) <= tolerance ? nearest : std::floor(x);
+  if (std::fabs(x - nearest) <= tolerance) return nearest;
+  // On fine grids a single-precision price can lie further from its grid point
+  // than the tolerance; it still is that grid point when no other single lies
+  // nearer to it.
+  if (static_cast<double>(static_cast<float>(price)) == price &&
+      static_cast<float>(nearest * tickNumerator / tickDenominator) == static_cast<float>(price)) {
+    return nearest;
+  }
+  return std::floor(x);
 }
 
 // A random draw as the program's single-precision random number.
 float singleDraw(platform::Services& random) { return static_cast<float>(random.random()); }
 
-constexpr std::array<double, 10> kDownMinuteShares = {0, 0.8, 0.1, 0.6, 0, 0.7, 0.2, 1, 0.4, 0};
-constexpr std::array<double, 10> kUpMinuteShares = {0, 0.2, 0.9, 0.4, 1, 0.3, 0.8, 0, 0.6, 0};
+// The share of the minute's range above the low at which each tick lies, in tenths.
+constexpr std::array<std::int64_t, 10> kDownMinuteTenths = {0, 8, 1, 6, 0, 7, 2, 10, 4, 0};
+constexpr std::array<std::int64_t, 10> kUpMinuteTenths = {0, 2, 9, 4, 10, 3, 8, 0, 6, 0};
 constexpr std::array<double, 10> kVolumeShares = {0.10, 0.15, 0.10, 0.05, 0.05,
                                                   0.10, 0.05, 0.15, 0.10, 0.15};
 
 }  // namespace
 
-double RoundToTick(double price, std::int32_t tickNumerator, std::int32_t tickDenominator) {
+std::int64_t TickGridIndex(double price, std::int32_t tickNumerator,
+                           std::int32_t tickDenominator) {
   return WithErrorLocation("9243", [&] {
     const double x = static_cast<double>(tickDenominator) * price / tickNumerator;
     const double ticksPerUnit = static_cast<double>(tickDenominator) / tickNumerator;
-    const double product = gridIndex(x, price, ticksPerUnit) * tickNumerator;
+    return static_cast<std::int64_t>(
+        gridIndex(x, price, ticksPerUnit, tickNumerator, tickDenominator));
+  });
+}
+
+double TickGridPrice(std::int64_t ticks, std::int32_t tickNumerator,
+                     std::int32_t tickDenominator) {
+  return WithErrorLocation("9243", [&] {
+    const double product = static_cast<double>(ticks) * tickNumerator;
     if (product < kInt32Min || product > kInt32Max) throwOverflow();
     return product / tickDenominator;
   });
+}
+
+double RoundToTick(double price, std::int32_t tickNumerator, std::int32_t tickDenominator) {
+  return TickGridPrice(TickGridIndex(price, tickNumerator, tickDenominator), tickNumerator,
+                       tickDenominator);
 }
 
 bool FitsTickGrid(double price, std::int32_t tickNumerator, std::int32_t tickDenominator) {
@@ -70,22 +95,30 @@ bool FitsTickGrid(double price, std::int32_t tickNumerator, std::int32_t tickDen
 MinuteTicks SynthesizeMinuteTicks(const MinuteRecord& minute, std::int32_t tickNumerator,
                                   std::int32_t tickDenominator) {
   return WithErrorLocation("925", [&] {
-    const double open = minute.Open;
-    const double high = minute.High;
-    const double low = minute.Low;
-    const double close = minute.Close;
-    const double range = high - low;
+    const auto index = [&](float price) {
+      return TickGridIndex(price, tickNumerator, tickDenominator);
+    };
+    const std::int64_t open = index(minute.Open);
+    const std::int64_t high = index(minute.High);
+    const std::int64_t low = index(minute.Low);
+    const std::int64_t close = index(minute.Close);
+    const std::int64_t range = high - low;
     const bool up = minute.Open < minute.Close;
-    const auto& shares = up ? kUpMinuteShares : kDownMinuteShares;
+    const auto& tenths = up ? kUpMinuteTenths : kDownMinuteTenths;
 
+    std::array<std::int64_t, kTicksPerMinute> steps{};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      // Floored towards minus infinity, also for a high below the low.
+      const std::int64_t share = tenths[i] * range;
+      steps[i] = low + share / 10 - (share % 10 < 0 ? 1 : 0);
+    }
+    steps[0] = open;
+    steps[4] = up ? high : low;
+    steps[7] = up ? low : high;
+    steps[9] = close;
     MinuteTicks ticks{};
-    for (std::size_t i = 0; i < ticks.size(); ++i) ticks[i].Price = range * shares[i] + low;
-    ticks[0].Price = open;
-    ticks[4].Price = up ? high : low;
-    ticks[7].Price = up ? low : high;
-    ticks[9].Price = close;
-    for (TickRow& tick : ticks)
-      tick.Price = RoundToTick(tick.Price, tickNumerator, tickDenominator);
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+      ticks[i].Price = TickGridPrice(steps[i], tickNumerator, tickDenominator);
 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
       ticks[i].Volume = std::nearbyint(minute.Volume * kVolumeShares[i]);

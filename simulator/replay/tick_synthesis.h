@@ -27,19 +27,29 @@ using MinuteTicks = std::array<TickRow, kTicksPerMinute>;
 
 // The price floored to the grid of multiples of tickNumerator / tickDenominator.
 // A price that lies on the grid comes back unchanged: prices are kept in single
-// precision, so a grid price read back can fall a hair below its grid point, and
-// a difference within half a unit in the last place of the single-precision price,
-// but never more than a twentieth of a tick, counts as none. A price whose grid
-// point (as a whole number of tickNumerator units) is beyond 32 bits is an
-// unexpected error.
+// precision, so a grid price read back can fall a hair below its grid point. A
+// single-precision price that is the nearest single to a grid point is that grid
+// point; any other price within half a unit in the last place of its
+// single-precision value, but never more than a twentieth of a tick, below or
+// above a grid point counts as on it. A price whose grid point (as a whole number
+// of tickNumerator units) is beyond 32 bits is an unexpected error.
 double RoundToTick(double price, std::int32_t tickNumerator, std::int32_t tickDenominator);
+// The grid point RoundToTick gives, as a whole number of ticks.
+std::int64_t TickGridIndex(double price, std::int32_t tickNumerator,
+                           std::int32_t tickDenominator);
+// The price of a whole number of ticks (nearest double to the grid point); an
+// unexpected error beyond the grid's 32-bit range.
+double TickGridPrice(std::int64_t ticks, std::int32_t tickNumerator,
+                     std::int32_t tickDenominator);
 // Whether `price` lies within the grid's 32-bit range, so that RoundToTick can
 // take it.
 bool FitsTickGrid(double price, std::int32_t tickNumerator, std::int32_t tickDenominator);
 
 // The ten ticks of one minute: a down or unchanged minute visits its low at tick 5
-// and its high at tick 8, an up minute its high at tick 5 and its low at tick 8;
-// prices are floored to the grid, volumes are shares of the minute's volume.
+// and its high at tick 8, an up minute its high at tick 5 and its low at tick 8.
+// The open, high, low and close are taken to the grid with RoundToTick; the ticks
+// between lie a share of the range above the low, floored to whole ticks. Volumes
+// are shares of the minute's volume.
 MinuteTicks SynthesizeMinuteTicks(const MinuteRecord& minute, std::int32_t tickNumerator,
                                   std::int32_t tickDenominator);
 

@@ -13,4 +13,18 @@ void ThrowBeyondRows(std::string_view rowsName, std::int32_t number, std::int32_
                           ")");
 }
 
+OrderSide OrderSideOf(std::string_view side) {
+  if (side == "Buy") return OrderSide::Buy;
+  if (side == "Sell") return OrderSide::Sell;
+  return OrderSide::None;
+}
+
+RestingOrderType RestingOrderTypeOf(std::string_view type) {
+  if (type == "Lmt") return RestingOrderType::Limit;
+  if (type == "Stop") return RestingOrderType::Stop;
+  if (type == "StopLmt") return RestingOrderType::StopLimit;
+  if (type == "MIT") return RestingOrderType::MarketIfTouched;
+  return RestingOrderType::None;
+}
+
 }  // namespace kesto

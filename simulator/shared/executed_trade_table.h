@@ -69,6 +69,15 @@ struct ExecutedTrade {
 // Rows 1 to 501, indexed by trade number.
 using ExecutedTradeTable = NumberedRowTable<ExecutedTrade, 501, kTradeRowsName>;
 
+// A resting order's side and type as the order engine tests them on every tick;
+// the rows keep the texts the lists and logs show beside them.
+enum class OrderSide : std::uint8_t { None, Buy, Sell };
+enum class RestingOrderType : std::uint8_t { None, Limit, Stop, StopLimit, MarketIfTouched };
+// The codes of the texts "Buy"/"Sell" and "Lmt"/"Stop"/"StopLmt"/"MIT"; None for
+// any other text.
+OrderSide OrderSideOf(std::string_view side);
+RestingOrderType RestingOrderTypeOf(std::string_view type);
+
 // One resting order. A row is live while `Contracts` is above 0; a filled,
 // cancelled or deleted order keeps only its `OrderNumber`.
 struct PendingOrder {
@@ -86,6 +95,9 @@ struct PendingOrder {
   // The first tick on which a fast forward may examine the order: the one the
   // live replay would have examined it on first.
   std::int32_t FirstExaminedTick = 0;
+  // The codes of `Side` and `OrderType`, set when the order is stored.
+  OrderSide SideCode = OrderSide::None;
+  RestingOrderType TypeCode = RestingOrderType::None;
 
   bool isLive() const { return Contracts > 0; }
 };

@@ -41,6 +41,10 @@ enum ExchangeCurrency : int {
   kCurrencyCount
 };
 // clang-format on
+// Their codes, in the same order.
+inline constexpr const char* kCurrencyCodes[kCurrencyCount] = {
+    "AUD", "BRL", "CAD", "CHF", "CZK", "DKK", "EUR", "GBP",
+    "HKD", "JPY", "NZD", "SEK", "SGD", "TWD", "USD", "ZAR"};
 
 // A 16-bit flag of the setup record when true.
 inline constexpr std::int16_t kSetupTrue = -1;

@@ -1,6 +1,5 @@
 #include "simulator/shell/daily_trade_log.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -46,16 +45,18 @@ double pointValueFactor(double pointValue) {
 // number beyond the table, before anything is written.
 std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& inputs) {
   std::string block;
-  double grossSum = 0.0;
-  double commissionSum = 0.0;
+  // The summary adds up the lines' amounts in whole cents.
+  std::int64_t commissionCents = 0;
+  std::int64_t netCents = 0;
   std::optional<double> lastFillTime;
   for (std::int32_t i = 1; i <= trades.OrderCounter; ++i) {
     const ExecutedTrade& trade = trades.executedTrades.row(i);
     if (!trade.isLive()) continue;
-    const double commission =
-        TradeCommission(trade.Contracts, inputs.CommissionPerContract, inputs.CommissionPerTrade);
+    const std::int64_t commission = TradeCommissionCents(
+        trade.Contracts, inputs.CommissionPerContract, inputs.CommissionPerTrade);
     const double signedPrice = trade.Direction * trade.FillPrice;
     const double gross = signedPrice * trade.Contracts * inputs.PointValue;
+    const double net = AmountToCents(gross - CentsToAmount(commission));
     block += joinFields({
         std::to_string(i),
         platform::formatGeneralDate(platform::JulianToDateParts(trade.FillTime)),
@@ -64,11 +65,11 @@ std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& in
         std::to_string(trade.Contracts),
         platform::formatGeneralNumber(signedPrice),
         platform::formatGeneralNumber(pointValueFactor(inputs.PointValue)),
-        platform::formatGeneralNumber(AmountToCents(-commission)),
-        platform::formatGeneralNumber(AmountToCents(gross - commission)),
+        platform::formatGeneralNumber(CentsToAmount(-commission)),
+        platform::formatGeneralNumber(net),
     });
-    grossSum += gross;
-    commissionSum += commission;
+    commissionCents += commission;
+    netCents += WholeCents(net);
     lastFillTime = trade.FillTime;
   }
 
@@ -77,7 +78,6 @@ std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& in
     const platform::DateParts parts = platform::JulianToDateParts(*lastFillTime);
     summaryDate = platform::formatShortDate({parts.m_year, parts.m_month, parts.m_day});
   }
-  // The summary's commission is that of the lines above, rounded once for the day.
   block += kLineEnd;
   block += joinFields({
       "",
@@ -87,8 +87,8 @@ std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& in
       Lexo_RTString(kTextSummaryLabel),
       "",
       "",
-      platform::formatGeneralNumber(-AmountToCents(commissionSum)),
-      platform::formatGeneralNumber(AmountToCents(grossSum - commissionSum)),
+      platform::formatGeneralNumber(CentsToAmount(-commissionCents)),
+      platform::formatGeneralNumber(CentsToAmount(netCents)),
   });
   block += kLineEnd;
   return block;
@@ -185,17 +185,13 @@ void ResetDailyTradeLog() {
   const fs::path folder = appServices().programFolder();
   const fs::path logPath = DailyTradeLogPath(folder);
   const fs::path templatePath = DailyTradeLogTemplatePath(folder);
-  if (platform::fileExists(logPath)) {
-    if (platform::isReadOnly(logPath)) platform::setReadOnly(logPath, false);
-    fs::remove(logPath);
+  // The new log replaces whatever has the log's name, a link included, and never
+  // writes through a link.
+  platform::writeFileAtomically(logPath, templateBytes(templatePath));
+  // The log takes the template's read-only attribute.
+  if (platform::fileExists(templatePath) && platform::isReadOnly(templatePath)) {
+    platform::setReadOnly(logPath, true);
   }
-  if (platform::fileExists(templatePath)) {
-    // The copy carries the template's attributes, a read-only one included.
-    fs::copy_file(templatePath, logPath, fs::copy_options::overwrite_existing);
-    return;
-  }
-  std::ofstream empty(logPath, std::ios::binary | std::ios::trunc);
-  if (!empty) throw std::runtime_error("Cannot create " + logPath.string());
 }
 
 std::optional<std::string> LoadDailyTradeLogView() {

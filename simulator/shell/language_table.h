@@ -18,6 +18,15 @@ inline constexpr const char* LogFileName = "LogFile";
 inline constexpr int kTextDataFileRefused = 1400;     // the market data file cannot be used
 inline constexpr int kTextSetupFileRebuilt = 1402;    // a damaged setup file was rebuilt
 inline constexpr int kTextTradeLogNotWritten = 1452;  // the daily trade log cannot be written
+inline constexpr int kTextSetupValuesReset = 1456;    // settings that were not numbers were reset
+// The names of the setup's money settings that no dialog shows, and of an exchange
+// rate (followed by its currency's code).
+inline constexpr int kTextBrokerFeePercent = 1458;
+inline constexpr int kTextBrokerFeeAmount = 1460;
+inline constexpr int kTextBrokerDiscount = 1462;
+inline constexpr int kTextCashFeePercent = 1464;
+inline constexpr int kTextFuturesFeePercent = 1466;
+inline constexpr int kTextExchangeRateOf = 1468;
 
 // Texts several windows show: the buttons of a dialog, and the parts of the
 // unexpected-error report.

@@ -16,6 +16,7 @@
 #include "platform/text/grid_number_text.h"
 #include "platform/text/locale_text.h"
 #include "simulator/replay/frm_control_panel.h"
+#include "simulator/replay/tick_synthesis.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shell/error_report.h"
 #include "simulator/shell/language_table.h"
@@ -200,33 +201,41 @@ void SynthesizeExportTicks(float open, float high, float low, float close, std::
     throw ExportFailure("the instrument has no price grid");
   }
   ticks.Count = tickCount;
-  const double lowPrice = low;
-  const double range = static_cast<double>(high) - lowPrice;
+  // The grid holds prices whose step count fits 32 bits; a price beyond that (or
+  // none at all) cannot be exported.
+  const double steps = static_cast<double>(instrument.TickDenominator) / instrument.TickNumerator;
+  const auto index = [&](float price) {
+    if (!(std::fabs(price * steps) < 2147483647.0)) {
+      throw ExportFailure("a price lies outside the instrument's price grid");
+    }
+    return TickGridIndex(price, instrument.TickNumerator, instrument.TickDenominator);
+  };
+  const std::int64_t openTicks = index(open);
+  const std::int64_t highTicks = index(high);
+  const std::int64_t lowTicks = index(low);
+  const std::int64_t closeTicks = index(close);
+  // The ticks between lie the path's tenths of the range above the low, floored to
+  // whole ticks.
+  const std::int64_t rangeTicks = highTicks - lowTicks;
   const auto& fraction = pricePath().fraction;
+  const auto price = [&](std::int64_t ticks) {
+    return TickGridPrice(ticks, instrument.TickNumerator, instrument.TickDenominator);
+  };
   for (std::int32_t k = 0; k < tickCount; ++k) {
-    ticks.Rows[static_cast<std::size_t>(k)].Price =
-        static_cast<double>(fraction[static_cast<std::size_t>(k)]) * range + lowPrice;
+    const std::int64_t tenths = std::lround(fraction[static_cast<std::size_t>(k)] * 10.0f);
+    const std::int64_t share = tenths * rangeTicks;
+    // Floored towards minus infinity, also for a high below the low.
+    const std::int64_t above = share / 10 - (share % 10 < 0 ? 1 : 0);
+    ticks.Rows[static_cast<std::size_t>(k)].Price = price(lowTicks + above);
   }
   const ExportLowHighRows rows = ExportPriceRows(tickCount);
   const auto row = [&](std::int32_t number) -> double& {
     return ticks.Rows[static_cast<std::size_t>(number - 1)].Price;
   };
-  row(1) = open;
-  row(tickCount) = close;
-  row(rows.low) = low;
-  row(rows.high) = high;
-
-  // The grid holds prices whose step count fits 32 bits; a price beyond that (or
-  // none at all) cannot be exported.
-  const double steps = static_cast<double>(instrument.TickDenominator) / instrument.TickNumerator;
-  for (std::int32_t k = 0; k < tickCount; ++k) {
-    double& price = ticks.Rows[static_cast<std::size_t>(k)].Price;
-    const double onGrid = price * steps;
-    if (!(std::fabs(onGrid) < 2147483647.0)) {
-      throw ExportFailure("a price lies outside the instrument's price grid");
-    }
-    price = RoundToTick(price, instrument.TickNumerator, instrument.TickDenominator);
-  }
+  row(1) = price(openTicks);
+  row(tickCount) = price(closeTicks);
+  row(rows.low) = price(lowTicks);
+  row(rows.high) = price(highTicks);
 
   const double average = RoundHalfEven(static_cast<double>(volume) / tickCount);
   for (std::int32_t k = 0; k < tickCount; ++k) {

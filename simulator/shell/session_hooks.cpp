@@ -95,7 +95,7 @@ void showHelp(const std::filesystem::path& helpFile, int topic) {
 
 }  // namespace
 
-ShellHooks StandInShellHooks() {
+ShellHooks ProgramShellHooks() {
   ShellHooks hooks;
   hooks.ResetSession = resetSession;
   hooks.InitControlPanelDates = initControlPanelDates;
@@ -113,7 +113,7 @@ ShellHooks StandInShellHooks() {
 }
 
 ShellHooks& shellHooks() {
-  static ShellHooks hooks = StandInShellHooks();
+  static ShellHooks hooks = ProgramShellHooks();
   return hooks;
 }
 

@@ -1,7 +1,7 @@
 // The procedures of other parts of the program that the shell calls at a data
-// open and from its menus, reached through one table of hooks. Until those parts
-// exist the table holds the stand-ins below: they keep the program usable and
-// show where the real procedures plug in.
+// open and from its menus, reached through one table of hooks, so that tests can
+// put fakes in their place. The table starts with the program's own procedures
+// (`ProgramShellHooks`).
 #pragma once
 
 #include <filesystem>
@@ -36,10 +36,12 @@ struct ShellHooks {
   std::function<void(const std::filesystem::path& helpFile, int topic)> ShowHelp;
 };
 
-// The program's hooks: the session reset, Trading Setup, the account displays, the control
-// panel's dates, the order ticket, the Delete Order dialog and Help (through the hidden helper
-// window's chart control) are the real ones.
+// The hooks in use.
 ShellHooks& shellHooks();
-ShellHooks StandInShellHooks();
+// The program's own procedures: the session reset, the control panel's dates, Trading Setup,
+// the account displays, the order ticket, the Delete Order dialog, the export, the download
+// box, the FAQ, About, the chart settings dialogs and Help (through the hidden helper window's
+// chart control).
+ShellHooks ProgramShellHooks();
 
 }  // namespace kesto

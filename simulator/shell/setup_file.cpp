@@ -244,27 +244,37 @@ bool oversized(const fs::path& path) {
   return !error && size > kMaxSetupFileBytes;
 }
 
-// The money amounts, rates and balance of the record (the exchange rates apart).
-constexpr double SetupRecord::*kMoneyFields[] = {
-    &SetupRecord::BrFeePercent,          &SetupRecord::BrFeeAmount,
-    &SetupRecord::BrBrokerDiscount,      &SetupRecord::BrCashFeePercent,
-    &SetupRecord::BrFuturesFeePercent,   &SetupRecord::CommissionPerTrade,
-    &SetupRecord::CommissionPerContract, &SetupRecord::StartingBalance};
+// The money amounts, rates and balance of the record (the exchange rates apart),
+// with the texts that name them: the Trading Setup dialog's where it shows them.
+struct MoneyField {
+  double SetupRecord::*field;
+  int name;
+};
+constexpr MoneyField kMoneyFields[] = {
+    {&SetupRecord::BrFeePercent, kTextBrokerFeePercent},
+    {&SetupRecord::BrFeeAmount, kTextBrokerFeeAmount},
+    {&SetupRecord::BrBrokerDiscount, kTextBrokerDiscount},
+    {&SetupRecord::BrCashFeePercent, kTextCashFeePercent},
+    {&SetupRecord::BrFuturesFeePercent, kTextFuturesFeePercent},
+    {&SetupRecord::CommissionPerTrade, 910},
+    {&SetupRecord::CommissionPerContract, 908},
+    {&SetupRecord::StartingBalance, 912}};
 
 // Puts the default in place of every money field that is not a finite number;
-// true when there was one.
-bool restoreUnusableMoney(SetupRecord& setup, const SetupRecord& defaults) {
-  bool restored = false;
-  for (const auto field : kMoneyFields) {
-    if (!std::isfinite(setup.*field)) {
-      setup.*field = defaults.*field;
-      restored = true;
+// the names of those fields, one a line.
+std::string restoreUnusableMoney(SetupRecord& setup, const SetupRecord& defaults) {
+  std::string restored;
+  const auto tell = [&restored](const std::string& name) { restored += "\n" + name; };
+  for (const MoneyField& money : kMoneyFields) {
+    if (!std::isfinite(setup.*money.field)) {
+      setup.*money.field = defaults.*money.field;
+      tell(Lexo_RTString(money.name));
     }
   }
   for (std::size_t i = 0; i < setup.ExchangeRates.size(); ++i) {
     if (!std::isfinite(setup.ExchangeRates[i])) {
       setup.ExchangeRates[i] = defaults.ExchangeRates[i];
-      restored = true;
+      tell(Lexo_RTString(kTextExchangeRateOf) + " " + kCurrencyCodes[i]);
     }
   }
   return restored;
@@ -327,13 +337,13 @@ void ReadSetupFile(SetupRecord& setup, const std::string& dataFolder) {
         SetupRecord decoded = decodeSetupRecord(*bytes);
         SetupRecord defaults = decoded;
         SetDefaultSetup(defaults, dataFolder);
-        const bool restored = restoreUnusableMoney(decoded, defaults);
+        const std::string restored = restoreUnusableMoney(decoded, defaults);
         setup = std::move(decoded);
-        if (restored) {
+        if (!restored.empty()) {
           // Mended in the file too, so the message is not shown again.
           writeRecordOverFile(path, setup);
-          appServices().messageBox(Lexo_RTString(kTextSetupFileRebuilt), platform::kMbInformation,
-                                   "");
+          appServices().messageBox(Lexo_RTString(kTextSetupValuesReset) + restored,
+                                   platform::kMbInformation, "");
         }
         return;
       } catch (const DamagedSetupFile&) {

@@ -20,6 +20,8 @@ AccountFigures ValueAccount(const TradeBook& book, const SessionState& session,
                             const InstrumentSpec& instrument, const SetupRecord& setup) {
   AccountFigures figures;
   double fillSum = 0.0;
+  // Each trade's commission is charged in whole cents; the day's sum is kept in cents.
+  std::int64_t commissionCents = 0;
   const std::int32_t last = std::min(book.OrderCounter, ExecutedTradeTable::kLastRow);
   for (std::int32_t n = 1; n <= last; ++n) {
     const ExecutedTrade& trade = book.executedTrades.row(n);
@@ -29,9 +31,10 @@ AccountFigures ValueAccount(const TradeBook& book, const SessionState& session,
     figures.NetPosition += trade.Contracts * trade.Direction;
     figures.ProfitLoss += cashFlow;
     fillSum += cashFlow;
-    figures.CommissionTotal +=
-        TradeCommission(trade.Contracts, setup.CommissionPerContract, setup.CommissionPerTrade);
+    commissionCents += TradeCommissionCents(trade.Contracts, setup.CommissionPerContract,
+                                            setup.CommissionPerTrade);
   }
+  figures.CommissionTotal = CentsToAmount(commissionCents);
   const double valuationPrice = figures.NetPosition > 0 ? session.CurrentAsk : session.CurrentBid;
   figures.ProfitLoss = figures.ProfitLoss - figures.CommissionTotal -
                        figures.NetPosition * valuationPrice * instrument.PointValue;

@@ -55,10 +55,6 @@ constexpr int kDefaultStartMinute = 30;
 constexpr int kDefaultEndHour = 16;
 constexpr int kDefaultEndMinute = 1;
 
-constexpr const char* kCurrencyCodes[kCurrencyCount] = {"AUD", "BRL", "CAD", "CHF", "CZK", "DKK",
-                                                        "EUR", "GBP", "HKD", "JPY", "NZD", "SEK",
-                                                        "SGD", "TWD", "USD", "ZAR"};
-
 void tellText(int text) { appServices().messageBox(Lexo_RTString(text), platform::kMbOkOnly, ""); }
 
 // The balance is read back without a decimal comma, so it is shown with a point.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "simulator/shared/app_services.h"
 
@@ -58,6 +59,21 @@ double SmallerOfTwo(double a, double b) { return a < b ? a : b; }
 double TradeCommission(std::int32_t contracts, double commissionPerContract,
                        double commissionPerTrade) {
   return contracts * commissionPerContract + commissionPerTrade;
+}
+
+std::int64_t WholeCents(double amount) {
+  const double cents = std::nearbyint(amount * 100.0);
+  // 2^62 cents leaves room to add up many amounts without overflowing.
+  if (!(std::fabs(cents) < 0x1p62)) throw std::overflow_error("Overflow");
+  return static_cast<std::int64_t>(cents);
+}
+
+double CentsToAmount(std::int64_t cents) { return static_cast<double>(cents) / 100.0 + 0.0; }
+
+std::int64_t TradeCommissionCents(std::int32_t contracts, double commissionPerContract,
+                                  double commissionPerTrade) {
+  return -WholeCents(
+      AmountToCents(-TradeCommission(contracts, commissionPerContract, commissionPerTrade)));
 }
 
 double RoundUpToCents(double x) { return ceilToStep(x, 100.0); }

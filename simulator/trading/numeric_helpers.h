@@ -24,6 +24,16 @@ double SmallerOfTwo(double a, double b);
 double TradeCommission(std::int32_t contracts, double commissionPerContract,
                        double commissionPerTrade);
 
+// A money amount already rounded to cents, as a whole number of cents, so that
+// sums of such amounts are exact; an amount beyond the range of whole cents
+// throws std::overflow_error.
+std::int64_t WholeCents(double amount);
+// A whole number of cents as an amount (the double nearest to it).
+double CentsToAmount(std::int64_t cents);
+// The commission of one trade in whole cents, as its daily log line shows it.
+std::int64_t TradeCommissionCents(std::int32_t contracts, double commissionPerContract,
+                                  double commissionPerTrade);
+
 // x rounded up to whole cents, towards positive infinity.
 double RoundUpToCents(double x);
 // A money amount as shown and logged: rounded up to whole cents.

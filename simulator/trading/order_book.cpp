@@ -40,10 +40,13 @@ void StorePendingOrder(TradeBook& book, const PendingOrder& order, const std::st
       throw std::out_of_range("Order number " + std::to_string(order.OrderNumber) +
                               " is beyond the session's 200 order numbers");
     }
-    book.pendingOrders.row(order.OrderNumber) = order;
+    PendingOrder& row = book.pendingOrders.row(order.OrderNumber);
+    row = order;
+    row.SideCode = OrderSideOf(order.Side);
+    row.TypeCode = RestingOrderTypeOf(order.OrderType);
     OrderJournalEntry& journal = book.orderJournal.row(order.OrderNumber);
     journal = OrderJournalEntry{};
-    journal.Placed = order;
+    journal.Placed = row;
     journal.Placed.Triggered = false;
   });
   RenderPendingList(book, symbol);
@@ -76,9 +79,10 @@ std::string PendingListText(const TradeBook& book, const std::string& symbol) {
   for (std::int32_t n = 1; n <= last; ++n) {
     const PendingOrder& order = book.pendingOrders.row(n);
     if (!order.isLive()) continue;
-    const bool limitType = order.OrderType == "Lmt" || order.OrderType == "MIT";
-    const bool stopType = order.OrderType == "Stop";
-    const bool stopLimitType = order.OrderType == "StopLmt";
+    const bool limitType = order.TypeCode == RestingOrderType::Limit ||
+                           order.TypeCode == RestingOrderType::MarketIfTouched;
+    const bool stopType = order.TypeCode == RestingOrderType::Stop;
+    const bool stopLimitType = order.TypeCode == RestingOrderType::StopLimit;
     if (!limitType && !stopType && !stopLimitType) continue;
     text += kEntryStart;
     text += std::to_string(order.OrderNumber);

@@ -77,8 +77,8 @@ void OrderEngine::TriggerStopOrders() {
     for (std::int32_t n = 1; n <= last; ++n) {
       PendingOrder& order = book.pendingOrders.row(n);
       if (!order.isLive() || !takesPart(order) || order.Triggered) continue;
-      if ((order.Side == "Buy" && session.CurrentAsk >= order.StopPrice) ||
-          (order.Side == "Sell" && session.CurrentBid <= order.StopPrice)) {
+      if ((order.SideCode == OrderSide::Buy && session.CurrentAsk >= order.StopPrice) ||
+          (order.SideCode == OrderSide::Sell && session.CurrentBid <= order.StopPrice)) {
         order.Triggered = true;
         book.orderJournal.row(n).TriggeredAtTick = session.TickCounter;
       }
@@ -94,8 +94,9 @@ void OrderEngine::MatchTriggeredOrders() {
     for (std::int32_t n = 1; n <= last; ++n) {
       const PendingOrder& order = book.pendingOrders.row(n);
       if (!order.isLive() || !order.Triggered || !takesPart(order)) continue;
-      const bool matches = (order.Side == "Buy" && session.CurrentAsk <= order.LimitPrice) ||
-                           (order.Side == "Sell" && session.CurrentBid >= order.LimitPrice);
+      const bool matches =
+          (order.SideCode == OrderSide::Buy && session.CurrentAsk <= order.LimitPrice) ||
+          (order.SideCode == OrderSide::Sell && session.CurrentBid >= order.LimitPrice);
       if (!matches) continue;
       const std::int32_t number = order.OrderNumber;
       book.PendingFills.push_back({order.Contracts, order.Side, number});

@@ -1,9 +1,10 @@
 #include "simulator/trading/typed_number.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "platform/text/locale_text.h"
 
 namespace kesto {
 
@@ -78,20 +79,11 @@ private:
 double LeadingNumber(std::string_view text) {
   const std::string number = NumberScanner(text).scan();
   if (number.empty()) return 0.0;
-  // from_chars reads "." whatever the user's locale; it takes no leading "+".
-  const char* first = number.data();
-  const char* last = first + number.size();
-  const bool negative = *first == '-';
-  if (*first == '+' || negative) ++first;
-  double value = 0.0;
-  const std::from_chars_result result = std::from_chars(first, last, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too large for a double: the largest one; too small (a negative exponent): 0.
-    const std::size_t e = number.find('e');
-    const bool tiny = e != std::string::npos && e + 1 < number.size() && number[e + 1] == '-';
-    value = tiny ? 0.0 : std::numeric_limits<double>::max();
-  }
-  return (negative ? -value : value) + 0.0;
+  // The scanner keeps only what makes a number: the text is one.
+  double value = platform::parseDecimalNumber(number).value_or(0.0);
+  // Too large for a double: the largest one, with its sign.
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
+  return value + 0.0;
 }
 
 std::string WithCommasAsPoints(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <string>
 
 namespace platform::automation {
 namespace {
@@ -29,6 +30,9 @@ std::string caseName(const ::testing::TestParamInfo<CoercionCase>& info) {
 }
 
 class VariantCoercion : public ::testing::TestWithParam<CoercionCase> {};
+
+// "0." followed by 330 zeros and "1": far below the smallest double.
+const std::string kTinyDecimal = "0." + std::string(330, '0') + "1";
 
 TEST_P(VariantCoercion, ConvertsToTheDeclaredType) {
   const CoercionCase& c = GetParam();
@@ -87,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         CoercionCase{"infinity spelled", Variant("inf"), ValueType::Double, kTypeMismatch, {}},
         CoercionCase{"trailing junk", Variant("12abc"), ValueType::Long, kTypeMismatch, {}},
         CoercionCase{"text too large", Variant("99999999999"), ValueType::Long, kOverflow, {}},
+        // Beyond a double: a tiny decimal is 0, a huge one overflows.
+        CoercionCase{"tiny decimal", Variant(kTinyDecimal), ValueType::Double, kOk, Variant(0.0)},
+        CoercionCase{"huge exponent", Variant("1e400"), ValueType::Long, kOverflow, {}},
         // Empty becomes the type's zero.
         CoercionCase{"empty to long", Variant(), ValueType::Long, kOk, Variant(0)},
         CoercionCase{"empty to text", Variant(), ValueType::String, kOk, Variant("")},

@@ -86,6 +86,23 @@ TEST_F(ChartTemplateFilesTest, LoadReadsAnExistingTemplateAndMakesItWritable) {
   EXPECT_FALSE(platform::isReadOnly(general));
 }
 
+// A template that is a link to a read-only file elsewhere: loading and deleting it
+// never change that file's attribute.
+TEST_F(ChartTemplateFilesTest, ALinkedTemplateLeavesTheFileItNamesAsItWas) {
+  fs::create_directory(folder() / "outside");
+  const fs::path target = write("outside/theirs.tpl");
+  platform::setReadOnly(target, true);
+  const fs::path general = folder() / "ES_chart1_Info.tpl";
+  fs::create_symlink(target, general);
+
+  LoadChartTemplate(m_chart, general);
+  EXPECT_TRUE(platform::isReadOnly(target));
+  DeleteChartTemplate(general);
+  EXPECT_TRUE(platform::isReadOnly(target));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(general)));
+  EXPECT_TRUE(fs::exists(target));
+}
+
 TEST_F(ChartTemplateFilesTest, AMissingTemplateIsNoError) {
   LoadChartTemplate(m_chart, folder() / "ES_chart2_Info.tpl");
   LoadChartObjectTemplate(m_chart, folder() / "ES_chart2_Info.otp");

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/scripted_app.h"
 
@@ -67,6 +72,58 @@ TEST_F(FileUtilTest, ReadOnlyIsTheOwnerWriteBit) {
             std::filesystem::perms::none);
   setReadOnly(file, false);
   EXPECT_FALSE(isReadOnly(file));
+}
+
+// A link's own entry has no read-only attribute: setting or clearing it never
+// changes the file the link points to.
+TEST_F(FileUtilTest, ReadOnlyNeverFollowsALink) {
+  namespace fs = std::filesystem;
+  const auto outside = m_folder / "outside.txt";
+  writeFileAtomically(outside, "theirs");
+  setReadOnly(outside, true);
+  const auto link = m_folder / "setupfile.bin";
+  fs::create_symlink(outside, link);
+  EXPECT_FALSE(isReadOnly(link));
+  setReadOnly(link, false);
+  setReadOnly(link, true);
+  EXPECT_TRUE(isReadOnly(outside));
+  setReadOnly(outside, false);
+  setReadOnly(link, true);
+  EXPECT_FALSE(isReadOnly(outside));
+  EXPECT_TRUE(fs::is_symlink(link));
+  // A dangling link is no error either.
+  fs::remove(outside);
+  EXPECT_NO_THROW(setReadOnly(link, false));
+  EXPECT_FALSE(fs::exists(outside));
+}
+
+// The temporaries a killed writer left of the same file go at its next write;
+// those of a running process, of another file and what merely looks alike stay.
+TEST_F(FileUtilTest, AWriteRemovesTheTemporariesOfWritersThatAreGone) {
+  namespace fs = std::filesystem;
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone);
+  const std::string alive = std::to_string(getppid());
+  const std::vector<std::string> left = {"setupfile.bin.tmp-" + dead + "-0",
+                                         "setupfile.bin.tmp-" + dead + "-17",
+                                         "setupfile.bin." + dead + ".00112233445566ff.tmp"};
+  const std::vector<std::string> kept = {"setupfile.bin.tmp-" + alive + "-0",
+                                         "setupfile.bin." + alive + ".00112233445566ff.tmp",
+                                         "other.bin.tmp-" + dead + "-0",
+                                         "setupfile.bin.tmp-" + dead + "-x",
+                                         "setupfile.bin.tmp-" + dead,
+                                         "setupfile.bin.tmp-write"};
+  for (const auto& name : left) writeFileAtomically(m_folder / name, "half");
+  for (const auto& name : kept) writeFileAtomically(m_folder / name, "other");
+
+  writeFileAtomically(m_folder / "setupfile.bin", "whole");
+
+  for (const auto& name : left) EXPECT_FALSE(fs::exists(m_folder / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(m_folder / name)) << name;
+  EXPECT_EQ(readFileBytes(m_folder / "setupfile.bin"), "whole");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iomanip>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -139,6 +140,40 @@ TEST(LocaleText, NeutralNumbersAreTheGeneralFormOfTheirDigits) {
       ASSERT_EQ(formatNeutralNumber(value, digits), reference(value, digits))
           << std::setprecision(17) << value << " with " << digits << " digits";
     }
+  }
+}
+
+TEST(LocaleText, DecimalNumbersBeyondADoubleAreZeroOrInfinite) {
+  const std::string tiny = "0." + std::string(330, '0') + "1";
+  const struct {
+    std::string text;
+    std::optional<double> value;
+  } cases[] = {
+      {"12.5", 12.5},
+      {"-.5e1", -5},
+      {"+3.", 3},
+      {tiny, 0.0},
+      {"-" + tiny, -0.0},
+      {tiny + "e300", 1e-31},
+      {"1e-400", 0.0},
+      {std::string(330, '0') + "1e-330", 0.0},
+      {"1" + std::string(330, '0'), HUGE_VAL},
+      {"0.001e312", HUGE_VAL},
+      {"-1e99999999999999999999", -HUGE_VAL},
+      {"1,5", std::nullopt},
+      {".", std::nullopt},
+      {"1e", std::nullopt},
+      {"e5", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"inf", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<double> value = parseDecimalNumber(c.text);
+    ASSERT_EQ(value.has_value(), c.value.has_value()) << c.text.substr(0, 40);
+    if (!value) continue;
+    EXPECT_EQ(*value, *c.value) << c.text.substr(0, 40);
+    EXPECT_EQ(std::signbit(*value), std::signbit(*c.value)) << c.text.substr(0, 40);
   }
 }
 

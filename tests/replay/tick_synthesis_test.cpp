@@ -81,71 +81,90 @@ TEST(FitsTickGrid, TellsWhichPricesRoundToTickTakes) {
   }
 }
 
-// The grid point RoundToTick must give, worked out exactly: the price is the
-// rational m / 2^shift, so price x den / num is a fraction of 128-bit integers.
-// The exact floor, or the grid point above when the price lies within half a unit
-// in the last place of its single-precision value and within a twentieth of a tick
-// below it.
-double exactGridPrice(double price, std::int32_t num, std::int32_t den) {
-  int exponent = 0;
-  const double fraction = std::frexp(price, &exponent);
-  const auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;
-  const __int128 numerator = static_cast<__int128>(mantissa) * den;
-  const __int128 denominator = static_cast<__int128>(num) << shift;
-  const auto below = static_cast<std::int64_t>(numerator / denominator);
-  const __int128 rest = numerator % denominator;
-  std::int64_t index = below;
-  if (rest != 0) {
-    const double ticksBelowNext =
-        static_cast<double>(denominator - rest) / static_cast<double>(denominator);
-    const float single = static_cast<float>(price);
-    const double halfUnit =
-        (std::nextafter(single, std::numeric_limits<float>::infinity()) - single) / 2.0;
-    const double halfUnitTicks = halfUnit * den / num;
-    if (ticksBelowNext <= std::min(halfUnitTicks, 0.05)) index = below + 1;
-  }
-  return static_cast<double>(index * num) / den;
+// Markets whose single-precision prices lie far apart on their grid: the nearest
+// single to a grid point can miss it by more than a twentieth of a tick.
+struct GridMarket {
+  const char* symbol;
+  std::int32_t num;
+  std::int32_t den;
+  std::int64_t centreTicks;  // the price the minutes lie around, in ticks
+};
+const GridMarket kGridMarkets[] = {
+    {"ZN", 125, 1000000, 1040000},   // 130
+    {"ZF", 125, 10000000, 9720000},  // 121.5
+    {"ZT", 125, 10000000, 8780000},  // 109.75
+    {"CL", 1, 100, 12780},           // 127.80
+    {"ZB", 1, 32, 4098},             // 128.0625
+    {"EURUSD", 1, 10000, 10000},     // 1.0000
+};
+
+// The grid point of a whole number of ticks, and its single-precision price as a
+// data file holds it.
+double gridPoint(std::int64_t ticks, const GridMarket& m) {
+  return static_cast<double>(ticks * m.num) / m.den;
+}
+float singlePrice(std::int64_t ticks, const GridMarket& m) {
+  return static_cast<float>(gridPoint(ticks, m));
 }
 
-// Treasury notes trade on grids far finer than the single-precision prices around
-// 100: a synthesised price a tenth of a tick off the grid must still be floored.
-TEST_F(RoundToTickTest, TreasuryMinutesMatchExactArithmetic) {
-  struct Market {
-    const char* symbol;
-    std::int32_t num;
-    std::int32_t den;
-    double price;
-  };
-  const Market markets[] = {
-      {"ZN", 125, 1000000, 130.0}, {"ZF", 125, 10000000, 121.5}, {"ZT", 125, 10000000, 109.75}};
+TEST_F(RoundToTickTest, TheNearestSingleToAGridPointIsThatGridPoint) {
+  EXPECT_EQ(RoundToTick(static_cast<float>(130.001625), 125, 1000000), 130.001625);
+  for (const GridMarket& m : kGridMarkets) {
+    SCOPED_TRACE(m.symbol);
+    int mismatches = 0;
+    for (std::int64_t t = m.centreTicks - 3000; t <= m.centreTicks + 3000; ++t) {
+      if (RoundToTick(singlePrice(t, m), m.num, m.den) != gridPoint(t, m)) ++mismatches;
+      // A tenth of a tick above a grid point is floored to it.
+      const double above = (static_cast<double>(t) + 0.1) * m.num / m.den;
+      if (RoundToTick(above, m.num, m.den) != gridPoint(t, m)) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
+// Every tick of a minute worked out in whole ticks: the open, high, low and close
+// are the minute's grid points, and the ticks between lie the share of the range
+// above the low (tenths, floored to whole ticks).
+TEST(SynthesizeMinuteTicks, PricesAreWholeTicksOfTheMinutesGridPoints) {
+  constexpr std::int64_t kDownTenths[] = {0, 8, 1, 6, 0, 7, 2, 10, 4, 0};
+  constexpr std::int64_t kUpTenths[] = {0, 2, 9, 4, 10, 3, 8, 0, 6, 0};
   std::uint32_t seed = 12345;
   const auto draw = [&seed](std::uint32_t below) {
     seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % below;
+    return static_cast<std::int64_t>((seed >> 8) % below);
   };
-  for (const Market& m : markets) {
+  for (const GridMarket& m : kGridMarkets) {
     SCOPED_TRACE(m.symbol);
-    const double tick = static_cast<double>(m.num) / m.den;
     int mismatches = 0;
-    for (int i = 0; i < 2000; ++i) {
-      const double low = m.price + (static_cast<double>(draw(4000)) - 2000.0) * tick;
-      const double high = low + (1 + draw(40)) * tick;
-      // The prices of a minute's ticks: its single-precision high and low and
-      // the tenths of its range between them, as the synthesis makes them.
-      const double fLow = static_cast<float>(low);
-      const double fHigh = static_cast<float>(high);
-      for (int tenth = 0; tenth <= 10; ++tenth) {
-        const double price = (fHigh - fLow) * (tenth / 10.0) + fLow;
-        if (RoundToTick(price, m.num, m.den) != exactGridPrice(price, m.num, m.den)) {
-          ++mismatches;
-        }
+    for (int i = 0; i < 400; ++i) {
+      const std::int64_t low = m.centreTicks + draw(4000) - 2000;
+      const std::int64_t high = low + 1 + draw(40);
+      const std::int64_t open = low + draw(static_cast<std::uint32_t>(high - low + 1));
+      const std::int64_t close = low + draw(static_cast<std::uint32_t>(high - low + 1));
+      const MinuteTicks ticks = SynthesizeMinuteTicks(
+          minute(singlePrice(open, m), singlePrice(high, m), singlePrice(low, m),
+                 singlePrice(close, m), 0),
+          m.num, m.den);
+      const bool up = open < close;
+      for (std::size_t n = 0; n < ticks.size(); ++n) {
+        std::int64_t expected = low + (up ? kUpTenths[n] : kDownTenths[n]) * (high - low) / 10;
+        if (n == 0) expected = open;
+        if (n == 4) expected = up ? high : low;
+        if (n == 7) expected = up ? low : high;
+        if (n == 9) expected = close;
+        if (ticks[n].Price != gridPoint(expected, m)) ++mismatches;
       }
     }
     EXPECT_EQ(mismatches, 0);
   }
-  // The mid-minute price of the fault report: a tenth of a tick above 129.99925.
-  EXPECT_EQ(RoundToTick(129.9993625, 125, 1000000), 129.99925);
+}
+
+TEST(SynthesizeMinuteTicks, AMinuteAcrossAPowerOfTwoKeepsWholeTicks) {
+  // CL: open = high = 128.01, low = close = 127.86, 15 ticks of range.
+  const MinuteTicks ticks = SynthesizeMinuteTicks(minute(128.01f, 128.01f, 127.86f, 127.86f, 0),
+                                                  1, 100);
+  EXPECT_EQ(prices(ticks), (std::vector<double>{128.01, 127.98, 127.87, 127.95, 127.86, 127.96,
+                                                127.89, 128.01, 127.92, 127.86}));
 }
 
 TEST_F(RoundToTickTest, APriceNearTheTopOfTheGridRangeIsFloored) {

@@ -79,8 +79,8 @@ protected:
 };
 
 // A day's trades: a buy of two, a sell, a deleted fill (no line, a gap in the
-// numbers) and a closing sell. Each line's commission is rounded on its own; the
-// summary rounds the day's sum of the unrounded commissions once.
+// numbers) and a closing sell. Each line's commission is rounded to cents on its
+// own; the summary adds up the lines' cents.
 const char* const kDayLines =
     "1\t3/15/2010 9:31:00 AM\tES\tBuy\t2\t-1234.5\t50\t-2.34\t-123452.34\r\n"
     "2\t3/15/2010 10:05:00 AM\tES\tSell\t1\t1240.25\t50\t-2.34\t62010.16\r\n"
@@ -96,9 +96,9 @@ TEST_F(DailyTradeLogTest, AppendsTheDayAfterTheTemplate) {
 
   WriteDailyTradeLog(m_book, m_inputs);
 
-  // G = -123450 + 62012.5 + 61800 = 362.5; commissions 3 x 2.341 = 7.023.
+  // G = -123450 + 62012.5 + 61800 = 362.5; commissions 3 x 2.34 (2.341 on each line) = 7.02.
   EXPECT_EQ(readLog(), std::string("Trade\tAmount\r\n\r\n") + kDayLines +
-                           summary("3/15/2010", "-7.03", "355.48"));
+                           summary("3/15/2010", "-7.02", "355.48"));
   EXPECT_TRUE(platform::isReadOnly(logPath()));
   EXPECT_TRUE(m_services.messages().empty());
   EXPECT_EQ(platform::readFileBytes(templatePath()), "Trade\tAmount\r\n\r\n");
@@ -111,7 +111,7 @@ TEST_F(DailyTradeLogTest, WithoutTemplateTheFirstLineIsTheFirstTrade) {
 
   WriteDailyTradeLog(m_book, m_inputs);
 
-  EXPECT_EQ(readLog(), kDayLines + summary("3/15/2010", "-7.03", "355.48"));
+  EXPECT_EQ(readLog(), kDayLines + summary("3/15/2010", "-7.02", "355.48"));
   EXPECT_TRUE(platform::isReadOnly(logPath()));
 }
 
@@ -127,7 +127,7 @@ TEST_F(DailyTradeLogTest, SecondDayIsAppendedToTheReadOnlyLog) {
 
   EXPECT_EQ(readLog(), firstDay +
                            "1\t3/16/2010 2:05:00 PM\tES\tSell\t1\t1250\t50\t-2.34\t62497.66\r\n" +
-                           summary("3/16/2010", "-2.35", "62497.66"));
+                           summary("3/16/2010", "-2.34", "62497.66"));
   EXPECT_TRUE(platform::isReadOnly(logPath()));
 }
 
@@ -152,7 +152,7 @@ TEST_F(DailyTradeLogTest, DayStartsOnItsOwnLineAfterAnUnendedLastLine) {
   addTrade(1, at(9, 31), "Buy", 2, 1234.5);
   const std::string day =
       "1\t3/15/2010 9:31:00 AM\tES\tBuy\t2\t-1234.5\t50\t-2.34\t-123452.34\r\n" +
-      summary("3/15/2010", "-2.35", "-123452.34");
+      summary("3/15/2010", "-2.34", "-123452.34");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (fs::exists(logPath())) platform::setReadOnly(logPath(), false);
@@ -229,8 +229,8 @@ TEST_F(DailyTradeLogTest, LineFieldsForPointValuesAndCommissions) {
       {"Sell", 1, 100, 1.0201, 0, 0, "100", "1.03", "0", "102.01", "0", "102.01"},
       {"Sell", 1, 100, 0.9799, 0, 0, "100", "0.98", "0", "97.99", "0", "97.99"},
       {"Sell", 1, 100, 12.5, 0, 0, "100", "12.5", "0", "1250", "0", "1250"},
-      // A commission of 2.341: -2.34 on the line, -2.35 for the day.
-      {"Buy", 1, 1234.5, 50, 0, 2.341, "-1234.5", "50", "-2.34", "-61727.34", "-2.35", "-61727.34"},
+      // A commission of 2.341: -2.34 on the line and for the day.
+      {"Buy", 1, 1234.5, 50, 0, 2.341, "-1234.5", "50", "-2.34", "-61727.34", "-2.34", "-61727.34"},
       {"Buy", 2, 10.25, 50, 0, 0, "-10.25", "50", "0", "-1025", "0", "-1025"},
       {"Sell", 3, 20, 10, 1.5, 0.75, "20", "10", "-5.25", "594.75", "-5.25", "594.75"},
   };
@@ -249,6 +249,24 @@ TEST_F(DailyTradeLogTest, LineFieldsForPointValuesAndCommissions) {
                       c.signedPrice, c.factor, c.commission, c.amount}) +
                   summary("3/15/2010", c.dayCommission, c.dayResult));
   }
+}
+
+// 250 fills of 1,000 contracts at 12.01 a contract and 1.10 a trade: -12,011.10
+// on each line and -3,002,775.00 for the day, to the cent.
+TEST_F(DailyTradeLogTest, SummaryAddsTheLinesInWholeCents) {
+  for (std::int32_t n = 1; n <= 250; ++n) {
+    addTrade(n, at(9, 31), n % 2 ? "Buy" : "Sell", 1000, 1);
+  }
+  m_inputs = {"ES", 1.0, 12.01, 1.10};
+
+  WriteDailyTradeLog(m_book, m_inputs);
+
+  const std::string log = readLog();
+  EXPECT_NE(log.find("\tBuy\t1000\t-1\t1\t-12011.1\t-13011.1\r\n"), std::string::npos);
+  // Buys and sells of 1,000 at 1 cancel: the day's result is its commission.
+  const std::string day = summary("3/15/2010", "-3002775", "-3002775");
+  ASSERT_GE(log.size(), day.size());
+  EXPECT_EQ(log.substr(log.size() - day.size()), day);
 }
 
 TEST_F(DailyTradeLogTest, TextsAreWrittenInWindows1252) {
@@ -351,6 +369,36 @@ TEST_F(DailyTradeLogTest, ResetWithoutTemplateEmptiesTheLog) {
   fs::remove(logPath());
   ResetDailyTradeLog();
   EXPECT_EQ(readLog(), "");
+}
+
+// The log's name taken by a link to a file outside the program folder: the reset
+// replaces the link and neither creates, writes nor changes the file it names.
+TEST_F(DailyTradeLogTest, ResetReplacesALinkAndNeverWritesThroughIt) {
+  const fs::path outside = folder() / "outside";
+  fs::create_directory(outside);
+  writeFile(templatePath(), "Trade\r\n");
+  for (const bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "dangling link" : "link to a read-only file");
+    const fs::path target = outside / "theirs.txt";
+    fs::remove(target);
+    fs::remove(logPath());
+    if (!dangling) {
+      writeFile(target, "their bytes");
+      platform::setReadOnly(target, true);
+    }
+    fs::create_symlink(target, logPath());
+
+    ResetDailyTradeLog();
+
+    EXPECT_FALSE(fs::is_symlink(logPath()));
+    EXPECT_EQ(readLog(), "Trade\r\n");
+    if (dangling) {
+      EXPECT_FALSE(fs::exists(target));
+    } else {
+      EXPECT_EQ(platform::readFileBytes(target), "their bytes");
+      EXPECT_TRUE(platform::isReadOnly(target));
+    }
+  }
 }
 
 TEST_F(DailyTradeLogTest, ResetFailureReachesTheCaller) {

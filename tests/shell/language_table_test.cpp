@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <ostream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -547,6 +549,66 @@ TEST_F(LanguageTableTest, BundledEnglishHoldsEveryTextTheProgramAsksFor) {
   EXPECT_EQ(Lexo_RTString(1182), "Tarvento - ");
   // Room for the texts still to come.
   EXPECT_NE(Lexo_RTString(1600), "Invalid Index");
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+// The text numbers the program's sources name: text constants, the calls that take
+// a text number and the tables of captions, windows and instruments.
+std::set<int> textNumbersInSources() {
+  static const std::regex kForms[] = {
+      std::regex(R"(\bkText\w*\s*=\s*(\d+)\b)"),
+      std::regex(R"(\b(?:Lexo_RTString|ApplyText|LanguageCaption|tellText|applyLanguageText|)"
+                 R"(setText|apply|text)\(\s*(\d+)\s*[,)])"),
+      std::regex(R"(push_back\(\{\s*(\d+),)"),
+      std::regex(R"(addItem\([^;]*?,\s*(\d+)\))"),
+      std::regex(R"(addMenu\([^;]*?"\w+",\s*(\d+),)"),
+      std::regex(R"(\{\s*"\w+",\s*(\d+),\s*")"),                // {"mnuDraw", 310, "&Draw"}
+      std::regex(R"(\{\s*"\w+",\s*"[^"]*",\s*(\d+)\s*\})"),     // {"mnuFile", "&File", 564}
+      std::regex(R"(\{\s*\d+,\s*(\d+),\s*")"),                  // {1, 102, "Draw Trend Line"}
+      std::regex(R"(\{\s*\d+,\s*"[^"]*",\s*(\d+),)"),           // {1, "File Open", 550, ...}
+      std::regex(R"(\{\s*\w+,\s*(\d+)\s*\})"),                  // {label, 790}
+      std::regex(R"(\{\s*(\d+),\s*\d+\s*\})"),                  // {356, 358}
+      std::regex(R"(\{\s*"\w+",\s*"[^"]*",\s*(\d+),\s*\d+,)"),  // a trading window's caption
+      std::regex(R"(\{\s*"\w+",\s*"[^"]*",\s*\d+,\s*(\d+),)"),  // and its text
+      std::regex(R"(\{\s*"\w+",\s*K::\w+,\s*nullptr,\s*(\d+),)"),  // an instrument's caption
+  };
+  std::set<int> numbers;
+  const fs::path root = fs::path(TARVENTO_SOURCE_DIR) / "simulator";
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".cpp" && extension != ".h") continue;
+    const std::string code = platform::readFileBytes(entry.path()).value_or("");
+    for (const std::regex& form : kForms) {
+      for (std::sregex_iterator it(code.begin(), code.end(), form), end; it != end; ++it) {
+        const int number = std::stoi((*it)[1].str());
+        // Below 100 such a table holds study and button indexes, not texts.
+        if (number >= 100) numbers.insert(number);
+      }
+    }
+  }
+  // Texts numbered two apart from a first one: the study menus' items, the price
+  // styles and the speed buttons' tool tips.
+  const struct {
+    int first;
+    int count;
+  } kSeries[] = {{158, 18}, {196, 35}, {268, 10}, {314, 9}, {394, 5}};
+  for (const auto& series : kSeries) {
+    for (int i = 0; i < series.count; ++i) numbers.insert(series.first + 2 * i);
+  }
+  return numbers;
+}
+
+TEST_F(LanguageTableTest, EveryTextNumberInTheSourcesIsInTheBundledFile) {
+  writeLanguageFile(readSource("data/LANGUAGE.DAT"));
+  const std::set<int> numbers = textNumbersInSources();
+  // The chart windows' menus and tool tips, the chart settings dialogs and the
+  // Daily SMA calculator are among them.
+  for (const int n : {102, 300, 332, 356, 774, 808, 822, 824, 852, 988, 996, 1048}) {
+    EXPECT_EQ(numbers.count(n), 1u) << n;
+  }
+  for (const int n : numbers) EXPECT_FALSE(Lexo_RTString(n).empty()) << "text " << n;
+  // The Daily SMA's progress window says what it calculates.
+  EXPECT_NE(Lexo_RTString(1048).find("Daily SMA"), std::string::npos);
   EXPECT_TRUE(m_services.messages().empty());
 }
 

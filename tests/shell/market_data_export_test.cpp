@@ -207,6 +207,26 @@ TEST(SynthesizeExportTicks, HighOverwritesTheLowOrTheCloseWhereTheirRowsMeet) {
   }
 }
 
+// A CL minute across 128 (open = high = 128.01, low = close = 127.86, 15 ticks):
+// each tick lies its tenths of the 15 ticks above the low, floored to whole ticks.
+// The tenths of the 21-tick path are those of the ES minute above (a range of ten
+// points): 8 gives 12 ticks, 7 gives 10, 5 gives 7, 4 gives 6, 3 gives 4, 2 gives 3
+// and 1 gives 1.
+TEST(SynthesizeExportTicks, TicksBetweenAreWholeTicksAboveTheLow) {
+  platform::ScriptedServices services;
+  InstrumentSpec cl = quarterGrid("CL", true);
+  cl.TickDenominator = 100;
+  ExportTicks ticks;
+  SynthesizeExportTicks(128.01f, 128.01f, 127.86f, 127.86f, 2100, 21, cl, services, ticks);
+  const std::vector<double> expected = {128.01, 127.98, 127.96, 127.98, 127.93, 127.92, 127.87,
+                                        127.86, 127.86, 127.86, 127.92, 128.01, 127.98, 127.92,
+                                        127.93, 127.98, 127.90, 127.89, 127.86, 127.86, 127.86};
+  ASSERT_EQ(ticks.Count, 21);
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(ticks.Rows[k].Price, expected[k]) << "row " << k + 1;
+  }
+}
+
 TEST(SynthesizeExportTicks, VolumesLieBetweenNinetyAndTwiceTheAverageShare) {
   DrawnServices services;
   services.draws = {0.0, 1.0 - 1e-12};

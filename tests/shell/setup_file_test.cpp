@@ -264,6 +264,30 @@ protected:
   StartupValues m_startup;
 };
 
+// A setup file that is a link to a read-only file outside the program folder:
+// reading and writing replace the link, and the file it names keeps its bytes and
+// its attribute.
+TEST_F(SetupFileTest, ALinkInThePlaceOfTheFileIsNeverFollowed) {
+  const fs::path outside = folder() / "outside";
+  fs::create_directory(outside);
+  const fs::path target = outside / "theirs.bin";
+  platform::writeFileAtomically(target, encodeSetupRecord(defaults()));
+  platform::setReadOnly(target, true);
+  fs::create_symlink(target, SetupFilePath());
+
+  SetupRecord setup;
+  ReadSetupFile(setup, m_startup.DataFolder);
+  EXPECT_TRUE(platform::isReadOnly(target));
+  setup.StartingBalance = 1234;
+  WriteSetupFile(setup);
+
+  EXPECT_TRUE(platform::isReadOnly(target));
+  EXPECT_EQ(platform::readFileBytes(target), encodeSetupRecord(defaults()));
+  EXPECT_FALSE(fs::is_symlink(SetupFilePath()));
+  EXPECT_EQ(fileBytes(), encodeSetupRecord(setup));
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
 TEST_F(SetupFileTest, TheTableCoversTheWholeRecord) {
   std::size_t bytes = 2 + 2 + 2;  // byte counts of the three texts
   for (const FieldCase& field : fieldTable()) bytes += sizeOf(field.kind);
@@ -480,7 +504,11 @@ TEST_F(SetupFileTest, MoneyFieldsThatAreNotNumbersReadAsTheirDefaults) {
   expected.ExchangeRates[3] = defaults().ExchangeRates[3];
   EXPECT_EQ(setup, expected);
   ASSERT_EQ(m_services.messages().size(), 1u);
-  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(kTextSetupFileRebuilt));
+  // The box names the settings that were reset, not a rebuilt file.
+  EXPECT_EQ(m_services.messages()[0].text,
+            "The setup file held settings that were not numbers; these have been reset to "
+            "their defaults:\nBroker fee (amount)\nCommission per contract/share\n"
+            "Beginning Account Balance\nExchange rate of CHF");
 
   m_services.clearMessages();
   SetupRecord again;

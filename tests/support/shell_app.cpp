@@ -17,13 +17,13 @@ void ShellAppTest::SetUp() {
   fs::copy_file(fs::path(TARVENTO_PROGRAM_DIR) / "LogFile.bin", folder() / "LogFile.bin");
   ResetShellState();
   program() = Program{};
-  shellHooks() = StandInShellHooks();
+  shellHooks() = ProgramShellHooks();
   LoadGlobalMessages();
 }
 
 void ShellAppTest::TearDown() {
   ResetShellState();
-  shellHooks() = StandInShellHooks();
+  shellHooks() = ProgramShellHooks();
   program() = Program{};
   ChartControlAppTest::TearDown();
 }

@@ -156,5 +156,24 @@ TEST_F(ResultsWindowTest, ValuationWritesTheResultsAndTheQuote) {
   EXPECT_EQ(BackColor(m_stats->findChild<QLineEdit*>("CurrentValueDisplay")), kLoss);
 }
 
+// 250 fills of 1,000 contracts at 12.01 a contract and 1.10 a trade: 12,011.10
+// each, 3,002,775.00 in all, to the cent.
+TEST_F(ResultsWindowTest, CommissionBoxAddsTheTradesInWholeCents) {
+  load();
+  Program& p = program();
+  p.Setup.CommissionPerContract = 12.01;
+  p.Setup.CommissionPerTrade = 1.10;
+  p.Session.CurrentBid = 100;
+  p.Session.CurrentAsk = 100.25;
+  for (std::int32_t n = 1; n <= 250; ++n) {
+    p.Trades.executedTrades.row(n) =
+        ExecutedTrade{2455995.0, n % 2 ? "Buy" : "Sell", 100, 1000, n % 2 ? -1 : 1, n};
+  }
+  p.Trades.OrderCounter = 250;
+
+  UpdateAccountDisplays(p, m_stats, nullptr);
+  EXPECT_EQ(text("CommissionDisplay"), "3002775");
+}
+
 }  // namespace
 }  // namespace kesto

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/dates/julian_date.h"
 #include "simulator/shell/language_table.h"
 #include "simulator/trading/order_engine.h"
@@ -116,6 +118,35 @@ TEST_F(OrderBookTest, StoringAnOrderBeyond200IsAnUnexpectedError) {
   EXPECT_FALSE(m_book.pendingOrders.row(201).isLive());
   ASSERT_EQ(m_services.messages().size(), 2u);
   EXPECT_NE(m_services.messages()[1].text.find("72"), std::string::npos);
+}
+
+// The engine tests a stored order by its side and type codes; the row and its
+// journal keep the texts beside them.
+TEST_F(OrderBookTest, AStoredOrderCarriesTheCodesOfItsSideAndType) {
+  const struct {
+    const char* side;
+    const char* type;
+    OrderSide sideCode;
+    RestingOrderType typeCode;
+  } cases[] = {
+      {"Buy", "Lmt", OrderSide::Buy, RestingOrderType::Limit},
+      {"Sell", "Stop", OrderSide::Sell, RestingOrderType::Stop},
+      {"Buy", "StopLmt", OrderSide::Buy, RestingOrderType::StopLimit},
+      {"Sell", "MIT", OrderSide::Sell, RestingOrderType::MarketIfTouched},
+      {"buy", "lmt", OrderSide::None, RestingOrderType::None},
+  };
+  std::int32_t number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.side) + " " + c.type);
+    store(order(++number, 1, c.side, c.type, 100, 100));
+    const PendingOrder& row = m_book.pendingOrders.row(number);
+    EXPECT_EQ(row.Side, c.side);
+    EXPECT_EQ(row.OrderType, c.type);
+    EXPECT_EQ(row.SideCode, c.sideCode);
+    EXPECT_EQ(row.TypeCode, c.typeCode);
+    EXPECT_EQ(m_book.orderJournal.row(number).Placed.SideCode, c.sideCode);
+    EXPECT_EQ(m_book.orderJournal.row(number).Placed.TypeCode, c.typeCode);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace kesto {
 namespace {
@@ -25,6 +27,16 @@ TEST(TypedNumberTest, ReadsTheNumberAtTheStartOfTheText) {
       {"1\n0", 10},       {"1e999", std::numeric_limits<double>::max()},
       {"1e-999", 0},
   };
+  // A decimal too small for a double, in every spelling, reads as 0.
+  const std::string tiny = "0." + std::string(330, '0') + "1";
+  for (const std::string& text :
+       std::vector<std::string>{tiny, "-" + tiny, tiny + "e5", tiny + "x", "0.0000e-400"}) {
+    EXPECT_EQ(LeadingNumber(text), 0.0) << text.substr(330);
+  }
+  // Beyond a double by its digits alone: the largest double.
+  EXPECT_EQ(LeadingNumber("1" + std::string(330, '0')), std::numeric_limits<double>::max());
+  EXPECT_EQ(LeadingNumber("-" + std::string(330, '9') + ".5"),
+            -std::numeric_limits<double>::max());
   for (const LeadingCase& c : cases) {
     EXPECT_EQ(LeadingNumber(c.text), c.value) << c.text;
   }
