@@ -21,6 +21,7 @@ std::span<const ControlErrorInfo> FixedControlErrors() {
       kKeyNotUnique,
       kSeries1NotFound,
       kSeries2NotFound,
+      kNotSupported,
   };
   return kErrors;
 }

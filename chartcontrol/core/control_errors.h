@@ -35,6 +35,9 @@ inline constexpr ControlErrorInfo kInvalidType{1301, "Invalid type"};
 inline constexpr ControlErrorInfo kKeyNotUnique{1355, "Key not unique"};
 inline constexpr ControlErrorInfo kSeries1NotFound{1920, "Cannot find Series 1"};
 inline constexpr ControlErrorInfo kSeries2NotFound{1920, "Cannot find Series 2"};
+// Custom indicators fed by the host and watched trend lines: the members stand in
+// the interface, and each refuses with this one error.
+inline constexpr ControlErrorInfo kNotSupported{438, "This member is not supported by this control"};
 
 // Numbers whose text is made when the error happens.
 inline constexpr std::int32_t kFileIoNumber = 1010;

@@ -68,6 +68,10 @@ std::vector<automation::MemberSignature> signaturesFromTypeLibrary() {
 
 void aboutBox(CPlotvaneCtrl& control, const CallArgs&, Variant&) { control.AboutBox(); }
 
+void notSupported(CPlotvaneCtrl& control, const CallArgs&, Variant&) {
+  control.ThrowControlError(control_error::kNotSupported);
+}
+
 void toJulianDate(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
   result = Variant(control.ToJulianDate(args.longAt(0), args.longAt(1), args.longAt(2),
                                         args.longAt(3), args.longAt(4), args.longAt(5)));
@@ -981,6 +985,14 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindMethod<&getIndicatorCountByType>(dispid::GetIndicatorCountByType)
       .bindMethod<&recalculateIndicators>(dispid::RecalculateIndicators)
       .bindMethod<&getIndicatorType>(dispid::GetIndicatorType);
+
+  // Custom indicators fed by the host and watched trend lines are not carried out.
+  table.bindMethod<&notSupported>(dispid::AddCustomIndDlgIndPropStr)
+      .bindMethod<&notSupported>(dispid::AddCustomIndDlgIndPropInt)
+      .bindMethod<&notSupported>(dispid::AddCustomIndDlgIndPropDbl)
+      .bindMethod<&notSupported>(dispid::SetCustomIndicatorData)
+      .bindMethod<&notSupported>(dispid::AddTrendLineWatch)
+      .bindMethod<&notSupported>(dispid::RemoveTrendLineWatch);
 
   // Chart files, general and object templates: each member keeps `Changed` itself.
   table.bindMethod<&saveChartData<0>>(dispid::SaveFile)

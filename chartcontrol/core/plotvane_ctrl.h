@@ -262,6 +262,10 @@ public:
   void OnRButtonDown(int x, int y);
   // `inClient`: the release lies in the window, where it completes the stock click.
   void OnRButtonUp(int x, int y, bool inClient = true);
+  // The middle button: the control has no use of its own for it, but its release
+  // completes the stock click like the other two buttons'.
+  void OnMButtonDown();
+  void OnMButtonUp(bool inClient = true);
   // One record later for a positive delta, one earlier for a negative one.
   int OnMouseWheel(int delta);
   // A left double click: remembered, offered to the panels under it, then
@@ -302,7 +306,7 @@ public:
   int OnSetCursor();
   void OnMouseMove(int x, int y);
   void OnLButtonDown(int x, int y);
-  void OnLButtonUp(int x, int y);
+  void OnLButtonUp(int x, int y, bool inClient = true);
   // Moves a series, found by name in all 25 panels, to panel `toPanel` as a
   // release of the left button at the last mouse position would.
   void MoveSeries(const std::string& name, std::int32_t fromPanel, std::int32_t toPanel);
@@ -704,8 +708,17 @@ public:
   static constexpr int kNoLine = -100000;
   int m_separatorLineY = kNoLine;
   std::uint8_t m_itemRightClicked = 0;
-  // The window holds the mouse after a right press, for the stock click.
-  std::uint8_t m_rightCaptured = 0;
+  // The stock click: the buttons whose press the window took for it (one bit per
+  // button); a release of such a button inside the window fires `Click`.
+  static constexpr std::uint8_t kStockLeft = 1;
+  static constexpr std::uint8_t kStockRight = 2;
+  static constexpr std::uint8_t kStockMiddle = 4;
+  std::uint8_t m_stockPresses = 0;
+  void StockPress(std::uint8_t button) { m_stockPresses |= button; }
+  void StockRelease(std::uint8_t button, bool inClient);
+  // The control's own handling of a left release (placing, zoom band, separator
+  // and series drops, the panels), between `OnLButtonUp` and the stock click.
+  void LeftButtonRelease(int x, int y);
   // A chart object is selected, armed for placing or being dragged.
   std::uint8_t m_objectEditing = 0;
   // A text object is being typed into.

@@ -101,11 +101,31 @@ TEST_F(PlotvaneModuleTest, UnknownNamesAndMembersFailCleanly) {
   EXPECT_EQ(container->dispatch().idOfName("", &id), kUnknownName);
   EXPECT_EQ(id, 5);
   EXPECT_EQ(call(999, {}), kMemberNotFound);
-  // A member whose behaviour is not built yet is not found either.
-  EXPECT_EQ(call(dispid::AddTrendLineWatch, {}), kMemberNotFound);
   EXPECT_EQ(call(dispid::ToJulianDate, {Variant(2000)}), kBadParamCount);
   EXPECT_EQ(call(dispid::FromJulianDate, {Variant("noon")}), kTypeMismatch);
   EXPECT_EQ(call(dispid::AboutBox, {}), kOk);
+}
+
+// Custom indicators fed by the host and watched trend lines are in the interface
+// but not carried out: each member refuses with the same control error.
+TEST_F(PlotvaneModuleTest, UnsupportedMembersRefuseWithOneControlError) {
+  struct Case {
+    DispId id;
+    std::vector<Variant> args;
+  };
+  const Case cases[] = {
+      {dispid::AddCustomIndDlgIndPropStr, {Variant("Custom 1"), Variant(0), Variant("x")}},
+      {dispid::AddCustomIndDlgIndPropInt, {Variant("Custom 1"), Variant(1), Variant(14)}},
+      {dispid::AddCustomIndDlgIndPropDbl, {Variant("Custom 1"), Variant(2), Variant(0.5)}},
+      {dispid::SetCustomIndicatorData, {Variant("Custom 1"), Variant(1.5), Variant::boolean(true)}},
+      {dispid::AddTrendLineWatch, {Variant("tl"), Variant("ES.close")}},
+      {dispid::RemoveTrendLineWatch, {Variant("tl"), Variant("ES.close")}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(call(c.id, c.args), kException) << c.id;
+    EXPECT_EQ(exception.scode, hresult(0x800A01B6)) << c.id;  // 438
+    EXPECT_EQ(exception.description, "This member is not supported by this control") << c.id;
+  }
 }
 
 TEST_F(PlotvaneModuleTest, EnumerationsDeliverEveryNameBeforeReturning) {
