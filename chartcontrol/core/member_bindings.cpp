@@ -1,6 +1,7 @@
 #include "chartcontrol/core/member_bindings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/chart_series.h"
@@ -445,7 +446,7 @@ void getRightDrawingSpace(CPlotvaneCtrl& control, const CallArgs&, Variant& resu
 }
 
 void putRightDrawingSpace(CPlotvaneCtrl& control, const CallArgs& args) {
-  control.RightDrawingSpacePixels = args.longAt(0);
+  control.RightDrawingSpacePixels = CPlotvaneCtrl::HeldRightDrawingSpace(args.longAt(0));
 }
 
 // --- Series and panel appearance ---
@@ -638,6 +639,8 @@ void setYScale(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
 }
 
 void addHorizontalLine(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  // A line at no value (NaN) or at infinity has no place on the scale.
+  if (!std::isfinite(args.doubleAt(1))) control.ThrowControlError(control_error::kInvalidLineValue);
   if (ChartPanel* panel = visiblePanel(control, args.longAt(0)))
     panel->AddHorizontalLine(args.doubleAt(1));
 }

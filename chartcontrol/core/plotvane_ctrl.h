@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "chartcontrol/core/date_scale.h"
 #include "chartcontrol/core/info_box.h"
 #include "chartcontrol/core/series_lookup_cache.h"
+#include "chartcontrol/objects/marker_images.h"
 #include "platform/automation/connection_point.h"
 #include "platform/automation/control_object.h"
 #include "platform/canvas/canvas.h"
@@ -625,6 +627,15 @@ public:
   int m_plotWidth = 0;
   int m_scaleWidth = 30;
   int RightDrawingSpacePixels = 70;
+  // The pictures of the custom markers' files, shared by the markers.
+  MarkerPictureFiles m_markerPictures;
+  // No window is a million pixels wide: the blank space is held within this, from
+  // the member and from a file alike, so that the layout's sums of pixel widths
+  // cannot overflow.
+  static constexpr int kMostRightDrawingSpace = 1000000;
+  static int HeldRightDrawingSpace(std::int32_t pixels) {
+    return std::clamp(pixels, -kMostRightDrawingSpace, kMostRightDrawingSpace);
+  }
   int m_pixelsPerRecord = 0;
   int m_firstVisible = 0;
   int m_lastVisible = 0;
