@@ -1,11 +1,8 @@
 #include "chartcontrol/core/bitmap_file.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <stdexcept>
-#include <system_error>
 
-#include "platform/files/file_util.h"
+#include "chartcontrol/core/file_saving.h"
 
 namespace plotvane {
 
@@ -67,25 +64,10 @@ std::string EncodeBitmap24(const platform::canvas::Surface& surface) {
   return out;
 }
 
-bool WriteBitmapFile(const std::string& fileName, const std::string& bytes) {
-  namespace fs = std::filesystem;
-  if (fileName.empty() || bytes.empty()) return false;
-  const fs::path target(fileName);
-  if (target.filename().empty()) return false;
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return false;
-  const fs::file_status status = fs::status(target, ec);
-  if (fs::exists(status)) {
-    if (!fs::is_regular_file(status)) return false;  // a folder or a device
-    if (platform::isReadOnly(target)) return false;
-  }
-  try {
-    platform::writeFileAtomically(target, bytes);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
+std::optional<std::string> WriteBitmapFile(const std::string& fileName,
+                                           const std::string& bytes) {
+  if (bytes.empty()) return "no picture";
+  return SaveFileBytes(fileName, bytes);
 }
 
 }  // namespace plotvane

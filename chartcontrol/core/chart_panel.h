@@ -4,10 +4,12 @@
 // mouse and timer notifications on to what it holds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::canvas {
@@ -238,5 +240,39 @@ struct LabelStep {
   bool found = false;
 };
 LabelStep ChooseLabelStep(double low, double high, std::int32_t count);
+
+// The places k in [0, count) of value-scale labels that can be seen between the
+// pixel rows `visibleTop` and `visibleBottom`, as [first, end): `top(k)` is the top
+// of label k, the tops running one way as k grows. One more place on either side
+// is kept for tops that rounding puts a pixel out of order.
+template <typename Top>
+std::pair<int, int> SeenLabels(int count, Top top, int labelHeight, int visibleTop,
+                               int visibleBottom) {
+  if (count <= 0) return {0, 0};
+  const auto below = [&](int k) { return top(k) >= visibleBottom; };
+  const auto above = [&](int k) { return top(k) + labelHeight <= visibleTop; };
+  // The first k of [low, high) where `holds` is true, `holds` false and then true.
+  const auto firstWhere = [](int low, int high, const auto& holds) {
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      if (holds(middle)) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    return low;
+  };
+  int first = 0;
+  int end = 0;
+  if (top(count - 1) <= top(0)) {  // higher values higher up the window
+    first = firstWhere(0, count, [&](int k) { return !below(k); });
+    end = firstWhere(first, count, above);
+  } else {
+    first = firstWhere(0, count, [&](int k) { return !above(k); });
+    end = firstWhere(first, count, below);
+  }
+  return {std::max(0, first - 1), std::min(count, end + 1)};
+}
 
 }  // namespace plotvane

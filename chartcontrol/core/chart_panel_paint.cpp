@@ -203,10 +203,18 @@ PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
   const int count = std::max(4, PixelOf((yBottom - yTop) / (2.0 * labelHeight)));
   const LabelStep labels = ChooseLabelStep(m_min, m_max, count);
   const bool everyCandidate = control.m_props.scaleType == 2;
-  int previousTop = 0;
+  const auto labelTop = [&](int k) {
+    return PixelOf(ValueToPixel(labels.start + k * labels.step) - labelHeight / 2);
+  };
+  // Only the labels the window can show are looked at: a panel stretched far
+  // beyond the window has millions of places for labels that no one sees.
+  const auto [first, end] = SeenLabels(count, labelTop, labelHeight,
+                                       std::max(PixelOf(m_top), -labelHeight),
+                                       std::min(scale.bottom, control.m_plotHeight + labelHeight));
+  int previousTop = first > 0 ? labelTop(first - 1) : 0;
   // The top of the label drawn last (the one just below); none yet.
   std::optional<int> drawnTop;
-  for (int k = 0; k < count; ++k) {
+  for (int k = first; k < end; ++k) {
     const double v = labels.start + k * labels.step;
     const double y = ValueToPixel(v);
     const int top = PixelOf(y - labelHeight / 2);

@@ -35,6 +35,10 @@ inline constexpr ControlErrorInfo kInvalidType{1301, "Invalid type"};
 inline constexpr ControlErrorInfo kKeyNotUnique{1355, "Key not unique"};
 inline constexpr ControlErrorInfo kSeries1NotFound{1920, "Cannot find Series 1"};
 inline constexpr ControlErrorInfo kSeries2NotFound{1920, "Cannot find Series 2"};
+inline constexpr ControlErrorInfo kInvalidLineValue{380, "Invalid value for a horizontal line"};
+// Custom indicators fed by the host and watched trend lines: the members stand in
+// the interface, and each refuses with this one error.
+inline constexpr ControlErrorInfo kNotSupported{438, "This member is not supported by this control"};
 
 // Numbers whose text is made when the error happens.
 inline constexpr std::int32_t kFileIoNumber = 1010;
@@ -49,9 +53,12 @@ inline constexpr ControlErrorInfo kPrintJobFailed{1010, "The chart could not be 
 // Every error with a fixed text, in table order.
 std::span<const ControlErrorInfo> FixedControlErrors();
 
-// "IO error saving file " / "IO error loading file " followed by the file's path.
-std::string IoErrorSavingText(std::string_view path);
+// "IO error saving file " / "IO error loading file " followed by the file's path;
+// a save that failed for a reason adds ": " and the reason.
+std::string IoErrorSavingText(std::string_view path, std::string_view reason = {});
 std::string IoErrorLoadingText(std::string_view path);
+// A marker's picture file refused for its size, by its path.
+std::string MarkerPictureTooLargeText(std::string_view path);
 // "Invalid source field <source> for indicator <key>".
 std::string InvalidSourceFieldText(std::string_view source, std::string_view indicatorKey);
 

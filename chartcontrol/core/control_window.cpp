@@ -204,8 +204,8 @@ void ControlWindow::resizeEvent(QResizeEvent* event) {
   }
 }
 
-// While the left button is held, the window keeps receiving the mouse wherever it
-// goes (Qt's implicit grab), as a captured mouse does.
+// While a button is held, the window keeps receiving the mouse wherever it goes
+// (Qt's implicit grab), as a captured mouse does.
 void ControlWindow::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   try {
@@ -214,6 +214,8 @@ void ControlWindow::mousePressEvent(QMouseEvent* event) {
     } else if (event->button() == Qt::LeftButton) {
       m_control.OnLButtonDown(at.x(), at.y());
       m_control.OnSetCursor();
+    } else if (event->button() == Qt::MiddleButton) {
+      m_control.OnMButtonDown();
     } else {
       QWidget::mousePressEvent(event);
     }
@@ -228,8 +230,10 @@ void ControlWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
       m_control.OnRButtonUp(at.x(), at.y(), rect().contains(at));
     } else if (event->button() == Qt::LeftButton) {
-      m_control.OnLButtonUp(at.x(), at.y());
+      m_control.OnLButtonUp(at.x(), at.y(), rect().contains(at));
       m_control.OnSetCursor();
+    } else if (event->button() == Qt::MiddleButton) {
+      m_control.OnMButtonUp(rect().contains(at));
     } else {
       QWidget::mouseReleaseEvent(event);
     }

@@ -1,6 +1,7 @@
 #include "chartcontrol/core/member_bindings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/chart_series.h"
@@ -67,6 +68,10 @@ std::vector<automation::MemberSignature> signaturesFromTypeLibrary() {
 // Each bound member unpacks its arguments, already of their declared types.
 
 void aboutBox(CPlotvaneCtrl& control, const CallArgs&, Variant&) { control.AboutBox(); }
+
+void notSupported(CPlotvaneCtrl& control, const CallArgs&, Variant&) {
+  control.ThrowControlError(control_error::kNotSupported);
+}
 
 void toJulianDate(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
   result = Variant(control.ToJulianDate(args.longAt(0), args.longAt(1), args.longAt(2),
@@ -441,7 +446,7 @@ void getRightDrawingSpace(CPlotvaneCtrl& control, const CallArgs&, Variant& resu
 }
 
 void putRightDrawingSpace(CPlotvaneCtrl& control, const CallArgs& args) {
-  control.RightDrawingSpacePixels = args.longAt(0);
+  control.RightDrawingSpacePixels = CPlotvaneCtrl::HeldRightDrawingSpace(args.longAt(0));
 }
 
 // --- Series and panel appearance ---
@@ -627,6 +632,8 @@ void setYScale(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
 }
 
 void addHorizontalLine(CPlotvaneCtrl& control, const CallArgs& args, Variant&) {
+  // A line at no value (NaN) or at infinity has no place on the scale.
+  if (!std::isfinite(args.doubleAt(1))) control.ThrowControlError(control_error::kInvalidLineValue);
   if (ChartPanel* panel = visiblePanel(control, args.longAt(0)))
     panel->AddHorizontalLine(args.doubleAt(1));
 }
@@ -974,6 +981,14 @@ automation::DispatchTable<CPlotvaneCtrl> makeDispatchTable() {
       .bindMethod<&getIndicatorCountByType>(dispid::GetIndicatorCountByType)
       .bindMethod<&recalculateIndicators>(dispid::RecalculateIndicators)
       .bindMethod<&getIndicatorType>(dispid::GetIndicatorType);
+
+  // Custom indicators fed by the host and watched trend lines are not carried out.
+  table.bindMethod<&notSupported>(dispid::AddCustomIndDlgIndPropStr)
+      .bindMethod<&notSupported>(dispid::AddCustomIndDlgIndPropInt)
+      .bindMethod<&notSupported>(dispid::AddCustomIndDlgIndPropDbl)
+      .bindMethod<&notSupported>(dispid::SetCustomIndicatorData)
+      .bindMethod<&notSupported>(dispid::AddTrendLineWatch)
+      .bindMethod<&notSupported>(dispid::RemoveTrendLineWatch);
 
   // Chart files, general and object templates: each member keeps `Changed` itself.
   table.bindMethod<&saveChartData<0>>(dispid::SaveFile)

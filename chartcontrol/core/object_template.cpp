@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -38,6 +40,13 @@ double doubleOf(std::string_view bytes) {
     bits |= static_cast<std::uint64_t>(byte) << (8 * i);
   }
   return std::bit_cast<double>(bits);
+}
+
+bool allFinite(std::initializer_list<double> values) {
+  for (const double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
 }
 
 std::int32_t heldFontSize(std::int32_t size) {
@@ -155,9 +164,8 @@ int ObjectTemplateSerializer::Read() {
   ReadSignature();
   ReadVersion();
   const int visible = m_control.VisiblePanelCount();
-  int count = m_context.ReadInt32();
+  int count = ReadCount();
   if (count >= visible) count = visible;
-  if (count <= 0) return 1;
   for (int i = 0; i < count; ++i) {
     // A panel removed by an update of an earlier block ends the reading.
     if (i >= static_cast<int>(m_control.m_panels.size())) break;
@@ -168,6 +176,11 @@ int ObjectTemplateSerializer::Read() {
     ReadHorizontalLines(panel);
     FinishRead(false);
   }
+  if (!m_tooLargePicture.empty()) {
+    m_control.ThrowControlError(control_error::kFileIoNumber,
+                                MarkerPictureTooLargeText(m_tooLargePicture));
+  }
+  if (m_damaged) m_context.ThrowLoadingError();
   return 1;
 }
 
@@ -177,17 +190,37 @@ void ObjectTemplateSerializer::ReadSignature() {
   }
 }
 
+std::int32_t ObjectTemplateSerializer::ReadCount() {
+  // Every block has its count, even an empty one.
+  if (m_context.AtEnd()) {
+    m_damaged = true;
+    return 0;
+  }
+  const std::int32_t count = m_context.ReadInt32();
+  if (count < 0) m_damaged = true;
+  return count;
+}
+
 template <typename Record, typename Add>
 void ObjectTemplateSerializer::ReadBlock(Add add) {
-  const std::int32_t count = m_context.ReadInt32();
+  const std::int32_t count = ReadCount();
   for (std::int32_t i = 0; i < count; ++i) {
-    if (m_context.AtEnd()) break;
-    add(Record::Decode(m_context.Read(Record::kSize)));
+    if (m_context.AtEnd()) {
+      m_damaged = true;
+      break;
+    }
+    const std::string bytes = m_context.Read(Record::kSize);
+    // A record cut by the end of the file is read at its defaults for the rest.
+    if (bytes.size() < Record::kSize) m_damaged = true;
+    add(Record::Decode(bytes));
   }
 }
 
 void ObjectTemplateSerializer::ReadTexts(ChartPanel& panel) {
-  ReadBlock<TextFileRecord>([&panel](const TextFileRecord& r) {
+  ReadBlock<TextFileRecord>([this, &panel](const TextFileRecord& r) {
+    // A drawing at no number is kept (it draws nothing where it cannot be placed),
+    // but the file is damaged.
+    if (!allFinite({r.startRecord, r.startValue, r.endRecord, r.endValue})) m_damaged = true;
     TextObject& text = *panel.AppendText(std::make_unique<TextObject>(0, 0, &panel));
     text.m_placed = true;
     text.m_typing = false;
@@ -209,6 +242,7 @@ void ObjectTemplateSerializer::ReadTexts(ChartPanel& panel) {
 
 void ObjectTemplateSerializer::ReadSymbols(ChartPanel& panel) {
   ReadBlock<SymbolFileRecord>([this, &panel](const SymbolFileRecord& r) {
+    if (!allFinite({r.record1, r.value1, r.record2, r.value2})) m_damaged = true;
     std::unique_ptr<ChartObject> made;
     const SymbolKind* kind = FindSymbolKind(ObjectTypeOfName(r.typeName));
     if (kind != nullptr) {
@@ -239,11 +273,17 @@ void ObjectTemplateSerializer::ReadSymbols(ChartPanel& panel) {
     object.Attach(&m_control);
     object.Layout();
     object.UpdatePixels();
+    // The marker stays, without a picture, so that the next save keeps it.
+    const auto* marker = dynamic_cast<const SymbolObject*>(&object);
+    if (marker != nullptr && marker->PictureTooLarge() && m_tooLargePicture.empty()) {
+      m_tooLargePicture = marker->m_fileName;
+    }
   });
 }
 
 void ObjectTemplateSerializer::ReadLineStudies(ChartPanel& panel) {
   ReadBlock<LineStudyFileRecord>([this, &panel](const LineStudyFileRecord& r) {
+    if (!allFinite({r.record1, r.value1, r.record2, r.value2})) m_damaged = true;
     const StudyKind* kind = FindStudyKindByName(r.typeName);
     if (kind == nullptr) return;
     LineStudy& study = *panel.AppendStudy(kind->make(r.color, r.key, &panel));
@@ -264,10 +304,20 @@ void ObjectTemplateSerializer::ReadLineStudies(ChartPanel& panel) {
 }
 
 void ObjectTemplateSerializer::ReadHorizontalLines(ChartPanel& panel) {
-  const std::int32_t count = m_context.ReadInt32();
+  const std::int32_t count = ReadCount();
   for (std::int32_t i = 0; i < count; ++i) {
-    if (m_context.AtEnd()) break;
-    panel.AddHorizontalLine(doubleOf(m_context.Read(8)));
+    if (m_context.AtEnd()) {
+      m_damaged = true;
+      break;
+    }
+    const std::string bytes = m_context.Read(8);
+    const double value = doubleOf(bytes);
+    // A line at no number or at infinity has no place on the scale.
+    if (bytes.size() < 8 || !std::isfinite(value)) {
+      m_damaged = true;
+      continue;
+    }
+    panel.AddHorizontalLine(value);
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "chartcontrol/core/template_file.h"
 
@@ -18,7 +19,10 @@ public:
 
   // Signature, version, the visible panel count, then each panel's four blocks.
   int Write() override;
-  // Adds the drawings of as many panel blocks as the chart has visible panels.
+  // Adds the drawings of as many panel blocks as the chart has visible panels. A
+  // damaged file (a count below 0 or past the end of the file, a drawing or line
+  // at no number or at infinity, a marker picture too large) gives what it can and
+  // then the loading error, or the refusal of the too large picture.
   int Read() override;
 
 protected:
@@ -42,6 +46,12 @@ private:
   // after the end of the file is not there, whatever the count says.
   template <typename Record, typename Add>
   void ReadBlock(Add add);
+  // A block's count; a count that is missing or below 0 marks the file damaged.
+  std::int32_t ReadCount();
+
+  bool m_damaged = false;
+  // The file of the first marker picture refused as too large; empty when none.
+  std::string m_tooLargePicture;
 };
 
 }  // namespace plotvane

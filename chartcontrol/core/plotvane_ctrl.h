@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "chartcontrol/core/date_scale.h"
 #include "chartcontrol/core/info_box.h"
 #include "chartcontrol/core/series_lookup_cache.h"
+#include "chartcontrol/objects/marker_images.h"
 #include "platform/automation/connection_point.h"
 #include "platform/automation/control_object.h"
 #include "platform/canvas/canvas.h"
@@ -262,6 +264,10 @@ public:
   void OnRButtonDown(int x, int y);
   // `inClient`: the release lies in the window, where it completes the stock click.
   void OnRButtonUp(int x, int y, bool inClient = true);
+  // The middle button: the control has no use of its own for it, but its release
+  // completes the stock click like the other two buttons'.
+  void OnMButtonDown();
+  void OnMButtonUp(bool inClient = true);
   // One record later for a positive delta, one earlier for a negative one.
   int OnMouseWheel(int delta);
   // A left double click: remembered, offered to the panels under it, then
@@ -306,7 +312,7 @@ public:
   int OnSetCursor();
   void OnMouseMove(int x, int y);
   void OnLButtonDown(int x, int y);
-  void OnLButtonUp(int x, int y);
+  void OnLButtonUp(int x, int y, bool inClient = true);
   // Moves a series, found by name in all 25 panels, to panel `toPanel` as a
   // release of the left button at the last mouse position would.
   void MoveSeries(const std::string& name, std::int32_t fromPanel, std::int32_t toPanel);
@@ -625,6 +631,15 @@ public:
   int m_plotWidth = 0;
   int m_scaleWidth = 30;
   int RightDrawingSpacePixels = 70;
+  // The pictures of the custom markers' files, shared by the markers.
+  MarkerPictureFiles m_markerPictures;
+  // No window is a million pixels wide: the blank space is held within this, from
+  // the member and from a file alike, so that the layout's sums of pixel widths
+  // cannot overflow.
+  static constexpr int kMostRightDrawingSpace = 1000000;
+  static int HeldRightDrawingSpace(std::int32_t pixels) {
+    return std::clamp(pixels, -kMostRightDrawingSpace, kMostRightDrawingSpace);
+  }
   int m_pixelsPerRecord = 0;
   int m_firstVisible = 0;
   int m_lastVisible = 0;
@@ -708,8 +723,17 @@ public:
   static constexpr int kNoLine = -100000;
   int m_separatorLineY = kNoLine;
   std::uint8_t m_itemRightClicked = 0;
-  // The window holds the mouse after a right press, for the stock click.
-  std::uint8_t m_rightCaptured = 0;
+  // The stock click: the buttons whose press the window took for it (one bit per
+  // button); a release of such a button inside the window fires `Click`.
+  static constexpr std::uint8_t kStockLeft = 1;
+  static constexpr std::uint8_t kStockRight = 2;
+  static constexpr std::uint8_t kStockMiddle = 4;
+  std::uint8_t m_stockPresses = 0;
+  void StockPress(std::uint8_t button) { m_stockPresses |= button; }
+  void StockRelease(std::uint8_t button, bool inClient);
+  // The control's own handling of a left release (placing, zoom band, separator
+  // and series drops, the panels), between `OnLButtonUp` and the stock click.
+  void LeftButtonRelease(int x, int y);
   // A chart object is selected, armed for placing or being dragged.
   std::uint8_t m_objectEditing = 0;
   // A text object is being typed into.

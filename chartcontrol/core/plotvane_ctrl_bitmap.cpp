@@ -1,5 +1,7 @@
 // Saving the chart as a bitmap file.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "chartcontrol/core/bitmap_file.h"
 #include "chartcontrol/core/control_errors.h"
@@ -14,8 +16,8 @@ void CPlotvaneCtrl::SaveChartBitmap(const std::string& fileName) {
     PaintBackground(*dc);
   }
   const platform::canvas::Surface& back = m_buffers->backBuffer();
-  if (!WriteBitmapFile(fileName, EncodeBitmap24(back)))
-    ThrowControlError(control_error::kFileIoNumber, IoErrorSavingText(fileName));
+  if (const std::optional<std::string> reason = WriteBitmapFile(fileName, EncodeBitmap24(back)))
+    ThrowControlError(control_error::kFileIoNumber, IoErrorSavingText(fileName, *reason));
 }
 
 }  // namespace plotvane

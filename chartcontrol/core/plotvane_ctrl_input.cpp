@@ -100,20 +100,33 @@ void CPlotvaneCtrl::OnRButtonDown(int /*x*/, int y) {
   }
   if (!m_itemRightClicked) FireOnRButtonDown();
   m_itemRightClicked = 0;
-  m_rightCaptured = 1;  // the stock click completes on the release
+  StockPress(kStockRight);
 }
 
 void CPlotvaneCtrl::OnRButtonUp(int x, int y, bool inClient) {
   const KeepAlive alive(*this);
   FireOnRButtonUp();
   if (m_paramDialogOpen) return;
-  const bool captured = m_rightCaptured != 0;
-  m_rightCaptured = 0;
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
     ChartPanel& panel = PanelAt(p);
     if (panel.m_visible && panel.m_top < y && y < panel.m_bottom) panel.OnRightButtonUp(x, y);
   }
-  if (captured && inClient) FireClick();
+  StockRelease(kStockRight, inClient);
+}
+
+void CPlotvaneCtrl::OnMButtonDown() { StockPress(kStockMiddle); }
+
+void CPlotvaneCtrl::OnMButtonUp(bool inClient) {
+  const KeepAlive alive(*this);
+  StockRelease(kStockMiddle, inClient);
+}
+
+// Any button whose press the window took fires `Click` when it is released over
+// the window; the press is forgotten wherever the release lies.
+void CPlotvaneCtrl::StockRelease(std::uint8_t button, bool inClient) {
+  const bool pressed = (m_stockPresses & button) != 0;
+  m_stockPresses = static_cast<std::uint8_t>(m_stockPresses & ~button);
+  if (pressed && inClient) FireClick();
 }
 
 int CPlotvaneCtrl::OnMouseWheel(int delta) {

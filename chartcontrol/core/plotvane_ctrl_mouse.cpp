@@ -297,12 +297,13 @@ void CPlotvaneCtrl::OnLButtonDown(int x, int y) {
     panel.OnLeftButtonDown(x, y);
   }
   FireClick();
+  StockPress(kStockLeft);
 }
 
 // ---------------------------------------------------------------------------
 // The button going up
 
-void CPlotvaneCtrl::OnLButtonUp(int x, int y) {
+void CPlotvaneCtrl::OnLButtonUp(int x, int y, bool inClient) {
   const KeepAlive alive(*this);
   if (m_paramDialogOpen) {
     m_moveList.clear();
@@ -310,6 +311,11 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y) {
   }
   FireOnLButtonUp();
   m_captured = 0;
+  LeftButtonRelease(x, y);
+  StockRelease(kStockLeft, inClient);
+}
+
+void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
   if (!HasPanels()) return;
 
   if (m_mouseMode == kUserSymbolMode) {

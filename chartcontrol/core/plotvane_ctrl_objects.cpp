@@ -143,6 +143,12 @@ void CPlotvaneCtrl::AddSymbolObjectFromFile(std::int32_t panel, double value, st
                                             const std::string& fileName, const std::string& key,
                                             const std::string& text) {
   if (!HasPanels() || panel < 0 || panel >= kPanelCount || !PanelAt(panel).m_visible) return;
+  // Held here, the picture is the one the new marker shares.
+  MarkerPictureFiles::Outcome outcome = MarkerPictureFiles::Outcome::Read;
+  const std::shared_ptr<const MarkerPicture> picture = m_markerPictures.Picture(fileName, &outcome);
+  if (outcome == MarkerPictureFiles::Outcome::TooLarge) {
+    ThrowControlError(control_error::kFileIoNumber, MarkerPictureTooLargeText(fileName));
+  }
   ChartPanel& target = PanelAt(panel);
   ChartObject* marker = target.AppendSymbol(std::make_unique<SymbolObject>(
       static_cast<double>(record), value, fileName, key, text, kCustomSymbolName, &target));

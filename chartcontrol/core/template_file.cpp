@@ -11,6 +11,7 @@
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/chart_series.h"
 #include "chartcontrol/core/control_errors.h"
+#include "chartcontrol/core/file_saving.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
 #include "chartcontrol/core/series_names.h"
 #include "chartcontrol/indicators/indicator_series.h"
@@ -19,8 +20,6 @@
 namespace plotvane {
 
 namespace {
-
-constexpr std::int32_t kMaxRightDrawingSpace = 1000000;
 
 // A record's bytes, filled field by field at the offsets of the file layout.
 template <std::size_t Size>
@@ -394,20 +393,9 @@ int ChartFileContext::Save(const std::string& path, ChartSerializer& serializer)
   m_path = path;
   m_output.clear();
   serializer.Write();
-  try {
-    if (path.empty()) throw std::invalid_argument("no file name");
-    // Replacing the file by renaming would pass over its read-only mark; a file
-    // that cannot be written is refused as such.
-    if (platform::fileExists(std::filesystem::path(path)) &&
-        platform::isReadOnly(std::filesystem::path(path))) {
-      throw std::invalid_argument("read-only file");
-    }
-    platform::writeFileAtomically(std::filesystem::path(path), m_output);
-  } catch (const std::exception&) {
-    m_output.clear();
-    m_control.ThrowControlError(control_error::kFileIoNumber, IoErrorSavingText(path));
-  }
+  const std::optional<std::string> reason = SaveFileBytes(path, m_output);
   m_output.clear();
+  if (reason) m_control.ThrowControlError(control_error::kFileIoNumber, IoErrorSavingText(path, *reason));
   return 1;
 }
 
@@ -628,10 +616,7 @@ void ChartSerializer::ReadHeader() {
   p.threeDStyle = w.threeDStyle = h.threeDStyle;
   m_control.m_firstVisible = h.firstVisibleRecord;
   m_control.m_lastVisible = h.lastVisibleRecord;
-  // No window is a million pixels wide: a damaged value is held there, so that
-  // the layout's sums of pixel widths cannot overflow.
-  m_control.RightDrawingSpacePixels =
-      std::clamp(h.rightDrawingSpacePixels, -kMaxRightDrawingSpace, kMaxRightDrawingSpace);
+  m_control.RightDrawingSpacePixels = CPlotvaneCtrl::HeldRightDrawingSpace(h.rightDrawingSpacePixels);
   p.scaleType = h.scaleType;
   p.priceStyle = w.priceStyle = h.priceStyle;
   if (w.priceStyle == typelib::psStandard) m_control.m_priceStyleX.clear();

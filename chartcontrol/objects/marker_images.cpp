@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "chartcontrol/objects/file_bitmap.h"
+
 namespace plotvane {
 
 namespace {
@@ -91,6 +93,61 @@ const QImage& MarkerImage(int resourceId) {
   static const QImage none;
   const auto found = images.find(resourceId);
   return found != images.end() ? found->second : none;
+}
+
+std::shared_ptr<const MarkerPicture> PrepareMarkerPicture(const QImage& source) {
+  if (source.isNull()) return nullptr;
+  auto picture = std::make_shared<MarkerPicture>();
+  picture->image = source.convertToFormat(QImage::Format_RGB32);
+  QImage& image = picture->image;
+  QImage& mask = picture->mask;
+  mask = QImage(image.size(), QImage::Format_RGB32);
+  const QRgb transparent = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+    auto* masks = reinterpret_cast<QRgb*>(mask.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (pixels[x] == transparent) {
+        masks[x] = kWhite;
+        pixels[x] = kBlack;
+      } else {
+        masks[x] = kBlack;
+      }
+    }
+  }
+  return picture;
+}
+
+std::shared_ptr<const MarkerPicture> BuiltInMarkerPicture(int resourceId) {
+  static const std::map<int, std::shared_ptr<const MarkerPicture>> pictures = [] {
+    std::map<int, std::shared_ptr<const MarkerPicture>> made;
+    for (const int id : {kBuyMarkerResource, kSellMarkerResource, kExitMarkerResource,
+                         kSignalMarkerResource, kExitShortMarkerResource, kExitLongMarkerResource}) {
+      made[id] = PrepareMarkerPicture(MarkerImage(id));
+    }
+    return made;
+  }();
+  const auto found = pictures.find(resourceId);
+  return found != pictures.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<const MarkerPicture> MarkerPictureFiles::Picture(const std::string& path,
+                                                                 Outcome* outcome) {
+  if (outcome != nullptr) *outcome = Outcome::Read;
+  const auto found = m_pictures.find(path);
+  if (found != m_pictures.end()) {
+    if (std::shared_ptr<const MarkerPicture> shared = found->second.lock()) return shared;
+  }
+  FileBitmap bitmap;
+  if (!bitmap.LoadFromFile(path)) {
+    if (outcome != nullptr) *outcome = bitmap.TooLarge() ? Outcome::TooLarge : Outcome::Unreadable;
+    return nullptr;
+  }
+  std::shared_ptr<const MarkerPicture> picture = PrepareMarkerPicture(bitmap.Image());
+  // Pictures no marker holds any more are let go as new ones come.
+  std::erase_if(m_pictures, [](const auto& entry) { return entry.second.expired(); });
+  m_pictures[path] = picture;
+  return picture;
 }
 
 }  // namespace plotvane

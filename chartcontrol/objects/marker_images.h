@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QImage>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace plotvane {
 
@@ -17,5 +20,29 @@ inline constexpr int kExitLongMarkerResource = 234;
 
 // The picture of a resource number; a null image for any other number.
 const QImage& MarkerImage(int resourceId);
+
+// A marker's picture ready to draw: the colour of its top-left pixel is
+// transparent wherever it occurs; the mask is white there and black elsewhere,
+// and the picture black there.
+struct MarkerPicture {
+  QImage image;
+  QImage mask;
+};
+// Null for a null source.
+std::shared_ptr<const MarkerPicture> PrepareMarkerPicture(const QImage& source);
+// The built-in picture of a resource number, prepared once; null for any other number.
+std::shared_ptr<const MarkerPicture> BuiltInMarkerPicture(int resourceId);
+
+// The pictures of marker files, each file decoded once and shared by every marker
+// that names it for as long as any of them lives.
+class MarkerPictureFiles {
+public:
+  enum class Outcome { Read, Unreadable, TooLarge };
+  // Null when the file cannot be read or its picture is too large (`outcome` says which).
+  std::shared_ptr<const MarkerPicture> Picture(const std::string& path, Outcome* outcome = nullptr);
+
+private:
+  std::map<std::string, std::weak_ptr<const MarkerPicture>> m_pictures;
+};
 
 }  // namespace plotvane

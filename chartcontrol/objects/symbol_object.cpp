@@ -7,7 +7,6 @@
 
 #include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/core/plotvane_ctrl.h"
-#include "chartcontrol/objects/file_bitmap.h"
 #include "chartcontrol/objects/marker_images.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
@@ -120,20 +119,28 @@ SymbolObject::~SymbolObject() {
   if (m_hoverBoxUp && m_owner != nullptr) m_owner->m_hoverBoxShown = 0;
 }
 
-QImage SymbolObject::LoadSource() const {
-  if (!m_fileName.empty()) {
-    FileBitmap bitmap;
-    if (!bitmap.LoadFromFile(m_fileName)) return {};
-    return bitmap.Image();
+const MarkerPicture* SymbolObject::Picture() {
+  if (!m_pictureTried) {
+    m_pictureTried = true;
+    if (m_fileName.empty()) {
+      m_picture = BuiltInMarkerPicture(m_resourceId);
+    } else {
+      // Markers of one control share the pictures of their files.
+      MarkerPictureFiles alone;
+      MarkerPictureFiles& files = m_owner != nullptr ? m_owner->m_markerPictures : alone;
+      MarkerPictureFiles::Outcome outcome = MarkerPictureFiles::Outcome::Read;
+      m_picture = files.Picture(m_fileName, &outcome);
+      m_pictureTooLarge = outcome == MarkerPictureFiles::Outcome::TooLarge;
+    }
   }
-  return MarkerImage(m_resourceId);
+  return m_picture.get();
 }
 
 void SymbolObject::Layout() {
-  const QImage source = LoadSource();
-  if (source.isNull()) return;
-  m_imageWidth = source.width();
-  m_imageHeight = source.height();
+  const MarkerPicture* picture = Picture();
+  if (picture == nullptr) return;
+  m_imageWidth = picture->image.width();
+  m_imageHeight = picture->image.height();
   m_x2 = m_x1 + m_imageWidth;
   m_y2 = m_y1 + m_imageHeight;
 }
@@ -166,39 +173,14 @@ PixelRect SymbolObject::GetBounds() {
   return hidden ? kNoRect : bounds;
 }
 
-void SymbolObject::PrepareImages() {
-  const QImage source = LoadSource();
-  if (source.isNull()) return;
-  QImage image = source.convertToFormat(QImage::Format_RGB32);
-  QImage mask(image.size(), QImage::Format_RGB32);
-  // The colour of the top-left pixel is transparent wherever it occurs.
-  const QRgb transparent = image.pixel(0, 0);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) == transparent) {
-        mask.setPixel(x, y, 0xFFFFFFFF);
-        image.setPixel(x, y, 0xFF000000);
-      } else {
-        mask.setPixel(x, y, 0xFF000000);
-      }
-    }
-  }
-  m_image = std::move(image);
-  m_mask = std::move(mask);
-}
+void SymbolObject::PrepareImages() { Picture(); }
 
 void SymbolObject::Paint(canvas::Canvas& dc) {
   const PixelRect bounds = GetBounds();
-  if (m_image.isNull()) PrepareImages();
-  if (m_image.isNull() || bounds.left == -1 || bounds.right == -1) return;
-  // The mask keeps the chart where it is white (AND), the picture adds its
-  // colours where the mask is black (OR): together, the picture's own pixels.
-  for (int y = 0; y < m_image.height(); ++y) {
-    for (int x = 0; x < m_image.width(); ++x) {
-      if ((m_mask.pixel(x, y) & 0x00FFFFFFu) != 0) continue;
-      dc.SetPixel(bounds.left + x, bounds.top + y, canvas::fromQRgb(m_image.pixel(x, y)));
-    }
-  }
+  const MarkerPicture* picture = Picture();
+  if (picture == nullptr || bounds.left == -1 || bounds.right == -1) return;
+  // The chart shows where the mask is white, the picture where it is black.
+  dc.DrawMaskedImage(bounds.left, bounds.top, picture->image, picture->mask);
 }
 
 void SymbolObject::DrawDragFrame(const PixelRect& frame) {

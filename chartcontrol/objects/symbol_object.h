@@ -5,12 +5,13 @@
 // be selected and dragged to another record and value.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "chartcontrol/core/info_box.h"
 #include "chartcontrol/objects/chart_object.h"
+#include "chartcontrol/objects/marker_images.h"
 
 namespace plotvane {
 
@@ -59,10 +60,12 @@ public:
   void UpdatePixels() override;
   void Paint(platform::canvas::Canvas& dc) override;
 
-  // Builds the picture and its mask from the source (once).
+  // Reads the picture and its mask from the source (once).
   void PrepareImages();
   // Whether the picture could be read (a marker without one draws nothing).
-  bool HasImages() const { return !m_image.isNull(); }
+  bool HasImages() const { return m_picture != nullptr; }
+  // The marker's file holds a picture too large for a marker, which was refused.
+  bool PictureTooLarge() const { return m_pictureTooLarge; }
 
   InfoBox m_hoverBox;
   bool m_dragging = false;
@@ -76,13 +79,15 @@ public:
   PixelRect m_lastFeedbackFrame;
 
 private:
-  // The source picture: the file's or the built-in one; null when none can be read.
-  QImage LoadSource() const;
+  // The picture, the file's or the built-in one, looked for once; null when there
+  // is none.
+  const MarkerPicture* Picture();
   // The drag feedback on the window: the old frame inverted away, the new one in.
   void DrawDragFrame(const PixelRect& frame);
 
-  QImage m_image;  // the picture, black where it is transparent
-  QImage m_mask;   // white where the chart shows through, black elsewhere
+  std::shared_ptr<const MarkerPicture> m_picture;
+  bool m_pictureTried = false;
+  bool m_pictureTooLarge = false;
 };
 
 }  // namespace plotvane

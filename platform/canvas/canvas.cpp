@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/canvas/image_canvas.h"
+
 namespace platform::canvas {
 namespace {
 
@@ -844,6 +846,33 @@ void Canvas::BitBlt(int x, int y, int width, int height, const Canvas& source, i
                Rect{static_cast<int>(cl), static_cast<int>(ct), static_cast<int>(cr),
                     static_cast<int>(cb)},
                static_cast<int>(cl - dx), static_cast<int>(ct - dy));
+  }
+}
+
+void Canvas::DrawMaskedImage(int x, int y, const QImage& image, const QImage& mask) {
+  note("DrawMaskedImage", {x, y, image.width(), image.height()});
+  if (image.isNull() || mask.size() != image.size() || !hasPixels()) return;
+  if (image.format() != QImage::Format_RGB32 || mask.format() != QImage::Format_RGB32) return;
+  const Rect box = GetClipBox();
+  const PixelRows rows = pixelRows();
+  const int width = image.width();
+  for (int row = 0; row < image.height(); ++row) {
+    const i64 at = i64{y} + row;
+    if (at < box.top || at >= box.bottom) continue;
+    const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    const auto* masks = reinterpret_cast<const QRgb*>(mask.constScanLine(row));
+    int column = 0;
+    while (column < width) {
+      if ((masks[column] & 0xFFFFFFu) != 0) {
+        ++column;
+        continue;
+      }
+      const QRgb colour = pixels[column];
+      int end = column + 1;
+      while (end < width && (masks[end] & 0xFFFFFFu) == 0 && pixels[end] == colour) ++end;
+      fillSpan(rows, at, i64{x} + column, i64{x} + end, PixelOp::Copy, fromQRgb(colour));
+      column = end;
+    }
   }
 }
 

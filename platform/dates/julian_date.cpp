@@ -14,16 +14,17 @@ bool DateParts::IsValid() const {
 double ToJulianDate(int year, int month, int day, int hour, int minute, int second) {
   const double y = year;
   const double m = month;
-  const int t1 = (month + 9) / 12;
-  const double t2 = std::floor((y + t1) * 1.75);
-  const int t3 = 275 * month / 9;
+  // In 64 bits: any 32-bit month, however far off, stays in range.
+  const std::int64_t t1 = (std::int64_t{month} + 9) / 12;
+  const double t2 = std::floor((y + static_cast<double>(t1)) * 1.75);
+  const std::int64_t t3 = 275 * std::int64_t{month} / 9;
   const double q = 100.0 * y + m - 190002.5;
   // February and March 1900 put q between -1 and 1, where the sign term would
   // divide by zero; the sign of q is taken there, as the published formula does.
   const double whole = std::trunc(q);
   const double g = whole != 0.0 ? 0.5 * q / std::fabs(whole) : (q < 0 ? -0.5 : 0.5);
   const double f = ((second * (1.0 / 60.0) + minute) * (1.0 / 60.0) + hour) * (1.0 / 24.0);
-  return 367.0 * y - t2 + t3 + day + 1721013.5 + f - g + 0.5;
+  return 367.0 * y - t2 + static_cast<double>(t3) + day + 1721013.5 + f - g + 0.5;
 }
 
 bool IsJulianDateInRange(double julianDate) {

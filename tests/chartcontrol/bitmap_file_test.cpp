@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -72,10 +73,10 @@ protected:
 
 TEST_F(BitmapWriteTest, WritesNewFileAndReplacesAnOldOne) {
   const fs::path target = m_folder / "chart.bmp";
-  ASSERT_TRUE(WriteBitmapFile(target.string(), "first"));
+  ASSERT_EQ(WriteBitmapFile(target.string(), "first"), std::nullopt);
   EXPECT_EQ(platform::readFileBytes(target), "first");
   writeText(target, "an older and longer file");
-  ASSERT_TRUE(WriteBitmapFile(target.string(), "second"));
+  ASSERT_EQ(WriteBitmapFile(target.string(), "second"), std::nullopt);
   EXPECT_EQ(platform::readFileBytes(target), "second");
   EXPECT_EQ(names(), std::set<std::string>{"chart.bmp"});
 }
@@ -88,7 +89,7 @@ TEST_F(BitmapWriteTest, RefusesBeforeTouchingAnythingAndLeavesNoTemporaryFile) {
   for (const std::string& name : {std::string(), (m_folder / "missing" / "chart.bmp").string(),
                                   (m_folder / "locked.bmp").string(),
                                   (m_folder / "folder.bmp").string(), m_folder.string() + "/"}) {
-    EXPECT_FALSE(WriteBitmapFile(name, "new picture")) << name;
+    EXPECT_TRUE(WriteBitmapFile(name, "new picture").has_value()) << name;
     EXPECT_EQ(names(), before) << name;
   }
   EXPECT_EQ(platform::readFileBytes(m_folder / "locked.bmp"), "old picture");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "tests/chartcontrol/chart_paint_fixture.h"
 
@@ -154,6 +155,30 @@ TEST_F(PanelPaintTest, APanelWhoseTopPassedItsBottomDrawsNothingAndHasNoSeparato
   EXPECT_EQ(control->m_cursorId, 208);
   control->OnMouseMove(60, 210);
   EXPECT_EQ(control->m_cursorId, 0);
+}
+
+// A panel whose top a caller has set far above the window (PanelY1 of -1000000 or
+// of the least 32-bit number) draws only the value labels the window shows, and
+// its grid lines with them: the window's 280 rows hold at most 22 labels of 13.
+TEST_F(PanelPaintTest, APanelStretchedFarAboveTheWindowDrawsOnlyTheLabelsSeen) {
+  lineFrom0To100();
+  put(dispid::YGrid, {Variant::boolean(true)});
+  for (const std::int32_t top : {-1000000, std::numeric_limits<std::int32_t>::min()}) {
+    SCOPED_TRACE(top);
+    put(dispid::PanelY1, {Variant(std::int32_t{0}), Variant(top)});
+    ASSERT_EQ(panel(0).m_top, top);
+    dc.clear();
+    panel(0).DrawValueScale(dc);
+    const std::vector<canvas::CanvasCall> labels = dc.callsNamed("DrawText");
+    EXPECT_FALSE(labels.empty());
+    EXPECT_LE(labels.size(), 22u);
+    for (const canvas::CanvasCall& label : labels) {
+      EXPECT_GT(label.args[3], -40);  // within three label heights of the window
+      EXPECT_LE(label.args[1], 280);  // its top inside the panel
+    }
+    EXPECT_EQ(linesIn(kDefaultGridColor).size(), labels.size());
+    paint();
+  }
 }
 
 TEST_F(PanelPaintTest, AFlatRangeShowsNoScale) {

@@ -1,6 +1,9 @@
 #include "chartcontrol/core/object_template.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QImage>
 
 #include <bit>
 #include <cmath>
@@ -9,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <system_error>
 #include <string>
 
 #include "chartcontrol/core/control_errors.h"
@@ -262,13 +266,15 @@ TEST_F(ObjectTemplateTest, DamagedFilesLoadWithoutHarmAddingAtMostWhatTheyHold) 
   writeBytes(file("counts.otp"), le32(2) + le32(10) + le32(0x7FFFFFFF) + le32(0x7FFFFFFF) +
                                      TextFileRecord{}.Encode() + le32(0x7FFFFFFF) +
                                      le32(0x7FFFFFFF) + le32(0x7FFFFFFF));
-  ASSERT_EQ(tryLoad(file("counts.otp")), automation::kOk);
+  ASSERT_EQ(tryLoad(file("counts.otp")), automation::kException);
+  EXPECT_EQ(exception.description, IoErrorLoadingText(file("counts.otp").string()));
   // The whole text record, and one that begins in the last 12 bytes (read at
   // its defaults); nothing after them.
   EXPECT_EQ(drawings(), 2);
   call(dispid::ClearDrawings);
 
   // NaN and infinities in every double.
+  panel(0).m_horizontalLines.clear();
   for (const double bad :
        {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(), 1e308, -1e308}) {
@@ -288,9 +294,17 @@ TEST_F(ObjectTemplateTest, DamagedFilesLoadWithoutHarmAddingAtMostWhatTheyHold) 
       value[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * i));
     writeBytes(file("bad.otp"), le32(2) + le32(10) + le32(1) + le32(1) + t.Encode() + le32(1) +
                                     m.Encode() + le32(1) + l.Encode() + le32(1) + value);
-    ASSERT_EQ(tryLoad(file("bad.otp")), automation::kOk);
+    // Drawings at no number or at infinity are kept but the file is reported
+    // damaged, and such a horizontal line is left out; far but finite places are
+    // no damage.
+    EXPECT_EQ(tryLoad(file("bad.otp")),
+              std::isfinite(bad) ? automation::kOk : automation::kException);
+    if (!std::isfinite(bad)) {
+      EXPECT_EQ(exception.description, IoErrorLoadingText(file("bad.otp").string()));
+    }
     EXPECT_EQ(drawings(), 3);
     EXPECT_EQ(panel(0).TextAt(0)->m_fontSize, kLeastTextFontSize);
+    EXPECT_EQ(panel(0).m_horizontalLines.size(), std::isfinite(bad) ? 1u : 0u);
     paint();
     // The mouse over the damaged drawings.
     for (int x = 0; x < 400; x += 50) move(x, 100);
@@ -298,6 +312,110 @@ TEST_F(ObjectTemplateTest, DamagedFilesLoadWithoutHarmAddingAtMostWhatTheyHold) 
     call(dispid::ClearDrawings);
     panel(0).m_horizontalLines.clear();
   }
+}
+
+// A damaged file gives what it holds intact and then says it could not be read, so
+// that the program tells the user which file it was.
+TEST_F(ObjectTemplateTest, ADamagedFileLoadsWhatItCanAndReportsTheLoadingError) {
+  TextFileRecord text;
+  text.key = "t";
+  LineStudyFileRecord study;
+  study.typeName = "TrendLine";
+  study.key = "s";
+  study.record2 = 5;
+  study.value2 = 20;
+  const std::string header = le32(2) + le32(10);
+  const std::string emptyPanel = le32(0) + le32(0) + le32(0) + le32(0);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int texts, studies;
+  };
+  const Case cases[] = {
+      {"a panel count below 0", header + le32(-1), 0, 0},
+      {"a text count below 0", header + le32(1) + le32(-3) + le32(0) + le32(0) + le32(0), 0, 0},
+      {"a study count past the end of the file",
+       header + le32(1) + le32(1) + text.Encode() + le32(0) + le32(40) + study.Encode(), 1, 1},
+      {"a file that ends before the second panel's blocks",
+       header + le32(2) + le32(1) + text.Encode() + le32(0) + le32(1) + study.Encode() + le32(0),
+       1, 1},
+      {"a study record cut short",
+       header + le32(1) + le32(0) + le32(0) + le32(1) + study.Encode().substr(0, 300), 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(file("damaged.otp"), c.bytes);
+    EXPECT_EQ(tryLoad(file("damaged.otp")), automation::kException);
+    EXPECT_EQ(exception.scode, templateErrorCode(1010));
+    EXPECT_EQ(exception.description, IoErrorLoadingText(file("damaged.otp").string()));
+    EXPECT_EQ(panel(0).TextCount(), c.texts);
+    EXPECT_EQ(panel(0).StudyCount(), c.studies);
+    call(dispid::ClearDrawings);
+  }
+  // The same blocks whole and counted right load without a word.
+  writeBytes(file("whole.otp"), header + le32(2) + le32(1) + text.Encode() + le32(0) + le32(1) +
+                                    study.Encode() + le32(0) + emptyPanel);
+  EXPECT_EQ(tryLoad(file("whole.otp")), automation::kOk);
+  EXPECT_EQ(drawings(), 2);
+}
+
+// A custom marker whose picture is too large for a marker stays in the chart without
+// its picture (so that the next save keeps it), and the load names the picture.
+TEST_F(ObjectTemplateTest, AMarkerPictureTooLargeIsRefusedByName) {
+  QImage large(300, 300, QImage::Format_RGB32);
+  large.fill(qRgb(10, 20, 30));
+  const std::string picture = file("large.bmp").string();
+  ASSERT_TRUE(large.save(QString::fromStdString(picture), "BMP"));
+  SymbolFileRecord marker;
+  marker.typeName = "Custom Symbol";
+  marker.key = "big";
+  marker.fileName = picture;
+  marker.record1 = 3;
+  marker.value1 = 20;
+  writeBytes(file("markers.otp"), le32(2) + le32(10) + le32(1) + le32(0) + le32(1) +
+                                      marker.Encode() + le32(0) + le32(0));
+  EXPECT_EQ(tryLoad(file("markers.otp")), automation::kException);
+  EXPECT_EQ(exception.scode, templateErrorCode(1010));
+  EXPECT_EQ(exception.description, "Marker picture larger than 256 x 256 pixels: " + picture);
+  ASSERT_EQ(panel(0).SymbolCount(), 1);
+  EXPECT_EQ(panel(0).SymbolAt(0)->m_fileName, picture);
+  paint();
+}
+
+// Every save refuses a target that is not a regular file (a pipe, a folder), and
+// leaves it as it was; the error gives the reason after the file's name.
+TEST_F(ObjectTemplateTest, ASaveRefusesATargetThatIsNoRegularFileAndSaysWhy) {
+  addOneOfEach();
+  const fs::path pipe = file("pipe.otp");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path folder = file("folder.otp");
+  fs::create_directories(folder);
+  for (const fs::path& target : {pipe, folder}) {
+    EXPECT_EQ(invoke(dispid::SaveObjectTemplate, automation::kInvokeMethod,
+                     {Variant(target.string())}),
+              automation::kException);
+    EXPECT_EQ(exception.scode, templateErrorCode(1010));
+    EXPECT_EQ(exception.description, IoErrorSavingText(target.string(), "not a regular file"));
+    EXPECT_EQ(invoke(dispid::SaveGeneralTemplate, automation::kInvokeMethod,
+                     {Variant(target.string())}),
+              automation::kException);
+    EXPECT_EQ(exception.description, IoErrorSavingText(target.string(), "not a regular file"));
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_directory(folder));
+  // A link to a regular file is saved through.
+  writeBytes(file("real.otp"), "old");
+  fs::create_symlink(file("real.otp"), file("link.otp"));
+  EXPECT_EQ(save(file("link.otp")), 1);
+  EXPECT_NE(fileBytes(file("link.otp")), "old");
+  // A folder that is not there: the system's words.
+  const fs::path missing = file("missing") / "chart.otp";
+  EXPECT_EQ(invoke(dispid::SaveObjectTemplate, automation::kInvokeMethod,
+                   {Variant(missing.string())}),
+            automation::kException);
+  EXPECT_EQ(exception.description,
+            IoErrorSavingText(missing.string(),
+                              std::make_error_code(std::errc::no_such_file_or_directory).message()));
 }
 
 TEST_F(ObjectTemplateTest, TheSimulatorSavesAndLoadsTheDrawingsOfRealCharts) {

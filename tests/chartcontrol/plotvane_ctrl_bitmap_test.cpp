@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "chartcontrol/core/control_errors.h"
 #include "platform/files/file_util.h"
@@ -93,7 +94,9 @@ TEST_F(SaveChartBitmapTest, UnwritablePathRaisesTheFileErrorAndLeavesNoFile) {
   const fs::path target = m_folder / "missing" / "chart.bmp";
   EXPECT_EQ(save(target), automation::kException);
   EXPECT_EQ(static_cast<std::uint32_t>(exception.scode), 0x800A03F2u);
-  EXPECT_EQ(exception.description, IoErrorSavingText(target.string()));
+  EXPECT_EQ(exception.description,
+            IoErrorSavingText(target.string(),
+                              std::make_error_code(std::errc::no_such_file_or_directory).message()));
   EXPECT_FALSE(fs::exists(m_folder / "missing"));
   EXPECT_TRUE(fs::is_empty(m_folder));
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/files/file_util.h"
@@ -75,14 +77,18 @@ TEST_F(ChartFileMembersTest, FilesThatCannotBeReadRaiseTheLoadingError) {
 
 TEST_F(ChartFileMembersTest, FailedSaveRaisesTheSavingErrorAndLeavesNothingBehind) {
   std::filesystem::create_directory(m_folder / "folder.tpl");
-  const std::vector<std::string> paths = {path("no-such-folder/t.tpl"), path("folder.tpl"),
-                                          std::string()};
-  for (const std::string& name : paths) {
+  // The text gives the reason after the file's name.
+  const std::vector<std::pair<std::string, std::string>> paths = {
+      {path("no-such-folder/t.tpl"),
+       std::make_error_code(std::errc::no_such_file_or_directory).message()},
+      {path("folder.tpl"), "not a regular file"},
+      {std::string(), "no file name"}};
+  for (const auto& [name, reason] : paths) {
     for (const automation::DispId member : {dispid::SaveGeneralTemplate, dispid::SaveFile}) {
       put(dispid::Changed, {Variant::boolean(true)});
       ASSERT_EQ(save(name, member), kException) << name;
       EXPECT_EQ(exception.scode, controlError(1010));
-      EXPECT_EQ(exception.description, "IO error saving file " + name);
+      EXPECT_EQ(exception.description, "IO error saving file " + name + ": " + reason);
       EXPECT_TRUE(get(dispid::Changed).boolValue());
       EXPECT_EQ(folderEntries(), std::vector<std::string>{"folder.tpl"}) << name;
     }
@@ -105,7 +111,8 @@ TEST_F(ChartFileMembersTest, ReadOnlyTemplateIsNotOverwritten) {
   put(dispid::Changed, {Variant::boolean(true)});
   ASSERT_EQ(save(path("locked.tpl")), kException);
   EXPECT_EQ(exception.scode, controlError(1010));
-  EXPECT_EQ(exception.description, "IO error saving file " + path("locked.tpl"));
+  EXPECT_EQ(exception.description,
+            "IO error saving file " + path("locked.tpl") + ": the file is read-only");
   EXPECT_TRUE(get(dispid::Changed).boolValue());
   EXPECT_EQ(readAll(path("locked.tpl")), kept);
   EXPECT_EQ(folderEntries(), std::vector<std::string>{"locked.tpl"});

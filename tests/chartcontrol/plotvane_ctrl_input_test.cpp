@@ -182,6 +182,50 @@ TEST_F(RightButtonAndWheelTest, WindowPassesRightButtonAndWheelToTheControl) {
                                                        eventid::OnRButtonUp, eventid::Click}));
 }
 
+// Every button's release over the window after a press the window took fires the
+// stock `Click`; a release outside the window fires none. The left press fires its
+// own `Click` as well.
+TEST_F(RightButtonAndWheelTest, EveryButtonReleaseInTheWindowFiresClick) {
+  using Ids = std::vector<automation::DispId>;
+  struct Case {
+    Qt::MouseButton button;
+    bool releaseInside;
+    Ids onPress, onRelease;
+  };
+  const Case cases[] = {
+      {Qt::LeftButton, true, {eventid::OnLButtonDown, eventid::Click},
+       {eventid::OnLButtonUp, eventid::Click}},
+      {Qt::LeftButton, false, {eventid::OnLButtonDown, eventid::Click}, {eventid::OnLButtonUp}},
+      {Qt::RightButton, true, {eventid::Click, eventid::OnRButtonDown},
+       {eventid::OnRButtonUp, eventid::Click}},
+      {Qt::RightButton, false, {eventid::Click, eventid::OnRButtonDown}, {eventid::OnRButtonUp}},
+      {Qt::MiddleButton, true, {}, {eventid::Click}},
+      {Qt::MiddleButton, false, {}, {}},
+  };
+  QWidget* window = control->window();
+  const QPointF at(50, middleY());
+  const QPointF outside(window->width() + 30, middleY());
+  for (const Case& c : cases) {
+    heard.clear();
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, c.button, c.button, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    EXPECT_TRUE(press.isAccepted()) << c.button;
+    EXPECT_EQ(events(), c.onPress) << c.button << " " << c.releaseInside;
+    const QPointF to = c.releaseInside ? at : outside;
+    QMouseEvent release(QEvent::MouseButtonRelease, to, to, c.button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    EXPECT_TRUE(release.isAccepted()) << c.button;
+    EXPECT_EQ(events(), c.onRelease) << c.button << " " << c.releaseInside;
+  }
+  // A release whose press the window never saw is no click.
+  heard.clear();
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::MiddleButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &release);
+  EXPECT_EQ(events(), Ids{});
+}
+
 // A container in design mode, where the control shows its logo.
 class DesignModeSite final : public automation::ControlSite {
 public:

@@ -227,10 +227,12 @@ TEST_F(PlotvaneCtrlTest, ErrorsCarryTheirCodeAndText) {
       {kKeyNotUnique, 0x800A054B},
       {kSeries1NotFound, 0x800A0780},
       {kSeries2NotFound, 0x800A0780},
+      {kInvalidLineValue, 0x800A017C},
+      {kNotSupported, 0x800A01B6},
       {{kInvalidSourceFieldNumber, "x"}, 0x800A1457},
       {{kIndicatorProblemNumber, "y"}, 0x800A1458},
   };
-  EXPECT_EQ(FixedControlErrors().size(), 14u);
+  EXPECT_EQ(FixedControlErrors().size(), 16u);
   for (const Case& c : cases) {
     try {
       control->ThrowControlError(c.error);

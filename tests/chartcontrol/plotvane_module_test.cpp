@@ -8,6 +8,7 @@
 #include <bit>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -101,11 +102,87 @@ TEST_F(PlotvaneModuleTest, UnknownNamesAndMembersFailCleanly) {
   EXPECT_EQ(container->dispatch().idOfName("", &id), kUnknownName);
   EXPECT_EQ(id, 5);
   EXPECT_EQ(call(999, {}), kMemberNotFound);
-  // A member whose behaviour is not built yet is not found either.
-  EXPECT_EQ(call(dispid::AddTrendLineWatch, {}), kMemberNotFound);
   EXPECT_EQ(call(dispid::ToJulianDate, {Variant(2000)}), kBadParamCount);
   EXPECT_EQ(call(dispid::FromJulianDate, {Variant("noon")}), kTypeMismatch);
   EXPECT_EQ(call(dispid::AboutBox, {}), kOk);
+}
+
+// A month far outside the calendar still gives the formula's date, worked out in
+// whole numbers: for month 2147483647 of 2000, (m + 9) / 12 = 178956971,
+// floor((2000 + 178956971) x 1.75) = 313178199 and 275 m / 9 = 65617555880, so
+// day 1 is 734000 - 313178199 + 65617555880 + 1 + 1721013.5 - g + 0.5 with g just
+// over 0.5; for month -2147483648 the three are -178956969, -313171196 and
+// -65617555911. Neither overflows 32-bit arithmetic on the way.
+TEST_F(PlotvaneModuleTest, ToJulianDateOfAMonthFarOffStaysInRange) {
+  EXPECT_NEAR(julian(2000, std::numeric_limits<std::int32_t>::max(), 1, 0, 0, 0),
+              65306832695.5, 1e-3);
+  EXPECT_NEAR(julian(2000, std::numeric_limits<std::int32_t>::min(), 1, 0, 0, 0),
+              -65301929699.5, 1e-3);
+  EXPECT_NEAR(julian(2000, 1, 1, 12, 0, 0), 2451544.999974995, 1e-9);
+}
+
+// The blank space right of the last record is held within a million pixels, as
+// a template holds it, whatever a caller puts.
+TEST_F(PlotvaneModuleTest, RightDrawingSpaceIsHeldWithinAMillionPixels) {
+  ASSERT_EQ(call(dispid::AddChartPanel, {}), kOk);
+  ASSERT_EQ(call(dispid::AddSeries, {Variant("L"), Variant(std::int32_t{typelib::stLineChart}),
+                                     Variant(std::int32_t{0})}),
+            kOk);
+  struct Case {
+    std::int32_t put, held;
+  };
+  for (const Case c : {Case{std::numeric_limits<std::int32_t>::min(), -1000000},
+                       Case{std::numeric_limits<std::int32_t>::max(), 1000000},
+                       Case{-1000001, -1000000}, Case{1000000, 1000000}, Case{-40, -40}}) {
+    ASSERT_EQ(call(dispid::RightDrawingSpacePixels, {Variant(c.put)}, kInvokePropertyPut), kOk);
+    ASSERT_EQ(call(dispid::RightDrawingSpacePixels, {}, kInvokePropertyGet), kOk);
+    EXPECT_EQ(result.longValue(), c.held) << c.put;
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(call(dispid::AppendValue, {Variant("L"), Variant(2456000.5 + i), Variant(1.0 + i)}),
+                kOk);
+    }
+    EXPECT_EQ(call(dispid::Update, {}), kOk) << c.put;
+    EXPECT_EQ(call(dispid::ClearValues, {Variant("L")}), kOk);
+  }
+}
+
+// A horizontal line at no number or at infinity is refused, and none is added.
+TEST_F(PlotvaneModuleTest, AHorizontalLineAtNoNumberIsRefused) {
+  ASSERT_EQ(call(dispid::AddChartPanel, {}), kOk);
+  ASSERT_EQ(call(dispid::AddSeries, {Variant("L"), Variant(std::int32_t{typelib::stLineChart}),
+                                     Variant(std::int32_t{0})}),
+            kOk);
+  for (const double level : {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+    EXPECT_EQ(call(dispid::AddHorizontalLine, {Variant(std::int32_t{0}), Variant(level)}),
+              kException);
+    EXPECT_EQ(exception.scode, hresult(0x800A017C));  // 380
+    EXPECT_EQ(exception.description, "Invalid value for a horizontal line");
+  }
+  EXPECT_EQ(call(dispid::AddHorizontalLine, {Variant(std::int32_t{0}), Variant(1e300)}), kOk);
+}
+
+// Custom indicators fed by the host and watched trend lines are in the interface
+// but not carried out: each member refuses with the same control error.
+TEST_F(PlotvaneModuleTest, UnsupportedMembersRefuseWithOneControlError) {
+  struct Case {
+    DispId id;
+    std::vector<Variant> args;
+  };
+  const Case cases[] = {
+      {dispid::AddCustomIndDlgIndPropStr, {Variant("Custom 1"), Variant(0), Variant("x")}},
+      {dispid::AddCustomIndDlgIndPropInt, {Variant("Custom 1"), Variant(1), Variant(14)}},
+      {dispid::AddCustomIndDlgIndPropDbl, {Variant("Custom 1"), Variant(2), Variant(0.5)}},
+      {dispid::SetCustomIndicatorData, {Variant("Custom 1"), Variant(1.5), Variant::boolean(true)}},
+      {dispid::AddTrendLineWatch, {Variant("tl"), Variant("ES.close")}},
+      {dispid::RemoveTrendLineWatch, {Variant("tl"), Variant("ES.close")}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(call(c.id, c.args), kException) << c.id;
+    EXPECT_EQ(exception.scode, hresult(0x800A01B6)) << c.id;  // 438
+    EXPECT_EQ(exception.description, "This member is not supported by this control") << c.id;
+  }
 }
 
 TEST_F(PlotvaneModuleTest, EnumerationsDeliverEveryNameBeforeReturning) {

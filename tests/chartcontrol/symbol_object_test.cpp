@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <fstream>
@@ -212,7 +213,7 @@ TEST_F(MarkerTest, AMarkerAtTheBackGoesUnderTheSeriesAndAnUnknownZOrderIsNotDraw
     std::size_t firstPixel = calls.size();
     std::size_t lastLine = 0;
     for (std::size_t i = 0; i < calls.size(); ++i) {
-      if (calls[i].name == "SetPixel" && firstPixel == calls.size()) firstPixel = i;
+      if (calls[i].name == "DrawMaskedImage" && firstPixel == calls.size()) firstPixel = i;
       if (calls[i].name == "LineTo") lastLine = i;
     }
     return std::pair{firstPixel, lastLine};
@@ -487,6 +488,50 @@ TEST_F(MarkerFileTest, OnlyASmallRegularLocalBitmapIsRead) {
   EXPECT_FALSE(marker.HasImages());
   EXPECT_EQ(call(dispid::ObjectText, {Variant(std::int32_t{505}), Variant("m")}).stringValue(),
             "from file");
+}
+
+// Markers naming one file share one picture, read once: a marker added after the
+// file is gone still has it while the others live. Each is drawn as one masked
+// picture, not pixel by pixel.
+TEST_F(MarkerFileTest, MarkersOfOneFileShareOnePictureDrawnAsOneMaskedImage) {
+  QImage picture(10, 8, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 255, 255));
+  picture.setPixel(4, 4, qRgb(200, 0, 0));
+  const std::string path = write(picture, "shared.bmp");
+  addFromFile(path, "a");
+  addFromFile(path, "b");
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+  SymbolObject& third = addFromFile(path, "c");
+  EXPECT_EQ(third.m_imageWidth, 10);
+  EXPECT_EQ(third.m_imageHeight, 8);
+  update();
+  paint();
+  EXPECT_TRUE(third.HasImages());
+
+  canvas::RecordingCanvas dc{400, 300};
+  third.Paint(dc);
+  EXPECT_EQ(dc.callsNamed("SetPixel").size(), 0u);
+  EXPECT_EQ(dc.callsNamed("DrawMaskedImage").size(), 1u);
+}
+
+// A picture larger than 256 x 256 is no marker: the member refuses it, naming the
+// file, and adds nothing.
+TEST_F(MarkerFileTest, APictureLargerThanAMarkerIsRefusedWithTheFilesName) {
+  for (const QSize size : {QSize(257, 4), QSize(4, 257), QSize(1024, 1024)}) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    const std::string path = write(picture, "large.bmp");
+    EXPECT_EQ(invoke(dispid::AddSymbolObjectFromFile, automation::kInvokeMethod,
+                     {Variant(std::int32_t{0}), Variant(50.0), Variant(std::int32_t{3}),
+                      Variant(path), Variant("big"), Variant("")}),
+              automation::kException);
+    EXPECT_EQ(static_cast<std::uint32_t>(exception.scode), 0x800A03F2u);
+    EXPECT_EQ(exception.description, "Marker picture larger than 256 x 256 pixels: " + path);
+    EXPECT_EQ(panel(0).SymbolCount(), 0);
+  }
+  QImage largest(256, 256, QImage::Format_RGB32);
+  largest.fill(qRgb(1, 2, 3));
+  EXPECT_EQ(addFromFile(write(largest, "largest.bmp"), "ok").m_imageWidth, 256);
 }
 
 }  // namespace

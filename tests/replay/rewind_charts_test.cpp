@@ -161,18 +161,42 @@ TEST_F(RewindChartWindowsTest, AReadOnlyObjectTemplateLeavesChartTwoWithoutDrawi
   EXPECT_TRUE(platform::isReadOnly(otp(2)));
 }
 
-TEST_F(RewindChartWindowsTest, ATruncatedObjectTemplateGivesBackTheRecordsItHolds) {
-  for (int number = 1; number <= 3; ++number) draw(number);
-  const std::int32_t before = drawings(2);
-  m_beforeHistory = [this] {
-    const auto size = fs::file_size(otp(2));
-    fs::resize_file(otp(2), size * 2 / 3);
+// A damaged object template gives back what it holds, and the user is told which
+// file it was, as for one that cannot be read at all.
+TEST_F(RewindChartWindowsTest, ADamagedObjectTemplateGivesBackWhatItHoldsAndIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
   };
-  ApplyRewFF(program(), m_services, rewindCharts());
-  EXPECT_LE(drawings(2), before);
-  EXPECT_GT(drawings(2), 0);
-  EXPECT_LE(m_services.messages().size(), 1u);
-  EXPECT_EQ(drawings(1), before);
+  const Case cases[] = {
+      {"the trend line's start at no number",
+       [](std::string& bytes) {
+         // The trend line starts at 98.0, a double found nowhere else in the file.
+         const std::string start("\0\0\0\0\0\x80\x58\x40", 8);
+         const std::size_t at = bytes.find(start);
+         ASSERT_NE(at, std::string::npos);
+         bytes.replace(at, 8, std::string("\0\0\0\0\0\0\xF8\x7F", 8));
+       }},
+      {"cut to two thirds", [](std::string& bytes) { bytes.resize(bytes.size() * 2 / 3); }},
+  };
+  for (int number = 1; number <= 3; ++number) draw(number);
+  const std::int32_t chart1 = drawings(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int32_t before = drawings(2);
+    m_services.clearMessages();
+    m_beforeHistory = [this, &c] {
+      std::string bytes = platform::readFileBytes(otp(2)).value_or("");
+      c.damage(bytes);
+      std::ofstream(otp(2), std::ios::binary | std::ios::trunc) << bytes;
+    };
+    ApplyRewFF(program(), m_services, rewindCharts());
+    EXPECT_LE(drawings(2), before);
+    EXPECT_GT(drawings(2), 0);
+    ASSERT_EQ(m_services.messages().size(), 1u);
+    EXPECT_NE(m_services.messages()[0].text.find(otp(2).string()), std::string::npos);
+    EXPECT_EQ(drawings(1), chart1);
+  }
 }
 
 // Chart 2's object template cannot be read at the start: the window draws on,

@@ -178,8 +178,10 @@ TEST_F(StudyTemplatesTest, DamagedPointsLoadPaintAndHitTest) {
     bytes += studyLe32(0) + studyLe32(0) + studyLe32(count) + studies + studyLe32(0);
   }
   std::ofstream(file("damaged.otp"), std::ios::binary) << bytes;
-  ASSERT_EQ(call(dispid::LoadObjectTemplate, {Variant(file("damaged.otp").string())}).longValue(),
-            1);
+  // Every study is loaded; the file is reported damaged for its points.
+  ASSERT_EQ(invoke(dispid::LoadObjectTemplate, automation::kInvokeMethod,
+                   {Variant(file("damaged.otp").string())}),
+            automation::kException);
   ASSERT_EQ(panel(0).StudyCount(), count);
   ASSERT_EQ(panel(1).StudyCount(), count);
   // Levels and channel widths set far off or to no number.
