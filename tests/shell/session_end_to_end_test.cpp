@@ -23,6 +23,7 @@
 #include "simulator/replay/frm_rewind_ff.h"
 #include "simulator/shared/program.h"
 #include "simulator/shell/main_window.h"
+#include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/startup.h"
@@ -472,8 +473,15 @@ TEST_F(SessionEndToEndTest, AfterFileOpenTheListsHoldNothingOfThePreviousInstrum
   m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
   window().mnuFileOpen_Click();
   ASSERT_EQ(p.Instrument.Symbol, "CL");
-  // Still paused from the first day: the new session starts paused.
+  // The new session is paused as soon as it plays.
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (session.IsPlaying && session.SessionFirstIndex > 0 && !session.IsPaused) {
+      window().ControlPanel()->CommandPause_Click();
+    }
+  });
   window().ControlPanel()->CommandPlay_Click();
+  m_services.onProcessEvents({});
   ASSERT_TRUE(p.Session.IsPlaying);
 
   m_services.scriptNextDialog({{}, {}, platform::kAnswerCancel});
