@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/sanitizer_defaults.h"
 #include "platform/text/locale_text.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shell/language_table.h"

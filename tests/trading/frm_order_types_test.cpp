@@ -308,6 +308,20 @@ TEST_F(OrderTicketTest, OkStoresASingleOrderAndClosesTheTicket) {
   EXPECT_TRUE(m_services.messages().empty());
 }
 
+// A limit typed as "0." and 330 zeros before a 1 lies below any double: it is 0,
+// never the largest double (a buy limit far above the market).
+TEST_F(OrderTicketTest, ADecimalTooSmallForADoubleIsStoredAsZero) {
+  place([&](frm_Order_Types& t) {
+    box(t, "LmtValue")->setText(QString::fromStdString("0." + std::string(330, '0') + "1"));
+    control<QPushButton>(t, "OK")->click();
+    EXPECT_TRUE(t.isClosed());
+  });
+  const PendingOrder& row = program().Trades.pendingOrders.row(1);
+  EXPECT_EQ(row.Side, "Buy");
+  EXPECT_EQ(row.OrderType, "Lmt");
+  EXPECT_EQ(row.LimitPrice, 0.0);
+}
+
 TEST_F(OrderTicketTest, ARefusedTicketStaysOpenAsTypedAndStoresNothing) {
   const std::string belowAsk =
       Lexo_RTString(kTextStopBelowAsk1) + "\r\n" + Lexo_RTString(kTextTheAskIs) + "100.25";

@@ -1,0 +1,11 @@
+// Included by one file of each executable. Under AddressSanitizer every allocation
+// records its whole call stack, also through libraries built without frame pointers
+// (fontconfig), so that a leak suppression names the library function that made a
+// one-off allocation rather than the whole library.
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "fast_unwind_on_malloc=0";
+}
+#endif
