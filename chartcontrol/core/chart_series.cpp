@@ -239,24 +239,17 @@ void ChartSeries::NoteDrawingChange(std::size_t from) {
   KeptExtent& kept = m_keptExtent;
   if (!kept.valid) return;
   kept.changedFrom = std::min(kept.changedFrom, from);
-  // Only records inside the kept window count; a record whose new value lies
-  // beyond the extreme it held still holds it, and the widening finds it.
+  // Only the kept records count, and only those that held an extreme. Each is
+  // checked against what the kept extent saw, so a record changed twice before
+  // the next call cannot slip through.
   const std::size_t first =
       std::max(from, static_cast<std::size_t>(std::max<std::int64_t>(kept.first, 0)));
-  const std::size_t end =
-      std::min(m_drawRecords.size(), static_cast<std::size_t>(std::max<std::int64_t>(kept.end, 0)));
+  const std::size_t end = std::min(m_drawRecords.size(),
+                                   static_cast<std::size_t>(std::max<std::int64_t>(kept.split, 0)));
   for (std::size_t i = first; i < end; ++i) {
     const double old = m_drawRecords[i].Value;
-    const bool heldMin = old == kept.extent.min;
-    const bool heldMax = old == kept.extent.max;
-    if (!heldMin && !heldMax) continue;
-    if (i >= m_records.size()) {
-      kept.valid = false;
-      return;
-    }
-    const double now = m_records[i].Value;
-    if (SameValueBits(now, old)) continue;
-    if (now == kNullValue || (heldMin && !(now < old)) || (heldMax && !(now > old))) {
+    if (old != kept.extent.min && old != kept.extent.max) continue;
+    if (i >= m_records.size() || !SameValueBits(m_records[i].Value, old)) {
       kept.valid = false;
       return;
     }
@@ -267,18 +260,21 @@ ChartSeries::ValueExtent ChartSeries::VisibleExtent(std::int64_t first, std::int
   KeptExtent& kept = m_keptExtent;
   end = std::min(end, static_cast<std::int64_t>(m_drawRecords.size()));
   first = std::max<std::int64_t>(first, 0);
-  ValueExtent extent;
-  if (kept.valid && kept.first == first && kept.end <= end) {
-    // The records before the first change and the kept window's end are as the
-    // kept extent saw them.
-    extent = kept.extent;
+  ValueExtent older;
+  std::int64_t split = first;
+  if (kept.valid && kept.first == first && kept.split <= end) {
+    // The kept records before the first change are as the kept extent saw them.
+    older = kept.extent;
+    split = kept.split;
     const auto changed =
-        static_cast<std::int64_t>(std::min(kept.changedFrom, static_cast<std::size_t>(kept.end)));
-    WidenExtent(extent, m_drawRecords, std::max(first, changed), end);
-  } else {
-    WidenExtent(extent, m_drawRecords, first, end);
+        static_cast<std::int64_t>(std::min(kept.changedFrom, static_cast<std::size_t>(split)));
+    WidenExtent(older, m_drawRecords, std::max(first, changed), split);
   }
-  kept = {true, first, end, extent, m_drawRecords.size()};
+  const std::int64_t fresh = std::max(split, end - kFreshRecords);
+  WidenExtent(older, m_drawRecords, split, fresh);
+  kept = {true, first, fresh, older, m_drawRecords.size()};
+  ValueExtent extent = older;
+  WidenExtent(extent, m_drawRecords, fresh, end);
   return extent;
 }
 

@@ -145,10 +145,10 @@ public:
   // The lowest and the highest value of the drawing copy's records [first, end),
   // missing values and values that are not numbers left out, as one scan of them
   // in order finds them from a lowest of 1e9 and a highest of -1e9 (an equal value
-  // does not replace the one found first). The figures are kept between calls
-  // and widened from the records copied since; the records are scanned again
-  // only when the window moved or a record that held an extreme was lowered,
-  // raised or removed.
+  // does not replace the one found first). The extent of the records before the
+  // newest few is kept between calls; the newest are read at every call, and the
+  // older ones again only when the window moved or one of them that held an
+  // extreme changed.
   struct ValueExtent {
     double min = 1e9;
     double max = -1e9;
@@ -261,8 +261,7 @@ private:
   static double NextBarDate(double lastDate, double jDate, double barLength);
   void MarkChangedFrom(std::size_t index);
   // Before the drawing copy takes records [from, end of the records) anew: forgets
-  // the kept extent when one of its records that held an extreme changes other
-  // than by widening it.
+  // the kept extent when one of its records that held an extreme changes.
   void NoteDrawingChange(std::size_t from);
   // Counts a record value in (delta 1) or out (delta -1) of the value texts.
   void CountValueText(double value, int delta);
@@ -273,15 +272,17 @@ private:
   std::vector<SeriesRecord> m_drawRecords;
   // Records from this index on differ from the drawing copy.
   std::size_t m_drawFrom = 0;
-  // The extent VisibleExtent last gave, for the window [first, end); records of
-  // the drawing copy from `changedFrom` on were copied anew since.
+  // The extent of records [first, split) of the drawing copy, kept by
+  // VisibleExtent; records from `changedFrom` on were copied anew since.
   struct KeptExtent {
     bool valid = false;
     std::int64_t first = 0;
-    std::int64_t end = 0;
+    std::int64_t split = 0;
     ValueExtent extent;
     std::size_t changedFrom = 0;
   };
+  // How many of the newest visible records VisibleExtent reads at every call.
+  static constexpr std::int64_t kFreshRecords = 32;
   KeptExtent m_keptExtent;
   // Records from this index on changed since the indicators last read them.
   std::size_t m_changedFrom = 0;

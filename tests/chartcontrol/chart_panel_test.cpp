@@ -227,7 +227,7 @@ TEST_F(ChartPanelTest, KeptValueRangeEqualsAScanOfTheVisibleRecords) {
   update();
 
   int rescansOfAnExtreme = 0;
-  for (int step = 1; step <= 600; ++step) {
+  for (int step = 1; step <= 1500; ++step) {
     SCOPED_TRACE(testing::Message() << "step " << step);
     const int count = series("Other").RecordCount();
     const int kind = pick(100);
@@ -256,10 +256,12 @@ TEST_F(ChartPanelTest, KeptValueRangeEqualsAScanOfTheVisibleRecords) {
       }
     } else if (kind < 85) {
       // The window moves, shrinks or grows (within what an update keeps).
-      control->m_firstVisible = pick(count);
-      control->m_lastVisible = control->m_firstVisible + pick(count + 3 - control->m_firstVisible);
+      control->m_firstVisible = pick(count) / (1 + pick(4));
+      control->m_lastVisible =
+          count + 2 - pick(count + 3 - control->m_firstVisible) / (1 + pick(4));
     } else if (kind < 90) {
-      put(dispid::MaxDisplayRecords, {Variant(std::int32_t{pick(3) * 7})});
+      // Short and long windows that follow the newest records.
+      put(dispid::MaxDisplayRecords, {Variant(std::int32_t{pick(3) * 40 + pick(2) * 5})});
     } else if (kind < 94) {
       // The averages' periods: the indicator is rewritten in full.
       put(dispid::IndPropInt, {Variant("SMA"), Variant(std::int16_t{2}),
@@ -278,6 +280,24 @@ TEST_F(ChartPanelTest, KeptValueRangeEqualsAScanOfTheVisibleRecords) {
     ASSERT_TRUE(SameBits(panel(0).m_min, scanned.min)) << panel(0).m_min << " " << scanned.min;
   }
   EXPECT_GT(rescansOfAnExtreme, 20);
+}
+
+// An old record that held the highest value is raised and then lowered by two
+// copies to the drawing before the range is read again: the range follows it
+// down.
+TEST_F(ChartPanelTest, KeptValueRangeFollowsARecordChangedTwiceBetweenReadings) {
+  addPanel();
+  addSeries("Line", typelib::stLineChart, 0);
+  for (int i = 0; i < 60; ++i) append("Line", 2455000.5 + i, i == 3 ? 50.0 : 10.0 + i % 5);
+  update();
+  EXPECT_EQ(panel(0).m_max, 50.0);
+  ChartSeries& line = series("Line");
+  call(dispid::EditValueByRecord, {Variant("Line"), Variant(std::int32_t{4}), Variant(70.0)});
+  line.CopyToDrawing(false);
+  call(dispid::EditValueByRecord, {Variant("Line"), Variant(std::int32_t{4}), Variant(12.0)});
+  update();
+  EXPECT_EQ(panel(0).m_max, 14.0);
+  EXPECT_EQ(panel(0).m_min, 10.0);
 }
 
 struct MappingCase {
