@@ -128,9 +128,19 @@ void BM_WriteTickBytesAtOnce(benchmark::State& state) {
   writeSameBytes(state, kesto::ExportLayout::Tick);
 }
 
-BENCHMARK(BM_ExportOneMinuteYear)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteOneMinuteBytesAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportTickYear)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteTickBytesAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU time is the whole process's, the export's writer thread included.
+BENCHMARK(BM_ExportOneMinuteYear)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_WriteOneMinuteBytesAtOnce)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_ExportTickYear)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_WriteTickBytesAtOnce)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace

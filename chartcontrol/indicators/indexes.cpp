@@ -88,23 +88,40 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
 std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaColumn& source,
                                                     const TaColumn& volume,
                                                     const std::string& name) {
-  return SourceVolumeTable(cursor, source, volume, name,
-                           [](const double* s, const double* v, double* out, int n) {
-                             RunReadingBack([&](auto readBack) {
-                               // The running value as the column reads it back.
-                               double previous = 0.0;
-                               for (int i = 2; i <= n; ++i) {
-                                 // One store of a chosen value, so that the
-                                 // choice needs no jump.
-                                 const double up = previous + v[i];
-                                 const double down = previous - v[i];
-                                 out[i] = s[i] > s[i - 1]   ? up
-                                          : s[i] < s[i - 1] ? down
-                                                            : previous;
-                                 previous = readBack(out[i]);
-                               }
-                             });
-                           });
+  const int n = cursor.RecordCount();
+  auto table = std::make_unique<TaTable>();
+  double* out =
+      table->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{})).Data();
+  out[1] = 0.0;
+  // The running value as the column reads it back.
+  const auto balance = [&](const double* s, const double* v, auto read, auto readBack) {
+    double previous = 0.0;
+    double before = read(s[1]);
+    for (int i = 2; i <= n; ++i) {
+      const double now = read(s[i]);
+      const double amount = read(v[i]);
+      // One store of a chosen value, so that the choice needs no jump.
+      const double up = previous + amount;
+      const double down = previous - amount;
+      out[i] = now > before ? up : (now < before ? down : previous);
+      previous = readBack(out[i]);
+      before = now;
+    }
+  };
+  const bool stored =
+      source.HoldsRecords(n) && volume.HoldsRecords(n) &&
+      RunOnStoredValues([&](auto read, auto readBack) {
+        balance(source.Data(), volume.Data(), read, readBack);
+      });
+  if (!stored) {
+    const TaColumnReader s(source, n);
+    const TaColumnReader v(volume, n);
+    RunReadingBack([&](auto readBack) {
+      balance(s.Data(), v.Data(), [](double value) { return value; }, readBack);
+    });
+  }
+  cursor.MoveFirst();
+  return table;
 }
 
 std::unique_ptr<TaTable> TaIndexes::PriceVolumeTrend(TaCursor& cursor, const TaColumn& source,

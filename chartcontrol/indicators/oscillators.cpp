@@ -14,20 +14,20 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
                                                                          const std::string& name) {
   const int n = cursor.RecordCount();
   auto result = std::make_unique<TaTable>();
-  TaColumn& column =
-      result->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{}));
-  column.Data()[1] = 0.0;
-  const TaColumnReader high(table.Column("High"), n);
-  const TaColumnReader low(table.Column("Low"), n);
-  const TaColumnReader close(table.Column("Close"), n);
-  double* out = column.Data();
-  RunReadingBack([&](auto readBack) {
+  double* out =
+      result->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{})).Data();
+  out[1] = 0.0;
+  const TaColumn& high = table.Column("High");
+  const TaColumn& low = table.Column("Low");
+  const TaColumn& close = table.Column("Close");
+  const auto accumulate = [&](const double* hs, const double* ls, const double* cs, auto read,
+                              auto readBack) {
     double previous = 0.0;
+    double before = read(cs[1]);
     for (int i = 2; i <= n; ++i) {
-      const double c = close.At(i);
-      const double before = close.At(i - 1);
-      const double h = high.At(i);
-      const double l = low.At(i);
+      const double c = read(cs[i]);
+      const double h = read(hs[i]);
+      const double l = read(ls[i]);
       const double trueHigh = h > before ? h : before;
       const double trueLow = l < before ? l : before;
       const double rise = c - trueLow;
@@ -35,8 +35,22 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
       const double amount = c > before ? rise : (c < before ? fall : 0.0);
       out[i] = previous + amount;
       previous = readBack(out[i]);
+      before = c;
     }
-  });
+  };
+  const bool stored =
+      high.HoldsRecords(n) && low.HoldsRecords(n) && close.HoldsRecords(n) &&
+      RunOnStoredValues([&](auto read, auto readBack) {
+        accumulate(high.Data(), low.Data(), close.Data(), read, readBack);
+      });
+  if (!stored) {
+    const TaColumnReader h(high, n);
+    const TaColumnReader l(low, n);
+    const TaColumnReader c(close, n);
+    RunReadingBack([&](auto readBack) {
+      accumulate(h.Data(), l.Data(), c.Data(), [](double value) { return value; }, readBack);
+    });
+  }
   cursor.MoveFirst();
   return result;
 }

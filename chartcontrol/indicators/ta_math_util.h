@@ -34,4 +34,20 @@ void RunReadingBack(Loop loop) {
   if (outside) loop([](double value) { return TaColumn::AsRead(value); });
 }
 
+// Runs `loop(read, readBack)` straight over columns' stored entries, `read`
+// passing each value read from them on and `readBack` each running value, both
+// noting whether any lies out of the sensible range. True when none did: then the
+// results are those of the values as read (TaColumnReader) and read back
+// (TaColumn::AsRead), without a separate pass over the columns to check them.
+template <typename Loop>
+bool RunOnStoredValues(Loop loop) {
+  bool outside = false;
+  const auto note = [&outside](double value) {
+    outside |= !(std::fabs(value) <= 1e100);
+    return value;
+  };
+  loop(note, note);
+  return !outside;
+}
+
 }  // namespace plotvane
