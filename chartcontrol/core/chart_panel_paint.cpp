@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/chart_series.h"
@@ -72,6 +73,28 @@ canvas::Color titleColor(const CPlotvaneCtrl& control, canvas::Color seriesColor
     least = contrast(seriesColor, ColorOf(control.m_props.chartBackColor));
   }
   return least < kLeastTitleContrast ? ColorOf(control.m_props.chartForeColor) : seriesColor;
+}
+
+// The longest beginning of the text that fits `room` pixels with "..." after it
+// (the text itself when it fits whole); empty when not even "..." fits.
+std::string fittedLegend(const canvas::Canvas& dc, const std::string& text, int room) {
+  if (dc.GetTextExtent(text).cx <= room) return text;
+  static constexpr std::string_view kEllipsis = "...";
+  std::size_t low = 0;
+  std::size_t high = text.size();
+  // The longest cut that fits, by halving: widths grow with the length.
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (dc.GetTextExtent(text.substr(0, middle) + std::string(kEllipsis)).cx <= room) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  std::string cut = text.substr(0, low);
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  cut += kEllipsis;
+  return dc.GetTextExtent(cut).cx <= room ? cut : std::string();
 }
 
 std::string upperName(std::string text) {
@@ -273,6 +296,13 @@ void ChartPanel::DrawTitles(canvas::Canvas& dc) {
 
   canvas::Rect rect{1, PixelOf(m_top), control.m_plotWidth - control.m_scaleWidth,
                     control.m_plotHeight};
+  // Legends stand side by side on one row, each on one line; one that does not
+  // fit what is left of the row starts the next row, and one wider than a whole
+  // row is cut with "...". No legend runs into another or past the panel.
+  const int rowHeight = metrics.height;
+  const int panelBottom = PixelOf(m_bottom);
+  int rowTop = rect.top;
+  bool rowUsed = false;
   if (control.m_props.scaleAlignment == 1) {
     rect.left = control.m_scaleWidth + 1;
     rect.right = control.m_plotWidth;
@@ -324,11 +354,22 @@ void ChartPanel::DrawTitles(canvas::Canvas& dc) {
     if (valueText.size() > kLongestTitleValue) valueText = "0";
     const std::string line = title + " = " + valueText;
 
+    int width = dc.GetTextExtent(line).cx;
+    if (rowUsed && rect.left + width > rect.right) {
+      rect.left = control.m_props.scaleAlignment == 1 ? control.m_scaleWidth + 1 : 1;
+      rowTop += rowHeight;
+      rowUsed = false;
+    }
+    if (rowTop + rowHeight > panelBottom) break;
+    const std::string shown = fittedLegend(dc, line, rect.right - rect.left);
+    if (shown.empty()) break;
+    width = dc.GetTextExtent(shown).cx;
     const canvas::Color oldColor = dc.SetTextColor(titleColor(control, ColorOf(series.m_color)));
-    canvas::Rect box = rect;
-    dc.DrawText(line, box, canvas::DT_WORDBREAK);
+    canvas::Rect box{rect.left, rowTop, rect.right, rowTop + rowHeight};
+    dc.DrawText(shown, box, canvas::DT_SINGLELINE);
     dc.SetTextColor(oldColor);
-    rect.left += canvas::characterCount(line) * advance + 10;
+    rect.left += std::max(canvas::characterCount(shown) * advance, width) + 10;
+    rowUsed = true;
   }
 
   dc.SetBkMode(oldMode);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/core/chart_series.h"
@@ -20,6 +22,11 @@ namespace plotvane {
 namespace canvas = platform::canvas;
 
 namespace {
+
+// The text of the box starts this far right of its left edge; the information
+// panel keeps this much room between its widest line and its right edge.
+constexpr int kPanelTextLeft = 2;
+constexpr int kPanelTextRightGap = 4;
 
 bool isNoRect(const PixelRect& r) {
   return r.left == -1 || r.top == -1 || r.right == -1 || r.bottom == -1;
@@ -163,11 +170,9 @@ PixelRect InfoBox::InfoPanelBounds() {
   m_displayText =
       (dateLine.empty() ? std::string() : dateLine + "\r\n") + xLine + "\n" + yLine + "\n";
   m_height = 2 * lineHeight;
-  std::string longest = xLine.size() >= yLine.size() ? xLine : yLine;
 
   if (!outOfRange) {
     int visibleSeries = 0;
-    std::string longestSeries;
     const std::string& postfix = control.m_props.volumePostfixLetter;
     for (int i = 0; i < panel->SeriesCount(); ++i) {
       const ChartSeries& series = *panel->SeriesAt(i);
@@ -185,13 +190,20 @@ PixelRect InfoBox::InfoPanelBounds() {
       const std::string line =
           (series.m_title.empty() ? series.m_name : series.m_title) + "  " + valueText;
       m_displayText += line + "\n";
-      if (line.size() > longestSeries.size()) longestSeries = line;
     }
-    if (visibleSeries > 0) longest = longestSeries;
-    if (dateLine.size() > longest.size()) longest = dateLine;
     m_height = (visibleSeries + 3) * textHeight + 2;
   }
-  m_width = metrics.textWidth(font, longest);
+  // The widest line as drawn, with room on both sides inside the frame.
+  int widest = 0;
+  for (std::size_t start = 0; start < m_displayText.size();) {
+    std::size_t end = m_displayText.find('\n', start);
+    if (end == std::string::npos) end = m_displayText.size();
+    std::string_view line(m_displayText.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    widest = std::max(widest, metrics.textWidth(font, line));
+    start = end + 1;
+  }
+  m_width = kPanelTextLeft + widest + kPanelTextRightGap;
 
   if (mouseY + 100 > control.m_plotHeight + 20) m_y1 = mouseY - 50;
   m_x2 = m_x1 + m_width;
@@ -224,7 +236,7 @@ void InfoBox::Paint(canvas::Canvas& dc) {
   dc.SelectFont(canvas::Font::chartFont());
   dc.SetTextColor(0x000000);
   dc.SetBkMode(canvas::TRANSPARENT);
-  canvas::Rect area{2, 0, 2 + (m_x2 - m_x1), m_y2 - m_y1};
+  canvas::Rect area{kPanelTextLeft, 0, kPanelTextLeft + (m_x2 - m_x1), m_y2 - m_y1};
   dc.DrawText(m_displayText, area, canvas::DT_WORDBREAK);
   dc.RestoreDC(saved);
 }

@@ -26,8 +26,19 @@ constexpr int kMaxPaletteColours = 256;
 QImage CPlotvaneCtrl::RenderChartForPrint(int width, int height) {
   const std::int32_t backColor = m_props.chartBackColor;
   const std::int32_t foreColor = m_props.chartForeColor;
+  // A page is white throughout: the screen's background gradient is left off.
+  const std::int32_t gradientTop = m_working.backGradientTop;
+  const std::int32_t gradientBottom = m_working.backGradientBottom;
+  const auto restoreColours = [&] {
+    m_props.chartBackColor = backColor;
+    m_props.chartForeColor = foreColor;
+    m_working.backGradientTop = gradientTop;
+    m_working.backGradientBottom = gradientBottom;
+  };
   m_props.chartBackColor = kPrintBackColor;
   m_props.chartForeColor = kPrintForeColor;
+  m_working.backGradientTop = 0;
+  m_working.backGradientBottom = 0;
   QImage picture;
   try {
     UpdateChart(true);
@@ -50,14 +61,12 @@ QImage CPlotvaneCtrl::RenderChartForPrint(int width, int height) {
     dateScale.Paint(dc, *this);
   } catch (...) {
     // Whatever failed, the screen keeps its colours; it is painted afresh.
-    m_props.chartBackColor = backColor;
-    m_props.chartForeColor = foreColor;
+    restoreColours();
     m_bufferInvalid = 1;
     InvalidateControl();
     throw;
   }
-  m_props.chartBackColor = backColor;
-  m_props.chartForeColor = foreColor;
+  restoreColours();
   UpdateChart(true);
   return picture;
 }

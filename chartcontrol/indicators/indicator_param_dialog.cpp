@@ -27,6 +27,8 @@ constexpr int kRowStep = 23;
 constexpr int kBaseHeight = 183;
 constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 23;
+// The help text's box: three lines of the dialog's font and a little more.
+constexpr int kHelpTextHeight = 52;
 
 QColor FromColorRef(std::int32_t color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -169,7 +171,7 @@ void IndicatorParamDialog::FillAndShow(bool firstParamWasEmpty) {
   m_apply->setGeometry(w - 158, buttonsTop, kButtonWidth, kButtonHeight);
   m_cancel->setGeometry(w - 83, buttonsTop, kButtonWidth, kButtonHeight);
   m_help->setGeometry(6, buttonsTop, kButtonWidth, kButtonHeight);
-  m_helpText->setGeometry(15, h - 128, w - 36, 45);
+  m_helpText->setGeometry(15, h - 128, w - 36, kHelpTextHeight);
 
   m_chosenColor = m_indicator.m_color;
   m_colorButton->setGeometry(w - 50, h - 156, 20, 20);
@@ -239,6 +241,10 @@ void IndicatorParamDialog::OnColorButton() {
 void IndicatorParamDialog::ShowRowHelp(int row) {
   const int kind = m_indicator.m_paramKinds[static_cast<std::size_t>(row)];
   m_helpText->setText(QString::fromStdString(std::string(ParamTypeHelp(kind))));
+  // Every line of the help shows: the box grows down into the free space above
+  // the buttons when the text needs more than its three lines.
+  const int width = m_helpText->width();
+  m_helpText->resize(width, std::max(kHelpTextHeight, m_helpText->heightForWidth(width)));
 }
 
 bool IndicatorParamDialog::eventFilter(QObject* watched, QEvent* event) {

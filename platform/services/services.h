@@ -74,6 +74,9 @@ struct SaveFileDialogRequest {
 
 // What an input box is asked to show: a prompt, a title (empty: the program's
 // name) and the answer it proposes.
+// The product's name, the title of message and input boxes that have none of their own.
+inline constexpr char kProductName[] = "Tarvento";
+
 struct InputBoxRequest {
   std::string prompt;
   std::string title;

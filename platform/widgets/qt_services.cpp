@@ -25,7 +25,7 @@ QtServices::QtServices() {
 
 int QtServices::messageBox(const std::string& text, int style, const std::string& title) {
   QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(QString::fromStdString(title.empty() ? std::string("Tarvento") : title));
+  box.setWindowTitle(QString::fromStdString(title.empty() ? std::string(kProductName) : title));
   box.setText(QString::fromStdString(text));
   switch (style & kMbIconMask) {
     case kMbCritical: box.setIcon(QMessageBox::Critical); break;
@@ -144,8 +144,8 @@ std::int32_t QtServices::secondsSinceMidnight() {
 }
 
 std::optional<std::string> QtServices::inputBox(const InputBoxRequest& request) {
-  const QString title = request.title.empty() ? QApplication::applicationName()
-                                              : QString::fromStdString(request.title);
+  const QString title = QString::fromStdString(request.title.empty() ? std::string(kProductName)
+                                                                     : request.title);
   bool ok = false;
   const QString answer = QInputDialog::getText(
       QApplication::activeWindow(), title, QString::fromStdString(request.prompt),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 #include "tests/chartcontrol/chart_paint_fixture.h"
@@ -251,7 +252,7 @@ public:
     dc.clear();
     panel(panelIndex).SetDirty();
     panel(panelIndex).Paint(dc);
-    return texts(canvas::DT_WORDBREAK);
+    return texts(canvas::DT_SINGLELINE);
   }
 };
 
@@ -348,6 +349,58 @@ TEST_F(TitleTest, ATitleWithTooLittleContrastTakesTheLabelColour) {
     ASSERT_EQ(titles(1), std::vector<std::string>{"ES.VOLUME = 1002"}) << c.what;
     EXPECT_EQ(dc.callsNamed("DrawText").back().textColor, c.drawn) << c.what;
   }
+}
+
+// On a narrow chart every legend stands on one line, whole or cut with "...", no
+// two of them meet, and a second study's legend shows on the next row.
+TEST_F(TitleTest, LegendsOfANarrowChartStayOnOneLineEachAndNeverMeet) {
+  resizeControl(180, 200);
+  useFixedFont();
+  addGroup("ES", typelib::stCandleChart, false);
+  appendBars("ES", 12);
+  addSeries("Line", typelib::stLineChart, 0);
+  appendValues("Line", std::vector<double>(12, 1379.73));
+  TestIndicator& bands = addIndicator(*control, 0, "Bands");
+  bands.m_title = "Bollinger Bands 1 Top";
+  TestIndicator& second = addIndicator(*control, 0, "Second");
+  second.m_title = "SMA 2";
+  for (int i = 0; i < 12; ++i) {
+    bands.AppendRecord(2456000.5 + i, 1379.73);
+    second.AppendRecord(2456000.5 + i, 1377.5);
+  }
+  update();
+  const std::vector<std::string> shown = titles(0);
+  ASSERT_EQ(shown.size(), 4u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[0], "ES = 111.00");
+  EXPECT_EQ(shown[1], "LINE = 1379.73");
+  // Its 31 characters of 6 pixels are more than a row of this chart holds.
+  EXPECT_EQ(shown[2].substr(shown[2].size() - 3), "...") << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[2].rfind("BOLLINGER BANDS", 0), 0u);
+  EXPECT_EQ(shown[3], "SMA 2 = 1377.50");
+  std::vector<canvas::Rect> boxes;
+  const int right = control->m_plotWidth - control->m_scaleWidth;
+  for (const canvas::CanvasCall& call : dc.callsNamed("DrawText")) {
+    if (call.format != canvas::DT_SINGLELINE) continue;
+    const canvas::Rect box{call.args[0], call.args[1],
+                           call.args[0] + 6 * static_cast<int>(call.text.size()), call.args[3]};
+    EXPECT_LE(box.right, right) << call.text;
+    EXPECT_EQ(box.bottom - box.top, 12) << call.text;
+    for (const canvas::Rect& other : boxes) {
+      const bool apart = box.right <= other.left || other.right <= box.left ||
+                         box.bottom <= other.top || other.bottom <= box.top;
+      EXPECT_TRUE(apart) << call.text;
+    }
+    boxes.push_back(box);
+  }
+
+  // The window as the user sees it, in the chart's own font.
+  control->SetFontMetrics(canvas::renderedFontMetrics());
+  put(dispid::ChartBackColor, {Variant(std::int32_t{0x401000})});
+  put(dispid::ChartForeColor, {Variant(std::int32_t{0xFFFFFF})});
+  update();
+  paint();
+  front().image().save(
+      QString::fromStdString((std::filesystem::temp_directory_path() / "i37c_narrow_legends.png").string()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +92,27 @@ TEST_F(IndicatorParamDialogTest, ANewAverageShowsSourcePeriodsAndColor) {
   EXPECT_EQ(rect[2] - rect[0], 270);
   EXPECT_EQ(rect[3] - rect[1], 229);
   EXPECT_EQ(series("S").RecordCount(), 0);
+}
+
+// The help line of the row with the focus shows whole, however many lines the
+// parameter's help takes, and stays clear of the buttons.
+TEST_F(IndicatorParamDialogTest, EveryParametersHelpShowsWhole) {
+  IndicatorParamDialog& d = opened(typelib::indSimpleMovingAverage, "S");
+  auto* help = d.findChild<QLabel*>("helpText");
+  ASSERT_NE(help, nullptr);
+  int shown = 0;
+  for (int kind = 0; kind < 100; ++kind) {
+    const std::string_view text = ParamTypeHelp(kind);
+    if (text.empty()) continue;
+    indicator("S").m_paramKinds[1] = kind;
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(&edit(d, 1), &focus);
+    ASSERT_EQ(help->text().toStdString(), text);
+    EXPECT_GE(help->height(), help->heightForWidth(help->width())) << text;
+    EXPECT_LE(help->geometry().bottom(), button(d, "applyButton").geometry().top()) << text;
+    ++shown;
+  }
+  EXPECT_GT(shown, 20);
 }
 
 TEST_F(IndicatorParamDialogTest, ApplyStoresTheRowsAndCalculates) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <string>
 
 #include "chartcontrol/core/paint_util.h"
+#include "platform/canvas/image_canvas.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
@@ -57,8 +59,34 @@ TEST_F(InfoBoxTest, ThePanelListsTheDateRecordValueAndEverySeriesUnderTheMouse) 
   EXPECT_TRUE(box().m_hasContent);
   const std::string longest =
       dateLine.size() > std::string("ES.volume  1500 K").size() ? dateLine : "ES.volume  1500 K";
-  EXPECT_EQ(bounds, (PixelRect{x + 10, 121, x + 10 + kCharWidth * static_cast<int>(longest.size()),
-                               121 + 5 * kTextHeight + 2}));
+  // The widest line, 2 pixels in from the left edge, with 4 to spare on the right.
+  EXPECT_EQ(bounds,
+            (PixelRect{x + 10, 121, x + 10 + 2 + kCharWidth * static_cast<int>(longest.size()) + 4,
+                       121 + 5 * kTextHeight + 2}));
+}
+
+// The panel's longest line (the date and time) ends clear of the frame's right
+// edge, as the window shows it in the chart's own font.
+TEST_F(InfoBoxTest, TheTimeEndsClearOfThePanelsRightEdge) {
+  control->SetFontMetrics(canvas::renderedFontMetrics());
+  const PixelRect bounds = panelAt(xOfRecord(2), 100);
+  const int width = bounds.right - bounds.left;
+  const int height = bounds.bottom - bounds.top;
+  ASSERT_GT(width, 20);
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  canvas::ImageCanvas dc(image, control->FontMetricsInUse());
+  box().m_shown = true;
+  box().Paint(dc);
+  // Text is black; the frame's right edge is the last column, drawn black too.
+  int rightmostText = -1;
+  for (int y = 1; y < height - 1; ++y) {
+    for (int x = 1; x < width - 1; ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFFu) == 0) rightmostText = std::max(rightmostText, x);
+    }
+  }
+  EXPECT_GT(rightmostText, 0);
+  EXPECT_LE(rightmostText, width - 3) << "width " << width;
 }
 
 TEST_F(InfoBoxTest, AwayFromTheRecordsOnlyTheRecordAndValueLinesShow) {

@@ -105,6 +105,38 @@ TEST_F(PrintChartTest, PrintsEveryPanelAndTheDateAxisInWhiteAndBlackOverTheWhole
   EXPECT_EQ(screen(), before);
 }
 
+// The program's charts have a dark background gradient: the page is white and its
+// texts black all the same, exactly as the chart looks in white and black without
+// the gradient, and the window keeps its gradient.
+TEST_F(PrintChartTest, APageIsWhiteWithBlackTextsUnderTheScreensGradient) {
+  buildChart();
+  put(dispid::DisplayTitles, {Variant::boolean(true)});
+  put(dispid::SeriesColor, {Variant("Line A"), Variant(std::int32_t{0x00FFFF})});  // yellow
+  setColours(0xFFFFFF, 0);
+  const QImage inPrintColours = screen();
+  const std::int32_t darkBlue = 0x600000;
+  const std::int32_t darkerBlue = 0x200000;
+  put(dispid::BackGradientTop, {Variant(darkBlue)});
+  put(dispid::BackGradientBottom, {Variant(darkerBlue)});
+  setColours(kScreenBack, kScreenFore);
+  const QImage before = screen();
+  ASSERT_NE(before.pixel(5, 5), qRgb(255, 255, 255));
+
+  ASSERT_EQ(print(), automation::kOk) << exception.description;
+  const QImage printed = printer.lastDib.convertToFormat(QImage::Format_RGB32);
+  printed.save(QString::fromStdString((fs::temp_directory_path() / "i37c_printed_page.png").string()));
+  EXPECT_EQ(printed, inPrintColours);
+  int white = 0;
+  for (int y = 0; y < printed.height(); ++y) {
+    for (int x = 0; x < printed.width(); ++x) white += printed.pixel(x, y) == qRgb(255, 255, 255);
+  }
+  EXPECT_GT(white, printed.width() * printed.height() / 2);
+
+  EXPECT_EQ(intProperty(dispid::BackGradientTop), darkBlue);
+  EXPECT_EQ(intProperty(dispid::BackGradientBottom), darkerBlue);
+  EXPECT_EQ(screen(), before);
+}
+
 TEST_F(PrintChartTest, PrintsOneLandscapePageToAPdfFile) {
   buildChart();
   paint();
