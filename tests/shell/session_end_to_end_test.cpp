@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,30 @@ protected:
   std::string stat(const char* name) {
     auto* box = window().Stats()->findChild<QLineEdit*>(name);
     return box != nullptr ? box->text().toStdString() : std::string("<no box>");
+  }
+
+  // One step of a scripted day: its action runs once the session has played
+  // `minute` minutes, while it plays unpaused.
+  struct DayStep {
+    std::int32_t minute;
+    std::function<void()> action;
+  };
+  // Presses Play and runs the steps in order, one at a time; returns how many ran.
+  std::size_t playDay(const std::vector<DayStep>& steps) {
+    std::size_t next = 0;
+    m_services.onProcessEvents([&](int) {
+      const SessionState& session = program().Session;
+      if (next >= steps.size() || !session.IsPlaying || session.SessionFirstIndex <= 0 ||
+          session.IsPaused) {
+        return;
+      }
+      if (session.CurrentMinuteIndex - session.SessionFirstIndex >= steps[next].minute) {
+        steps[next++].action();
+      }
+    });
+    window().ControlPanel()->CommandPlay_Click();
+    m_services.onProcessEvents({});
+    return next;
   }
 };
 
@@ -255,23 +280,11 @@ TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarr
 
   // The second day: one contract bought, the replay paused, stopped, continued.
   frm_control_panel& panel = *window().ControlPanel();
-  bool bought = false;
-  m_services.onProcessEvents([&](int) {
-    const SessionState& session = p.Session;
-    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
-    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
-    if (!bought && minute >= 20) {
-      window().Quote()->CommandBUY_Click();
-      bought = true;
-    } else if (bought && minute >= 25) {
-      panel.CommandPause_Click();
-    }
-  });
-  panel.CommandPlay_Click();
-  ASSERT_TRUE(bought);
+  ASSERT_EQ(playDay({{20, [&] { window().Quote()->CommandBUY_Click(); }},
+                     {25, [&] { panel.CommandPause_Click(); }}}),
+            2u);
   ASSERT_TRUE(p.Session.IsPaused);
   ASSERT_TRUE(p.Trades.executedTrades.row(1).isLive());
-  m_services.onProcessEvents({});
   panel.CommandStop_Click();  // Yes
   panel.CommandCont_Click();
 
@@ -294,25 +307,10 @@ TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarr
 TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) {
   Program& p = program();
   frm_control_panel& panel = *window().ControlPanel();
-  int step = 0;
-  m_services.onProcessEvents([&](int) {
-    const SessionState& session = p.Session;
-    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
-    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
-    if (step == 0 && minute >= 10) {
-      window().Quote()->CommandBUY_Click();
-      step = 1;
-    } else if (step == 1 && minute >= 30) {
-      window().Quote()->CommandSell_Click();
-      step = 2;
-    } else if (step == 2 && minute >= 40) {
-      panel.CommandPause_Click();
-      step = 3;
-    }
-  });
-  panel.CommandPlay_Click();
-  m_services.onProcessEvents({});
-  ASSERT_EQ(step, 3);
+  ASSERT_EQ(playDay({{10, [&] { window().Quote()->CommandBUY_Click(); }},
+                     {30, [&] { window().Quote()->CommandSell_Click(); }},
+                     {40, [&] { panel.CommandPause_Click(); }}}),
+            3u);
   ASSERT_TRUE(p.Session.IsPaused);
   ASSERT_EQ(stat("CommissionDisplay"), "7.5");
   const ExecutedTrade bought = p.Trades.executedTrades.row(1);
@@ -385,25 +383,10 @@ TEST_F(SessionEndToEndTest, TradingSetupLeavesOneAccountAndTheNextDayStartsFromI
   ASSERT_EQ(setupOnDisk().StartingBalance, 50000);
 
   // The second day: bought at minute 10, sold at minute 30, paused at minute 35.
-  int step = 0;
-  m_services.onProcessEvents([&](int) {
-    const SessionState& session = p.Session;
-    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
-    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
-    if (step == 0 && minute >= 10) {
-      window().Quote()->CommandBUY_Click();
-      step = 1;
-    } else if (step == 1 && minute >= 30) {
-      window().Quote()->CommandSell_Click();
-      step = 2;
-    } else if (step == 2 && minute >= 35) {
-      panel.CommandPause_Click();
-      step = 3;
-    }
-  });
-  panel.CommandPlay_Click();
-  m_services.onProcessEvents({});
-  ASSERT_EQ(step, 3);
+  ASSERT_EQ(playDay({{10, [&] { window().Quote()->CommandBUY_Click(); }},
+                     {30, [&] { window().Quote()->CommandSell_Click(); }},
+                     {35, [&] { panel.CommandPause_Click(); }}}),
+            3u);
   const ExecutedTrade bought = p.Trades.executedTrades.row(1);
   const ExecutedTrade sold = p.Trades.executedTrades.row(2);
   ASSERT_TRUE(bought.isLive() && sold.isLive());
@@ -451,22 +434,11 @@ TEST_F(SessionEndToEndTest, TradingSetupLeavesOneAccountAndTheNextDayStartsFromI
 TEST_F(SessionEndToEndTest, AfterFileOpenTheListsHoldNothingOfThePreviousInstrument) {
   Program& p = program();
   frm_control_panel& panel = *window().ControlPanel();
-  bool bought = false;
-  m_services.onProcessEvents([&](int) {
-    const SessionState& session = p.Session;
-    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
-    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
-    if (!bought && minute >= 20) {
-      window().Quote()->CommandBUY_Click();
-      bought = true;
-    } else if (bought && minute >= 25) {
-      panel.CommandPause_Click();
-    }
-  });
-  panel.CommandPlay_Click();
+  ASSERT_EQ(playDay({{20, [&] { window().Quote()->CommandBUY_Click(); }},
+                     {25, [&] { panel.CommandPause_Click(); }}}),
+            2u);
   ASSERT_TRUE(p.Trades.executedTrades.row(1).isLive());
   ASSERT_TRUE(window().TradeLog()->ExecutedText().contains(" ES @ "));
-  m_services.onProcessEvents({});
   panel.CommandStop_Click();  // Yes
 
   m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
@@ -474,14 +446,7 @@ TEST_F(SessionEndToEndTest, AfterFileOpenTheListsHoldNothingOfThePreviousInstrum
   window().mnuFileOpen_Click();
   ASSERT_EQ(p.Instrument.Symbol, "CL");
   // The new session is paused as soon as it plays.
-  m_services.onProcessEvents([&](int) {
-    const SessionState& session = p.Session;
-    if (session.IsPlaying && session.SessionFirstIndex > 0 && !session.IsPaused) {
-      window().ControlPanel()->CommandPause_Click();
-    }
-  });
-  window().ControlPanel()->CommandPlay_Click();
-  m_services.onProcessEvents({});
+  ASSERT_EQ(playDay({{0, [&] { window().ControlPanel()->CommandPause_Click(); }}}), 1u);
   ASSERT_TRUE(p.Session.IsPlaying);
 
   m_services.scriptNextDialog({{}, {}, platform::kAnswerCancel});
