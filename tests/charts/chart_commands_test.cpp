@@ -25,6 +25,7 @@
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/setup_file.h"
 #include "tests/charts/chart_window_app.h"
+#include "tests/support/chart_clicks.h"
 #include "tests/support/chart_control_app.h"
 
 namespace kesto {
@@ -622,21 +623,8 @@ TEST_F(ChartCommandsTest, ALineStudyIsKeyedByTheTimeOfDay) {
   trigger(chart, "mnuDrawRectangle");
   const QPoint from(150, 80);
   const QPoint to(300, 160);
-  QWidget* window = chart.ControlArea()->childAt(from);
-  ASSERT_NE(window, nullptr);
-  const QPointF a = window->mapFrom(chart.ControlArea(), QPointF(from));
-  const QPointF b = window->mapFrom(chart.ControlArea(), QPointF(to));
   // The study is placed with a click at each corner.
-  for (const QPointF& at : {a, b}) {
-    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    QCoreApplication::sendEvent(window, &press);
-    QCoreApplication::sendEvent(window, &release);
-  }
+  for (const QPoint& at : {from, to}) testing::ClickChartAt(chart, at);
   const std::string key = platform::formatTime(14, 3, 27);
   EXPECT_LT(chart.Control()
                 .call(dispid::GetObjectStartRecord,

@@ -27,6 +27,7 @@
 #include "simulator/shell/setup_file.h"
 #include "simulator/trading/session_hours.h"
 #include "tests/charts/chart_window_app.h"
+#include "tests/support/chart_clicks.h"
 #include "tests/support/history_market.h"
 
 namespace kesto {
@@ -238,21 +239,6 @@ protected:
     QCoreApplication::processEvents();
   }
 
-  // A left click at `at` of the control area, the mouse moving there first.
-  static void clickAt(ChartWindow& chart, QPoint at) {
-    QWidget* window = chart.ControlArea()->childAt(at);
-    ASSERT_NE(window, nullptr);
-    const QPointF local = window->mapFrom(chart.ControlArea(), QPointF(at));
-    QMouseEvent move(QEvent::MouseMove, local, local, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QMouseEvent press(QEvent::MouseButtonPress, local, local, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, local, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    QCoreApplication::sendEvent(window, &press);
-    QCoreApplication::sendEvent(window, &release);
-  }
-
   // The studies through the study menus (charts 1 to 3: chart 4's few daily bars
   // are too few for their periods), every line study through the Draw and Line
   // Studies menus, and a text.
@@ -304,7 +290,7 @@ protected:
       ASSERT_NE(action, nullptr) << drawing.item;
       action->trigger();
       for (int click = 0; click < drawing.clicks; ++click) {
-        clickAt(chart, QPoint(x + 24 * click, 40 + 20 * click));
+        testing::ClickChartAt(chart, QPoint(x + 24 * click, 40 + 20 * click));
       }
       x += 40;
       QCoreApplication::processEvents();
