@@ -41,7 +41,7 @@ private:
   std::vector<QAction*> m_menus;
   std::vector<QAction*> m_notes;
   std::vector<QMenuBar*> m_placed;  // the row each item sits on (menus, then notes)
-  QStringList m_laidOut;  // the width and titles the rows were last laid out for
+  QStringList m_laidOut;            // the width and titles the rows were last laid out for
   bool m_wrapQueued = false;
 };
 

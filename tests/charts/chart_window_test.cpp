@@ -429,7 +429,7 @@ TEST_F(ChartWindowTest, EveryMenuTitleShowsOnANarrowChartAndOneRowOnAWideOne) {
   m_area->show();
   ChartWindow& chart = load(2);
   chart.show();
-  const char* const menus[] = {"mnuChart",      "mnuTopStudies", "mnuBottomStudies",
+  const char* const menus[] = {"mnuChart",         "mnuTopStudies",  "mnuBottomStudies",
                                "mnuVolumeStudies", "mnuLineStudies", "mnuDraw",
                                "mnuChartType"};
   struct Case {
@@ -451,8 +451,9 @@ TEST_F(ChartWindowTest, EveryMenuTitleShowsOnANarrowChartAndOneRowOnAWideOne) {
     }
     for (const char* name : menus) {
       QAction* menu = chart.MenuItem(name);
-      const auto row = std::find_if(rows.begin(), rows.end(),
-                                    [menu](QMenuBar* bar) { return bar->actions().contains(menu); });
+      const auto row = std::find_if(rows.begin(), rows.end(), [menu](QMenuBar* bar) {
+        return bar->actions().contains(menu);
+      });
       ASSERT_NE(row, rows.end()) << name << " at " << c.width << " px";
       const QRect title = (*row)->actionGeometry(menu).translated((*row)->mapTo(&chart, QPoint()));
       EXPECT_FALSE(title.isEmpty()) << name << " at " << c.width << " px";
@@ -463,8 +464,7 @@ TEST_F(ChartWindowTest, EveryMenuTitleShowsOnANarrowChartAndOneRowOnAWideOne) {
     // The chart starts below the last row and gives up the height of every
     // further row.
     QWidget* area = chart.ControlArea();
-    const int lastRowBottom =
-        rows.back()->mapTo(&chart, QPoint(0, rows.back()->height())).y();
+    const int lastRowBottom = rows.back()->mapTo(&chart, QPoint(0, rows.back()->height())).y();
     EXPECT_GE(area->mapTo(&chart, QPoint()).y(), lastRowBottom) << c.width << " px";
     if (c.rows == 1) {
       oneRowArea = area->height();
