@@ -350,9 +350,9 @@ ChartWindow::ChartWindow(int number, std::filesystem::path registryPath)
   auto* layout = new QVBoxLayout(Content());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  m_menuBar = new QMenuBar(Content());
-  m_menuBar->setObjectName("MenuBar");
-  m_menuBar->setNativeMenuBar(false);
+  // The menus wrap onto a second row on a window too narrow for their titles.
+  m_menuBar = new WrappingMenuBar(Content());
+  m_menuBar->setObjectName("MenuBars");
   layout->setMenuBar(m_menuBar);
   m_toolbar1 = new QToolBar(Content());
   m_toolbar1->setObjectName("Toolbar1");
@@ -406,17 +406,17 @@ void ChartWindow::buildMenus() {
   m_mnuDelObject->setObjectName("mnuDelObject");
   addItem(m_mnuDelObject, "mnuDeleteObject", "&Delete Object", 146);
 
-  QMenu* chart = addMenu(m_menuBar->addMenu(""), "mnuChart", 150, "&Chart");
+  QMenu* chart = addMenu(m_menuBar->AddMenu(), "mnuChart", 150, "&Chart");
   for (const MenuItemText& item : kChartItems) addItem(chart, item.name, item.caption, item.text);
 
-  QMenu* top = addMenu(m_menuBar->addMenu(""), "mnuTopStudies", 156, "&Top Studies");
+  QMenu* top = addMenu(m_menuBar->AddMenu(), "mnuTopStudies", 156, "&Top Studies");
   int text = 158;
   for (const StudyItem& item : kTopStudies) {
     addItem(top, indexedName("SubMenuTopStudies", item.index), item.caption, text);
     text += 2;
   }
 
-  QMenu* bottom = addMenu(m_menuBar->addMenu(""), "mnuBottomStudies", 194, "&Bottom Studies");
+  QMenu* bottom = addMenu(m_menuBar->AddMenu(), "mnuBottomStudies", 194, "&Bottom Studies");
   text = 196;
   int position = 0;
   for (const StudyItem& item : kBottomStudies) {
@@ -427,21 +427,21 @@ void ChartWindow::buildMenus() {
     if (item.index == 19) action->setVisible(false);
   }
 
-  m_volumeStudies = addMenu(m_menuBar->addMenu(""), "mnuVolumeStudies", 266, "&Volume Studies");
+  m_volumeStudies = addMenu(m_menuBar->AddMenu(), "mnuVolumeStudies", 266, "&Volume Studies");
   text = 268;
   for (const StudyItem& item : kVolumeStudies) {
     addItem(m_volumeStudies, indexedName("SubMenuVolStudies", item.index), item.caption, text);
     text += 2;
   }
 
-  QMenu* lines = addMenu(m_menuBar->addMenu(""), "mnuLineStudies", 288, "&Line Studies");
+  QMenu* lines = addMenu(m_menuBar->AddMenu(), "mnuLineStudies", 288, "&Line Studies");
   for (const MenuItemText& item : kLineStudyItems)
     addItem(lines, item.name, item.caption, item.text);
 
-  QMenu* draw = addMenu(m_menuBar->addMenu(""), "mnuDraw", 310, "&Draw");
+  QMenu* draw = addMenu(m_menuBar->AddMenu(), "mnuDraw", 310, "&Draw");
   for (const MenuItemText& item : kDrawItems) addItem(draw, item.name, item.caption, item.text);
 
-  QMenu* styles = addMenu(m_menuBar->addMenu(""), "mnuChartType", 312, "P&rice Styles");
+  QMenu* styles = addMenu(m_menuBar->AddMenu(), "mnuChartType", 312, "P&rice Styles");
   auto* group = new QActionGroup(styles);
   group->setExclusive(true);
   for (int item = 1; item <= 9; ++item) {
@@ -452,12 +452,12 @@ void ChartWindow::buildMenus() {
   }
   MenuItem("mnuBarStyle(9)")->setChecked(true);
 
-  QAction* itema = m_menuBar->addAction(QString(10, ' '));
+  QAction* itema = m_menuBar->AddNote(QString(10, ' '));
   itema->setObjectName("itema");
   itema->setEnabled(false);
   m_items["itema"] = itema;
   QAction* itemb =
-      m_menuBar->addAction("Click on any non-chart window for File/Settings/Trading menu");
+      m_menuBar->AddNote("Click on any non-chart window for File/Settings/Trading menu");
   itemb->setObjectName("itemb");
   m_items["itemb"] = itemb;
   m_texts.push_back({332, [itemb](const QString& t) { itemb->setText(t); }});

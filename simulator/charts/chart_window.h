@@ -27,6 +27,7 @@
 #include "simulator/charts/chart_commands.h"
 #include "simulator/charts/chart_control.h"
 #include "simulator/charts/chart_state.h"
+#include "simulator/charts/wrapping_menu_bar.h"
 #include "simulator/replay/chart_template_saving.h"
 #include "simulator/replay/dispatch_chart_calls.h"
 #include "simulator/shared/instrument_spec.h"
@@ -134,7 +135,7 @@ public:
   // "mnuZoomIn", "SubMenuTopStudies(17)", "mnuBarStyle(9)", "Toolbar1_Button7";
   // null for an unknown name.
   QAction* MenuItem(std::string_view name) const;
-  QMenuBar* MenuBar() const { return m_menuBar; }
+  WrappingMenuBar* MenuBar() const { return m_menuBar; }
   QToolBar* Toolbar1() const { return m_toolbar1; }
   QLineEdit* HorizontalRecords() const { return m_horizontalRecords; }
   QLineEdit* TicksPerDiv() const { return m_ticksPerDiv; }
@@ -230,7 +231,7 @@ private:
   platform::automation::EventSink m_events;
   std::unique_ptr<ChartControl> m_control;
   std::unique_ptr<DispatchChartCalls> m_calls;
-  QMenuBar* m_menuBar = nullptr;
+  WrappingMenuBar* m_menuBar = nullptr;
   QToolBar* m_toolbar1 = nullptr;
   QLineEdit* m_horizontalRecords = nullptr;
   QLineEdit* m_ticksPerDiv = nullptr;

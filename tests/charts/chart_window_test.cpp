@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -411,6 +412,69 @@ TEST_F(ChartWindowTest, EveryResizeArrangesThePanelsForTheNewHeight) {
     EXPECT_EQ(volumeTop(chart), expectedTop()) << step.what;
   }
   EXPECT_EQ(volumeTop(chart), normalTop);
+}
+
+// The rows of a chart window's menu bar that show items, top to bottom.
+std::vector<QMenuBar*> shownMenuRows(ChartWindow& chart) {
+  std::vector<QMenuBar*> rows;
+  for (QMenuBar* bar : chart.findChildren<QMenuBar*>())
+    if (bar->isVisible() && !bar->actions().isEmpty()) rows.push_back(bar);
+  std::sort(rows.begin(), rows.end(), [&chart](QMenuBar* a, QMenuBar* b) {
+    return a->mapTo(&chart, QPoint()).y() < b->mapTo(&chart, QPoint()).y();
+  });
+  return rows;
+}
+
+TEST_F(ChartWindowTest, EveryMenuTitleShowsOnANarrowChartAndOneRowOnAWideOne) {
+  m_area->show();
+  ChartWindow& chart = load(2);
+  chart.show();
+  const char* const menus[] = {"mnuChart",         "mnuTopStudies",  "mnuBottomStudies",
+                               "mnuVolumeStudies", "mnuLineStudies", "mnuDraw",
+                               "mnuChartType"};
+  struct Case {
+    int width;
+    std::size_t rows;
+  };
+  // 400 to 450 px is chart 2's tiled width; the seven titles need about 475 px.
+  const Case cases[] = {{1200, 1}, {450, 2}, {420, 2}, {400, 2}, {1200, 1}};
+  int oneRowArea = 0;
+  for (const Case& c : cases) {
+    chart.resize(c.width, 320);
+    QCoreApplication::processEvents();
+    const std::vector<QMenuBar*> rows = shownMenuRows(chart);
+    EXPECT_EQ(rows.size(), c.rows) << c.width << " px";
+    ASSERT_FALSE(rows.empty()) << c.width << " px";
+    for (QMenuBar* row : rows) {
+      auto* arrow = row->findChild<QToolButton*>("qt_menubar_ext_button");
+      EXPECT_TRUE(arrow == nullptr || !arrow->isVisible()) << c.width << " px";
+    }
+    for (const char* name : menus) {
+      QAction* menu = chart.MenuItem(name);
+      const auto row = std::find_if(rows.begin(), rows.end(), [menu](QMenuBar* bar) {
+        return bar->actions().contains(menu);
+      });
+      ASSERT_NE(row, rows.end()) << name << " at " << c.width << " px";
+      const QRect title = (*row)->actionGeometry(menu).translated((*row)->mapTo(&chart, QPoint()));
+      EXPECT_FALSE(title.isEmpty()) << name << " at " << c.width << " px";
+      EXPECT_TRUE((*row)->rect().contains((*row)->actionGeometry(menu)))
+          << name << " at " << c.width << " px";
+      EXPECT_TRUE(chart.rect().contains(title)) << name << " at " << c.width << " px";
+    }
+    // The chart starts below the last row and gives up the height of every
+    // further row.
+    QWidget* area = chart.ControlArea();
+    const int lastRowBottom = rows.back()->mapTo(&chart, QPoint(0, rows.back()->height())).y();
+    EXPECT_GE(area->mapTo(&chart, QPoint()).y(), lastRowBottom) << c.width << " px";
+    if (c.rows == 1) {
+      oneRowArea = area->height();
+    } else if (oneRowArea > 0) {
+      int extra = 0;
+      for (std::size_t r = 1; r < rows.size(); ++r) extra += rows[r]->height();
+      EXPECT_EQ(area->height(), oneRowArea - extra) << c.width << " px";
+    }
+  }
+  EXPECT_EQ(chart.ControlArea()->height(), oneRowArea);
 }
 
 // Chart 2 on a real control with a day of bars, its control area set to a
