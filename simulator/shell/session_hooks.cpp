@@ -22,6 +22,7 @@
 #include "simulator/shell/window_routines.h"
 #include "simulator/trading/frm_order_delete.h"
 #include "simulator/trading/frm_order_types.h"
+#include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_setup.h"
 #include "simulator/trading/frm_stats.h"
 
@@ -30,11 +31,17 @@ namespace kesto {
 namespace {
 
 // The control panel's session reset: the end-of-day answers and the speed stay in
-// force across a data open.
+// force across a data open. The previous instrument's quote goes with it, from
+// the session and from the quote window alike.
 void resetSession() {
   frm_main* window = MainWindow();
   frm_control_panel* panel = window ? window->ControlPanel() : nullptr;
-  ResetSession(program(), panel ? panel->Engine().hooks() : ReplayHooks{});
+  Program& p = program();
+  ResetSession(p, panel ? panel->Engine().hooks() : ReplayHooks{});
+  p.Session.CurrentBid = 0.0;
+  p.Session.CurrentAsk = 0.0;
+  p.Session.CurrentLast = 0.0;
+  if (frm_quote* quote = window ? window->Quote() : nullptr) quote->ShowFreshSession();
 }
 
 void initControlPanelDates() {

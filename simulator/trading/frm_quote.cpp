@@ -145,6 +145,12 @@ void frm_quote::ApplyLanguageTexts() {
     m_label4->setToolTip(t);
   });
   ApplyText(766, [this](const QString& t) { m_label4->setText(t); });
+  ApplyQuoteWords();
+  ApplyText(762, [this](const QString& t) { m_label2->setText(t); });
+  ApplyText(768, [this](const QString& t) { m_label3->setText(t); });
+}
+
+void frm_quote::ApplyQuoteWords() {
   // Until the first valuation the quote boxes carry their labels' words.
   ApplyText(734, [this](const QString& t) {
     m_last->setText(t);
@@ -158,8 +164,16 @@ void frm_quote::ApplyLanguageTexts() {
     m_ask->setText(t);
     m_label6->setText(t);
   });
-  ApplyText(762, [this](const QString& t) { m_label2->setText(t); });
-  ApplyText(768, [this](const QString& t) { m_label3->setText(t); });
+}
+
+void frm_quote::ShowFreshSession() {
+  // The window stays loaded across data opens: nothing of the previous
+  // instrument's quote may stay in view until the next Play.
+  for (QLineEdit* box : {m_last, m_bid, m_ask}) box->clear();
+  ApplyQuoteWords();
+  m_value->setText(QStringLiteral("0"));
+  m_timeBox->setText(QStringLiteral("0:00"));
+  ResetQuantity();
 }
 
 void frm_quote::ResetQuantity() {

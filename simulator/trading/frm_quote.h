@@ -34,6 +34,10 @@ public:
   // The instrument's default quantity and its commission, as the Trading Setup
   // dialog leaves them.
   void ResetQuantity();
+  // The window as a freshly opened data file shows it: the quote boxes carry
+  // their labels' words, the amount 0, the time 0:00, and the instrument's
+  // default quantity with its commission.
+  void ShowFreshSession();
   // BUY, SELL and CLOSE coloured by the position (negative while long): CLOSE and
   // the button that reduces the position in the gain colour.
   void ColorQuoteButtons(std::int32_t netPosition);
@@ -48,6 +52,7 @@ protected:
 
 private:
   void ApplyLanguageTexts();
+  void ApplyQuoteWords();
 
   QLabel* m_label16;
   QLabel* m_label1;

@@ -30,6 +30,7 @@
 #include "simulator/shell/startup.h"
 #include "simulator/trading/frm_order_delete.h"
 #include "simulator/trading/frm_order_types.h"
+#include "simulator/trading/frm_quote.h"
 #include "simulator/trading/market_requests.h"
 #include "simulator/trading/numeric_helpers.h"
 #include "simulator/trading/typed_number.h"
@@ -465,6 +466,48 @@ TEST_F(SessionEndToEndTest, AfterFileOpenTheListsHoldNothingOfThePreviousInstrum
   EXPECT_TRUE(window().TradeLog()->PendingText().contains(" CL @ "));
   EXPECT_EQ(window().TradeLog()->ExecutedText().toStdString(), "");
   EXPECT_EQ(stat("LongDisplay"), "");
+}
+
+// The quote window stays loaded across File > Open: after an ES day played,
+// paused and stopped, opening CL shows the quote window as a first open does,
+// with no ES price in its quote, amount or time until Play. A quantity checked
+// before Play has no ES bid to price its amount with.
+TEST_F(SessionEndToEndTest, AfterFileOpenTheQuoteWindowShowsNoPriceOfThePreviousInstrument) {
+  Program& p = program();
+  frm_quote& quote = *window().Quote();
+  auto box = [&](const char* name) {
+    auto* b = quote.findChild<QLineEdit*>(name);
+    return b != nullptr ? b->text().toStdString() : std::string("<no box>");
+  };
+  struct Fresh {
+    const char* box;
+    const char* text;
+  };
+  const Fresh fresh[] = {{"CurrentValueLastDisplay", "Last"},
+                         {"CurrentValueBidDisplay", "Bid"},
+                         {"CurrentValueAskDisplay", "Ask"},
+                         {"Value", "0"},
+                         {"TimeBox", "0:00"}};
+  for (const Fresh& f : fresh) EXPECT_EQ(box(f.box), f.text) << "first open: " << f.box;
+
+  frm_control_panel& panel = *window().ControlPanel();
+  ASSERT_EQ(playDay({{20, [&] { panel.CommandPause_Click(); }}}), 1u);
+  ASSERT_NE(box("CurrentValueBidDisplay"), "Bid");
+  ASSERT_NE(box("Value"), "0");
+  panel.CommandStop_Click();  // Yes
+
+  m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
+  m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
+  window().mnuFileOpen_Click();
+  ASSERT_EQ(p.Instrument.Symbol, "CL");
+  for (const Fresh& f : fresh) EXPECT_EQ(box(f.box), f.text) << "after File > Open: " << f.box;
+  // CL's default quantity with its commission: 1.25 a contract plus 2.50 a trade.
+  const std::int32_t quantity = p.Instrument.DefaultQuantity;
+  EXPECT_EQ(box("NoOfContracts"), std::to_string(quantity));
+  EXPECT_EQ(LeadingNumber(box("BoxCommission")), 1.25 * quantity + 2.5);
+
+  ASSERT_TRUE(quote.NoOfContracts_Validate());
+  EXPECT_EQ(box("Value"), "0");
 }
 
 }  // namespace
