@@ -15,6 +15,7 @@
 #include "chartcontrol/objects/studies/fibonacci_arcs.h"
 #include "chartcontrol/objects/studies/fibonacci_retracements.h"
 #include "chartcontrol/objects/studies/rectangle.h"
+#include "chartcontrol/objects/studies/trend_line.h"
 #include "tests/chartcontrol/studies/box_study_fixture.h"
 #include "tests/support/image_difference.h"
 
@@ -300,6 +301,42 @@ TEST_F(StudyDragTest, AReleaseOutsideTheStudysPanelDropsTheStudy) {
           << "moved to " << mx << ", " << my;
     }
   }
+}
+
+// A trend line moved whole and released over the panel below drops as its last
+// preview showed it, and stops following the mouse.
+TEST_F(StudyDragTest, ATrendLineReleasedOverAnotherPanelIsDropped) {
+  const int below = addLinePanel("L", 16);
+  drawTrendLine(m_panel, 11.0, 3, 13.0, 12, "t");
+  ready();
+  settle();
+  const ChartPanel& own = panel(m_panel);
+  auto& line = static_cast<TrendLine&>(study(m_panel));
+  const StudyRect at{line.m_x1, line.m_y1, line.m_x2, line.m_y2};
+  const int px = (at.x1 + at.x2) / 2;
+  const int py = (at.y1 + at.y2) / 2;
+  move(px, py);
+  down(px, py);
+  ASSERT_TRUE(line.m_dragWhole);
+  move(px + 20, py + 10);
+  const StudyRect dropped{at.x1 + 20, at.y1 + 10, at.x2 + 20, at.y2 + 10};
+  ASSERT_EQ(line.m_lastPreview, dropped);
+  const int ry = static_cast<int>(panel(below).m_top) + 20;
+  move(px + 25, ry);
+  up(px + 25, ry);
+  settle();
+  EXPECT_FALSE(line.m_dragWhole);
+  EXPECT_EQ(line.m_buttonState, 1);
+  EXPECT_EQ(own.StudyCount(), 1);
+  EXPECT_EQ(line.m_record1, own.PixelToRecord(dropped.x1) + 1);
+  EXPECT_EQ(line.m_value2, own.PixelToValue(dropped.y2));
+  const QImage before = front().image().copy();
+  move(px + 5, py);
+  move(px - 20, py + 15);
+  settle();
+  EXPECT_EQ(
+      kesto::testing::FirstPixelDifference(front().image(), "after the moves", before, "before"),
+      "");
 }
 
 // The arcs square every rubber band and drag preview about its centre, so a drag
