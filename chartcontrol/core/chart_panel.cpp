@@ -307,6 +307,14 @@ void ChartPanel::OnLeftButtonUp(int x, int y) {
   });
 }
 
+void ChartPanel::OnLeftButtonUpElsewhere(int x, int y) {
+  notifyObjects([x, y](ChartPanel& panel) {
+    panel.eachStudy([x, y](LineStudy& study) {
+      if (study.m_buttonState == -1) study.OnLeftButtonUp(x, y);
+    });
+  });
+}
+
 void ChartPanel::OnRightButtonUp(int x, int y) {
   try {
     notifySeries([x, y](ChartSeries& series) { series.OnRightClick(x, y); });

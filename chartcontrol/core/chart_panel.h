@@ -177,6 +177,9 @@ public:
   void OnMouseMove(int x, int y);
   void OnLeftButtonDown(int x, int y);
   void OnLeftButtonUp(int x, int y);
+  // A release outside this panel, passed only to the studies that a press in it
+  // left pressed, so that a drag ends wherever the button goes up.
+  void OnLeftButtonUpElsewhere(int x, int y);
   // Handlers may change the list: it is read afresh before each call, and an
   // error from any handler ends the notification quietly.
   void OnRightButtonUp(int x, int y);

@@ -395,6 +395,14 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
     moved = true;
   }
 
+  // A study pressed in its own panel hears the release wherever it happens: on a
+  // separator or over another panel it ends the drag there and drops the study as
+  // its last preview showed it, instead of leaving it dragging with the button up.
+  // Studies hear a release first, before what lies under it.
+  for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
+    ChartPanel& panel = PanelAt(p);
+    if (!holds(panel, y)) panel.OnLeftButtonUpElsewhere(x, y);
+  }
   bool inPanel = false;
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
     ChartPanel& panel = PanelAt(p);

@@ -5,13 +5,17 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartcontrol/objects/studies/fibonacci_arcs.h"
 #include "chartcontrol/objects/studies/fibonacci_retracements.h"
 #include "chartcontrol/objects/studies/rectangle.h"
+#include "chartcontrol/objects/studies/trend_line.h"
 #include "tests/chartcontrol/studies/box_study_fixture.h"
 #include "tests/support/image_difference.h"
 
@@ -209,6 +213,130 @@ TEST_F(StudyDragTest, ADragShowsOnlyItsLastPreviewAndNoInformationPanel) {
       kesto::testing::FirstPixelDifference(front().image(), "window", back().image(), "chart"),
       "");
   EXPECT_EQ(box.m_record1, panel(m_panel).PixelToRecord(at.x1 + 41) + 1);
+}
+
+// A release on the separator or over another panel still ends the drag of the
+// study pressed: the study is dropped where its last preview stood, no preview
+// is left on the window, and a mouse moving afterwards with no button held draws
+// nothing. Driven by the window's own mouse events.
+TEST_F(StudyDragTest, AReleaseOutsideTheStudysPanelDropsTheStudy) {
+  const int below = addLinePanel("L", 16);
+  ready();
+  const ChartPanel& own = panel(m_panel);
+  const ChartPanel& other = panel(below);
+  const int top = static_cast<int>(own.m_top);
+  const int border = static_cast<int>(own.m_bottom);
+  ASSERT_EQ(own.m_bottom, border);
+  ASSERT_EQ(other.m_top, own.m_bottom);
+  ASSERT_GT(border - top, 100);
+  QWidget* window = control->window();
+  const auto send = [window](QEvent::Type type, int x, int y, Qt::MouseButton button,
+                             Qt::MouseButtons held) {
+    const QPointF at(x, y);
+    QMouseEvent event(type, at, at, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+  };
+  const auto grab = [window] { return window->grab().toImage(); };
+
+  struct Case {
+    const char* name;
+    int mode;      // the press is on the left edge for a whole drag, else by (x2, y2)
+    int releaseY;  // 0: on the separator, else this far into the panel below
+  };
+  const Case cases[] = {
+      {"whole, released over the panel below", BoxStudy::kDragWhole, 20},
+      {"whole, released on the separator", BoxStudy::kDragWhole, 0},
+      {"corner (x2, y2), released over the panel below", BoxStudy::kDragCorner22, 20},
+      {"corner (x2, y2), released on the separator", BoxStudy::kDragCorner22, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    call(dispid::ClearDrawings);
+    auto& box = make<Rectangle>(m_panel);
+    place(box, 100, top + 20, 200, top + 80);
+    box.ConvertPixels();
+    ready();
+    settle();
+    const StudyRect at{box.m_x1, box.m_y1, box.m_x2, box.m_y2};
+    const bool whole = c.mode == BoxStudy::kDragWhole;
+    const int px = whole ? at.x1 + 1 : at.x2 - 1;
+    const int py = whole ? at.y1 + 30 : at.y2 - 1;
+    send(QEvent::MouseMove, px, py, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, px, py, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(box.m_dragMode, c.mode);
+    // The last move inside the study's panel: 20 right and 10 down.
+    send(QEvent::MouseMove, px + 20, py + 10, Qt::NoButton, Qt::LeftButton);
+    const StudyRect dropped = whole ? StudyRect{at.x1 + 20, at.y1 + 10, at.x2 + 20, at.y2 + 10}
+                                    : StudyRect{at.x1, at.y1, px + 20, py + 10};
+    ASSERT_EQ(box.m_lastPreview, dropped);
+    const int ry = border + c.releaseY;
+    send(QEvent::MouseMove, px + 25, ry, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, px + 25, ry, Qt::LeftButton, Qt::NoButton);
+    settle();
+
+    EXPECT_EQ(box.m_dragMode, BoxStudy::kNoDrag);
+    EXPECT_NE(box.m_buttonState, -1);
+    EXPECT_FALSE(box.m_selected);
+    EXPECT_EQ(own.StudyCount(), 1);
+    EXPECT_EQ(other.StudyCount(), 0);
+    EXPECT_EQ(call(dispid::GetObjectCount, {Variant(std::int32_t{1})}).longValue(), 1);
+    EXPECT_EQ(box.m_record1, own.PixelToRecord(dropped.x1) + 1);
+    EXPECT_EQ(box.m_record2, own.PixelToRecord(dropped.x2) + 1);
+    EXPECT_EQ(box.m_value1, own.PixelToValue(dropped.y1));
+    EXPECT_EQ(box.m_value2, own.PixelToValue(dropped.y2));
+    // The window shows the chart afresh, without the preview.
+    EXPECT_EQ(
+        kesto::testing::FirstPixelDifference(front().image(), "window", back().image(), "chart"),
+        "");
+
+    // Back over the study's panel and across the chart with no button held:
+    // nothing on the window changes.
+    const QImage before = grab();
+    for (const auto& [mx, my] : {std::pair{px + 5, py}, std::pair{px - 30, py + 20},
+                                 std::pair{px + 40, ry}, std::pair{px + 10, top + 5}}) {
+      send(QEvent::MouseMove, mx, my, Qt::NoButton, Qt::NoButton);
+      settle();
+      EXPECT_EQ(kesto::testing::FirstPixelDifference(grab(), "after the move", before, "before"),
+                "")
+          << "moved to " << mx << ", " << my;
+    }
+  }
+}
+
+// A trend line moved whole and released over the panel below drops as its last
+// preview showed it, and stops following the mouse.
+TEST_F(StudyDragTest, ATrendLineReleasedOverAnotherPanelIsDropped) {
+  const int below = addLinePanel("L", 16);
+  drawTrendLine(m_panel, 11.0, 3, 13.0, 12, "t");
+  ready();
+  settle();
+  const ChartPanel& own = panel(m_panel);
+  auto& line = static_cast<TrendLine&>(study(m_panel));
+  const StudyRect at{line.m_x1, line.m_y1, line.m_x2, line.m_y2};
+  const int px = (at.x1 + at.x2) / 2;
+  const int py = (at.y1 + at.y2) / 2;
+  move(px, py);
+  down(px, py);
+  ASSERT_TRUE(line.m_dragWhole);
+  move(px + 20, py + 10);
+  const StudyRect dropped{at.x1 + 20, at.y1 + 10, at.x2 + 20, at.y2 + 10};
+  ASSERT_EQ(line.m_lastPreview, dropped);
+  const int ry = static_cast<int>(panel(below).m_top) + 20;
+  move(px + 25, ry);
+  up(px + 25, ry);
+  settle();
+  EXPECT_FALSE(line.m_dragWhole);
+  EXPECT_EQ(line.m_buttonState, 1);
+  EXPECT_EQ(own.StudyCount(), 1);
+  EXPECT_EQ(line.m_record1, own.PixelToRecord(dropped.x1) + 1);
+  EXPECT_EQ(line.m_value2, own.PixelToValue(dropped.y2));
+  const QImage before = front().image().copy();
+  move(px + 5, py);
+  move(px - 20, py + 15);
+  settle();
+  EXPECT_EQ(
+      kesto::testing::FirstPixelDifference(front().image(), "after the moves", before, "before"),
+      "");
 }
 
 // The arcs square every rubber band and drag preview about its centre, so a drag
