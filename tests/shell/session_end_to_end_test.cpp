@@ -61,6 +61,17 @@ protected:
     return box != nullptr ? box->text().toStdString() : std::string("<no box>");
   }
 
+  // The end-of-day questions answered: no rewind, keep the charts, close what is
+  // open, log the trades.
+  void answerEndOfDayKeepingEverything() {
+    m_services.scriptNextDialog({{{"CheckRewindYN", false},
+                                  {"CheckSaveChartConfig", true},
+                                  {"CheckCloseTrades", true},
+                                  {"CheckSaveTrades", true}},
+                                 {},
+                                 platform::kAnswerOk});
+  }
+
   // One step of a scripted day: its action runs once the session has played
   // `minute` minutes, while it plays unpaused.
   struct DayStep {
@@ -106,13 +117,7 @@ TEST_F(SessionEndToEndTest, ADayTradedFromPlayToTheEndAgreesEverywhereToTheCent)
       sold = true;
     }
   });
-  // The end-of-day questions: keep the charts, close what is open, log the trades.
-  m_services.scriptNextDialog({{{"CheckRewindYN", false},
-                                {"CheckSaveChartConfig", true},
-                                {"CheckCloseTrades", true},
-                                {"CheckSaveTrades", true}},
-                               {},
-                               platform::kAnswerOk});
+  answerEndOfDayKeepingEverything();
 
   panel.CommandPlay_Click();
 
@@ -262,12 +267,7 @@ TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarr
       window().ControlPanel()->CommandStop_Click();  // Yes
     }
   });
-  m_services.scriptNextDialog({{{"CheckRewindYN", false},
-                                {"CheckSaveChartConfig", true},
-                                {"CheckCloseTrades", true},
-                                {"CheckSaveTrades", true}},
-                               {},
-                               platform::kAnswerOk});
+  answerEndOfDayKeepingEverything();
   window().ControlPanel()->CommandPlay_Click();
   ASSERT_FALSE(p.Session.IsPlaying);
   ASSERT_TRUE(p.Session.EodSaveTrades);
@@ -374,12 +374,7 @@ TEST_F(SessionEndToEndTest, TradingSetupLeavesOneAccountAndTheNextDayStartsFromI
       panel.CommandStop_Click();  // Yes
     }
   });
-  m_services.scriptNextDialog({{{"CheckRewindYN", false},
-                                {"CheckSaveChartConfig", true},
-                                {"CheckCloseTrades", true},
-                                {"CheckSaveTrades", true}},
-                               {},
-                               platform::kAnswerOk});
+  answerEndOfDayKeepingEverything();
   panel.CommandPlay_Click();
   ASSERT_EQ(setupOnDisk().StartingBalance, 50000);
 
