@@ -18,7 +18,8 @@ std::optional<std::string> SaveFileBytes(const std::string& fileName, const std:
   const fs::file_status folderStatus = fs::status(folder, error);
   if (error) return error.message();
   if (!fs::is_directory(folderStatus)) return "the folder is not a folder";
-  // The status of what a link leads to: a link to a regular file is saved through.
+  // The status of what a link leads to: a link to a regular file is accepted, and the
+  // new file takes the link's place (the file it named is left as it was).
   const fs::file_status status = fs::status(target, error);
   if (fs::exists(status)) {
     if (!fs::is_regular_file(status)) return "not a regular file";
