@@ -568,26 +568,13 @@ TEST_F(ChartCommandsTest, DrawingCommandsPauseFirstAndArmTheControl) {
   EXPECT_TRUE(m_services.inputBoxes().empty());
 }
 
-// A left click at `at` in the chart control's own window.
-void chartCommandsClick(ChartWindow& chart, QPoint at) {
-  QWidget* window = chart.ControlArea()->childAt(at);
-  ASSERT_NE(window, nullptr);
-  const QPointF local = window->mapFrom(chart.ControlArea(), QPointF(at));
-  QMouseEvent press(QEvent::MouseButtonPress, local, local, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, local, local, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &press);
-  QCoreApplication::sendEvent(window, &release);
-}
-
 TEST_F(ChartCommandsTest, MarkersOfOneWindowHaveKeysOfTheirOwnAndDeleteObjectRemovesTheClickedOne) {
   ChartWindow& chart = load(1);
   const QPoint at(200, 100);
   trigger(chart, "mnuAddMarker");
-  chartCommandsClick(chart, at);
+  testing::ClickChartAt(chart, at);
   button(chart, 4);
-  chartCommandsClick(chart, at + QPoint(100, 0));
+  testing::ClickChartAt(chart, at + QPoint(100, 0));
   const auto markers = [&chart] {
     return chart.Control()
         .call(dispid::GetObjectCount, {Variant(std::int32_t{typelib::otExitSymbolObject})})
