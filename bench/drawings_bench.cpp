@@ -17,7 +17,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/shown_chart.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
 namespace {
@@ -64,7 +64,6 @@ public:
     }
     call(dispid::Update);
   }
-
 };
 
 void BM_DrawingsUpdateAndPaint(benchmark::State& state) {

@@ -13,7 +13,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/shown_chart.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 
 namespace {
 

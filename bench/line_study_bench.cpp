@@ -14,8 +14,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/shown_chart.h"
-#include "chartcontrol/core/chart_panel.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/objects/studies/study_kinds.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 

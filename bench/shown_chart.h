@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 
 namespace benchsupport {
 

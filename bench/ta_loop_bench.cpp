@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/indicators/moving_averages.h"
 #include "chartcontrol/indicators/oscillators.h"
 #include "chartcontrol/indicators/price_stats.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 #include "platform/automation/dispatch.h"
 
 namespace plotvane {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "chartcontrol/core/chart_panel.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
-#include "chartcontrol/core/series_names.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/indicators/moving_averages.h"
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/series_names.h"
 #include "platform/services/services.h"
 
 namespace plotvane {

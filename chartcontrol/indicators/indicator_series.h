@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "chartcontrol/core/chart_series.h"
-#include "chartcontrol/core/control_errors.h"
 #include "chartcontrol/indicators/ta_table.h"
+#include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/control_errors.h"
 
 namespace plotvane {
 

@@ -3,11 +3,11 @@
 // the item events with the object type of indicators.
 #include <algorithm>
 
-#include "chartcontrol/core/chart_panel.h"
-#include "chartcontrol/core/column_lines.h"
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/indicators/indicator_series.h"
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/paint/column_lines.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/automation/dispatch.h"
 #include "platform/canvas/canvas.h"
 

@@ -2,7 +2,7 @@
 
 #include <QUuid>
 
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/model/chart_panel.h"
 
 namespace platform::canvas {
 class Canvas;

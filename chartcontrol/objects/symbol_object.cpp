@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/objects/marker_images.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
 
@@ -25,7 +25,6 @@ constexpr std::array kKinds = {
     SymbolKind{6, "Exit Short Symbol", kExitShortMarkerResource, 6},
     SymbolKind{7, "Signal Symbol", kSignalMarkerResource, 7},
 };
-
 
 // Doubles become pixels by truncation; a position that is no number becomes 0.
 // Pixels far off the window are held a long way inside the int range, so that

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "chartcontrol/core/info_box.h"
 #include "chartcontrol/objects/chart_object.h"
 #include "chartcontrol/objects/marker_images.h"
+#include "chartcontrol/paint/info_box.h"
 
 namespace plotvane {
 

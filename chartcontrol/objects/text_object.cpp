@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
 
@@ -113,9 +113,9 @@ void TextObject::Paint(canvas::Canvas& dc) {
   dc.SelectFont(oldFont);
 
   if (m_typing) {
-    control.ShowTextCaret(
-        HeldPixel(std::int64_t{m_x1} + lastWidth + 2),
-        HeldPixel(std::int64_t{m_y1} + lineHeight / 2 + std::int64_t{h} * std::max(lines - 1, 0) - 7));
+    control.ShowTextCaret(HeldPixel(std::int64_t{m_x1} + lastWidth + 2),
+                          HeldPixel(std::int64_t{m_y1} + lineHeight / 2 +
+                                    std::int64_t{h} * std::max(lines - 1, 0) - 7));
   }
   m_x2 = HeldPixel(std::int64_t{m_x1} + widestWidth);
   m_y2 = HeldPixel(std::int64_t{m_y1} + (lines > 0 ? std::int64_t{lines} * h : h));
@@ -236,7 +236,8 @@ void TextObject::OnMouseMove(int x, int y) {
   if (m_dragging) {
     const std::int64_t dx = std::int64_t{x} - m_dragStartX;
     const std::int64_t dy = std::int64_t{y} - m_dragStartY;
-    m_frame = {HeldPixel(m_x1 + dx), HeldPixel(m_y1 + dy), HeldPixel(m_x2 + dx + 7), HeldPixel(m_y2 + dy + 4)};
+    m_frame = {HeldPixel(m_x1 + dx), HeldPixel(m_y1 + dy), HeldPixel(m_x2 + dx + 7),
+               HeldPixel(m_y2 + dy + 4)};
     DrawDragFrame(m_frame);
     m_lastFrame = m_frame;
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
-#include "chartcontrol/core/price_series.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/price_series.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {

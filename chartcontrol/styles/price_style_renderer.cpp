@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
-#include "chartcontrol/core/price_series.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/price_series.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "chartcontrol/styles/equi_volume_renderer.h"
 #include "chartcontrol/styles/kagi_renderer.h"
 #include "chartcontrol/styles/point_and_figure_renderer.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/model/chart_series.h"
 
 namespace platform::canvas {
 class Canvas;

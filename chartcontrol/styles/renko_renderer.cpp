@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
-#include "chartcontrol/core/price_series.h"
-#include "chartcontrol/core/series_names.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/price_series.h"
+#include "chartcontrol/model/series_names.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {

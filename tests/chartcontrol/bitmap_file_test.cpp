@@ -1,4 +1,4 @@
-#include "chartcontrol/core/bitmap_file.h"
+#include "chartcontrol/files/bitmap_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/files/file_util.h"
-#include "tests/support/scripted_app.h"
 #include "tests/support/little_endian.h"
+#include "tests/support/scripted_app.h"
 
 namespace plotvane {
 namespace {
@@ -27,7 +27,8 @@ TEST(BitmapFileTest, RowStrideRoundsThreeBytesPerPixelUpToFour) {
   struct Case {
     int width, stride;
   };
-  for (const Case c : {Case{1, 4}, Case{2, 8}, Case{3, 12}, Case{4, 12}, Case{5, 16}, Case{101, 304}})
+  for (const Case c :
+       {Case{1, 4}, Case{2, 8}, Case{3, 12}, Case{4, 12}, Case{5, 16}, Case{101, 304}})
     EXPECT_EQ(BitmapRowStride(c.width), c.stride) << c.width;
 }
 
@@ -43,7 +44,7 @@ TEST(BitmapFileTest, EncodesBottomRowFirstAsBlueGreenRedWithPadding) {
   EXPECT_EQ(field(bytes, 18, 4), 1u);   // width
   EXPECT_EQ(field(bytes, 22, 4), 2u);   // height, positive
   EXPECT_EQ(field(bytes, 28, 2), 24u);
-  EXPECT_EQ(field(bytes, 34, 4), 8u);   // image bytes
+  EXPECT_EQ(field(bytes, 34, 4), 8u);  // image bytes
   EXPECT_EQ(bytes.substr(54), std::string("\xCC\xBB\xAA\0\x33\x22\x11\0", 8));
 }
 

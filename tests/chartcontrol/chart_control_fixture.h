@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "chartcontrol/core/chart_series.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/event_sink.h"
 #include "platform/canvas/canvas_types.h"

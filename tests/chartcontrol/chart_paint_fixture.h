@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "chartcontrol/core/chart_panel.h"
-#include "chartcontrol/core/chart_series.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_series.h"
 #include "platform/canvas/recording_canvas.h"
 #include "tests/chartcontrol/chart_control_fixture.h"
 #include "tools/marketgen/market_generator.h"

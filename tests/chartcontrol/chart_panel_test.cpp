@@ -1,7 +1,7 @@
 // Chart panels: making panels visible, their value ranges, the mapping of values
 // and records to pixels and back, the value-scale label step, horizontal lines
 // and the notifications they pass on.
-#include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/model/chart_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Series records and the folding of ticks into bars, through the control's
 // members as the replay feeds them; series value ranges and value-to-pixel
 // mapping.
-#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/model/chart_series.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "chartcontrol/core/chart_panel.h"
+#include "chartcontrol/model/chart_panel.h"
 #include "tests/chartcontrol/chart_control_fixture.h"
 
 namespace plotvane::charttest {

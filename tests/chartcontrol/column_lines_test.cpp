@@ -3,7 +3,7 @@
 // columns (repeated levels, runs that come back to their first point, breaks) and
 // random columns of bars on both sides of the base are drawn both ways, with every
 // kind of pen and under clips, and the images compared byte for byte.
-#include "chartcontrol/core/column_lines.h"
+#include "chartcontrol/paint/column_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The date axis: its strip and line, the label mode chosen by the room a record
 // gets, the label texts and places, and the label positions kept for the
 // vertical grid. Character widths are fixed, so the modes do not depend on fonts.
-#include "chartcontrol/core/date_scale.h"
+#include "chartcontrol/paint/date_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/dates/julian_date.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 

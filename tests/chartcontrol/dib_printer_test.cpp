@@ -1,4 +1,4 @@
-#include "chartcontrol/core/dib_printer.h"
+#include "chartcontrol/print/dib_printer.h"
 
 #include <gtest/gtest.h>
 

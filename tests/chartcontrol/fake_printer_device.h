@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/core/printer_device.h"
+#include "chartcontrol/print/printer_device.h"
 
 namespace plotvane::charttest {
 

@@ -2,7 +2,7 @@
 // the versions read, the binding of the symbol parameter to the chart that reads
 // the file, where the indicators come back, the errors of damaged files, and a
 // save-load-save cycle that gives the same bytes.
-#include "chartcontrol/core/general_template.h"
+#include "chartcontrol/files/general_template.h"
 
 #include <gtest/gtest.h>
 

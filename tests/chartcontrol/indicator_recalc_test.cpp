@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/core/chart_panel.h"
 #include "chartcontrol/indicators/indicator_registry.h"
+#include "chartcontrol/model/chart_panel.h"
 #include "tests/chartcontrol/indicator_bars_fixture.h"
 
 namespace plotvane::charttest {

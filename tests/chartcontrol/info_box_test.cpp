@@ -1,6 +1,6 @@
 // The framed text box over the chart: a hover box sized to its text, and the
 // information panel composed from the records and series under the mouse.
-#include "chartcontrol/core/info_box.h"
+#include "chartcontrol/paint/info_box.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/image_canvas.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 

@@ -1,10 +1,9 @@
-#include "chartcontrol/core/object_template.h"
+#include "chartcontrol/files/object_template.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QImage>
-
 #include <bit>
 #include <cmath>
 #include <filesystem>
@@ -12,10 +11,10 @@
 #include <iterator>
 #include <limits>
 #include <random>
-#include <system_error>
 #include <string>
+#include <system_error>
 
-#include "chartcontrol/core/control_errors.h"
+#include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/objects/studies/trend_line.h"
 #include "chartcontrol/objects/text_object.h"
 #include "platform/files/file_util.h"
@@ -337,8 +336,8 @@ TEST_F(ObjectTemplateTest, ADamagedFileLoadsWhatItCanAndReportsTheLoadingError) 
       {"a study count past the end of the file",
        header + le32(1) + le32(1) + text.Encode() + le32(0) + le32(40) + study.Encode(), 1, 1},
       {"a file that ends before the second panel's blocks",
-       header + le32(2) + le32(1) + text.Encode() + le32(0) + le32(1) + study.Encode() + le32(0),
-       1, 1},
+       header + le32(2) + le32(1) + text.Encode() + le32(0) + le32(1) + study.Encode() + le32(0), 1,
+       1},
       {"a study record cut short",
        header + le32(1) + le32(0) + le32(0) + le32(1) + study.Encode().substr(0, 300), 0, 1},
   };
@@ -391,14 +390,14 @@ TEST_F(ObjectTemplateTest, ASaveRefusesATargetThatIsNoRegularFileAndSaysWhy) {
   const fs::path folder = file("folder.otp");
   fs::create_directories(folder);
   for (const fs::path& target : {pipe, folder}) {
-    EXPECT_EQ(invoke(dispid::SaveObjectTemplate, automation::kInvokeMethod,
-                     {Variant(target.string())}),
-              automation::kException);
+    EXPECT_EQ(
+        invoke(dispid::SaveObjectTemplate, automation::kInvokeMethod, {Variant(target.string())}),
+        automation::kException);
     EXPECT_EQ(exception.scode, templateErrorCode(1010));
     EXPECT_EQ(exception.description, IoErrorSavingText(target.string(), "not a regular file"));
-    EXPECT_EQ(invoke(dispid::SaveGeneralTemplate, automation::kInvokeMethod,
-                     {Variant(target.string())}),
-              automation::kException);
+    EXPECT_EQ(
+        invoke(dispid::SaveGeneralTemplate, automation::kInvokeMethod, {Variant(target.string())}),
+        automation::kException);
     EXPECT_EQ(exception.description, IoErrorSavingText(target.string(), "not a regular file"));
   }
   EXPECT_TRUE(fs::is_fifo(pipe));
@@ -410,12 +409,13 @@ TEST_F(ObjectTemplateTest, ASaveRefusesATargetThatIsNoRegularFileAndSaysWhy) {
   EXPECT_NE(fileBytes(file("link.otp")), "old");
   // A folder that is not there: the system's words.
   const fs::path missing = file("missing") / "chart.otp";
-  EXPECT_EQ(invoke(dispid::SaveObjectTemplate, automation::kInvokeMethod,
-                   {Variant(missing.string())}),
-            automation::kException);
-  EXPECT_EQ(exception.description,
-            IoErrorSavingText(missing.string(),
-                              std::make_error_code(std::errc::no_such_file_or_directory).message()));
+  EXPECT_EQ(
+      invoke(dispid::SaveObjectTemplate, automation::kInvokeMethod, {Variant(missing.string())}),
+      automation::kException);
+  EXPECT_EQ(
+      exception.description,
+      IoErrorSavingText(missing.string(),
+                        std::make_error_code(std::errc::no_such_file_or_directory).message()));
 }
 
 TEST_F(ObjectTemplateTest, TheSimulatorSavesAndLoadsTheDrawingsOfRealCharts) {

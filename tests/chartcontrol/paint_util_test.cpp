@@ -1,6 +1,6 @@
 // Value texts of the scales: the two-decimal text length taken without making the
 // text must be the length of the text itself.
-#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/paint/paint_util.h"
 
 #include <gtest/gtest.h>
 

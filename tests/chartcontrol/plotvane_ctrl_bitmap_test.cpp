@@ -6,11 +6,11 @@
 #include <string>
 #include <system_error>
 
-#include "chartcontrol/core/control_errors.h"
+#include "chartcontrol/model/control_errors.h"
 #include "platform/files/file_util.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
-#include "tests/support/scripted_app.h"
 #include "tests/support/little_endian.h"
+#include "tests/support/scripted_app.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -54,10 +54,10 @@ TEST_F(SaveChartBitmapTest, WritesTheBackBufferAsA24BitBottomUpBitmap) {
     int size;
     std::uint32_t value;
   };
-  for (const Field f : {Field{2, 4, 21334}, Field{6, 2, 0}, Field{8, 2, 0}, Field{10, 4, 54},
-                        Field{14, 4, 40}, Field{18, 4, 101}, Field{22, 4, 70}, Field{26, 2, 1},
-                        Field{28, 2, 24}, Field{30, 4, 0}, Field{34, 4, 304 * 70}, Field{38, 4, 0},
-                        Field{42, 4, 0}, Field{46, 4, 0}, Field{50, 4, 0}})
+  for (const Field f :
+       {Field{2, 4, 21334}, Field{6, 2, 0}, Field{8, 2, 0}, Field{10, 4, 54}, Field{14, 4, 40},
+        Field{18, 4, 101}, Field{22, 4, 70}, Field{26, 2, 1}, Field{28, 2, 24}, Field{30, 4, 0},
+        Field{34, 4, 304 * 70}, Field{38, 4, 0}, Field{42, 4, 0}, Field{46, 4, 0}, Field{50, 4, 0}})
     EXPECT_EQ(field(bytes, f.offset, f.size), f.value) << "offset " << f.offset;
 
   const canvas::Surface& buffer = back();
@@ -69,8 +69,8 @@ TEST_F(SaveChartBitmapTest, WritesTheBackBufferAsA24BitBottomUpBitmap) {
     for (int x = 0; x < 101; ++x) {
       const std::uint32_t bgr = field(bytes, row + static_cast<std::size_t>(x) * 3, 3);
       const canvas::Color expected = buffer.pixel(x, y);  // 0x00BBGGRR
-      const std::uint32_t want = ((expected & 0xFF) << 16) | (expected & 0xFF00) |
-                                 ((expected >> 16) & 0xFF);
+      const std::uint32_t want =
+          ((expected & 0xFF) << 16) | (expected & 0xFF00) | ((expected >> 16) & 0xFF);
       if (bgr != want && ++mismatches < 5) ADD_FAILURE() << "pixel " << x << "," << y;
     }
     EXPECT_EQ(field(bytes, row + 303, 1), 0u);  // padding
@@ -94,9 +94,10 @@ TEST_F(SaveChartBitmapTest, UnwritablePathRaisesTheFileErrorAndLeavesNoFile) {
   const fs::path target = m_folder / "missing" / "chart.bmp";
   EXPECT_EQ(save(target), automation::kException);
   EXPECT_EQ(static_cast<std::uint32_t>(exception.scode), 0x800A03F2u);
-  EXPECT_EQ(exception.description,
-            IoErrorSavingText(target.string(),
-                              std::make_error_code(std::errc::no_such_file_or_directory).message()));
+  EXPECT_EQ(
+      exception.description,
+      IoErrorSavingText(target.string(),
+                        std::make_error_code(std::errc::no_such_file_or_directory).message()));
   EXPECT_FALSE(fs::exists(m_folder / "missing"));
   EXPECT_TRUE(fs::is_empty(m_folder));
 }

@@ -1,7 +1,7 @@
 // The members that place, find, change and remove a chart's drawings, through the
 // dispatch interface as hosts call them; and the order engine's fill markers on a
 // chart control loaded from the registry as the program loads it.
-#include "chartcontrol/core/plotvane_ctrl_objects.h"
+#include "chartcontrol/control/plotvane_ctrl_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <iostream>
 #include <set>
 
-#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 
 namespace plotvane::charttest {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/core/qt_printer_device.h"
+#include "chartcontrol/print/qt_printer_device.h"
 #include "platform/files/file_util.h"
 #include "platform/services/scripted_services.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
@@ -124,7 +124,8 @@ TEST_F(PrintChartTest, APageIsWhiteWithBlackTextsUnderTheScreensGradient) {
 
   ASSERT_EQ(print(), automation::kOk) << exception.description;
   const QImage printed = printer.lastDib.convertToFormat(QImage::Format_RGB32);
-  printed.save(QString::fromStdString((fs::temp_directory_path() / "i37c_printed_page.png").string()));
+  printed.save(
+      QString::fromStdString((fs::temp_directory_path() / "i37c_printed_page.png").string()));
   EXPECT_EQ(printed, inPrintColours);
   int white = 0;
   for (int y = 0; y < printed.height(); ++y) {

@@ -1,6 +1,6 @@
 // The chart control object linked directly: its creation, defaults, persisted
 // properties, errors, events and its container's ambient values.
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Price series: the geometry of bars and candles, Darvas boxes, and the mouse
 // (hover, selection, the start of a drag) through the panels' notifications.
 // Painting is checked call by call on a recording canvas.
-#include "chartcontrol/core/price_series.h"
+#include "chartcontrol/model/price_series.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 
 namespace plotvane::charttest {
 namespace {
-
 
 // A price group alone in panel 0 of the 400 x 300 control (a panel 280 pixels
 // high); its lows reach 0 and its highs 278, so a value unit is one pixel and

@@ -1,7 +1,7 @@
 // Remembered series lookups: after every change of names, series or panels a
 // lookup must find what a full scan of the visible panels finds, never a series
 // that was renamed away, deleted or hidden since it was last looked up.
-#include "chartcontrol/core/series_lookup_cache.h"
+#include "chartcontrol/model/series_lookup_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "chartcontrol/core/series_names.h"
+#include "chartcontrol/model/series_names.h"
 #include "tests/chartcontrol/chart_control_fixture.h"
 
 namespace plotvane::charttest {

@@ -1,5 +1,5 @@
 // Series names: compared without regard to case, in every script.
-#include "chartcontrol/core/series_names.h"
+#include "chartcontrol/model/series_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The fixed-size records of the template files: their sizes, the byte offsets of
 // their fields, the text fields, and what a record read short keeps.
-#include "chartcontrol/core/template_file.h"
+#include "chartcontrol/files/template_file.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/core/general_template.h"
-#include "chartcontrol/core/template_file.h"
+#include "chartcontrol/files/general_template.h"
+#include "chartcontrol/files/template_file.h"
 #include "tests/chartcontrol/indicator_fixture.h"
 #include "tests/support/little_endian.h"
 

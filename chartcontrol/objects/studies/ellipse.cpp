@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/objects/studies/study_figures.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_arcs.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/model/chart_series.h"
 
 namespace plotvane {
 

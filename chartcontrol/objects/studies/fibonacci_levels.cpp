@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "chartcontrol/core/chart_series.h"
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/objects/studies/study_figures.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "chartcontrol/core/chart_panel.h"
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/objects/studies/fibonacci_levels.h"
 #include "chartcontrol/objects/studies/study_figures.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <utility>
 
-#include "chartcontrol/core/chart_series.h"
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
 #include "platform/text/locale_text.h"

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/core/chart_panel.h"
-#include "chartcontrol/core/info_box.h"
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/paint/info_box.h"
 #include "platform/canvas/hit_region.h"
 
 namespace platform::canvas {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "chartcontrol/core/chart_panel.h"
-#include "chartcontrol/core/paint_util.h"
-#include "chartcontrol/core/plotvane_ctrl.h"
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/objects/studies/price_range.h"
 #include "chartcontrol/objects/studies/study_figures.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {

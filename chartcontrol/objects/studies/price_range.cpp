@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "chartcontrol/core/chart_panel.h"
-#include "chartcontrol/core/series_names.h"
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/series_names.h"
 
 namespace plotvane {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/model/chart_series.h"
 
 namespace plotvane {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/objects/studies/price_range.h"
 #include "chartcontrol/objects/studies/regression_channel.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/paint/paint_util.h"
 
 namespace plotvane {
 

@@ -1,7 +1,7 @@
 #include "chartcontrol/objects/studies/study_figures.h"
 
-#include "chartcontrol/core/chart_panel.h"
-#include "chartcontrol/core/paint_util.h"
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {

@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "chartcontrol/core/column_lines.h"  // DrawSegment
 #include "chartcontrol/objects/studies/line_study_box.h"
+#include "chartcontrol/paint/column_lines.h"  // DrawSegment
 #include "platform/canvas/canvas_types.h"
 
 namespace platform::canvas {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/objects/studies/error_channel.h"
 #include "chartcontrol/objects/studies/price_range.h"
 #include "chartcontrol/objects/studies/raff_regression.h"

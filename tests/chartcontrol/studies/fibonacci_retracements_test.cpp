@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "chartcontrol/core/chart_series.h"
+#include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/objects/studies/fibonacci_levels.h"
 #include "chartcontrol/objects/studies/fibonacci_retracements_2pt.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "chartcontrol/core/paint_util.h"
 #include "chartcontrol/objects/studies/fibonacci_retracements.h"
 #include "chartcontrol/objects/studies/fibonacci_retracements_2pt.h"
 #include "chartcontrol/objects/studies/study_kinds.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/text/locale_text.h"
 #include "tests/chartcontrol/studies/box_study_fixture.h"
 
@@ -151,11 +151,19 @@ TEST_F(StudyHoverTest, EveryRestOnAnyStudyShowsThatStudysBox) {
     int x, y;
   };
   const int lineX = (line.m_x1 + line.m_x2) / 2;
-  const Rest rests[] = {{&left, 22, 42},    {&left, 23, 43},    {&left, 24, 44},
-                        {&right, 298, 88},  {&left, 22, 88},    {&ellipse, 122, 182},
-                        {&line, lineX, line.m_y1 + 2},          {&line, lineX + 5, line.m_y1 + 1},
-                        {&right, 222, 42},  {&right, 223, 43},  {&ellipse, 198, 238},
-                        {&line, lineX - 9, line.m_y1},          {&left, 98, 42}};
+  const Rest rests[] = {{&left, 22, 42},
+                        {&left, 23, 43},
+                        {&left, 24, 44},
+                        {&right, 298, 88},
+                        {&left, 22, 88},
+                        {&ellipse, 122, 182},
+                        {&line, lineX, line.m_y1 + 2},
+                        {&line, lineX + 5, line.m_y1 + 1},
+                        {&right, 222, 42},
+                        {&right, 223, 43},
+                        {&ellipse, 198, 238},
+                        {&line, lineX - 9, line.m_y1},
+                        {&left, 98, 42}};
   for (const Rest& rest : rests) {
     SCOPED_TRACE(testing::Message() << "rest at " << rest.x << ", " << rest.y);
     restAt(rest.x, rest.y);

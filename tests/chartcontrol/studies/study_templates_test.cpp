@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/core/template_file.h"
+#include "chartcontrol/files/template_file.h"
 #include "chartcontrol/objects/studies/fibonacci_retracements.h"
 #include "chartcontrol/objects/studies/gann_fan.h"
 #include "chartcontrol/objects/studies/line_study_box.h"

@@ -1,0 +1,833 @@
+// The chart control object: its fields and their defaults, its lifecycle (built,
+// given its persisted properties, its window created, torn down), its errors and
+// events, and the members of its dispatch interface. Every other part of the
+// control works on the fields declared here.
+#pragma once
+
+#include <QPointer>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/control_errors.h"
+#include "chartcontrol/model/series_lookup_cache.h"
+#include "chartcontrol/objects/marker_images.h"
+#include "chartcontrol/paint/date_scale.h"
+#include "chartcontrol/paint/info_box.h"
+#include "platform/automation/connection_point.h"
+#include "platform/automation/control_object.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/font_metrics.h"
+#include "platform/canvas/surface.h"
+
+class QWidget;
+
+namespace platform {
+class Services;
+}
+
+namespace plotvane {
+
+class PrinterDevice;
+class LineStudy;
+
+inline constexpr int kPanelCount = 25;
+inline constexpr int kPriceStyleParamCount = 10;
+
+// The members the container reads and writes through the property members; the
+// ones that are persisted are named in DoPropExchange. The boolean notify members
+// keep the integer the container wrote (1 for True): their change handlers turn
+// a flag on only for the value 1.
+struct PropertyMembers {
+  std::int32_t horizontalSeparatorColor = 0;
+  std::int32_t valuePanelColor = 0;
+  std::int32_t chartBackColor = 0;
+  std::int32_t chartForeColor = 0;
+  std::int32_t gridColor = 0;  // the `Gridcolor` member
+  std::int32_t upColor = 0;
+  std::int32_t downColor = 0;
+  std::int32_t lineColor = 0;
+  std::int32_t valueViewGradientTop = 0;
+  std::int32_t valueViewGradientBottom = 0;
+  std::int32_t backGradientTop = 0;
+  std::int32_t backGradientBottom = 0;
+  std::int32_t candleUpOutlineColor = 0;
+  std::int32_t candleDownOutlineColor = 0;
+  std::int32_t scaleAlignment = 0;
+  std::int32_t scaleType = 0;
+  std::int32_t scalePrecision = 0;
+  std::int32_t priceStyle = 0;
+  std::int32_t realTimeXLabels = 0;
+  std::int32_t showRecordsForXLabels = 0;
+  double darvasStopPercent = 0.0;
+  std::int32_t horizontalSeparators = 0;
+  std::int32_t displayTitleBorder = 0;
+  std::int32_t yGrid = 0;
+  std::int32_t xGrid = 0;
+
+  std::int32_t barInterval = 0;
+  double barStartTime = 0.0;
+  std::int32_t maxDisplayRecords = 0;
+  std::int32_t mousePointer = 0;
+  std::int32_t crossHairs = 0;
+  double yScaleMinTick = 0.0;
+  std::int32_t textAreaFontSize = 0;
+  std::string textAreaFontName;
+  std::string version;
+  std::int32_t barWidth = 0;
+  bool darvasBoxes = false;
+  std::int32_t useLineSeriesUpDownColors = 0;
+  std::int32_t displayTitles = 0;
+  std::int32_t useVolumeUpDownColors = 0;
+  std::int32_t threeDStyle = 0;
+  std::int32_t displayInfoText = 0;
+  std::int32_t ignoreSeriesLengthErrors = 0;
+  std::string id;
+  std::string volumePostfixLetter;
+  std::string symbol;
+};
+
+// The run-time copies of properties that drawing reads; each property's change
+// handler refreshes its copy.
+struct WorkingCopies {
+  double barStartTime = 0.0;
+  std::int32_t scalePrecision = 0;
+  double yScaleMinTick = 0.0;
+  std::int32_t textAreaFontSize = 0;
+  std::string textAreaFontName;
+  std::string version;
+  std::int32_t priceStyle = 0;
+  bool realTimeXLabels = false;
+  bool showRecordsForXLabels = false;
+  bool horizontalSeparators = false;
+  bool displayTitles = false;
+  bool useLineSeriesUpDownColors = false;
+  bool useVolumeUpDownColors = false;
+  bool threeDStyle = false;
+  std::int32_t horizontalSeparatorColor = 0;
+  bool yGrid = false;
+  bool xGrid = false;
+  bool displayInfoText = false;
+  std::int32_t candleUpOutlineColor = 0;
+  std::int32_t candleDownOutlineColor = 0;
+  std::int32_t valueViewGradientTop = 0;
+  std::int32_t valueViewGradientBottom = 0;
+  std::int32_t backGradientTop = 0;
+  std::int32_t backGradientBottom = 0;
+  std::int32_t titleBorderStyle = 0;  // set by DisplayTitleBorder: 15 or 0
+};
+
+// What follows a member's put or call, kept with the member in the binding table.
+enum MemberTail : std::uint32_t {
+  kTailChanged = 1,     // sets `Changed`
+  kTailUpdate = 2,      // UpdateChart(true)
+  kTailRedraw = 4,      // RedrawChart
+  kTailForcePaint = 8,  // ForcePaint
+  kTailModified = 16,   // SetModifiedFlag
+};
+
+class CPlotvaneCtrl final : public platform::automation::ControlObject {
+public:
+  using HResult = platform::automation::HResult;
+  using Variant = platform::automation::Variant;
+
+  // The version banner, the initial `Version` text.
+  static constexpr std::string_view kVersionBanner = "Plotvane Control 5.1";
+
+  CPlotvaneCtrl();
+  ~CPlotvaneCtrl();
+  CPlotvaneCtrl(const CPlotvaneCtrl&) = delete;
+  CPlotvaneCtrl& operator=(const CPlotvaneCtrl&) = delete;
+
+  // How many control objects live (the library may unload when none does).
+  static int LiveCount();
+
+  // --- The object as its container sees it ---
+  HResult idOfName(std::string_view name, platform::automation::DispId* id) override;
+  HResult invoke(platform::automation::DispId id, platform::automation::InvokeKind kind,
+                 std::span<const Variant> args, Variant* result,
+                 platform::automation::ExceptionInfo* exception) override;
+  void release() override;
+  void setClientSite(platform::automation::ControlSite* site) override { m_site = site; }
+  HResult initNew() override;
+  HResult load(const platform::automation::PropertyBag& bag) override;
+  HResult save(platform::automation::PropertyBag& bag, bool clearDirty) override;
+  bool isDirty() const override { return m_modified; }
+  HResult createWindow(QWidget* parent) override;
+  QWidget* window() const override;
+  void destroyWindow() override;
+  HResult advise(platform::automation::Dispatch* sink, std::uint32_t* cookie) override;
+  HResult unadvise(std::uint32_t cookie) override;
+
+  // --- Lifecycle ---
+  // WM_CREATE: the 25 panels, the defaults, the info panel, the plot size and the
+  // name tables, once per object. Returns 0.
+  int OnCreate();
+  // The window's new client size: the visible panels are scaled to the new height
+  // and stay stacked without gaps; then the chart is updated.
+  void OnSize(int width, int height);
+  // The layout of the panels applied again at the current size.
+  void Relayout();
+  void DoPropExchange(platform::automation::PropertyExchange& exchange);
+  // Every persisted member back to its default.
+  void OnResetState();
+  // Deletes the drawing objects of every panel; with `everything`, also the info
+  // panel, every series and the panels themselves.
+  void ReleaseAll(bool everything);
+  void BuildNameTables();
+
+  // --- Services of the control for its parts ---
+  // Raises a control error: the member that is running is left at once and its
+  // caller receives code 0x800A0000 | number with the text.
+  [[noreturn]] void ThrowControlError(std::int32_t number, const std::string& text) const;
+  [[noreturn]] void ThrowControlError(const ControlErrorInfo& error) const;
+  void SetModifiedFlag(bool modified = true);
+  // Run mode of the container (true without a container).
+  bool AmbientUserMode() const;
+  // The locale of every date and number text the control makes.
+  const platform::TextLocale& TextLocaleInUse() const;
+  // The tail of a member of the binding table.
+  void ApplyMemberTail(std::uint32_t tail);
+  // The update engine: recalculates marked indicators, drops empty panels, checks
+  // the series lengths (unless `skipLengthCheck`), refreshes the drawing copies
+  // and asks for a repaint. `Update` is the one caller that checks the lengths.
+  void UpdateChart(bool skipLengthCheck);
+  // Repaints the chart without an update (nothing while a paint is under way).
+  void RedrawChart();
+  // Paints the whole chart now and resets the mouse state; ignored while a paint
+  // is under way.
+  void ForcePaint();
+  // Asks the window to paint the chart afresh at its next paint event.
+  void InvalidateControl();
+
+  // --- Painting ---
+  // The window's paint: the chart (or, in design mode, the logo) onto the front
+  // surface that the window shows.
+  void OnPaint();
+  // Paints onto `dc` unless a paint is already under way (a paint asked for from
+  // inside a Paint event is ignored), painting is held, or there is no window.
+  void PaintBackground(platform::canvas::Canvas& dc);
+  // Composes the chart in the back buffer and copies it to `dc`; the buffer is
+  // made afresh, the size of `dc`, after every update.
+  void PaintChart(platform::canvas::Canvas& dc);
+  // What design mode shows: the control's logo on white.
+  void DrawDesignLogo(platform::canvas::Canvas& dc);
+  // Copies a rectangle of the back buffer to the window at the same place; used to
+  // erase what was drawn on the window outside painting.
+  void BlitFromBuffer(int left, int top, int right, int bottom);
+  // Widens the value scale to the widest value text and works out the pixels per
+  // record again.
+  void FitValueScaleWidth();
+  // Draws a panel's value scale again (panels 0 to 23) and shows it.
+  void ReDrawYScale(std::int32_t panel);
+  // Marks a value of a series in the value scale until the next repaint.
+  void ShowLastTick(const std::string& name, double value);
+  // Paints the chart afresh and writes the back buffer to the file as a 24-bit
+  // bitmap; raises the file error when the file cannot be written, leaving any old
+  // file as it was.
+  void SaveChartBitmap(const std::string& fileName);
+  // Prints the whole chart on one landscape page, document "Plotvane": the visible
+  // panels and the date axis drawn off-screen in white and black, the printer
+  // chosen in the print dialog, the picture stretched over the page. Nothing when
+  // the dialog is cancelled or a paint is under way; a failure of the printing
+  // raises control error 1010 with its text.
+  void PrintChart();
+  // Where PrintChart gets its printer (null: the choice was cancelled); the print
+  // dialog unless one is set, so that a test prints without it.
+  using PrinterChooser = std::function<std::unique_ptr<PrinterDevice>(QWidget* owner)>;
+  void SetPrinterChooser(PrinterChooser chooser) { m_printerChooser = std::move(chooser); }
+  // Gives every series of the name in the visible panels the colour, remembers it
+  // as the price colour for a ".close" series, then updates and marks the chart.
+  void SetSeriesColor(const std::string& name, std::int32_t color);
+  // The change handler of a boolean notify member (`RealTimeXLabels`, `XGrid`,
+  // `CrossHairs`, ...), run after the container wrote the member: the working flag
+  // is on only when the member is 1, then the member's update and marks follow in
+  // its own order. Other ids do nothing.
+  void OnNotifyFlagChanged(platform::automation::DispId id);
+  // Opens the help file at the topic: a relative name lies in the host program's
+  // folder. Without a viewer the user is told which file and topic were asked for.
+  void OpenHelpTopic(const std::string& fileName, std::int32_t topic);
+
+  // --- Right button, wheel and crosshair ---
+  // Errors of the updates and scrolls these run are caught: nothing leaves an
+  // input handler.
+  void OnRButtonDown(int x, int y);
+  // `inClient`: the release lies in the window, where it completes the stock click.
+  void OnRButtonUp(int x, int y, bool inClient = true);
+  // The middle button: the control has no use of its own for it, but its release
+  // completes the stock click like the other two buttons'.
+  void OnMButtonDown();
+  void OnMButtonUp(bool inClient = true);
+  // One record later for a positive delta, one earlier for a negative one.
+  int OnMouseWheel(int delta);
+  // A left double click: remembered, offered to the panels under it, then
+  // `DoubleClick`. Ignored while the parameter dialog is open.
+  void OnLButtonDblClk(int x, int y);
+  // A typed character goes to every text object (only one being edited takes it),
+  // then `OnChar`; a released key fires `OnKeyUp`. Values travel as 16-bit integers.
+  void OnChar(int character, int repeatCount, int flags);
+  void OnKeyUp(int key, int repeatCount, int flags);
+  // The window lost the focus: the next right press restores it from the back
+  // buffer, and a text being typed is placed.
+  void OnKillFocus();
+  // Places the text being typed, if any (a release outside the panels, the focus
+  // gone).
+  void EndTextTyping();
+  // The text caret, 2 x 15 pixels, shown over the window while a text is edited:
+  // ShowTextCaret places it hidden and shows it when timer 1 fires 200 ms later;
+  // HideTextCaret stops that timer and hides it at (-1, -1).
+  void ShowTextCaret(int x, int y);
+  void HideTextCaret();
+  static constexpr int kCaretWidth = 2;
+  static constexpr int kCaretHeight = 15;
+  bool CaretShown() const { return m_caretVisible != 0; }
+  int CaretX() const { return m_caretX; }
+  int CaretY() const { return m_caretY; }
+  // Inverting crosshair lines on the window at the mouse position.
+  void DrawCrossHair(int x, int y);
+  // Copies the whole back buffer to the window.
+  void RestoreWindow();
+  // Sets the mouse cursor at once.
+  void ShowCursor(int cursorId);
+  // Shows a cursor on the window without changing m_cursorId (the next set-cursor
+  // of the window brings the control's own back): the hover cursors of studies.
+  void PreviewCursor(int cursorId);
+
+  // --- Left button and mouse moves (hover, select, drag series and separators,
+  // the zoom band, the information panel, placing armed drawings) ---
+  // The window's cursor: the wait cursor or cursor 217 by `MousePointer`, else
+  // the cursor of m_cursorId (during a series drag chosen by where the mouse is),
+  // else the arrow. Returns the cursor shown (kWaitCursor, 0 for the arrow).
+  static constexpr int kWaitCursor = -1;
+  int OnSetCursor();
+  void OnMouseMove(int x, int y);
+  void OnLButtonDown(int x, int y);
+  void OnLButtonUp(int x, int y, bool inClient = true);
+  // Moves a series, found by name in all 25 panels, to panel `toPanel` as a
+  // release of the left button at the last mouse position would.
+  void MoveSeries(const std::string& name, std::int32_t fromPanel, std::int32_t toPanel);
+  // The panel that AddSeries puts a series asked for panel `panel` into: the
+  // lowest visible panel for one beyond them (panel 0 while none is visible), a
+  // new panel when all 25 are in use; -1 when there is none.
+  int PanelForNewSeries(int panel);
+  // Deletes that very series from the panel as RemoveSeries deletes the first of
+  // a name: an emptied panel goes, the chart is updated, and DeleteSeries fires
+  // with `eventName`.
+  void RemoveSeriesFrom(int panel, const ChartSeries& series, std::string eventName);
+  // Takes the crosshair off the window, switches it off and updates.
+  void RemoveCrossHair();
+
+  // --- Line-study and object geometry members ---
+  struct ObjectGeometry {
+    double startValue = kNullValue;
+    double endValue = kNullValue;
+    std::int32_t startRecord = static_cast<std::int32_t>(kNullValue);
+    std::int32_t endRecord = static_cast<std::int32_t>(kNullValue);
+  };
+  ObjectGeometry GetObjectGeometry(std::int32_t objectType, const std::string& key) const;
+  void SetObjectPosition(std::int32_t objectType, const std::string& key, std::int32_t startRecord,
+                         double startValue, std::int32_t endRecord, double endValue);
+  void DrawLineStudy(std::int32_t studyType, const std::string& key);
+  double GetLineStudyParam(const std::string& key, std::int16_t paramNum) const;
+  void SetLineStudyParam(const std::string& key, std::int16_t paramNum, double value);
+  bool IsSelected(const std::string& key) const;
+  std::string SelectedKey() const;
+  std::int32_t SelectedType() const;
+  std::int32_t GetObjectCount(std::int32_t type) const;
+  bool UserEditing() const;
+  // The measurements of the chart font that layout and text use; the rendered
+  // font's unless a test sets fixed ones. The metrics must outlive the control.
+  void SetFontMetrics(const platform::canvas::FontMetrics& metrics);
+  const platform::canvas::FontMetrics& FontMetricsInUse() const { return *m_fontMetrics; }
+  // The back buffer and the front surface.
+  platform::canvas::PaintBuffers& Buffers() { return *m_buffers; }
+  const platform::canvas::PaintBuffers& Buffers() const { return *m_buffers; }
+  void DeselectAll();
+  int CountSelected() const;
+  // Clears the calculated mark of every indicator of all 25 panels.
+  void ResetCalculatedFlags();
+
+  // --- Panels, series and the record window ---
+  // The 25 panels exist from the window's creation until the control is torn down;
+  // members that reach panels by index do nothing without them.
+  bool HasPanels() const { return m_panels.size() == kPanelCount; }
+  // The panel of an index in 0..kPanelCount-1.
+  ChartPanel& PanelAt(int index) const { return *m_panels[static_cast<std::size_t>(index)]; }
+  int VisiblePanelCount() const;
+  // The visible panel with the smallest top below y; -1 when none.
+  int PanelBelowY(double y) const;
+  int TopPanel() const { return PanelBelowY(-1.0); }
+  // The visible panel with the largest top above y (the one holding y); -1 when none.
+  int PanelAboveY(double y) const;
+  // The bottom-most visible panel; -1 when none is visible.
+  int LowestPanel() const;
+  // The first panel of all 25 holding a series of that name; -1 when none.
+  int FindPanelOfSeries(std::string_view name) const;
+  // The first series of that name in all 25 panels, hidden ones included; null
+  // when none.
+  ChartSeries* FindSeriesInAnyPanel(std::string_view name) const;
+  // The first series of that name in the visible panels; null when none.
+  ChartSeries* FindVisibleSeries(std::string_view name) const;
+  // The chart's record count: the most records of any series of the visible
+  // panels that is not an indicator.
+  int CountRecords() const;
+  int GetRecordCount() const { return CountRecords(); }
+  int VisibleRecords() const { return m_lastVisible - m_firstVisible; }
+  // The width of one visible record in pixels; 0 when no record is visible.
+  double PixelsPerRecord() const {
+    const int visible = m_lastVisible - m_firstVisible;
+    if (visible <= 0) return 0.0;
+    return static_cast<double>(m_plotWidth - m_scaleWidth - RightDrawingSpacePixels) / visible;
+  }
+  // Creates the series object of a type code in a panel (no object for other codes).
+  void CreateSeries(int panel, std::int32_t type, const std::string& name);
+  void AppendValueCore(const std::string& name, double jDate, double value, bool tick);
+  // Deletes an empty panel; the panels below move up one index.
+  void RemovePanel(int index);
+  // 0 <= m_firstVisible <= m_lastVisible, restored after every member.
+  void KeepWindowInOrder();
+
+  // Deleted series and panels: when a paint or a notification is walking the
+  // panels, what is deleted lives on until it is over, so that nothing it holds
+  // dangles. Group links are forgotten at every deletion (SeriesEpoch).
+  void RetireSeries(std::unique_ptr<ChartSeries> series);
+  void RetirePanel(std::unique_ptr<ChartPanel> panel);
+  std::uint64_t SeriesEpoch() const { return m_seriesEpoch; }
+  // The number of the series' change marks (ChartSeries::ChangedFrom): it goes
+  // up each time a recalculating update has let every indicator read them and
+  // they are cleared.
+  std::uint64_t ChangeMarkEpoch() const { return m_changeMarkEpoch; }
+  class DeferDeletions {
+  public:
+    explicit DeferDeletions(CPlotvaneCtrl& control) : m_control(control) {
+      ++m_control.m_deferDepth;
+    }
+    DeferDeletions(const DeferDeletions&) = delete;
+    DeferDeletions& operator=(const DeferDeletions&) = delete;
+    ~DeferDeletions() {
+      if (--m_control.m_deferDepth == 0) m_control.FreeRetired();
+    }
+
+  private:
+    CPlotvaneCtrl& m_control;
+  };
+
+  // --- Events ---
+  void FireEvent(platform::automation::DispId event, std::span<const Variant> args);
+  void FireSelectSeries(std::string_view name);
+  void FireDeleteSeries(std::string_view name);
+  void FireMouseMove(std::int32_t x, std::int32_t y, std::int32_t record);
+  void FirePaint(std::int32_t panel);
+  void FireScroll();
+  // The item events carry the last mouse position, m_mouseX and m_mouseY.
+  void FireItemRightClick(std::int32_t objectType, std::string_view name);
+  void FireItemLeftClick(std::int32_t objectType, std::string_view name);
+  void FireItemDoubleClick(std::int32_t objectType, std::string_view name);
+  void FireItemMouseMove(std::int32_t objectType, std::string_view name);
+  void FireShowInfoPanel();
+  void FireZoom();
+  void FireOnLButtonDown();
+  void FireOnLButtonUp();
+  void FireShowDialog();
+  void FireHideDialog();
+  void FireEnumIndicator(std::string_view name, std::int32_t id);
+  void FireEnumPriceStyle(std::string_view name, std::int32_t id);
+  void FireClick();
+  void FireOnRButtonDown();
+  void FireOnRButtonUp();
+  void FireOnChar(std::int16_t character, std::int16_t repeatCount, std::int16_t flags);
+  void FireOnKeyUp(std::int16_t character, std::int16_t repeatCount, std::int16_t flags);
+  void FireEnumSeries(std::string_view name, std::int32_t panel, std::int32_t seriesType);
+  void FireDialogCancel();
+  void FireSeriesMoved(std::string_view name, std::int32_t fromPanel, std::int32_t toPanel);
+  void FireDoubleClick();
+  void FireUserDrawingComplete(std::int32_t studyType, std::string_view name);
+
+  // --- Members of the dispatch interface ---
+  void AboutBox();
+  double ToJulianDate(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
+                      std::int32_t minute, std::int32_t second) const;
+  std::string FromJulianDate(double julianDate) const;
+  void EnumIndicators();
+  void EnumPriceStyles();
+
+  // Panels and series.
+  int AddChartPanel();
+  int AddSeries(const std::string& name, std::int32_t type, std::int32_t panel);
+  void AppendValue(const std::string& name, double jDate, double value);
+  void AppendValueAsTick(const std::string& name, double jDate, double value);
+  void EditValue(const std::string& name, double jDate, double value);
+  void EditValueByRecord(const std::string& name, std::int32_t record, double value);
+  void ClearValues(const std::string& name);
+  void RemoveSeries(const std::string& name);
+  void ScrollLeft(std::int32_t records);
+  void ScrollRight(std::int32_t records);
+  void SetBarInterval(std::int32_t minutes);
+  void OnBarStartTimeChanged();
+
+  // The record window and record lookups.
+  void ZoomIn(std::int32_t records);
+  void ZoomOut(std::int32_t records);
+  void ResetZoom();
+  void ZoomUserDefined();
+  void SetFirstVisibleRecord(std::int32_t record);
+  void SetLastVisibleRecord(std::int32_t record);
+  double GetValue(const std::string& name, std::int32_t record) const;
+  double GetJDate(const std::string& name, std::int32_t record) const;
+  double GetValueByJDate(const std::string& name, double jDate) const;
+  std::int32_t GetXPixel(std::int32_t record) const;
+  std::int32_t GetYPixel(double value) const;
+
+  // Value queries.
+  double GetSeriesMax(const std::string& name, bool ignoreZero, bool visibleOnly) const;
+  double GetSeriesMin(const std::string& name, bool ignoreZero, bool visibleOnly) const;
+  std::int32_t GetRecordByJDate(double jDate) const;
+  double GetYValueByPixel(std::int32_t pixel) const;
+  std::string SeriesName(std::int32_t index) const;
+  bool SeriesVisible(const std::string& name) const;
+  void SetSeriesVisible(const std::string& name, bool visible);
+  void SetSeriesUpDownColors(const std::string& name, std::int32_t upColor, std::int32_t downColor);
+  void EnumSeries();
+  std::int32_t CrossOverRecord(std::int32_t record, const std::string& series1,
+                               const std::string& series2) const;
+  double CrossOverValue(std::int32_t record, const std::string& series1,
+                        const std::string& series2) const;
+  // Entry `record` (from 1) of price-style value table 1, 2 or 3.
+  double GetPriceStyleValue(int table, std::int32_t record) const;
+  // The first entry of a price-style value table whose date reads as `jDate` does.
+  double GetPriceStyleValueByJDate(int table, double jDate) const;
+
+  // Indicators.
+  // Puts a new indicator of that number at the end of a panel's series; it is
+  // calculated at the next recalculating update. Refuses a key any series has
+  // (1355), a number without an indicator (1225) and a panel outside 0..24.
+  bool AddIndicatorSeries(std::int32_t indicatorType, const std::string& key, std::int32_t panel,
+                          bool userParams);
+  // Parameter `paramNum` (from 1) of the indicator with that key, looked for in
+  // all 25 panels; "", 0.0 or 0 where there is none. A put stores into every
+  // match that has the parameter and marks the chart changed in any case.
+  std::string GetIndPropStr(const std::string& key, std::int16_t paramNum) const;
+  double GetIndPropDbl(const std::string& key, std::int16_t paramNum) const;
+  std::int16_t GetIndPropInt(const std::string& key, std::int16_t paramNum) const;
+  void SetIndPropStr(const std::string& key, std::int16_t paramNum, const std::string& value);
+  void SetIndPropDbl(const std::string& key, std::int16_t paramNum, double value);
+  void SetIndPropInt(const std::string& key, std::int16_t paramNum, std::int16_t value);
+  // Asks the indicator with that key for its parameter dialog at a recalculating
+  // update run at once.
+  void ShowIndicatorDialog(const std::string& key);
+  // Series of the visible panels with that indicator number (-1: not indicators).
+  std::int32_t GetIndicatorCountByType(std::int32_t indicatorType) const;
+  void RecalculateIndicators();
+  // The indicator number of the first series of that name in the visible panels;
+  // -1 for other series and unknown names.
+  std::int32_t GetIndicatorType(const std::string& seriesName) const;
+  // AddSeries and AppendValue for the extra lines of indicators.
+  void AddChartSeries(const std::string& name, std::int32_t seriesType, std::int32_t panel);
+  void AppendSeriesValue(const std::string& name, double jDate, double value);
+  // Action 2: selects the first series of that name in the visible panels and
+  // hands it the last double click; other actions do nothing.
+  void DoubleClickSeries(std::int32_t action, const std::string& name);
+
+  // Chart files and templates by kind: 0 and 1 the chart file, 2 and 3 the
+  // general template, 4 and 5 the object template (even kinds save, odd ones
+  // load). Both return 1; failures are raised as control errors. A save replaces
+  // the file only once it is completely written; a load keeps m_fileBusy set
+  // throughout, so the indicators it brings calculate at the next update.
+  std::int32_t SaveChartData(const std::string& fileName, std::int32_t kind);
+  std::int32_t LoadChartData(const std::string& fileName, std::int32_t kind);
+
+  // One-shot timers. SetObjectTimer remembers the name (one for all timers) and
+  // starts the timer of that id afresh. OnTimer: 1 shows the caret, 2 updates, 3
+  // updates with the indicators recalculated, 4 fires DialogCancel, 600 to 699
+  // are the objects' hover timers. An error of an update started
+  // there has no caller to go to: it is shown in a box titled "Error:".
+  void SetObjectTimer(const std::string& name, int timerId, int milliseconds);
+  bool TimerPending(int timerId) const;
+  void OnTimer(int timerId);
+  // Message boxes and dialogs the control shows on its own: through the given
+  // services, else the host's (the site's ambient services), else Qt's own. The
+  // services must outlive the control or be replaced by null first.
+  void SetMessageServices(platform::Services* services) { m_messageServices = services; }
+  platform::Services* DialogServices() const;
+  int ShowMessageBox(const std::string& text, int style, const std::string& title);
+  // The colour dialog through the same services; nothing when cancelled.
+  std::optional<std::int32_t> ChooseColor(std::int32_t initial);
+  // An error that reached a boundary with no caller, in a box titled "Error:".
+  void ShowErrorBox(const std::string& text);
+
+  // Markers, texts, line studies and the object members (found by key with
+  // regard to case unless a member says otherwise).
+  // A canvas on the window's surface, for drawing outside painting; null without
+  // a window. ReleaseChartDC shows the changed rectangle.
+  std::unique_ptr<platform::canvas::ImageCanvas> GetChartDC();
+  void ReleaseChartDC(const PixelRect& changed);
+  // A marker of a symbol type at a record (from 1) and value of a visible panel;
+  // nothing for any other panel.
+  void AddSymbolObject(std::int32_t panel, double value, std::int32_t record,
+                       std::int32_t symbolType, const std::string& key, const std::string& text);
+  // The same with the picture of a bitmap file.
+  void AddSymbolObjectFromFile(std::int32_t panel, double value, std::int32_t record,
+                               const std::string& fileName, const std::string& key,
+                               const std::string& text);
+  // Arms the placing of a marker with the mouse.
+  void AddUserSymbolObject(std::int32_t symbolType, const std::string& key,
+                           const std::string& text);
+  // Deletes the first marker with the key in the visible panels, then updates.
+  void RemoveSymbolObject(const std::string& key);
+  // In each visible panel, the first object of the type's list with the key.
+  void RemoveObject(std::int32_t objectType, const std::string& key);
+  // A text at pixel (x, y) of a visible panel, placed at once.
+  void AddStaticText(std::int32_t panel, const std::string& text, const std::string& key,
+                     std::int32_t color, bool selectable, std::int32_t x, std::int32_t y);
+  // Arms the typing of a text at the next release over a panel (only while
+  // idle); sets Changed in any case.
+  void AddUserDefinedText(const std::string& key);
+  // Arms the drawing of a trend line with two clicks.
+  void AddUserTrendLine(const std::string& key);
+  // A finished trend line between two chart points of panel 0 to 24 (hidden
+  // panels too); control error 1003 when it cannot be made.
+  void DrawTrendLine(std::int32_t panel, double leftValue, std::int32_t leftRecord,
+                     double rightValue, std::int32_t rightRecord, const std::string& key);
+  std::int32_t GetObjectColor(std::int32_t objectType, const std::string& key) const;
+  // The pen width (`width`) or pen style of line studies (604); 0 for others.
+  std::int32_t GetObjectPen(std::int32_t objectType, const std::string& key, bool width) const;
+  void SetObjectPen(std::int32_t objectType, const std::string& key, bool width,
+                    std::int32_t value);
+  void SetObjectColor(std::int32_t objectType, const std::string& key, std::int32_t color);
+  bool GetObjectSelectable(std::int32_t objectType, const std::string& key) const;
+  void SetObjectSelectable(std::int32_t objectType, const std::string& key, bool selectable);
+  std::string GetObjectText(std::int32_t objectType, const std::string& key) const;
+  void SetObjectText(std::int32_t objectType, const std::string& key, const std::string& text);
+  std::int32_t GetObjectZOrder(const std::string& key, std::int32_t objectType) const;
+  void SetObjectZOrder(const std::string& key, std::int32_t objectType, std::int32_t zOrder);
+  // Raises 1301 for symbol and text types.
+  std::int32_t GetObjectFillStyle(const std::string& key, std::int32_t objectType) const;
+  void SetObjectFillStyle(const std::string& key, std::int32_t objectType, std::int32_t style);
+  // Deletes every drawing of all 25 panels; series and horizontal lines stay.
+  void ClearDrawings();
+  // 25 fresh hidden panels, a new information panel; the properties stay.
+  void RemoveAllSeries();
+  // The series (indicators included) of the visible panels.
+  std::int32_t SeriesCount() const;
+
+  // --- Fields ---
+  // Panels, drawing and view state.
+  std::vector<std::unique_ptr<ChartPanel>> m_panels;
+  DateScale m_dateScale;
+  std::unique_ptr<InfoBox> m_infoBox;
+  std::uint8_t m_bufferInvalid = 1;
+  ChartSeries* m_priceSeries = nullptr;
+  int m_plotHeight = 0;
+  int m_plotWidth = 0;
+  int m_scaleWidth = 30;
+  int RightDrawingSpacePixels = 70;
+  // The pictures of the custom markers' files, shared by the markers.
+  MarkerPictureFiles m_markerPictures;
+  // No window is a million pixels wide: the blank space is held within this, from
+  // the member and from a file alike, so that the layout's sums of pixel widths
+  // cannot overflow.
+  static constexpr int kMostRightDrawingSpace = 1000000;
+  static int HeldRightDrawingSpace(std::int32_t pixels) {
+    return std::clamp(pixels, -kMostRightDrawingSpace, kMostRightDrawingSpace);
+  }
+  int m_pixelsPerRecord = 0;
+  int m_firstVisible = 0;
+  int m_lastVisible = 0;
+  int m_lastScrollRecord = 0;
+  int m_currentPanel = 0;
+  std::vector<int> m_barColors;
+  // The series that the per-record bar colours belong to (the name last given to
+  // `BarColor`).
+  std::string m_barColorSeries;
+  // The colour last given through `SeriesColor` to a series whose name contains
+  // ".close" after its first character.
+  std::int32_t m_priceColor = 0xFF00;
+  std::vector<double> m_priceStyleParams;
+  std::vector<std::string> m_indicatorNames;
+  std::vector<std::string> m_priceStyleNames;
+  std::vector<int> m_labelX;
+  // The price styles' x positions of the visible records, and their value tables.
+  std::vector<double> m_priceStyleX;
+  std::vector<SeriesRecord> m_priceStyleTable1;
+  std::vector<SeriesRecord> m_priceStyleTable2;
+  std::vector<SeriesRecord> m_priceStyleTable3;
+  int m_priceStyleExtent = 0;
+
+  // Update and state flags.
+  std::uint8_t Changed = 0;
+  std::uint8_t m_needsRecalc = 0;
+  std::uint8_t m_calculating = 0;
+  std::uint8_t m_painting = 0;
+  std::uint8_t m_fileBusy = 0;
+  std::uint8_t m_movingSeries = 0;
+  std::uint8_t m_paramDialogOpen = 0;
+  std::uint8_t m_windowClean = 1;
+  std::uint8_t m_holdPaint = 0;
+  std::uint8_t m_created = 0;
+
+  // Mouse state.
+  int m_mouseMode = 1;
+  int m_cursorId = 0;
+  // The cursor shown while a line study is armed.
+  static constexpr int kStudyCursor = 212;
+  // The cursor shown while a series or an object is dragged.
+  static constexpr int kDragCursor = 216;
+  // The cursor shown over a selectable item.
+  static constexpr int kOverItemCursor = 209;
+  // The cursor shown while a text is armed.
+  static constexpr int kTextCursor = 214;
+  // The mouse mode of an armed drawing.
+  static constexpr int kDrawingArmedMode = 4;
+  int m_mouseX = 0;
+  int m_mouseY = 0;
+  int m_leftButton = 1;
+  std::uint8_t m_drawingArmed = 0;
+  std::uint8_t m_separatorDrag = 0;
+  std::uint8_t m_seriesDrag = 0;
+  ChartPanel* m_dragPanel = nullptr;
+  std::vector<std::string> m_moveList;
+  int m_moveTargetPanel = -1;
+  std::uint8_t m_studyInProgress = 0;
+  int m_pendingStudyType = 0;
+  std::string m_pendingKey;
+  std::uint8_t m_zoomArmed = 0;
+  int m_zoomStartX = -1;
+  int m_zoomEndX = -1;
+  std::array<int, 8> m_crossLines{-1, -1, -1, -1, -1, -1, -1, -1};
+  int m_prevMouseX = 0;
+  int m_prevMouseY = 0;
+  // The panel whose bottom edge a separator drag moves; -1 when none.
+  int m_separatorPanel = -1;
+  // The window holds the mouse while the left button is down.
+  std::uint8_t m_captured = 0;
+  // The middle point of a three-point line study has been set.
+  std::uint8_t m_studyExtraClick = 0;
+  // The line study being drawn with the mouse; null while none is.
+  LineStudy* m_currentStudy = nullptr;
+  // The zoom band drawn last on the window, and the one being drawn.
+  PixelRect m_zoomBandLast;
+  PixelRect m_zoomBand;
+  // A panel's value scale has been drawn completely (cleared while one is drawn).
+  std::uint8_t m_scaleDrawn = 0;
+  // Where the drag line of a separator drag is on the window; kNoLine when none.
+  static constexpr int kNoLine = -100000;
+  int m_separatorLineY = kNoLine;
+  std::uint8_t m_itemRightClicked = 0;
+  // The stock click: the buttons whose press the window took for it (one bit per
+  // button); a release of such a button inside the window fires `Click`.
+  static constexpr std::uint8_t kStockLeft = 1;
+  static constexpr std::uint8_t kStockRight = 2;
+  static constexpr std::uint8_t kStockMiddle = 4;
+  std::uint8_t m_stockPresses = 0;
+  void StockPress(std::uint8_t button) { m_stockPresses |= button; }
+  void StockRelease(std::uint8_t button, bool inClient);
+  // The control's own handling of a left release (placing, zoom band, separator
+  // and series drops, the panels), between `OnLButtonUp` and the stock click.
+  void LeftButtonRelease(int x, int y);
+  // A chart object is selected, armed for placing or being dragged.
+  std::uint8_t m_objectEditing = 0;
+  // A text object is being typed into.
+  std::uint8_t m_textTyping = 0;
+  // One object's hover box is up.
+  std::uint8_t m_hoverBoxShown = 0;
+  // A marker took the current left-button press.
+  std::uint8_t m_symbolPressed = 0;
+  // The marker that the next click places after AddUserSymbolObject.
+  struct UserSymbol {
+    std::int32_t type = 0;
+    std::string key;
+    std::string text;
+  };
+  UserSymbol m_userSymbol;
+
+  // Where the last left double click was.
+  int m_dblClickX = 0;
+  int m_dblClickY = 0;
+  // The text caret: where it is and whether it shows.
+  int m_caretX = -1;
+  int m_caretY = -1;
+  std::uint8_t m_caretVisible = 0;
+  // Timers and the object name they report.
+  std::string m_timerObjectName;
+  std::shared_ptr<class ControlTimers> m_timers;
+  platform::Services* m_messageServices = nullptr;
+  PrinterChooser m_printerChooser;
+
+  // Property members and their working copies.
+  PropertyMembers m_props;
+  WorkingCopies m_working;
+
+  // Keeps the control alive while a call from its host is under way: a host that
+  // releases the control from inside one of the events that the call fires has the
+  // release carried out when the outermost call returns.
+  class KeepAlive {
+  public:
+    explicit KeepAlive(CPlotvaneCtrl& control) : m_control(control) { ++m_control.m_busyDepth; }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+    ~KeepAlive() {
+      if (--m_control.m_busyDepth == 0 && m_control.m_releasePending) delete &m_control;
+    }
+
+  private:
+    CPlotvaneCtrl& m_control;
+  };
+
+private:
+  // The parts of the left button's release.
+  void ZoomToBand(int startX, int endX);
+  void DropSeparator(int y);
+  void MoveListedSeries(int y);
+  // The copy of a moved series in the destination panel; null when none can be made.
+  ChartSeries* MakeMovedCopy(const ChartSeries& original, int destination);
+
+  void FreeRetired();
+  // The window kept inside the records by the scroll and zoom members.
+  void ClampWindowToRecords();
+
+  // Sets the defaults that OnCreate gives the property members and working copies.
+  void SetCreationDefaults();
+  HResult exchangeProperties(platform::automation::PropertyExchange exchange);
+
+  // Sets m_painting (and keeps deleted series and panels alive) for one paint.
+  class PaintScope;
+  // The front surface at the window's size; false without a window.
+  bool FrontAtWindowSize();
+  // The visible panels and the date axis painted afresh into a new picture of the
+  // size in print colours; the screen's colours and drawing copies come back after.
+  QImage RenderChartForPrint(int width, int height);
+
+  const platform::canvas::FontMetrics* m_fontMetrics = &platform::canvas::renderedFontMetrics();
+  std::unique_ptr<platform::canvas::PaintBuffers> m_buffers =
+      std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics);
+
+  platform::automation::ControlSite* m_site = nullptr;
+  platform::automation::ConnectionPoint m_events;
+  QPointer<QWidget> m_window;
+  bool m_modified = false;
+  int m_busyDepth = 0;
+  bool m_releasePending = false;
+  int m_deferDepth = 0;
+  std::uint64_t m_seriesEpoch = 0;
+  std::uint64_t m_changeMarkEpoch = 0;
+  // Where recent series lookups by name ended; checked against the panels on use.
+  mutable SeriesLookupCache m_lookupCache;
+  std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;
+  std::vector<std::unique_ptr<ChartPanel>> m_retiredPanels;
+};
+
+// A boolean notify member persisted as a boolean: loading stores 1 or 0.
+void ExchangeNotifyFlag(platform::automation::PropertyExchange& exchange, std::string_view name,
+                        std::int32_t& member, bool defaultValue);
+
+}  // namespace plotvane

@@ -1,0 +1,222 @@
+#include "chartcontrol/files/general_template.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/indicators/indicator_series.h"
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/control_errors.h"
+#include "chartcontrol/model/series_names.h"
+
+namespace plotvane {
+
+namespace {
+
+// Upper case of the plain letters only: a byte of another letter may be part of
+// a longer character and is left alone.
+std::string upperText(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+bool holdsVolumeSeries(const ChartPanel& panel) {
+  for (int i = 0; i < panel.SeriesCount(); ++i) {
+    const std::string& name = panel.SeriesAt(i)->m_name;
+    if (NameContains(name, ".volume") || NameEquals(name, "volume") || NameContains(name, ".vol")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool holdsIndicator(const ChartPanel& panel) {
+  for (int i = 0; i < panel.SeriesCount(); ++i) {
+    if (panel.SeriesAt(i)->m_type == kIndicatorType) return true;
+  }
+  return false;
+}
+
+// A newly shown panel for indicators. Showing a panel moves the volume series of
+// the lowest panel down into it, so the volume stays at the bottom; the panel it
+// left is then the free one.
+int addPanelWithoutVolume(CPlotvaneCtrl& control) {
+  for (;;) {
+    const int added = control.AddChartPanel();
+    if (added < 0) control.ThrowControlError(control_error::kTooManyPanels);
+    if (!holdsVolumeSeries(control.PanelAt(added))) return added;
+    if (added > 0 && !holdsVolumeSeries(control.PanelAt(added - 1))) return added - 1;
+  }
+}
+
+}  // namespace
+
+std::string RebindParamText(std::string_view text, std::string_view symbol) {
+  std::string upper = upperText(text);
+  std::string bound = upperText(symbol);
+  static constexpr std::array<std::string_view, 5> kFields = {".OPEN", ".HIGH", ".LOW", ".CLOSE",
+                                                              ".VOL"};
+  for (const std::string_view field : kFields) {
+    const std::size_t at = upper.find(field);
+    if (at == std::string::npos) continue;
+    if (bound.empty()) bound = upper.substr(0, at);
+    return bound + "." + upper.substr(at + 1);
+  }
+  if (upper == "GROUP") return bound;
+  return upper;
+}
+
+void GeneralTemplateSerializer::WriteSignature() {
+  m_context.Write(std::string_view("\x01\x00\x00\x00", 4));
+}
+
+void GeneralTemplateSerializer::WritePanelIndex(int index) {
+  const auto bits = static_cast<std::uint32_t>(index);
+  const char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
+                         static_cast<char>((bits >> 16) & 0xFF),
+                         static_cast<char>((bits >> 24) & 0xFF)};
+  m_context.Write(std::string_view(bytes, 4));
+}
+
+void GeneralTemplateSerializer::PrepareRead() {
+  // The chart's indicators and drawings go before the file is even looked at.
+  std::vector<std::string> names;
+  const int visible = m_control.VisiblePanelCount();
+  for (int p = 0; p < visible; ++p) {
+    const ChartPanel& panel = m_control.PanelAt(p);
+    for (int i = 0; i < panel.SeriesCount(); ++i) {
+      const ChartSeries& series = *panel.SeriesAt(i);
+      if (series.m_type == kIndicatorType) names.push_back(series.m_name);
+    }
+  }
+  // The extra lines of an indicator with several outputs go with it; left behind,
+  // they would hold a panel the file's blocks are read into, and the indicator
+  // would take them back there when it is calculated again.
+  std::vector<std::string> outputs;
+  for (int p = 0; p < visible; ++p) {
+    const ChartPanel& panel = m_control.PanelAt(p);
+    for (int i = 0; i < panel.SeriesCount(); ++i) {
+      const ChartSeries& series = *panel.SeriesAt(i);
+      if (series.m_type == kIndicatorType || series.m_ownerKey.empty()) continue;
+      const bool owned = std::any_of(
+          names.begin(), names.end(),
+          [&series](const std::string& name) { return NameEquals(series.m_ownerKey, name); });
+      if (owned) outputs.push_back(series.m_name);
+    }
+  }
+  for (const std::string& name : outputs) m_control.RemoveSeries(name);
+  for (const std::string& name : names) m_control.RemoveSeries(name);
+  // The drawings of every panel (markers, texts, line studies) go with them.
+  m_control.ReleaseAll(false);
+  m_control.UpdateChart(true);
+}
+
+void GeneralTemplateSerializer::ReadSignature() {
+  if (m_context.ReadInt32() != kGeneralTemplateSignature) {
+    m_control.ThrowControlError(control_error::kGeneralTemplateSignature);
+  }
+}
+
+ChartPanel& GeneralTemplateSerializer::PanelForRead() {
+  const int visible = m_control.VisiblePanelCount();
+  const std::int32_t stored = m_context.ReadInt32();
+  // No chart has such a panel; once every panel is shown, a block beyond them
+  // is one panel too many.
+  if (stored < 0 || (stored >= kPanelCount && visible < kPanelCount)) {
+    m_context.ThrowLoadingError();
+  }
+  // A block for a panel the chart does not show goes into a newly shown panel,
+  // never into a hidden one.
+  int target = stored < visible ? stored : addPanelWithoutVolume(m_control);
+  // Indicators never share a panel with a volume series.
+  if (holdsVolumeSeries(m_control.PanelAt(target))) target = addPanelWithoutVolume(m_control);
+  return m_control.PanelAt(target);
+}
+
+ChartPanel& GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& record) {
+  ChartPanel& panel = PanelForRead();
+  const std::string& symbol = m_control.m_props.symbol;
+  for (int s = 0; s < record.seriesCount; ++s) {
+    // The count never reads past the end of the file.
+    if (m_context.AtEnd()) break;
+    const SeriesFileRecord stored =
+        SeriesFileRecord::Decode(m_context.Read(SeriesFileRecord::kSize));
+    ChartSeries& series = CreateSeries(stored, panel.m_index);
+    series.Attach(&m_control);
+    series.m_name = stored.name;
+    series.m_title = stored.title;
+    series.m_type = stored.seriesType;
+    series.m_indicatorType = stored.indicatorType;
+    series.m_ownerKey = stored.ownerName;
+    series.m_userParams = stored.userParams ? 1 : 0;
+    series.m_style = stored.style;
+    series.m_weight = stored.weight;
+    series.m_color = stored.color;
+    series.m_upColor = stored.upColor;
+    series.m_downColor = stored.downColor;
+    series.m_selected = stored.selected ? 1 : 0;
+    series.m_selectable = stored.selectable ? 1 : 0;
+    series.m_shareScale = stored.shareScale ? 1 : 0;
+
+    const auto params =
+        static_cast<std::size_t>(std::clamp(stored.paramCount, 0, kIndicatorParamSlots));
+    series.m_paramTexts.assign(params, std::string());
+    series.m_paramDoubles.assign(params, 0.0);
+    series.m_paramInts.assign(params, 0);
+    for (std::size_t k = 0; k < params && !m_context.AtEnd(); ++k) {
+      const ParamFileRecord param = ParamFileRecord::Decode(m_context.Read(ParamFileRecord::kSize));
+      series.m_paramTexts[k] = RebindParamText(param.text, symbol);
+      series.m_paramDoubles[k] = param.dbl;
+      series.m_paramInts[k] = param.integer;
+    }
+
+    // The bar colours follow the stored record count, never beyond the chart's
+    // own records.
+    const int records = std::clamp(stored.recordCount, 0, m_control.CountRecords());
+    m_control.m_barColors.resize(static_cast<std::size_t>(records), -1);
+  }
+  m_control.UpdateChart(true);
+  return panel;
+}
+
+void GeneralTemplateSerializer::FinishRead(bool) { ChartSerializer::FinishRead(false); }
+
+int GeneralTemplateSerializer::HeaderPanelCount() {
+  int count = 0;
+  const int visible = m_control.VisiblePanelCount();
+  for (int p = 0; p < visible; ++p) count += holdsIndicator(m_control.PanelAt(p)) ? 1 : 0;
+  return count;
+}
+
+bool GeneralTemplateSerializer::SkipPanel(const ChartPanel& panel) {
+  return !holdsIndicator(panel);
+}
+
+bool GeneralTemplateSerializer::SkipSeries(const ChartSeries& series) {
+  return series.m_type != kIndicatorType;
+}
+
+ChartSeries& GeneralTemplateSerializer::CreateSeries(const SeriesFileRecord& record,
+                                                     int panelIndex) {
+  if (record.seriesType != kIndicatorType) {
+    m_control.ThrowControlError(control_error::kNonIndicatorInGeneralTemplate);
+  }
+  m_control.AddIndicatorSeries(record.indicatorType, record.name, panelIndex, false);
+  ChartPanel& panel = m_control.PanelAt(panelIndex);
+  return *panel.SeriesAt(panel.SeriesCount() - 1);
+}
+
+int GeneralTemplateSerializer::SeriesCount(const ChartPanel& panel) {
+  int count = 0;
+  for (int i = 0; i < panel.SeriesCount(); ++i) {
+    count += panel.SeriesAt(i)->m_type == kIndicatorType ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace plotvane

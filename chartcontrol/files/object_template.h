@@ -1,0 +1,57 @@
+// The object template: the drawings of a chart (for each visible panel its
+// texts, markers, line studies and horizontal lines), without series or display
+// settings, so that a rebuilt chart gets them back. Loading adds the file's
+// drawings to what the chart holds and removes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "chartcontrol/files/template_file.h"
+
+namespace plotvane {
+
+inline constexpr std::int32_t kObjectTemplateSignature = 2;
+
+class ObjectTemplateSerializer final : public ChartSerializer {
+public:
+  using ChartSerializer::ChartSerializer;
+
+  // Signature, version, the visible panel count, then each panel's four blocks.
+  int Write() override;
+  // Adds the drawings of as many panel blocks as the chart has visible panels. A
+  // damaged file (a count below 0 or past the end of the file, a drawing or line
+  // at no number or at infinity, a marker picture too large) gives what it can and
+  // then the loading error, or the refusal of the too large picture.
+  int Read() override;
+
+protected:
+  void WriteSignature() override;
+  void WriteTexts(ChartPanel& panel) override;
+  void WriteSymbols(ChartPanel& panel) override;
+  void WriteLineStudies(ChartPanel& panel) override;
+  void WriteHorizontalLines(ChartPanel& panel) override;
+
+  void ReadSignature() override;
+  void ReadTexts(ChartPanel& panel) override;
+  void ReadSymbols(ChartPanel& panel) override;
+  void ReadLineStudies(ChartPanel& panel) override;
+  void ReadHorizontalLines(ChartPanel& panel) override;
+  void FinishRead(bool useHeaderRange) override;
+  ChartSeries& CreateSeries(const SeriesFileRecord& record, int panelIndex) override;
+
+private:
+  void WriteCount(std::size_t count);
+  // The records of a block that the file holds: a record that would begin at or
+  // after the end of the file is not there, whatever the count says.
+  template <typename Record, typename Add>
+  void ReadBlock(Add add);
+  // A block's count; a count that is missing or below 0 marks the file damaged.
+  std::int32_t ReadCount();
+
+  bool m_damaged = false;
+  // The file of the first marker picture refused as too large; empty when none.
+  std::string m_tooLargePicture;
+};
+
+}  // namespace plotvane

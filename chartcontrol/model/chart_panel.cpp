@@ -1,0 +1,496 @@
+#include "chartcontrol/model/chart_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/series_names.h"
+#include "chartcontrol/objects/chart_object.h"
+#include "chartcontrol/objects/studies/line_study.h"
+#include "chartcontrol/objects/text_object.h"
+
+namespace plotvane {
+
+ChartPanel::ChartPanel() = default;
+
+ChartPanel::~ChartPanel() = default;
+
+// ---------------------------------------------------------------------------
+// Series
+
+ChartSeries* ChartPanel::FindSeries(std::string_view name) const {
+  for (const std::unique_ptr<ChartSeries>& series : m_series) {
+    if (NameEquals(series->m_name, name)) return series.get();
+  }
+  return nullptr;
+}
+
+int ChartPanel::SeriesIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < m_series.size(); ++i) {
+    if (NameEquals(m_series[i]->m_name, name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int ChartPanel::RemoveSeries(std::string_view name) {
+  const int index = SeriesIndex(name);
+  if (index >= 0) {
+    auto it = m_series.begin() + index;
+    std::unique_ptr<ChartSeries> series = std::move(*it);
+    m_series.erase(it);
+    series->m_name.clear();
+    if (m_owner != nullptr) m_owner->RetireSeries(std::move(series));
+  }
+  return SeriesCount();
+}
+
+ChartSeries* ChartPanel::AppendSeries(std::unique_ptr<ChartSeries> series) {
+  series->m_panel = this;
+  m_series.push_back(std::move(series));
+  return m_series.back().get();
+}
+
+bool ChartPanel::Holds(const ChartSeries* series) const {
+  return std::any_of(m_series.begin(), m_series.end(),
+                     [series](const auto& held) { return held.get() == series; });
+}
+
+bool ChartPanel::Holds(const ChartObject* object) const {
+  return std::any_of(m_symbols.begin(), m_symbols.end(),
+                     [object](const auto& held) { return held.get() == object; });
+}
+
+bool ChartPanel::Holds(const LineStudy* study) const {
+  return std::any_of(m_studies.begin(), m_studies.end(),
+                     [study](const auto& held) { return held.get() == study; });
+}
+
+bool ChartPanel::Holds(const TextObject* text) const {
+  return std::any_of(m_texts.begin(), m_texts.end(),
+                     [text](const auto& held) { return held.get() == text; });
+}
+
+std::unique_ptr<ChartSeries> ChartPanel::TakeSeries(const ChartSeries* series) {
+  const auto it = std::find_if(m_series.begin(), m_series.end(),
+                               [series](const auto& held) { return held.get() == series; });
+  if (it == m_series.end()) return nullptr;
+  std::unique_ptr<ChartSeries> taken = std::move(*it);
+  m_series.erase(it);
+  return taken;
+}
+
+void ChartPanel::ReleaseSeries() {
+  std::vector<std::unique_ptr<ChartSeries>> released;
+  released.swap(m_series);
+  for (std::unique_ptr<ChartSeries>& series : released) {
+    if (m_owner != nullptr) m_owner->RetireSeries(std::move(series));
+  }
+}
+
+void ChartPanel::AddHorizontalLine(double value) {
+  const auto free = std::find(m_horizontalLines.begin(), m_horizontalLines.end(), kFreeLineSlot);
+  if (free != m_horizontalLines.end()) {
+    *free = value;
+  } else {
+    m_horizontalLines.push_back(value);
+  }
+}
+
+void ChartPanel::RemoveHorizontalLine(double value) {
+  std::replace(m_horizontalLines.begin(), m_horizontalLines.end(), value, kFreeLineSlot);
+}
+
+// ---------------------------------------------------------------------------
+// Range and mapping
+
+void ChartPanel::ComputeValueRange() {
+  if (!m_fixedScale && m_owner != nullptr) {
+    CPlotvaneCtrl& control = *m_owner;
+    m_max = -1e9;
+    m_min = 1e9;
+    bool stopped = false;
+    for (const std::unique_ptr<ChartSeries>& series : m_series) {
+      const std::vector<SeriesRecord>& records = series->DrawRecords();
+      const int end = static_cast<int>(
+          std::min<std::int64_t>(control.m_lastVisible, static_cast<std::int64_t>(records.size())));
+      // A series without drawing records ends the scan: the series after it do
+      // not count.
+      if (end <= 0) {
+        stopped = true;
+        break;
+      }
+      if (control.m_firstVisible > end) control.m_firstVisible = end;
+      // The series keeps its own extent between updates; an equal value does not
+      // replace the one found first, so taking the series' extents in order gives
+      // what one scan of all their records would.
+      const ChartSeries::ValueExtent extent =
+          series->VisibleExtent(std::max(0, control.m_firstVisible), end);
+      if (extent.min < m_min) m_min = extent.min;
+      if (extent.max > m_max) m_max = extent.max;
+    }
+    if (!stopped && m_max == -1e9) {
+      m_max = 1.0;
+      m_min = 0.0;
+    }
+  }
+  m_hasPriceSeries = std::any_of(m_series.begin(), m_series.end(), [](const auto& series) {
+    return NameContains(series->m_name, ".close");
+  });
+  m_logMax = std::log10(m_max);
+  m_logMin = std::log10(m_min);
+}
+
+void ChartPanel::RefreshRanges() {
+  ComputeValueRange();
+  for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->UpdateValueRange();
+}
+
+bool ChartPanel::IsSemiLog() const {
+  return m_owner != nullptr && m_owner->m_props.scaleType == 1 && m_min > 0.0 && m_hasPriceSeries;
+}
+
+double ChartPanel::ValueFraction(double v) const {
+  if (IsSemiLog()) return SafeFraction(v - m_logMin, m_logMax - m_logMin);
+  return SafeFraction(v - m_min, m_max - m_min);
+}
+
+double ChartPanel::FractionToValue(double fraction) const {
+  if (IsSemiLog()) return m_logMin + fraction * (m_logMax - m_logMin);
+  return m_min + fraction * (m_max - m_min);
+}
+
+double ChartPanel::ValueToPixel(double v) const {
+  const double height = std::trunc(m_bottom - m_top) - m_titleInset;
+  double y = 0.0;
+  if (IsSemiLog()) {
+    if (v <= 0.0) {
+      y = m_bottom;
+    } else {
+      y = height - ValueFraction(std::log10(v)) * height + m_titleInset + m_top;
+      if (y > m_bottom - 5.0) y = m_bottom;
+    }
+  } else {
+    y = height - ValueFraction(v) * height + m_titleInset + m_top;
+  }
+  if (std::trunc(y) == std::trunc(m_bottom)) y = m_bottom - 1.0;
+  return y;
+}
+
+double ChartPanel::PixelToValue(double y) const {
+  const double height = std::trunc(m_bottom - m_top - m_titleInset);
+  if (height == 0.0) return -1.0;
+  const double fraction = 1.0 - (y - m_top - m_titleInset) / height;
+  const double value = FractionToValue(fraction);
+  return IsSemiLog() ? std::pow(10.0, value) : value;
+}
+
+double ChartPanel::RecordToPixel(std::int64_t r, bool allowNegative) const {
+  return RecordPixels().ToPixel(r, allowNegative);
+}
+
+RecordMapping ChartPanel::RecordPixels() const {
+  RecordMapping map;
+  if (m_owner == nullptr) return map;
+  const CPlotvaneCtrl& control = *m_owner;
+  map.placed = true;
+  if (control.m_working.priceStyle != 0) {
+    map.styleX = control.m_priceStyleX.data();
+    map.styleXCount = static_cast<std::int64_t>(control.m_priceStyleX.size());
+  }
+  map.perRecord = control.PixelsPerRecord();
+  map.shifted = control.m_props.scaleAlignment == 1;
+  map.shift = control.m_scaleWidth + 5;
+  return map;
+}
+
+double ChartPanel::PixelToRecord(double x) const {
+  if (m_owner == nullptr) return -1.0;
+  const CPlotvaneCtrl& control = *m_owner;
+  const std::vector<double>& table = control.m_priceStyleX;
+  if (control.m_working.priceStyle != 0 && table.size() >= 2) {
+    if (x <= table[0]) return 0.0;
+    for (std::size_t i = 1; i < table.size(); ++i) {
+      if (table[i - 1] <= x && x <= table[i]) return static_cast<double>(i);
+    }
+    return -1.0;
+  }
+  if (control.m_props.scaleAlignment == 1) x -= control.m_scaleWidth + 5;
+  const double perRecord = control.PixelsPerRecord();
+  if (perRecord == 0.0) return -1.0;
+  return std::floor(x / perRecord + 0.5);
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+template <typename Call>
+void ChartPanel::notifySeries(Call call) {
+  // A handler may fire an event whose host removes series: the list is read
+  // afresh for every call, and a removed series lives on until the notification
+  // is over.
+  std::optional<CPlotvaneCtrl::DeferDeletions> keep;
+  if (m_owner != nullptr) keep.emplace(*m_owner);
+  for (std::size_t i = 0; i < m_series.size(); ++i) call(*m_series[i]);
+}
+
+template <typename Call>
+void ChartPanel::notifyObjects(Call call) {
+  // An object's handler may fire an event whose host deletes objects: the list is
+  // read afresh for every call, and a deleted object lives on until the
+  // notification is over.
+  std::optional<CPlotvaneCtrl::DeferDeletions> keep;
+  if (m_owner != nullptr) keep.emplace(*m_owner);
+  struct Depth {
+    ChartPanel& panel;
+    explicit Depth(ChartPanel& p) : panel(p) { ++panel.m_objectNotifyDepth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+    ~Depth() {
+      if (--panel.m_objectNotifyDepth == 0) {
+        std::vector<std::unique_ptr<ChartObject>> retired;
+        retired.swap(panel.m_retiredObjects);
+        std::vector<std::unique_ptr<LineStudy>> retiredStudies;
+        retiredStudies.swap(panel.m_retiredStudies);
+        std::vector<std::unique_ptr<TextObject>> retiredTexts;
+        retiredTexts.swap(panel.m_retiredTexts);
+      }
+    }
+  } depth(*this);
+  call(*this);
+}
+
+template <typename Call>
+void ChartPanel::eachSymbol(Call call) {
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) call(*m_symbols[i]);
+}
+
+template <typename Call>
+void ChartPanel::eachStudy(Call call) {
+  for (std::size_t i = 0; i < m_studies.size(); ++i) call(*m_studies[i]);
+}
+
+template <typename Call>
+void ChartPanel::eachText(Call call) {
+  for (std::size_t i = 0; i < m_texts.size(); ++i) call(*m_texts[i]);
+}
+
+void ChartPanel::OnMouseMove(int x, int y) {
+  notifySeries([x, y](ChartSeries& series) { series.OnMouseMove(x, y); });
+  notifyObjects([x, y](ChartPanel& panel) {
+    panel.eachSymbol([x, y](ChartObject& object) { object.OnMouseMove(x, y); });
+    panel.eachStudy([x, y](LineStudy& study) { study.OnMouseMove(x, y); });
+    panel.eachText([x, y](TextObject& text) { text.OnMouseMove(x, y); });
+  });
+}
+
+void ChartPanel::OnLeftButtonDown(int x, int y) {
+  notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonDown(x, y); });
+  notifyObjects([x, y](ChartPanel& panel) {
+    panel.eachSymbol([x, y](ChartObject& object) { object.OnLeftButtonDown(x, y); });
+    panel.eachStudy([x, y](LineStudy& study) { study.OnLeftButtonDown(x, y); });
+    panel.eachText([x, y](TextObject& text) { text.OnLeftButtonDown(x, y); });
+  });
+}
+
+void ChartPanel::OnLeftButtonUp(int x, int y) {
+  // The line studies hear the release first.
+  notifyObjects([x, y](ChartPanel& panel) {
+    panel.eachStudy([x, y](LineStudy& study) { study.OnLeftButtonUp(x, y); });
+  });
+  notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonUp(x, y); });
+  notifyObjects([x, y](ChartPanel& panel) {
+    panel.eachSymbol([x, y](ChartObject& object) { object.OnLeftButtonUp(x, y); });
+    panel.eachText([x, y](TextObject& text) { text.OnLeftButtonUp(x, y); });
+  });
+}
+
+void ChartPanel::OnLeftButtonUpElsewhere(int x, int y) {
+  notifyObjects([x, y](ChartPanel& panel) {
+    panel.eachStudy([x, y](LineStudy& study) {
+      if (study.m_buttonState == -1) study.OnLeftButtonUp(x, y);
+    });
+  });
+}
+
+void ChartPanel::OnRightButtonUp(int x, int y) {
+  try {
+    notifySeries([x, y](ChartSeries& series) { series.OnRightClick(x, y); });
+    notifyObjects([x, y](ChartPanel& panel) {
+      panel.eachSymbol([x, y](ChartObject& object) { object.OnRightClick(x, y); });
+      panel.eachStudy([x, y](LineStudy& study) { study.OnRightClick(x, y); });
+      panel.eachText([x, y](TextObject& text) { text.OnRightClick(x, y); });
+    });
+  } catch (...) {
+    // A handler's error ends the notification; the click has no one to tell.
+  }
+}
+
+void ChartPanel::OnDoubleClick(int x, int y) {
+  notifySeries([x, y](ChartSeries& series) { series.OnDoubleClick(x, y); });
+  notifyObjects([x, y](ChartPanel& panel) {
+    panel.eachSymbol([x, y](ChartObject& object) { object.OnDoubleClick(x, y); });
+    panel.eachStudy([x, y](LineStudy& study) { study.OnDoubleClick(x, y); });
+    panel.eachText([x, y](TextObject& text) { text.OnDoubleClick(x, y); });
+  });
+}
+
+void ChartPanel::OnTimer(const std::string& timerName, int timerId) {
+  notifyObjects([&timerName, timerId](ChartPanel& panel) {
+    panel.eachSymbol(
+        [&timerName, timerId](ChartObject& object) { object.OnTimer(timerName, timerId); });
+    panel.eachStudy([&timerName, timerId](LineStudy& study) { study.OnTimer(timerName, timerId); });
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Symbol objects
+
+ChartObject* ChartPanel::SymbolAt(int index) const {
+  if (index < 0 || index >= SymbolCount()) return nullptr;
+  return m_symbols[static_cast<std::size_t>(index)].get();
+}
+
+ChartObject* ChartPanel::AppendSymbol(std::unique_ptr<ChartObject> object) {
+  object->m_panel = this;
+  m_symbols.push_back(std::move(object));
+  return m_symbols.back().get();
+}
+
+void ChartPanel::RemoveSymbolAt(int index) {
+  if (index < 0 || index >= SymbolCount()) return;
+  const auto it = m_symbols.begin() + index;
+  std::unique_ptr<ChartObject> object = std::move(*it);
+  m_symbols.erase(it);
+  if (m_objectNotifyDepth > 0) m_retiredObjects.push_back(std::move(object));
+}
+
+LineStudy* ChartPanel::StudyAt(int index) const {
+  if (index < 0 || index >= StudyCount()) return nullptr;
+  return m_studies[static_cast<std::size_t>(index)].get();
+}
+
+LineStudy* ChartPanel::AppendStudy(std::unique_ptr<LineStudy> study) {
+  study->m_panel = this;
+  m_studies.push_back(std::move(study));
+  return m_studies.back().get();
+}
+
+void ChartPanel::RemoveStudyAt(int index) {
+  if (index < 0 || index >= StudyCount()) return;
+  const auto it = m_studies.begin() + index;
+  std::unique_ptr<LineStudy> study = std::move(*it);
+  m_studies.erase(it);
+  if (m_owner != nullptr && m_owner->m_currentStudy == study.get()) {
+    m_owner->m_currentStudy = nullptr;
+    m_owner->m_studyInProgress = 0;
+  }
+  if (m_objectNotifyDepth > 0) m_retiredStudies.push_back(std::move(study));
+}
+
+TextObject* ChartPanel::TextAt(int index) const {
+  if (index < 0 || index >= TextCount()) return nullptr;
+  return m_texts[static_cast<std::size_t>(index)].get();
+}
+
+TextObject* ChartPanel::AppendText(std::unique_ptr<TextObject> text) {
+  text->m_panel = this;
+  m_texts.push_back(std::move(text));
+  return m_texts.back().get();
+}
+
+void ChartPanel::RemoveTextAt(int index) {
+  if (index < 0 || index >= TextCount()) return;
+  const auto it = m_texts.begin() + index;
+  std::unique_ptr<TextObject> text = std::move(*it);
+  m_texts.erase(it);
+  if (m_objectNotifyDepth > 0) m_retiredTexts.push_back(std::move(text));
+}
+
+void ChartPanel::ReleaseDrawings() {
+  while (!m_texts.empty()) RemoveTextAt(TextCount() - 1);
+  while (!m_studies.empty()) RemoveStudyAt(StudyCount() - 1);
+  while (!m_symbols.empty()) RemoveSymbolAt(SymbolCount() - 1);
+}
+
+void ChartPanel::RefreshObjects() {
+  for (std::size_t i = 0; i < m_studies.size(); ++i) m_studies[i]->UpdatePixels();
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->UpdatePixels();
+  for (std::size_t i = 0; i < m_texts.size(); ++i) m_texts[i]->UpdatePixels();
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->Refresh(false);
+}
+
+bool ChartPanel::DeselectObjects() {
+  bool any = false;
+  for (const std::unique_ptr<ChartObject>& object : m_symbols) {
+    any = any || object->m_selected;
+    object->m_selected = false;
+  }
+  for (const std::unique_ptr<LineStudy>& study : m_studies) {
+    any = any || study->m_selected;
+    study->m_selected = false;
+  }
+  for (const std::unique_ptr<TextObject>& text : m_texts) {
+    any = any || text->m_selected;
+    text->m_selected = false;
+  }
+  return any;
+}
+
+int ChartPanel::CountSelectedObjects() const {
+  return static_cast<int>(std::count_if(m_symbols.begin(), m_symbols.end(),
+                                        [](const auto& object) { return object->m_selected; }) +
+                          std::count_if(m_studies.begin(), m_studies.end(),
+                                        [](const auto& study) { return study->m_selected; }) +
+                          std::count_if(m_texts.begin(), m_texts.end(),
+                                        [](const auto& text) { return text->m_selected; }));
+}
+
+// ---------------------------------------------------------------------------
+// Value-scale labels
+
+LabelStep ChooseLabelStep(double low, double high, std::int32_t count) {
+  static constexpr double kSteps[] = {10, 12, 15, 16, 20,  25,  30, 40,
+                                      50, 60, 75, 80, 100, 120, 150};
+  if (low > high) std::swap(low, high);
+  if (low == high) high = low == 0.0 ? 1.0 : low + std::fabs(low) * 0.1;
+  bool mirrored = false;
+  if (high <= 0.0) {
+    const double mirroredLow = -high;
+    high = -low;
+    low = mirroredLow;
+    mirrored = true;
+  }
+  const std::int64_t n = std::max<std::int32_t>(count, 2) - 1;
+  LabelStep result{low, 0.0, false};
+  for (std::int64_t multiple = 1; multiple <= 4; multiple *= 2) {
+    const std::int64_t m = n * multiple;
+    const double raw = (high - low) / static_cast<double>(m);
+    // A range too wide or too narrow for doubles has no step; scaling it into
+    // 10..100 would never end.
+    if (!std::isfinite(raw) || !(raw > 0.0) || !std::isnormal(raw)) return result;
+    double scaled = raw;
+    while (scaled < 10.0) scaled *= 10.0;
+    while (scaled > 100.0) scaled *= 0.1;
+    const double unit = raw / scaled;
+    for (const double entry : kSteps) {
+      if (entry < scaled) continue;
+      const double step = entry * unit;
+      const double start = std::floor(low / step) * step;
+      const double end = start + static_cast<double>(m) * step;
+      result.start = start;
+      result.step = step;
+      if (end >= high) {
+        if (mirrored) result.start = -end;
+        result.step = step * static_cast<double>(m / n);
+        result.found = true;
+        return result;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace plotvane

@@ -1,0 +1,379 @@
+// The painting of a chart panel: its background, the value scale with labels,
+// grid and horizontal lines, the separator, its series and the titles, and the
+// front layer drawn after it.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/series_names.h"
+#include "chartcontrol/objects/chart_object.h"
+#include "chartcontrol/objects/studies/line_study.h"
+#include "chartcontrol/objects/text_object.h"
+#include "chartcontrol/paint/paint_util.h"
+#include "platform/canvas/canvas.h"
+
+namespace plotvane {
+
+namespace canvas = platform::canvas;
+
+namespace {
+
+constexpr double kUncomputedMax = -1e9;
+constexpr double kUncomputedMin = 1e9;
+// A title whose value text is longer than this shows "0" instead.
+constexpr std::size_t kLongestTitleValue = 40;
+
+// A horizontal line across the plot area beside the value scale.
+void plotAreaLine(canvas::Canvas& dc, const CPlotvaneCtrl& control, int y) {
+  if (control.m_props.scaleAlignment == 1) {
+    dc.MoveTo(control.m_scaleWidth, y);
+    dc.LineTo(control.m_plotWidth, y);
+  } else {
+    dc.MoveTo(0, y);
+    dc.LineTo(control.m_plotWidth - control.m_scaleWidth, y);
+  }
+}
+
+// Below this contrast a title is hard to read on its panel; it then takes the
+// colour of the value-scale labels.
+constexpr double kLeastTitleContrast = 3.0;
+
+// The brightness of a colour as the eye weighs its channels: 0 black, 1 white.
+double luminance(canvas::Color color) {
+  auto linear = [](int channel) {
+    const double v = channel / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(canvas::redOf(color)) + 0.7152 * linear(canvas::greenOf(color)) +
+         0.0722 * linear(canvas::blueOf(color));
+}
+
+// 1 for equal brightness, 21 for black on white.
+double contrast(canvas::Color a, canvas::Color b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The series' own colour, or the label colour when the series' colour would not
+// stand out from the panel's background (either end of a gradient).
+canvas::Color titleColor(const CPlotvaneCtrl& control, canvas::Color seriesColor) {
+  const std::int32_t top = control.m_working.backGradientTop;
+  const std::int32_t bottom = control.m_working.backGradientBottom;
+  double least = 0.0;
+  if (top != 0) {
+    least = std::min(contrast(seriesColor, ColorOf(top)), contrast(seriesColor, ColorOf(bottom)));
+  } else {
+    least = contrast(seriesColor, ColorOf(control.m_props.chartBackColor));
+  }
+  return least < kLeastTitleContrast ? ColorOf(control.m_props.chartForeColor) : seriesColor;
+}
+
+// The longest beginning of the text that fits `room` pixels with "..." after it
+// (the text itself when it fits whole); empty when not even "..." fits.
+std::string fittedLegend(const canvas::Canvas& dc, const std::string& text, int room) {
+  if (dc.GetTextExtent(text).cx <= room) return text;
+  static constexpr std::string_view kEllipsis = "...";
+  std::size_t low = 0;
+  std::size_t high = text.size();
+  // The longest cut that fits, by halving: widths grow with the length.
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (dc.GetTextExtent(text.substr(0, middle) + std::string(kEllipsis)).cx <= room) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  std::string cut = text.substr(0, low);
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  cut += kEllipsis;
+  return dc.GetTextExtent(cut).cx <= room ? cut : std::string();
+}
+
+std::string upperName(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+int ChartPanel::LabelDecimals() const {
+  for (const std::unique_ptr<ChartSeries>& series : m_series) {
+    if (NameContains(series->m_name, ".volume") || NameEquals(series->m_name, "volume")) return 0;
+  }
+  return m_owner != nullptr ? m_owner->m_working.scalePrecision : 0;
+}
+
+void ChartPanel::FillBackground(canvas::Canvas& dc, const PixelRect& rect) const {
+  const CPlotvaneCtrl& control = *m_owner;
+  const std::int32_t top = control.m_working.backGradientTop;
+  const std::int32_t bottom = control.m_working.backGradientBottom;
+  if (top != 0) {
+    // Neighbouring panels run their gradients in opposite directions.
+    const bool even = m_index % 2 == 0;
+    dc.GradientFillVertical(ColorOf(even ? top : bottom), ColorOf(even ? bottom : top), rect.left,
+                            rect.top, rect.right, rect.bottom);
+  } else {
+    dc.FillRect(CanvasRect(rect), canvas::Brush::solid(ColorOf(control.m_props.chartBackColor)));
+  }
+}
+
+void ChartPanel::Paint(canvas::Canvas& dc) {
+  if (!m_dirty || m_owner == nullptr) return;
+  CPlotvaneCtrl& control = *m_owner;
+  m_dirty = 0;
+  if (IsInverted()) {
+    m_rect = {};
+    return;
+  }
+  m_rect = {0, PixelOf(m_top), control.m_plotWidth, PixelOf(m_bottom)};
+  FillBackground(dc, m_rect);
+  DrawValueScale(dc);
+
+  if (control.m_working.horizontalSeparators) {
+    const canvas::Pen old = dc.SelectPen(
+        canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.m_working.horizontalSeparatorColor)});
+    plotAreaLine(dc, control, PixelOf(m_bottom) - 1);
+    dc.SelectPen(old);
+  }
+
+  // Objects at the back go under the series, those at the front over them.
+  PaintDrawings(dc, kZOrderBack);
+  // Every series decides for itself whether it draws (hidden series do not).
+  for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->Paint(dc);
+  PaintDrawings(dc, kZOrderFront);
+
+  if (control.m_working.displayTitles) DrawTitles(dc);
+}
+
+void ChartPanel::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
+  for (std::size_t i = 0; i < m_studies.size(); ++i) {
+    if (m_studies[i]->m_zOrder == zOrder) m_studies[i]->Paint(dc);
+  }
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+    if (m_symbols[i]->m_zOrder == zOrder) m_symbols[i]->PaintInPanel(dc);
+  }
+  for (std::size_t i = 0; i < m_texts.size(); ++i) {
+    if (m_texts[i]->m_zOrder == zOrder) m_texts[i]->Paint(dc);
+  }
+}
+
+void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
+  if (IsInverted()) return;
+  for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->DrawSelection(dc);
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+    if (m_symbols[i]->m_zOrder == kZOrderFront) m_symbols[i]->DrawSelection(dc);
+  }
+  for (std::size_t i = 0; i < m_studies.size(); ++i) {
+    if (m_studies[i]->m_zOrder == kZOrderFront) m_studies[i]->Paint(dc);
+  }
+}
+
+PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
+  if (m_owner == nullptr || m_max == m_min || IsInverted()) return {};
+  CPlotvaneCtrl& control = *m_owner;
+  control.m_scaleDrawn = 0;
+  const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
+  const int textHeight = dc.GetTextMetrics().height;
+  const int labelHeight = textHeight + 1;
+  m_titleInset = control.m_working.titleBorderStyle > 0 ? textHeight - 4 : 0;
+  if (m_max == kUncomputedMax && m_min == kUncomputedMin) {
+    dc.SelectFont(oldFont);
+    return {};
+  }
+  const double yTop = ValueToPixel(m_max);
+  const double yBottom = ValueToPixel(m_min);
+  const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
+
+  dc.SetBkMode(canvas::TRANSPARENT);
+  PixelRect scale;
+  if (scaleOnLeft) {
+    scale = {1, PixelOf(m_top), control.m_scaleWidth, PixelOf(m_bottom)};
+  } else {
+    scale = {control.m_plotWidth - control.m_scaleWidth, PixelOf(m_top),
+             control.m_plotWidth + control.m_scaleWidth, PixelOf(m_bottom)};
+  }
+  m_scaleRect = scale;
+  FillBackground(dc, scale);
+
+  const canvas::Color foreColor = ColorOf(control.m_props.chartForeColor);
+  const canvas::Pen oldPen = dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, foreColor});
+  if (scaleOnLeft) {
+    dc.MoveTo(scale.right, scale.top);
+    dc.LineTo(scale.right, scale.bottom);
+    scale.right -= 1;
+  } else {
+    dc.MoveTo(scale.left, scale.top);
+    dc.LineTo(scale.left, scale.bottom);
+    scale.left += 1;
+  }
+
+  const int decimals = LabelDecimals();
+  std::string postfix;
+  if (decimals == 0 && !control.m_props.volumePostfixLetter.empty()) {
+    postfix = " " + control.m_props.volumePostfixLetter;
+  }
+  const canvas::Color oldTextColor = dc.SetTextColor(foreColor);
+  const canvas::Pen gridPen{canvas::PS_DOT, 1, ColorOf(control.m_props.gridColor)};
+
+  const int count = std::max(4, PixelOf((yBottom - yTop) / (2.0 * labelHeight)));
+  const LabelStep labels = ChooseLabelStep(m_min, m_max, count);
+  const bool everyCandidate = control.m_props.scaleType == 2;
+  const auto labelTop = [&](int k) {
+    return PixelOf(ValueToPixel(labels.start + k * labels.step) - labelHeight / 2);
+  };
+  // Only the labels the window can show are looked at: a panel stretched far
+  // beyond the window has millions of places for labels that no one sees.
+  const auto [first, end] =
+      SeenLabels(count, labelTop, labelHeight, std::max(PixelOf(m_top), -labelHeight),
+                 std::min(scale.bottom, control.m_plotHeight + labelHeight));
+  int previousTop = first > 0 ? labelTop(first - 1) : 0;
+  // The top of the label drawn last (the one just below); none yet.
+  std::optional<int> drawnTop;
+  for (int k = first; k < end; ++k) {
+    const double v = labels.start + k * labels.step;
+    const double y = ValueToPixel(v);
+    const int top = PixelOf(y - labelHeight / 2);
+    const bool apart = previousTop - top > 5 || everyCandidate;
+    const bool inside = top + 5 > m_top && top + labelHeight < scale.bottom;
+    // A label that would touch the one below it is left out.
+    const bool clear = !drawnTop || top + labelHeight < *drawnTop;
+    previousTop = top;
+    if (!apart || !inside || !clear) continue;
+    drawnTop = top;
+    const int left = scaleOnLeft ? 1 : scale.left + 1;
+    canvas::Rect box{left, top, left + control.m_scaleWidth, top + labelHeight};
+    dc.DrawText(FormatFixed(v, decimals) + postfix, box, canvas::DT_CENTER | canvas::DT_SINGLELINE);
+    if (control.m_working.yGrid) {
+      dc.SelectPen(gridPen);
+      const int gridY = PixelOf(y);
+      if (scaleOnLeft) {
+        dc.MoveTo(scale.right + 2, gridY);
+        dc.LineTo(control.m_plotWidth, gridY);
+      } else {
+        dc.MoveTo(0, gridY);
+        dc.LineTo(scale.left - 2, gridY);
+      }
+    }
+  }
+
+  if (control.m_working.xGrid) {
+    dc.SelectPen(gridPen);
+    for (const int x : control.m_labelX) {
+      dc.MoveTo(x, PixelOf(m_top));
+      dc.LineTo(x, PixelOf(m_bottom));
+    }
+  }
+
+  if (!m_horizontalLines.empty()) {
+    dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, foreColor});
+    for (const double value : m_horizontalLines) {
+      if (value != kFreeLineSlot) plotAreaLine(dc, control, PixelOf(ValueToPixel(value)));
+    }
+  }
+
+  dc.SetTextColor(oldTextColor);
+  dc.SelectPen(oldPen);
+  dc.SelectFont(oldFont);
+  control.m_scaleDrawn = 1;
+  return scale;
+}
+
+void ChartPanel::DrawTitles(canvas::Canvas& dc) {
+  CPlotvaneCtrl& control = *m_owner;
+  const int decimals = LabelDecimals();
+  const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
+  const canvas::TextMetrics metrics = dc.GetTextMetrics();
+  const int advance = static_cast<int>(metrics.averageCharWidth * 1.5);
+  const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
+
+  canvas::Rect rect{1, PixelOf(m_top), control.m_plotWidth - control.m_scaleWidth,
+                    control.m_plotHeight};
+  // Legends stand side by side on one row, each on one line; one that does not
+  // fit what is left of the row starts the next row, and one wider than a whole
+  // row is cut with "...". No legend runs into another or past the panel.
+  const int rowHeight = metrics.height;
+  const int panelBottom = PixelOf(m_bottom);
+  int rowTop = rect.top;
+  bool rowUsed = false;
+  if (control.m_props.scaleAlignment == 1) {
+    rect.left = control.m_scaleWidth + 1;
+    rect.right = control.m_plotWidth;
+  }
+  if (control.m_working.titleBorderStyle > 0) {
+    // The border's height becomes the height of the title row.
+    control.m_working.titleBorderStyle = metrics.height - 1;
+    const int rowBottom = rect.top + control.m_working.titleBorderStyle;
+    const canvas::Pen oldPen =
+        dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.m_props.chartForeColor)});
+    dc.MoveTo(rect.left, rowBottom);
+    dc.LineTo(rect.right, rowBottom);
+    dc.MoveTo(rect.left, rect.top);
+    dc.LineTo(rect.right, rect.top);
+    dc.SelectPen(oldPen);
+  }
+
+  for (std::size_t i = 0; i < m_series.size(); ++i) {
+    const ChartSeries& series = *m_series[i];
+    if (!series.m_visible) continue;
+    std::string title = LowerName(series.m_name);
+    const std::size_t dot = title.find('.');
+    // A volume series is titled with its whole name, a price group once, by its
+    // symbol, on its close series; the group's other series and names that begin
+    // with "." get no title.
+    if (dot != std::string::npos) {
+      if (dot == 0) continue;
+      if (title.find(".vol") == std::string::npos) {
+        if (title.find(".close") == std::string::npos) continue;
+        title.resize(dot);
+      }
+    }
+
+    std::string valueText;
+    const std::vector<SeriesRecord>& records = series.Records();
+    const std::int64_t end = control.m_lastVisible;
+    const auto count = static_cast<std::int64_t>(records.size());
+    // A chart just emptied (window end 0) shows no value rather than a made-up one.
+    if (end > 0 && end - 1 < count) {
+      double value = records[static_cast<std::size_t>(end - 1)].Value;
+      for (std::int64_t j = end - 2; value == kNullValue && j >= 2; --j) {
+        value = records[static_cast<std::size_t>(j)].Value;
+      }
+      if (value != kNullValue) valueText = FormatFixed(value, decimals);
+    }
+
+    if (!series.m_title.empty()) title = series.m_title;
+    title = upperName(title);
+    if (valueText.size() > kLongestTitleValue) valueText = "0";
+    const std::string line = title + " = " + valueText;
+
+    int width = dc.GetTextExtent(line).cx;
+    if (rowUsed && rect.left + width > rect.right) {
+      rect.left = control.m_props.scaleAlignment == 1 ? control.m_scaleWidth + 1 : 1;
+      rowTop += rowHeight;
+      rowUsed = false;
+    }
+    if (rowTop + rowHeight > panelBottom) break;
+    const std::string shown = fittedLegend(dc, line, rect.right - rect.left);
+    if (shown.empty()) break;
+    width = dc.GetTextExtent(shown).cx;
+    const canvas::Color oldColor = dc.SetTextColor(titleColor(control, ColorOf(series.m_color)));
+    canvas::Rect box{rect.left, rowTop, rect.right, rowTop + rowHeight};
+    dc.DrawText(shown, box, canvas::DT_SINGLELINE);
+    dc.SetTextColor(oldColor);
+    rect.left += std::max(canvas::characterCount(shown) * advance, width) + 10;
+    rowUsed = true;
+  }
+
+  dc.SetBkMode(oldMode);
+  dc.SelectFont(oldFont);
+}
+
+}  // namespace plotvane
