@@ -267,14 +267,6 @@ void CPlotvaneCtrl::BuildNameTables() {
 // ---------------------------------------------------------------------------
 // Services
 
-void CPlotvaneCtrl::ThrowControlError(std::int32_t number, const std::string& text) const {
-  throw automation::AutomationError(automation::controlError(number), text);
-}
-
-void CPlotvaneCtrl::ThrowControlError(const ControlErrorInfo& error) const {
-  ThrowControlError(error.number, std::string(error.text));
-}
-
 void CPlotvaneCtrl::SetModifiedFlag(bool modified) {
   m_modified = modified;
   if (m_site != nullptr) m_site->setModifiedFlag(modified);

@@ -19,6 +19,7 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/model/series_lookup_cache.h"
 #include "chartcontrol/objects/marker_images.h"
@@ -41,92 +42,6 @@ namespace plotvane {
 class PrinterDevice;
 class LineStudy;
 
-inline constexpr int kPanelCount = 25;
-inline constexpr int kPriceStyleParamCount = 10;
-
-// The members the container reads and writes through the property members; the
-// ones that are persisted are named in DoPropExchange. The boolean notify members
-// keep the integer the container wrote (1 for True): their change handlers turn
-// a flag on only for the value 1.
-struct PropertyMembers {
-  std::int32_t horizontalSeparatorColor = 0;
-  std::int32_t valuePanelColor = 0;
-  std::int32_t chartBackColor = 0;
-  std::int32_t chartForeColor = 0;
-  std::int32_t gridColor = 0;  // the `Gridcolor` member
-  std::int32_t upColor = 0;
-  std::int32_t downColor = 0;
-  std::int32_t lineColor = 0;
-  std::int32_t valueViewGradientTop = 0;
-  std::int32_t valueViewGradientBottom = 0;
-  std::int32_t backGradientTop = 0;
-  std::int32_t backGradientBottom = 0;
-  std::int32_t candleUpOutlineColor = 0;
-  std::int32_t candleDownOutlineColor = 0;
-  std::int32_t scaleAlignment = 0;
-  std::int32_t scaleType = 0;
-  std::int32_t scalePrecision = 0;
-  std::int32_t priceStyle = 0;
-  std::int32_t realTimeXLabels = 0;
-  std::int32_t showRecordsForXLabels = 0;
-  double darvasStopPercent = 0.0;
-  std::int32_t horizontalSeparators = 0;
-  std::int32_t displayTitleBorder = 0;
-  std::int32_t yGrid = 0;
-  std::int32_t xGrid = 0;
-
-  std::int32_t barInterval = 0;
-  double barStartTime = 0.0;
-  std::int32_t maxDisplayRecords = 0;
-  std::int32_t mousePointer = 0;
-  std::int32_t crossHairs = 0;
-  double yScaleMinTick = 0.0;
-  std::int32_t textAreaFontSize = 0;
-  std::string textAreaFontName;
-  std::string version;
-  std::int32_t barWidth = 0;
-  bool darvasBoxes = false;
-  std::int32_t useLineSeriesUpDownColors = 0;
-  std::int32_t displayTitles = 0;
-  std::int32_t useVolumeUpDownColors = 0;
-  std::int32_t threeDStyle = 0;
-  std::int32_t displayInfoText = 0;
-  std::int32_t ignoreSeriesLengthErrors = 0;
-  std::string id;
-  std::string volumePostfixLetter;
-  std::string symbol;
-};
-
-// The run-time copies of properties that drawing reads; each property's change
-// handler refreshes its copy.
-struct WorkingCopies {
-  double barStartTime = 0.0;
-  std::int32_t scalePrecision = 0;
-  double yScaleMinTick = 0.0;
-  std::int32_t textAreaFontSize = 0;
-  std::string textAreaFontName;
-  std::string version;
-  std::int32_t priceStyle = 0;
-  bool realTimeXLabels = false;
-  bool showRecordsForXLabels = false;
-  bool horizontalSeparators = false;
-  bool displayTitles = false;
-  bool useLineSeriesUpDownColors = false;
-  bool useVolumeUpDownColors = false;
-  bool threeDStyle = false;
-  std::int32_t horizontalSeparatorColor = 0;
-  bool yGrid = false;
-  bool xGrid = false;
-  bool displayInfoText = false;
-  std::int32_t candleUpOutlineColor = 0;
-  std::int32_t candleDownOutlineColor = 0;
-  std::int32_t valueViewGradientTop = 0;
-  std::int32_t valueViewGradientBottom = 0;
-  std::int32_t backGradientTop = 0;
-  std::int32_t backGradientBottom = 0;
-  std::int32_t titleBorderStyle = 0;  // set by DisplayTitleBorder: 15 or 0
-};
-
 // What follows a member's put or call, kept with the member in the binding table.
 enum MemberTail : std::uint32_t {
   kTailChanged = 1,     // sets `Changed`
@@ -136,7 +51,7 @@ enum MemberTail : std::uint32_t {
   kTailModified = 16,   // SetModifiedFlag
 };
 
-class CPlotvaneCtrl final : public platform::automation::ControlObject {
+class CPlotvaneCtrl final : public platform::automation::ControlObject, public ChartView {
 public:
   using HResult = platform::automation::HResult;
   using Variant = platform::automation::Variant;
@@ -187,15 +102,11 @@ public:
   void BuildNameTables();
 
   // --- Services of the control for its parts ---
-  // Raises a control error: the member that is running is left at once and its
-  // caller receives code 0x800A0000 | number with the text.
-  [[noreturn]] void ThrowControlError(std::int32_t number, const std::string& text) const;
-  [[noreturn]] void ThrowControlError(const ControlErrorInfo& error) const;
   void SetModifiedFlag(bool modified = true);
   // Run mode of the container (true without a container).
   bool AmbientUserMode() const;
   // The locale of every date and number text the control makes.
-  const platform::TextLocale& TextLocaleInUse() const;
+  const platform::TextLocale& TextLocaleInUse() const override;
   // The tail of a member of the binding table.
   void ApplyMemberTail(std::uint32_t tail);
   // The update engine: recalculates marked indicators, drops empty panels, checks
@@ -203,10 +114,10 @@ public:
   // and asks for a repaint. `Update` is the one caller that checks the lengths.
   void UpdateChart(bool skipLengthCheck);
   // Repaints the chart without an update (nothing while a paint is under way).
-  void RedrawChart();
+  void RedrawChart() override;
   // Paints the whole chart now and resets the mouse state; ignored while a paint
   // is under way.
-  void ForcePaint();
+  void ForcePaint() override;
   // Asks the window to paint the chart afresh at its next paint event.
   void InvalidateControl();
 
@@ -224,7 +135,7 @@ public:
   void DrawDesignLogo(platform::canvas::Canvas& dc);
   // Copies a rectangle of the back buffer to the window at the same place; used to
   // erase what was drawn on the window outside painting.
-  void BlitFromBuffer(int left, int top, int right, int bottom);
+  void BlitFromBuffer(int left, int top, int right, int bottom) override;
   // Widens the value scale to the widest value text and works out the pixels per
   // record again.
   void FitValueScaleWidth();
@@ -256,7 +167,7 @@ public:
   void OnNotifyFlagChanged(platform::automation::DispId id);
   // Opens the help file at the topic: a relative name lies in the host program's
   // folder. Without a viewer the user is told which file and topic were asked for.
-  void OpenHelpTopic(const std::string& fileName, std::int32_t topic);
+  void OpenHelpTopic(const std::string& fileName, std::int32_t topic) override;
 
   // --- Right button, wheel and crosshair ---
   // Errors of the updates and scrolls these run are caught: nothing leaves an
@@ -286,8 +197,8 @@ public:
   // The text caret, 2 x 15 pixels, shown over the window while a text is edited:
   // ShowTextCaret places it hidden and shows it when timer 1 fires 200 ms later;
   // HideTextCaret stops that timer and hides it at (-1, -1).
-  void ShowTextCaret(int x, int y);
-  void HideTextCaret();
+  void ShowTextCaret(int x, int y) override;
+  void HideTextCaret() override;
   static constexpr int kCaretWidth = 2;
   static constexpr int kCaretHeight = 15;
   bool CaretShown() const { return m_caretVisible != 0; }
@@ -298,10 +209,10 @@ public:
   // Copies the whole back buffer to the window.
   void RestoreWindow();
   // Sets the mouse cursor at once.
-  void ShowCursor(int cursorId);
+  void ShowCursor(int cursorId) override;
   // Shows a cursor on the window without changing m_cursorId (the next set-cursor
   // of the window brings the control's own back): the hover cursors of studies.
-  void PreviewCursor(int cursorId);
+  void PreviewCursor(int cursorId) override;
 
   // --- Left button and mouse moves (hover, select, drag series and separators,
   // the zoom band, the information panel, placing armed drawings) ---
@@ -348,47 +259,35 @@ public:
   // The measurements of the chart font that layout and text use; the rendered
   // font's unless a test sets fixed ones. The metrics must outlive the control.
   void SetFontMetrics(const platform::canvas::FontMetrics& metrics);
-  const platform::canvas::FontMetrics& FontMetricsInUse() const { return *m_fontMetrics; }
-  // The back buffer and the front surface.
-  platform::canvas::PaintBuffers& Buffers() { return *m_buffers; }
-  const platform::canvas::PaintBuffers& Buffers() const { return *m_buffers; }
-  void DeselectAll();
-  int CountSelected() const;
+  void DeselectAll() override;
+  int CountSelected() const override;
   // Clears the calculated mark of every indicator of all 25 panels.
-  void ResetCalculatedFlags();
+  void ResetCalculatedFlags() override;
 
   // --- Panels, series and the record window ---
-  // The 25 panels exist from the window's creation until the control is torn down;
-  // members that reach panels by index do nothing without them.
-  bool HasPanels() const { return m_panels.size() == kPanelCount; }
+  // Members that reach panels by index do nothing without the 25 panels
+  // (HasPanels).
   // The panel of an index in 0..kPanelCount-1.
   ChartPanel& PanelAt(int index) const { return *m_panels[static_cast<std::size_t>(index)]; }
   int VisiblePanelCount() const;
   // The visible panel with the smallest top below y; -1 when none.
-  int PanelBelowY(double y) const;
+  int PanelBelowY(double y) const override;
   int TopPanel() const { return PanelBelowY(-1.0); }
   // The visible panel with the largest top above y (the one holding y); -1 when none.
-  int PanelAboveY(double y) const;
+  int PanelAboveY(double y) const override;
   // The bottom-most visible panel; -1 when none is visible.
-  int LowestPanel() const;
+  int LowestPanel() const override;
   // The first panel of all 25 holding a series of that name; -1 when none.
   int FindPanelOfSeries(std::string_view name) const;
   // The first series of that name in all 25 panels, hidden ones included; null
   // when none.
-  ChartSeries* FindSeriesInAnyPanel(std::string_view name) const;
+  ChartSeries* FindSeriesInAnyPanel(std::string_view name) const override;
   // The first series of that name in the visible panels; null when none.
-  ChartSeries* FindVisibleSeries(std::string_view name) const;
+  ChartSeries* FindVisibleSeries(std::string_view name) const override;
   // The chart's record count: the most records of any series of the visible
   // panels that is not an indicator.
-  int CountRecords() const;
+  int CountRecords() const override;
   int GetRecordCount() const { return CountRecords(); }
-  int VisibleRecords() const { return m_lastVisible - m_firstVisible; }
-  // The width of one visible record in pixels; 0 when no record is visible.
-  double PixelsPerRecord() const {
-    const int visible = m_lastVisible - m_firstVisible;
-    if (visible <= 0) return 0.0;
-    return static_cast<double>(m_plotWidth - m_scaleWidth - RightDrawingSpacePixels) / visible;
-  }
   // Creates the series object of a type code in a panel (no object for other codes).
   void CreateSeries(int panel, std::int32_t type, const std::string& name);
   void AppendValueCore(const std::string& name, double jDate, double value, bool tick);
@@ -400,46 +299,27 @@ public:
   // Deleted series and panels: when a paint or a notification is walking the
   // panels, what is deleted lives on until it is over, so that nothing it holds
   // dangles. Group links are forgotten at every deletion (SeriesEpoch).
-  void RetireSeries(std::unique_ptr<ChartSeries> series);
+  void RetireSeries(std::unique_ptr<ChartSeries> series) override;
   void RetirePanel(std::unique_ptr<ChartPanel> panel);
-  std::uint64_t SeriesEpoch() const { return m_seriesEpoch; }
-  // The number of the series' change marks (ChartSeries::ChangedFrom): it goes
-  // up each time a recalculating update has let every indicator read them and
-  // they are cleared.
-  std::uint64_t ChangeMarkEpoch() const { return m_changeMarkEpoch; }
-  class DeferDeletions {
-  public:
-    explicit DeferDeletions(CPlotvaneCtrl& control) : m_control(control) {
-      ++m_control.m_deferDepth;
-    }
-    DeferDeletions(const DeferDeletions&) = delete;
-    DeferDeletions& operator=(const DeferDeletions&) = delete;
-    ~DeferDeletions() {
-      if (--m_control.m_deferDepth == 0) m_control.FreeRetired();
-    }
-
-  private:
-    CPlotvaneCtrl& m_control;
-  };
 
   // --- Events ---
   void FireEvent(platform::automation::DispId event, std::span<const Variant> args);
-  void FireSelectSeries(std::string_view name);
+  void FireSelectSeries(std::string_view name) override;
   void FireDeleteSeries(std::string_view name);
   void FireMouseMove(std::int32_t x, std::int32_t y, std::int32_t record);
   void FirePaint(std::int32_t panel);
   void FireScroll();
   // The item events carry the last mouse position, m_mouseX and m_mouseY.
-  void FireItemRightClick(std::int32_t objectType, std::string_view name);
-  void FireItemLeftClick(std::int32_t objectType, std::string_view name);
-  void FireItemDoubleClick(std::int32_t objectType, std::string_view name);
-  void FireItemMouseMove(std::int32_t objectType, std::string_view name);
+  void FireItemRightClick(std::int32_t objectType, std::string_view name) override;
+  void FireItemLeftClick(std::int32_t objectType, std::string_view name) override;
+  void FireItemDoubleClick(std::int32_t objectType, std::string_view name) override;
+  void FireItemMouseMove(std::int32_t objectType, std::string_view name) override;
   void FireShowInfoPanel();
   void FireZoom();
   void FireOnLButtonDown();
   void FireOnLButtonUp();
-  void FireShowDialog();
-  void FireHideDialog();
+  void FireShowDialog() override;
+  void FireHideDialog() override;
   void FireEnumIndicator(std::string_view name, std::int32_t id);
   void FireEnumPriceStyle(std::string_view name, std::int32_t id);
   void FireClick();
@@ -448,16 +328,16 @@ public:
   void FireOnChar(std::int16_t character, std::int16_t repeatCount, std::int16_t flags);
   void FireOnKeyUp(std::int16_t character, std::int16_t repeatCount, std::int16_t flags);
   void FireEnumSeries(std::string_view name, std::int32_t panel, std::int32_t seriesType);
-  void FireDialogCancel();
+  void FireDialogCancel() override;
   void FireSeriesMoved(std::string_view name, std::int32_t fromPanel, std::int32_t toPanel);
   void FireDoubleClick();
-  void FireUserDrawingComplete(std::int32_t studyType, std::string_view name);
+  void FireUserDrawingComplete(std::int32_t studyType, std::string_view name) override;
 
   // --- Members of the dispatch interface ---
   void AboutBox();
   double ToJulianDate(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
                       std::int32_t minute, std::int32_t second) const;
-  std::string FromJulianDate(double julianDate) const;
+  std::string FromJulianDate(double julianDate) const override;
   void EnumIndicators();
   void EnumPriceStyles();
 
@@ -532,8 +412,9 @@ public:
   // -1 for other series and unknown names.
   std::int32_t GetIndicatorType(const std::string& seriesName) const;
   // AddSeries and AppendValue for the extra lines of indicators.
-  void AddChartSeries(const std::string& name, std::int32_t seriesType, std::int32_t panel);
-  void AppendSeriesValue(const std::string& name, double jDate, double value);
+  void AddChartSeries(const std::string& name, std::int32_t seriesType,
+                      std::int32_t panel) override;
+  void AppendSeriesValue(const std::string& name, double jDate, double value) override;
   // Action 2: selects the first series of that name in the visible panels and
   // hands it the last double click; other actions do nothing.
   void DoubleClickSeries(std::int32_t action, const std::string& name);
@@ -551,7 +432,7 @@ public:
   // updates with the indicators recalculated, 4 fires DialogCancel, 600 to 699
   // are the objects' hover timers. An error of an update started
   // there has no caller to go to: it is shown in a box titled "Error:".
-  void SetObjectTimer(const std::string& name, int timerId, int milliseconds);
+  void SetObjectTimer(const std::string& name, int timerId, int milliseconds) override;
   bool TimerPending(int timerId) const;
   void OnTimer(int timerId);
   // Message boxes and dialogs the control shows on its own: through the given
@@ -559,18 +440,19 @@ public:
   // services must outlive the control or be replaced by null first.
   void SetMessageServices(platform::Services* services) { m_messageServices = services; }
   platform::Services* DialogServices() const;
-  int ShowMessageBox(const std::string& text, int style, const std::string& title);
+  int ShowMessageBox(const std::string& text, int style, const std::string& title) override;
   // The colour dialog through the same services; nothing when cancelled.
-  std::optional<std::int32_t> ChooseColor(std::int32_t initial);
+  std::optional<std::int32_t> ChooseColor(std::int32_t initial) override;
   // An error that reached a boundary with no caller, in a box titled "Error:".
-  void ShowErrorBox(const std::string& text);
+  void ShowErrorBox(const std::string& text) override;
 
   // Markers, texts, line studies and the object members (found by key with
   // regard to case unless a member says otherwise).
   // A canvas on the window's surface, for drawing outside painting; null without
   // a window. ReleaseChartDC shows the changed rectangle.
-  std::unique_ptr<platform::canvas::ImageCanvas> GetChartDC();
-  void ReleaseChartDC(const PixelRect& changed);
+  std::unique_ptr<platform::canvas::ImageCanvas> GetChartDC() override;
+  void ReleaseChartDC(const PixelRect& changed) override;
+  MarkerPictureFiles& MarkerPictures() override { return m_markerPictures; }
   // A marker of a symbol type at a record (from 1) and value of a visible panel;
   // nothing for any other panel.
   void AddSymbolObject(std::int32_t panel, double value, std::int32_t record,
@@ -622,15 +504,9 @@ public:
 
   // --- Fields ---
   // Panels, drawing and view state.
-  std::vector<std::unique_ptr<ChartPanel>> m_panels;
   DateScale m_dateScale;
   std::unique_ptr<InfoBox> m_infoBox;
   std::uint8_t m_bufferInvalid = 1;
-  ChartSeries* m_priceSeries = nullptr;
-  int m_plotHeight = 0;
-  int m_plotWidth = 0;
-  int m_scaleWidth = 30;
-  int RightDrawingSpacePixels = 70;
   // The pictures of the custom markers' files, shared by the markers.
   MarkerPictureFiles m_markerPictures;
   // No window is a million pixels wide: the blank space is held within this, from
@@ -641,63 +517,33 @@ public:
     return std::clamp(pixels, -kMostRightDrawingSpace, kMostRightDrawingSpace);
   }
   int m_pixelsPerRecord = 0;
-  int m_firstVisible = 0;
-  int m_lastVisible = 0;
   int m_lastScrollRecord = 0;
   int m_currentPanel = 0;
-  std::vector<int> m_barColors;
-  // The series that the per-record bar colours belong to (the name last given to
-  // `BarColor`).
-  std::string m_barColorSeries;
   // The colour last given through `SeriesColor` to a series whose name contains
   // ".close" after its first character.
   std::int32_t m_priceColor = 0xFF00;
-  std::vector<double> m_priceStyleParams;
   std::vector<std::string> m_indicatorNames;
   std::vector<std::string> m_priceStyleNames;
-  std::vector<int> m_labelX;
-  // The price styles' x positions of the visible records, and their value tables.
-  std::vector<double> m_priceStyleX;
-  std::vector<SeriesRecord> m_priceStyleTable1;
-  std::vector<SeriesRecord> m_priceStyleTable2;
-  std::vector<SeriesRecord> m_priceStyleTable3;
   int m_priceStyleExtent = 0;
 
   // Update and state flags.
-  std::uint8_t Changed = 0;
   std::uint8_t m_needsRecalc = 0;
-  std::uint8_t m_calculating = 0;
   std::uint8_t m_painting = 0;
   std::uint8_t m_fileBusy = 0;
   std::uint8_t m_movingSeries = 0;
-  std::uint8_t m_paramDialogOpen = 0;
   std::uint8_t m_windowClean = 1;
-  std::uint8_t m_holdPaint = 0;
   std::uint8_t m_created = 0;
 
   // Mouse state.
-  int m_mouseMode = 1;
-  int m_cursorId = 0;
   // The cursor shown while a line study is armed.
   static constexpr int kStudyCursor = 212;
-  // The cursor shown while a series or an object is dragged.
-  static constexpr int kDragCursor = 216;
-  // The cursor shown over a selectable item.
-  static constexpr int kOverItemCursor = 209;
   // The cursor shown while a text is armed.
   static constexpr int kTextCursor = 214;
   // The mouse mode of an armed drawing.
   static constexpr int kDrawingArmedMode = 4;
-  int m_mouseX = 0;
-  int m_mouseY = 0;
   int m_leftButton = 1;
-  std::uint8_t m_drawingArmed = 0;
-  std::uint8_t m_separatorDrag = 0;
-  std::uint8_t m_seriesDrag = 0;
   ChartPanel* m_dragPanel = nullptr;
-  std::vector<std::string> m_moveList;
   int m_moveTargetPanel = -1;
-  std::uint8_t m_studyInProgress = 0;
   int m_pendingStudyType = 0;
   std::string m_pendingKey;
   std::uint8_t m_zoomArmed = 0;
@@ -712,13 +558,9 @@ public:
   std::uint8_t m_captured = 0;
   // The middle point of a three-point line study has been set.
   std::uint8_t m_studyExtraClick = 0;
-  // The line study being drawn with the mouse; null while none is.
-  LineStudy* m_currentStudy = nullptr;
   // The zoom band drawn last on the window, and the one being drawn.
   PixelRect m_zoomBandLast;
   PixelRect m_zoomBand;
-  // A panel's value scale has been drawn completely (cleared while one is drawn).
-  std::uint8_t m_scaleDrawn = 0;
   // Where the drag line of a separator drag is on the window; kNoLine when none.
   static constexpr int kNoLine = -100000;
   int m_separatorLineY = kNoLine;
@@ -734,14 +576,6 @@ public:
   // The control's own handling of a left release (placing, zoom band, separator
   // and series drops, the panels), between `OnLButtonUp` and the stock click.
   void LeftButtonRelease(int x, int y);
-  // A chart object is selected, armed for placing or being dragged.
-  std::uint8_t m_objectEditing = 0;
-  // A text object is being typed into.
-  std::uint8_t m_textTyping = 0;
-  // One object's hover box is up.
-  std::uint8_t m_hoverBoxShown = 0;
-  // A marker took the current left-button press.
-  std::uint8_t m_symbolPressed = 0;
   // The marker that the next click places after AddUserSymbolObject.
   struct UserSymbol {
     std::int32_t type = 0;
@@ -757,15 +591,10 @@ public:
   int m_caretX = -1;
   int m_caretY = -1;
   std::uint8_t m_caretVisible = 0;
-  // Timers and the object name they report.
-  std::string m_timerObjectName;
+  // Timers (the object name they report is m_timerObjectName).
   std::shared_ptr<class ControlTimers> m_timers;
   platform::Services* m_messageServices = nullptr;
   PrinterChooser m_printerChooser;
-
-  // Property members and their working copies.
-  PropertyMembers m_props;
-  WorkingCopies m_working;
 
   // Keeps the control alive while a call from its host is under way: a host that
   // releases the control from inside one of the events that the call fires has the
@@ -791,7 +620,7 @@ private:
   // The copy of a moved series in the destination panel; null when none can be made.
   ChartSeries* MakeMovedCopy(const ChartSeries& original, int destination);
 
-  void FreeRetired();
+  void FreeRetired() override;
   // The window kept inside the records by the scroll and zoom members.
   void ClampWindowToRecords();
 
@@ -807,19 +636,12 @@ private:
   // size in print colours; the screen's colours and drawing copies come back after.
   QImage RenderChartForPrint(int width, int height);
 
-  const platform::canvas::FontMetrics* m_fontMetrics = &platform::canvas::renderedFontMetrics();
-  std::unique_ptr<platform::canvas::PaintBuffers> m_buffers =
-      std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics);
-
   platform::automation::ControlSite* m_site = nullptr;
   platform::automation::ConnectionPoint m_events;
   QPointer<QWidget> m_window;
   bool m_modified = false;
   int m_busyDepth = 0;
   bool m_releasePending = false;
-  int m_deferDepth = 0;
-  std::uint64_t m_seriesEpoch = 0;
-  std::uint64_t m_changeMarkEpoch = 0;
   // Where recent series lookups by name ended; checked against the panels on use.
   mutable SeriesLookupCache m_lookupCache;
   std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;

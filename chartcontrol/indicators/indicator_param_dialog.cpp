@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "platform/automation/dispatch.h"
 
 namespace plotvane {
@@ -48,7 +48,7 @@ void WidenList(QComboBox& combo) {
 // control's window, so it is held weakly.
 class QtIndicatorDialog final : public IndicatorDialog {
 public:
-  QtIndicatorDialog(IndicatorSeries& indicator, CPlotvaneCtrl& control)
+  QtIndicatorDialog(IndicatorSeries& indicator, ChartView& control)
       : m_dialog(new IndicatorParamDialog(indicator, control, control.window())) {}
   ~QtIndicatorDialog() override {
     if (m_dialog) {
@@ -76,11 +76,11 @@ private:
 }  // namespace
 
 std::unique_ptr<IndicatorDialog> CreateIndicatorDialog(IndicatorSeries& indicator,
-                                                       CPlotvaneCtrl& control) {
+                                                       ChartView& control) {
   return std::make_unique<QtIndicatorDialog>(indicator, control);
 }
 
-IndicatorParamDialog::IndicatorParamDialog(IndicatorSeries& indicator, CPlotvaneCtrl& control,
+IndicatorParamDialog::IndicatorParamDialog(IndicatorSeries& indicator, ChartView& control,
                                            QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_indicator(indicator),

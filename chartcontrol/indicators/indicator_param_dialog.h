@@ -27,7 +27,7 @@ public:
   // The width of the dialog; its height is 183 plus 23 per parameter.
   static constexpr int kWidth = 270;
 
-  IndicatorParamDialog(IndicatorSeries& indicator, CPlotvaneCtrl& control, QWidget* parent);
+  IndicatorParamDialog(IndicatorSeries& indicator, ChartView& control, QWidget* parent);
 
   void FillAndShow(bool firstParamWasEmpty);
   void DisableCancel();
@@ -56,7 +56,7 @@ private:
   void ShowRowHelp(int row);
 
   IndicatorSeries& m_indicator;
-  CPlotvaneCtrl& m_control;
+  ChartView& m_control;
   bool m_attached = true;
   std::int32_t m_chosenColor = 255;
   int m_swatchLeft = 0;

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/indicators/moving_averages.h"
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
 #include "platform/services/services.h"
 
@@ -125,7 +125,7 @@ IndicatorSeries::~IndicatorSeries() = default;
 
 bool IndicatorSeries::Calculate() {
   m_calculated = 1;
-  if (CPlotvaneCtrl* control = Control()) control->m_calculating = 0;
+  if (ChartView* control = Control()) control->m_calculating = 0;
   return true;
 }
 
@@ -158,7 +158,7 @@ std::string IndicatorSeries::ForIndicator(std::string_view message) const {
 // Preparation
 
 bool IndicatorSeries::PrepareIndicator() {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (control != nullptr) control->m_calculating = 1;
   if (m_paramDefaults[0].empty()) DefineParams();
   const bool firstParamWasEmpty = ParamStr(0).empty();
@@ -188,7 +188,7 @@ bool IndicatorSeries::PrepareIndicator() {
 
 bool IndicatorSeries::BeginCalculation(int& recordCount) {
   if (!PrepareIndicator()) return false;
-  const CPlotvaneCtrl* control = Control();
+  const ChartView* control = Control();
   if (control == nullptr) return false;
   recordCount = control->CountRecords();
   if (recordCount == 0) return false;
@@ -224,7 +224,7 @@ std::unique_ptr<TaColumn> IndicatorSeries::GetSourceColumn(std::string_view colu
 
 ChartSeries* IndicatorSeries::SourceSeries(std::string_view columnName,
                                            std::string_view seriesName) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   ChartSeries* series = FindSeriesByName(seriesName);
   if (series == nullptr) {
     if (!m_userParams && control != nullptr) {
@@ -394,7 +394,7 @@ std::size_t FillRecord(const std::vector<SeriesRecord>& records, std::size_t cou
 int IndicatorSeries::FirstChangedRecord(int recordCount,
                                         std::initializer_list<const ChartSeries*> sources) const {
   const LastCalculation& last = m_lastCalculation;
-  const CPlotvaneCtrl* control = Control();
+  const ChartView* control = Control();
   if (!last.valid || control == nullptr || LookBack() == kWholeSeries) return 0;
   if (last.markEpoch != control->ChangeMarkEpoch() || last.seriesEpoch != control->SeriesEpoch() ||
       last.name != m_name || last.texts != m_paramTexts || last.ints != m_paramInts ||
@@ -427,7 +427,7 @@ void IndicatorSeries::RememberCalculation(int recordCount, int from,
                                           std::initializer_list<const ChartSeries*> sources) {
   LastCalculation& last = m_lastCalculation;
   last.from = from;
-  const CPlotvaneCtrl* control = Control();
+  const ChartView* control = Control();
   last.valid = control != nullptr;
   if (control == nullptr) return;
   last.markEpoch = control->ChangeMarkEpoch();
@@ -451,7 +451,7 @@ void IndicatorSeries::OnChangesRead(std::uint64_t nextEpoch) {
 void IndicatorSeries::AppendOutput(const std::string& seriesName, const TaTable& result,
                                    std::string_view column, std::string_view dateSeriesName,
                                    int recordCount, int firstShown) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (control == nullptr) return;
   ForEachResultRecord(
       FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
@@ -502,7 +502,7 @@ std::string ItemLike(const std::vector<std::string>& items, std::string_view tex
 }  // namespace
 
 std::vector<ParamDialogRow> IndicatorSeries::DialogRows(bool firstParamWasEmpty) const {
-  const CPlotvaneCtrl* control = Control();
+  const ChartView* control = Control();
   // The chart's series (those with at least two records, not this one) and its
   // symbols, in capitals, in the order met.
   std::vector<std::string> seriesNames;
@@ -568,7 +568,7 @@ std::vector<ParamDialogRow> IndicatorSeries::DialogRows(bool firstParamWasEmpty)
 
 void IndicatorSeries::ApplyDialogValues(const std::vector<std::string>& rowTexts,
                                         std::int32_t color) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   const int slotCount = static_cast<int>(m_paramTexts.size());
   const auto text = [&rowTexts](int slot) -> const std::string& {
     return static_cast<std::size_t>(slot) < rowTexts.size()
@@ -624,7 +624,7 @@ void IndicatorSeries::ApplyDialogValues(const std::vector<std::string>& rowTexts
 
 void IndicatorSeries::RemoveIfEmpty() {
   if (m_calculated || RecordCount() != 0) return;
-  if (CPlotvaneCtrl* control = Control()) control->FireHideDialog();
+  if (ChartView* control = Control()) control->FireHideDialog();
   ReportIndicatorError("remove indicator");
 }
 
@@ -632,7 +632,7 @@ void IndicatorSeries::RemoveIfEmpty() {
 // Problems
 
 void IndicatorSeries::ReportIndicatorError(const std::string& message) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (m_dialog != nullptr) m_dialog->ClearClosedByButton();
   const std::string lower = LowerName(message);
   if (m_dialog != nullptr && lower.find("circular reference") != std::string::npos) {
@@ -683,7 +683,7 @@ void IndicatorSeries::ReportIndicatorError(const std::string& message) {
 }
 
 ChartSeries* IndicatorSeries::AddOutputSeries(const std::string& name) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (control == nullptr) return nullptr;
   if (FindSeriesByName(name) == nullptr && m_panel != nullptr) {
     control->AddChartSeries(name, typelib::stLineChart, m_panel->m_index);
@@ -740,7 +740,7 @@ bool IndicatorSeries::FindCycle(const IndicatorSeries& current, int originSlot,
 }
 
 void IndicatorSeries::RecalcDependants() {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (control == nullptr || m_recalculatingDependants) return;
   m_recalculatingDependants = true;
   struct Clear {

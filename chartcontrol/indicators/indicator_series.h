@@ -57,7 +57,7 @@ public:
 
 // The dialog window of an indicator, over the control's window.
 std::unique_ptr<IndicatorDialog> CreateIndicatorDialog(IndicatorSeries& indicator,
-                                                       CPlotvaneCtrl& control);
+                                                       ChartView& control);
 
 // The label and the help sentence of a parameter kind; "" for a kind that has none.
 std::string_view ParamTypeName(int kind);

@@ -3,9 +3,9 @@
 // the item events with the object type of indicators.
 #include <algorithm>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/indicators/indicator_series.h"
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/paint/column_lines.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/automation/dispatch.h"
@@ -24,9 +24,9 @@ constexpr int kHitBand = 10;
 
 void IndicatorSeries::Paint(canvas::Canvas& dc) {
   const std::vector<SeriesRecord>& records = DrawRecords();
-  const CPlotvaneCtrl* owner = Control();
+  const ChartView* owner = Control();
   if (!m_visible || records.empty() || m_panel == nullptr || owner == nullptr) return;
-  const CPlotvaneCtrl& control = *owner;
+  const ChartView& control = *owner;
   const ChartPanel& panel = *m_panel;
   const std::int64_t first = control.m_firstVisible;
   const std::int64_t last = control.m_lastVisible;
@@ -107,9 +107,9 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
 
 void IndicatorSeries::DrawSelection(canvas::Canvas& dc) {
   const std::vector<SeriesRecord>& records = DrawRecords();
-  const CPlotvaneCtrl* owner = Control();
+  const ChartView* owner = Control();
   if (!m_selected || records.empty() || m_panel == nullptr || owner == nullptr) return;
-  const CPlotvaneCtrl& control = *owner;
+  const ChartView& control = *owner;
   const ChartPanel& panel = *m_panel;
   const std::int64_t first = control.m_firstVisible;
   const auto length = static_cast<std::int64_t>(records.size());
@@ -132,7 +132,7 @@ void IndicatorSeries::DrawSelection(canvas::Canvas& dc) {
 // The mouse
 
 std::int64_t IndicatorSeries::RecordUnder(int x) const {
-  const CPlotvaneCtrl* control = Control();
+  const ChartView* control = Control();
   if (m_panel == nullptr || control == nullptr) return -1;
   const auto r = static_cast<std::int64_t>(control->m_firstVisible + m_panel->PixelToRecord(x));
   if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
@@ -145,7 +145,7 @@ bool IndicatorSeries::Hits(std::int64_t r, int y) const {
 }
 
 void IndicatorSeries::OnMouseMove(int x, int y) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (DrawRecords().empty() || control == nullptr) return;
   if (!MayHover(*control)) return;
   const std::int64_t r = RecordUnder(x);
@@ -154,19 +154,19 @@ void IndicatorSeries::OnMouseMove(int x, int y) {
 }
 
 void IndicatorSeries::OnLeftButtonDown(int x, int y) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (DrawRecords().empty() || control == nullptr) return;
   const std::int64_t r = RecordUnder(x);
   if (r < 0 || !Hits(r, y)) return;
   control->m_seriesDrag = 1;
   if (!m_selected) return;
   control->m_mouseMode = 3;
-  control->ShowCursor(CPlotvaneCtrl::kDragCursor);
+  control->ShowCursor(ChartView::kDragCursor);
   control->m_moveList.push_back(m_name);
 }
 
 void IndicatorSeries::OnLeftButtonUp(int x, int y) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (!m_selectable || !m_visible || DrawRecords().empty() || control == nullptr) return;
   if (m_selected) {
     control->FireItemLeftClick(kIndicatorType, m_name);
@@ -178,12 +178,12 @@ void IndicatorSeries::OnLeftButtonUp(int x, int y) {
 }
 
 void IndicatorSeries::OnRightClick(int, int) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (m_selected && control != nullptr) control->FireItemRightClick(kIndicatorType, m_name);
 }
 
 void IndicatorSeries::OnDoubleClick(int, int) {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (!m_selected || control == nullptr) return;
   if (m_userParams) {
     m_checkCircular = 0;

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/objects/chart_object.h"
 #include "chartcontrol/objects/studies/line_study.h"
@@ -108,7 +108,7 @@ void ChartPanel::RemoveHorizontalLine(double value) {
 
 void ChartPanel::ComputeValueRange() {
   if (!m_fixedScale && m_owner != nullptr) {
-    CPlotvaneCtrl& control = *m_owner;
+    ChartView& control = *m_owner;
     m_max = -1e9;
     m_min = 1e9;
     bool stopped = false;
@@ -194,7 +194,7 @@ double ChartPanel::RecordToPixel(std::int64_t r, bool allowNegative) const {
 RecordMapping ChartPanel::RecordPixels() const {
   RecordMapping map;
   if (m_owner == nullptr) return map;
-  const CPlotvaneCtrl& control = *m_owner;
+  const ChartView& control = *m_owner;
   map.placed = true;
   if (control.m_working.priceStyle != 0) {
     map.styleX = control.m_priceStyleX.data();
@@ -208,7 +208,7 @@ RecordMapping ChartPanel::RecordPixels() const {
 
 double ChartPanel::PixelToRecord(double x) const {
   if (m_owner == nullptr) return -1.0;
-  const CPlotvaneCtrl& control = *m_owner;
+  const ChartView& control = *m_owner;
   const std::vector<double>& table = control.m_priceStyleX;
   if (control.m_working.priceStyle != 0 && table.size() >= 2) {
     if (x <= table[0]) return 0.0;
@@ -231,7 +231,7 @@ void ChartPanel::notifySeries(Call call) {
   // A handler may fire an event whose host removes series: the list is read
   // afresh for every call, and a removed series lives on until the notification
   // is over.
-  std::optional<CPlotvaneCtrl::DeferDeletions> keep;
+  std::optional<ChartView::DeferDeletions> keep;
   if (m_owner != nullptr) keep.emplace(*m_owner);
   for (std::size_t i = 0; i < m_series.size(); ++i) call(*m_series[i]);
 }
@@ -241,7 +241,7 @@ void ChartPanel::notifyObjects(Call call) {
   // An object's handler may fire an event whose host deletes objects: the list is
   // read afresh for every call, and a deleted object lives on until the
   // notification is over.
-  std::optional<CPlotvaneCtrl::DeferDeletions> keep;
+  std::optional<ChartView::DeferDeletions> keep;
   if (m_owner != nullptr) keep.emplace(*m_owner);
   struct Depth {
     ChartPanel& panel;

@@ -18,7 +18,7 @@ class Canvas;
 
 namespace plotvane {
 
-class CPlotvaneCtrl;
+class ChartView;
 class ChartSeries;
 class ChartObject;
 class LineStudy;
@@ -62,11 +62,11 @@ public:
   ChartPanel& operator=(const ChartPanel&) = delete;
   virtual ~ChartPanel();
 
-  void Attach(CPlotvaneCtrl* control) {
+  void Attach(ChartView* control) {
     m_owner = control;
     m_attached = 1;
   }
-  CPlotvaneCtrl* Control() const { return m_owner; }
+  ChartView* Control() const { return m_owner; }
   void SetDirty() { m_dirty = 1; }
 
   // --- Series ---
@@ -190,7 +190,7 @@ public:
   PixelRect m_rect;
   PixelRect m_scaleRect;
   std::uint8_t m_fixedScale = 0;
-  CPlotvaneCtrl* m_owner = nullptr;
+  ChartView* m_owner = nullptr;
   std::uint8_t m_attached = 0;
   std::uint8_t m_dirty = 1;
   std::int32_t m_index = 0;

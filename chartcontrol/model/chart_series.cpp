@@ -5,8 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
@@ -61,13 +61,13 @@ void ChartSeries::Reset() {
   m_high = m_low = m_open = m_volume = m_close = nullptr;
 }
 
-bool ChartSeries::MayHover(const CPlotvaneCtrl& control) {
+bool ChartSeries::MayHover(const ChartView& control) {
   return !control.m_separatorDrag && !control.m_drawingArmed && !control.m_holdPaint;
 }
 
 bool ChartSeries::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
 
-void ChartSeries::TrackHover(CPlotvaneCtrl& control, bool hit, std::int32_t itemType) {
+void ChartSeries::TrackHover(ChartView& control, bool hit, std::int32_t itemType) {
   constexpr int kOverSelectionCursor = 209;
   if (hit && control.m_mouseMode == 1) {
     control.FireItemMouseMove(itemType, m_name);
@@ -82,7 +82,7 @@ void ChartSeries::TrackHover(CPlotvaneCtrl& control, bool hit, std::int32_t item
   }
 }
 
-void ChartSeries::SelectOnRelease(CPlotvaneCtrl& control, bool hit) {
+void ChartSeries::SelectOnRelease(ChartView& control, bool hit) {
   if (!hit && control.CountSelected() == 0) return;
   if (hit) control.DeselectAll();
   m_selected = hit ? 1 : 0;
@@ -91,7 +91,7 @@ void ChartSeries::SelectOnRelease(CPlotvaneCtrl& control, bool hit) {
   control.RedrawChart();
 }
 
-CPlotvaneCtrl* ChartSeries::Control() const {
+ChartView* ChartSeries::Control() const {
   if (m_owner != nullptr) return m_owner;
   return m_panel != nullptr ? m_panel->Control() : nullptr;
 }
@@ -104,7 +104,7 @@ void ChartSeries::AppendRecord(double jDate, double value) {
   MarkChangedFrom(m_records.size());
   m_records.push_back({jDate, value});
   CountValueText(value, 1);
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (control != nullptr && !control->m_calculating) control->m_lastVisible = RecordCount();
 }
 
@@ -303,7 +303,7 @@ void ChartSeries::RewriteFrom(std::size_t from, const std::vector<SeriesRecord>&
 // Ticks
 
 void ChartSeries::ResolveGroupLinks() {
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (control == nullptr) return;
   if (m_linkEpoch != control->SeriesEpoch()) {
     m_open = m_high = m_low = m_close = m_volume = nullptr;
@@ -355,7 +355,7 @@ void ChartSeries::AppendTick(double jDate, double value) {
   const bool isClose = m_closeRole;
   const bool isVolume = m_volumeRole;
   if (!isClose && !isVolume) return;
-  CPlotvaneCtrl* control = Control();
+  ChartView* control = Control();
   if (control == nullptr) return;
   ResolveGroupLinks();
 
@@ -452,7 +452,7 @@ void ChartSeries::ComputeOwnRange(ChartSeries* target) {
     return;
   }
 
-  const CPlotvaneCtrl* control = t.Control();
+  const ChartView* control = t.Control();
   if (control != nullptr) {
     const std::int64_t first = std::max(0, control->m_firstVisible);
     const std::int64_t end = std::min<std::int64_t>(
@@ -472,7 +472,7 @@ void ChartSeries::ComputeOwnRange(ChartSeries* target) {
 }
 
 bool ChartSeries::IsSemiLog() const {
-  const CPlotvaneCtrl* control = Control();
+  const ChartView* control = Control();
   return control != nullptr && control->m_props.scaleType == 1 && m_min > 0.0 &&
          m_panel != nullptr && m_panel->m_hasPriceSeries;
 }
@@ -511,7 +511,7 @@ void ChartSeries::ClipToPanel(platform::canvas::Canvas& dc) {
   m_savedDC = dc.SaveDC();
   if (m_panel == nullptr) return;
   const PixelRect& rect = m_panel->m_rect;
-  const CPlotvaneCtrl* control = Control();
+  const ChartView* control = Control();
   const int clientBottom = control != nullptr ? control->m_plotHeight + 20 : rect.bottom;
   dc.ExcludeClipRect(CanvasRect(m_panel->m_scaleRect));
   dc.ExcludeClipRect(rect.left, 0, rect.right, rect.top);
@@ -524,7 +524,7 @@ void ChartSeries::RestoreClip(platform::canvas::Canvas& dc) { dc.RestoreDC(m_sav
 // Lookups
 
 ChartSeries* ChartSeries::FindSeriesByName(std::string_view name) const {
-  const CPlotvaneCtrl* control = Control();
+  const ChartView* control = Control();
   return control != nullptr ? control->FindSeriesInAnyPanel(name) : nullptr;
 }
 

@@ -32,7 +32,7 @@ inline double SafeFraction(double offset, double range) {
 }
 
 class ChartPanel;
-class CPlotvaneCtrl;
+class ChartView;
 
 // A series' mapping of values to y pixels with the panel's and the range's
 // figures read once, for the loops of one paint: the pixels of
@@ -94,7 +94,7 @@ public:
   virtual void Paint(platform::canvas::Canvas& /*dc*/) {}
   // Remembers the control that holds the series; called right after the control
   // has put the series into a panel.
-  virtual void Attach(CPlotvaneCtrl* control) { m_owner = control; }
+  virtual void Attach(ChartView* control) { m_owner = control; }
   // The series' value range: the panel's when the panel's scale is fixed or the
   // series shares it, otherwise its own.
   virtual void UpdateValueRange();
@@ -189,7 +189,7 @@ public:
   bool HoldsInfiniteValue() const { return m_infiniteValues > 0; }
 
   bool IsIndicator() const { return m_type == kIndicatorType; }
-  CPlotvaneCtrl* Control() const;
+  ChartView* Control() const;
 
   // --- Fields ---
   std::int32_t m_upColor = -1;
@@ -229,7 +229,7 @@ public:
   ChartSeries* m_open = nullptr;
   ChartSeries* m_volume = nullptr;
   ChartSeries* m_close = nullptr;
-  CPlotvaneCtrl* m_owner = nullptr;
+  ChartView* m_owner = nullptr;
   std::int32_t m_savedDC = 0;
 
 protected:
@@ -237,18 +237,18 @@ protected:
 
   // Whether the mouse may hover over series now: no separator is dragged, no
   // drawing is armed and no info-panel paint is held.
-  static bool MayHover(const CPlotvaneCtrl& control);
+  static bool MayHover(const ChartView& control);
   // Whether the series is still in its panel: after an event, the host may have
   // deleted it, and then nothing more is done with it.
   bool InChart() const;
   // The hover over this series: tells the host of the item under an idle mouse,
   // and switches a selected series between idle (mouse mode 1) and "over the
   // selection" (mode 2, with its cursor).
-  void TrackHover(CPlotvaneCtrl& control, bool hit, std::int32_t itemType);
+  void TrackHover(ChartView& control, bool hit, std::int32_t itemType);
   // A left release over the series' record: a hit selects this series alone and
   // tells the host; a miss deselects it while anything is selected. Either way
   // the chart is redrawn; with nothing selected a miss changes nothing.
-  void SelectOnRelease(CPlotvaneCtrl& control, bool hit);
+  void SelectOnRelease(ChartView& control, bool hit);
 
 private:
   // Finds the group links still missing, first forgetting them all when a series

@@ -1,7 +1,7 @@
 // The errors the chart control reports to its host: a number (reported as the
 // code 0x800A0000 | number) and a fixed English text. Whoever raises one, the
-// core, an indicator or a template reader, raises it through
-// CPlotvaneCtrl::ThrowControlError.
+// control, an indicator or a template reader, raises it through
+// ChartView::ThrowControlError.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/column_lines.h"
 #include "chartcontrol/paint/paint_util.h"
@@ -30,7 +30,7 @@ LineSeries::LineSeries(std::string name, std::int32_t type, std::int32_t groupSi
 void LineSeries::Paint(canvas::Canvas& dc) {
   const std::vector<SeriesRecord>& records = DrawRecords();
   if (!m_visible || records.empty() || m_panel == nullptr || m_control == nullptr) return;
-  const CPlotvaneCtrl& control = *m_control;
+  const ChartView& control = *m_control;
   const ChartPanel& panel = *m_panel;
   const std::int64_t first = control.m_firstVisible;
   const std::int64_t last = control.m_lastVisible;
@@ -133,7 +133,7 @@ void LineSeries::Paint(canvas::Canvas& dc) {
 void LineSeries::DrawSelection(canvas::Canvas& dc) {
   const std::vector<SeriesRecord>& records = DrawRecords();
   if (!m_selected || m_panel == nullptr || m_control == nullptr) return;
-  const CPlotvaneCtrl& control = *m_control;
+  const ChartView& control = *m_control;
   const ChartPanel& panel = *m_panel;
   const std::int64_t first = control.m_firstVisible;
   const std::int64_t last = control.m_lastVisible;
@@ -181,7 +181,7 @@ void LineSeries::OnLeftButtonDown(int x, int y) {
   if (DrawRecords().empty() || m_control == nullptr) return;
   const std::int64_t r = RecordUnder(x);
   if (r < 0 || !Hits(r, y)) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   control.m_seriesDrag = 1;
   if (m_selected) {
     control.m_mouseMode = 3;
@@ -192,7 +192,7 @@ void LineSeries::OnLeftButtonDown(int x, int y) {
 
 void LineSeries::OnLeftButtonUp(int x, int y) {
   if (!m_selectable || !m_visible || DrawRecords().empty() || m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   if (m_selected) {
     control.FireItemLeftClick(kLineItemType, m_name);
     if (!InChart()) return;
@@ -208,7 +208,7 @@ void LineSeries::OnRightClick(int, int) {
 
 void LineSeries::OnDoubleClick(int, int) {
   if (!m_selected || m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   if (!m_ownerKey.empty()) {
     // An indicator's extra line hands the double click to its indicator.
     ChartSeries* owner = control.FindVisibleSeries(m_ownerKey);

@@ -23,7 +23,7 @@ public:
 
   // The control that holds the series, taken from its panel; every control
   // setting the series reads comes through it.
-  CPlotvaneCtrl* m_control = nullptr;
+  ChartView* m_control = nullptr;
 
 private:
   // The record under x: -1 when there is none.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "chartcontrol/styles/price_style_renderer.h"
@@ -55,7 +55,7 @@ bool PriceSeries::IsBarColorSeries() const {
 }
 
 bool PriceSeries::BarColorOf(std::int64_t r, std::int32_t* color) const {
-  const CPlotvaneCtrl& control = *m_control;
+  const ChartView& control = *m_control;
   if (r < 0 || r >= static_cast<std::int64_t>(control.m_barColors.size())) return false;
   const std::int32_t own = control.m_barColors[static_cast<std::size_t>(r)];
   if (own == -1) return false;
@@ -68,7 +68,7 @@ bool PriceSeries::BarColorOf(std::int64_t r, std::int32_t* color) const {
 
 void PriceSeries::Paint(canvas::Canvas& dc) {
   if (!m_visible || DrawRecords().empty() || m_panel == nullptr || m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   const std::int64_t n = static_cast<std::int64_t>(control.m_lastVisible) - control.m_firstVisible;
   if (n > 1) {
     m_halfWidth = (m_panel->RecordToPixel(n, false) - m_panel->RecordToPixel(n - 1, false)) * 0.5 -
@@ -104,7 +104,7 @@ void PriceSeries::DrawBars(canvas::Canvas& dc) {
   if (high->DrawRecords().empty() || low->DrawRecords().empty() || close->DrawRecords().empty()) {
     return;
   }
-  const CPlotvaneCtrl& control = *m_control;
+  const ChartView& control = *m_control;
   const ChartPanel& panel = *m_panel;
   const bool openTicks = m_type == typelib::stStockBarChart && open != nullptr;
 
@@ -158,7 +158,7 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
   const ChartSeries* low = FindSibling("low");
   const ChartSeries* close = FindSibling("close");
   if (open == nullptr || high == nullptr || low == nullptr || close == nullptr) return;
-  const CPlotvaneCtrl& control = *m_control;
+  const ChartView& control = *m_control;
   const ChartPanel& panel = *m_panel;
 
   const canvas::Pen seriesPen{m_style, m_weight, ColorOf(m_color)};
@@ -281,7 +281,7 @@ void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
   const ChartSeries* high = FindSibling("high");
   const ChartSeries* low = FindSibling("low");
   if (high == nullptr || low == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   const ChartPanel& panel = *m_panel;
   control.m_priceStyleTable1.clear();
   control.m_priceStyleTable2.clear();
@@ -407,7 +407,7 @@ void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
 
 void PriceSeries::DrawSelection(canvas::Canvas& dc) {
   if (!m_selected || m_panel == nullptr || m_control == nullptr) return;
-  const CPlotvaneCtrl& control = *m_control;
+  const ChartView& control = *m_control;
   const std::int32_t style = control.m_working.priceStyle;
   if (style == typelib::psPointAndFigure || style == typelib::psRenko || style == typelib::psKagi) {
     return;
@@ -472,7 +472,7 @@ void PriceSeries::OnLeftButtonDown(int x, int y) {
   if (DrawRecords().empty() || m_control == nullptr) return;
   const std::int64_t r = RecordUnder(x);
   if (r < 0 || m_name.find(".close") == std::string::npos || !HitsBar(r, y)) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   control.m_seriesDrag = 1;
   if (!m_selected) return;
   control.m_mouseMode = 3;
@@ -490,7 +490,7 @@ void PriceSeries::OnLeftButtonDown(int x, int y) {
 
 void PriceSeries::OnLeftButtonUp(int x, int y) {
   if (!m_selectable || !m_visible || DrawRecords().empty() || m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   if (m_selected) {
     control.FireItemLeftClick(m_type, m_name);
     if (!InChart()) return;

@@ -40,7 +40,7 @@ public:
   // each paint.
   double m_halfWidth = 0.0;
   // The control that holds the series, taken from its panel.
-  CPlotvaneCtrl* m_control = nullptr;
+  ChartView* m_control = nullptr;
 
 private:
   std::int64_t RecordUnder(int x) const;

@@ -2,7 +2,7 @@
 
 #include <QUuid>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {
@@ -41,7 +41,7 @@ void ChartObject::OnTimer(const std::string&, int) {}
 void ChartObject::OnDoubleClick(int, int) {}
 void ChartObject::Layout() {}
 
-void ChartObject::Attach(CPlotvaneCtrl* control) {
+void ChartObject::Attach(ChartView* control) {
   m_owner = control;
   m_internalId = NewObjectKey();
   m_attached = true;

@@ -16,7 +16,7 @@ class Canvas;
 
 namespace plotvane {
 
-class CPlotvaneCtrl;
+class ChartView;
 
 inline constexpr std::int32_t kZOrderFront = 1;
 inline constexpr std::int32_t kZOrderBack = -1;
@@ -45,7 +45,7 @@ public:
   // Learns the object's size (a marker loads its image once for it).
   virtual void Layout();
   // Ties the object to the control and gives it a new internal id.
-  virtual void Attach(CPlotvaneCtrl* control);
+  virtual void Attach(ChartView* control);
   virtual void OnLeftButtonDown(int x, int y);
   virtual void OnLeftButtonUp(int x, int y);
   virtual void DrawSelection(platform::canvas::Canvas& dc);
@@ -70,7 +70,7 @@ public:
   bool InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
   int Width() const { return m_x2 - m_x1; }
   int Height() const { return m_y2 - m_y1; }
-  CPlotvaneCtrl* Control() const { return m_owner; }
+  ChartView* Control() const { return m_owner; }
 
   // --- Fields ---
   std::string m_fileName;    // a custom marker's bitmap file; empty: the built-in image
@@ -102,7 +102,7 @@ public:
   ChartPanel* m_panel = nullptr;
   PixelRect m_lastDrawn;
   PixelRect m_bounds;
-  CPlotvaneCtrl* m_owner = nullptr;
+  ChartView* m_owner = nullptr;
 
 protected:
   // The initial values of every field but the texts.

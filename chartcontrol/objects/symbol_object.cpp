@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/objects/marker_images.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
@@ -126,7 +126,7 @@ const MarkerPicture* SymbolObject::Picture() {
     } else {
       // Markers of one control share the pictures of their files.
       MarkerPictureFiles alone;
-      MarkerPictureFiles& files = m_owner != nullptr ? m_owner->m_markerPictures : alone;
+      MarkerPictureFiles& files = m_owner != nullptr ? m_owner->MarkerPictures() : alone;
       MarkerPictureFiles::Outcome outcome = MarkerPictureFiles::Outcome::Read;
       m_picture = files.Picture(m_fileName, &outcome);
       m_pictureTooLarge = outcome == MarkerPictureFiles::Outcome::TooLarge;
@@ -157,7 +157,7 @@ void SymbolObject::UpdatePixels() {
 PixelRect SymbolObject::GetBounds() {
   if (m_owner == nullptr) return kNoRect;
   m_hoverBox.Attach(m_owner);
-  const CPlotvaneCtrl& control = *m_owner;
+  const ChartView& control = *m_owner;
   const int offset = PlacementOffset(m_resourceId, m_imageHeight);
   const int halfWidth = Width() / 2;
   const PixelRect bounds{m_x1 - halfWidth, m_y1 - offset, m_x2 - halfWidth, m_y2 - offset};
@@ -198,7 +198,7 @@ void SymbolObject::DrawDragFrame(const PixelRect& frame) {
 
 void SymbolObject::OnMouseMove(int x, int y) {
   if (m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   const bool inside = PointInRect(m_bounds, x, y);
   if (inside) {
     control.FireItemMouseMove(kSymbolObjectType, m_key);
@@ -216,8 +216,8 @@ void SymbolObject::OnMouseMove(int x, int y) {
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
     control.m_mouseMode = 3;
-    control.m_cursorId = CPlotvaneCtrl::kDragCursor;
-    control.ShowCursor(CPlotvaneCtrl::kDragCursor);
+    control.m_cursorId = ChartView::kDragCursor;
+    control.ShowCursor(ChartView::kDragCursor);
     return;
   }
   m_hoverBox.m_text = m_text;
@@ -235,14 +235,14 @@ void SymbolObject::OnMouseMove(int x, int y) {
   if (!m_text.empty() && m_hoverBox.m_shown) m_hoverBox.Hide(true);
   if (inside) {
     control.m_mouseMode = 2;
-    control.m_cursorId = CPlotvaneCtrl::kOverItemCursor;
-    control.ShowCursor(CPlotvaneCtrl::kOverItemCursor);
+    control.m_cursorId = ChartView::kOverItemCursor;
+    control.ShowCursor(ChartView::kOverItemCursor);
   }
 }
 
 void SymbolObject::OnLeftButtonDown(int x, int y) {
   if (m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   m_buttonState = -1;
   if (!m_selected && PointInRect(m_bounds, x, y) && m_selectable) {
     m_dragFrame = m_bounds;
@@ -255,14 +255,14 @@ void SymbolObject::OnLeftButtonDown(int x, int y) {
     m_dragStartX = x;
     m_dragStartY = y;
     control.m_mouseMode = 3;
-    control.m_cursorId = CPlotvaneCtrl::kDragCursor;
-    control.ShowCursor(CPlotvaneCtrl::kDragCursor);
+    control.m_cursorId = ChartView::kDragCursor;
+    control.ShowCursor(ChartView::kDragCursor);
   }
 }
 
 void SymbolObject::OnLeftButtonUp(int x, int y) {
   if (m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   m_buttonState = 1;
   const bool inside = PointInRect(m_bounds, x, y);
   if (inside) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
@@ -53,7 +53,7 @@ std::int32_t TextObject::FontSizeInUse() const {
 
 void TextObject::Paint(canvas::Canvas& dc) {
   if (m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   if (control.m_firstVisible > m_endRecord) return;
   const std::string& face = control.m_working.textAreaFontName;
   const canvas::Font oldFont =
@@ -127,7 +127,7 @@ void TextObject::Paint(canvas::Canvas& dc) {
 
 void TextObject::OnChar(int code, int, int) {
   if (!m_typing || m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   canvas::Canvas* back = control.Buffers().backCanvas();
   // The first keystroke may come before any paint saved a background.
   if (m_backgroundSaved && !m_savedBackground.isNull() && back != nullptr) {
@@ -151,7 +151,7 @@ void TextObject::OnChar(int code, int, int) {
 
 void TextObject::EndTyping() {
   if (!m_typing || m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   control.m_textTyping = 0;
   m_typing = false;
   m_placed = true;
@@ -175,7 +175,7 @@ void TextObject::DrawDragFrame(const PixelRect& frame) {
 
 void TextObject::OnLeftButtonDown(int x, int y) {
   if (m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   if (Inside(x, y) && m_selectable) {
     control.DeselectAll();
     m_dragStartX = x;
@@ -183,14 +183,14 @@ void TextObject::OnLeftButtonDown(int x, int y) {
     m_selected = true;
     m_dragging = true;
     control.m_mouseMode = 3;
-    control.ShowCursor(CPlotvaneCtrl::kDragCursor);
+    control.ShowCursor(ChartView::kDragCursor);
   }
   m_buttonState = -1;
 }
 
 void TextObject::OnLeftButtonUp(int x, int y) {
   if (m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   if (m_selected) {
     control.FireItemLeftClick(kTextObjectType, m_key);
     if (!InChart()) return;
@@ -226,7 +226,7 @@ void TextObject::OnLeftButtonUp(int x, int y) {
 
 void TextObject::OnMouseMove(int x, int y) {
   if (m_control == nullptr) return;
-  CPlotvaneCtrl& control = *m_control;
+  ChartView& control = *m_control;
   const bool inside = Inside(x, y);
   if (inside) {
     control.FireItemMouseMove(kTextObjectType, m_key);
@@ -245,7 +245,7 @@ void TextObject::OnMouseMove(int x, int y) {
     if (!m_dragging && control.m_mouseMode == 2) control.m_mouseMode = 1;
   } else if (m_buttonState == 1 && control.m_mouseMode == 1) {
     control.m_mouseMode = 2;
-    control.m_cursorId = CPlotvaneCtrl::kOverItemCursor;
+    control.m_cursorId = ChartView::kOverItemCursor;
   }
 }
 

@@ -18,7 +18,7 @@ class Canvas;
 
 namespace plotvane {
 
-class CPlotvaneCtrl;
+class ChartView;
 
 inline constexpr std::int32_t kTextObjectType = 504;
 inline constexpr std::int32_t kStaticTextObjectType = 510;
@@ -85,7 +85,7 @@ public:
   QPoint m_savedOrigin;
   ChartPanel* m_panel = nullptr;
   std::string m_key;
-  CPlotvaneCtrl* m_control = nullptr;
+  ChartView* m_control = nullptr;
 
 private:
   // Draws the frame with 2-pixel sides on a window canvas, erasing the last one.

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/objects/chart_object.h"
 #include "chartcontrol/objects/studies/line_study.h"
@@ -30,7 +30,7 @@ constexpr double kUncomputedMin = 1e9;
 constexpr std::size_t kLongestTitleValue = 40;
 
 // A horizontal line across the plot area beside the value scale.
-void plotAreaLine(canvas::Canvas& dc, const CPlotvaneCtrl& control, int y) {
+void plotAreaLine(canvas::Canvas& dc, const ChartView& control, int y) {
   if (control.m_props.scaleAlignment == 1) {
     dc.MoveTo(control.m_scaleWidth, y);
     dc.LineTo(control.m_plotWidth, y);
@@ -63,7 +63,7 @@ double contrast(canvas::Color a, canvas::Color b) {
 
 // The series' own colour, or the label colour when the series' colour would not
 // stand out from the panel's background (either end of a gradient).
-canvas::Color titleColor(const CPlotvaneCtrl& control, canvas::Color seriesColor) {
+canvas::Color titleColor(const ChartView& control, canvas::Color seriesColor) {
   const std::int32_t top = control.m_working.backGradientTop;
   const std::int32_t bottom = control.m_working.backGradientBottom;
   double least = 0.0;
@@ -112,7 +112,7 @@ int ChartPanel::LabelDecimals() const {
 }
 
 void ChartPanel::FillBackground(canvas::Canvas& dc, const PixelRect& rect) const {
-  const CPlotvaneCtrl& control = *m_owner;
+  const ChartView& control = *m_owner;
   const std::int32_t top = control.m_working.backGradientTop;
   const std::int32_t bottom = control.m_working.backGradientBottom;
   if (top != 0) {
@@ -127,7 +127,7 @@ void ChartPanel::FillBackground(canvas::Canvas& dc, const PixelRect& rect) const
 
 void ChartPanel::Paint(canvas::Canvas& dc) {
   if (!m_dirty || m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   m_dirty = 0;
   if (IsInverted()) {
     m_rect = {};
@@ -178,7 +178,7 @@ void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
 
 PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
   if (m_owner == nullptr || m_max == m_min || IsInverted()) return {};
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   control.m_scaleDrawn = 0;
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const int textHeight = dc.GetTextMetrics().height;
@@ -287,7 +287,7 @@ PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
 }
 
 void ChartPanel::DrawTitles(canvas::Canvas& dc) {
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   const int decimals = LabelDecimals();
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const canvas::TextMetrics metrics = dc.GetTextMetrics();

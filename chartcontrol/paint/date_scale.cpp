@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/canvas/canvas.h"
@@ -38,7 +38,7 @@ std::string shortYear(int year) {
 // x of the last one.
 class AxisLabels {
 public:
-  AxisLabels(canvas::Canvas& dc, CPlotvaneCtrl& control, int records)
+  AxisLabels(canvas::Canvas& dc, ChartView& control, int records)
       : m_dc(dc), m_control(control), m_records(records) {}
 
   void draw(int x, int width, const std::string& text, int rightMargin = 3) {
@@ -82,7 +82,7 @@ public:
 
 private:
   canvas::Canvas& m_dc;
-  CPlotvaneCtrl& m_control;
+  ChartView& m_control;
   int m_records;
   int m_count = 0;
   int m_lastLabelX = 0;
@@ -104,7 +104,7 @@ struct MonthMode {
 
 }  // namespace
 
-double DateScale::RecordX(int r, const CPlotvaneCtrl& control) {
+double DateScale::RecordX(int r, const ChartView& control) {
   const std::vector<double>& table = control.m_priceStyleX;
   if (control.m_working.priceStyle != 0 && r >= 1 && table.size() > static_cast<std::size_t>(r)) {
     return table[static_cast<std::size_t>(r - 1)];
@@ -113,7 +113,7 @@ double DateScale::RecordX(int r, const CPlotvaneCtrl& control) {
   return control.m_panels[0]->RecordToPixel(r, false);
 }
 
-double DateScale::RecordDate(int i, const CPlotvaneCtrl& control) {
+double DateScale::RecordDate(int i, const ChartView& control) {
   if (!control.HasPanels()) return 0.0;
   const ChartPanel& panel = *control.m_panels[0];
   const ChartSeries* series = panel.SeriesAt(0);
@@ -133,7 +133,7 @@ double DateScale::RecordDate(int i, const CPlotvaneCtrl& control) {
   return records[static_cast<std::size_t>(j)].JDate;
 }
 
-void DateScale::Paint(canvas::Canvas& dc, CPlotvaneCtrl& control) const {
+void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
   const ChartSeries* first = control.HasPanels() ? control.m_panels[0]->SeriesAt(0) : nullptr;
   if (first == nullptr || first->DrawRecords().empty()) {
     control.m_labelX.clear();

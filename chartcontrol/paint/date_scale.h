@@ -11,20 +11,20 @@ class Canvas;
 
 namespace plotvane {
 
-class CPlotvaneCtrl;
+class ChartView;
 
 class DateScale {
 public:
   DateScale() = default;
   virtual ~DateScale() = default;
 
-  void Paint(platform::canvas::Canvas& dc, CPlotvaneCtrl& control) const;
+  void Paint(platform::canvas::Canvas& dc, ChartView& control) const;
 
   // The x pixel of record r of the visible window, counted from 1.
-  static double RecordX(int r, const CPlotvaneCtrl& control);
+  static double RecordX(int r, const ChartView& control);
   // The date of the record at offset i of the visible window, taken from panel 0's
   // first series (its first record when the offset leads outside it).
-  static double RecordDate(int i, const CPlotvaneCtrl& control);
+  static double RecordDate(int i, const ChartView& control);
 };
 
 }  // namespace plotvane

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -121,7 +121,7 @@ PixelRect InfoBox::TextBounds() {
 }
 
 PixelRect InfoBox::InfoPanelBounds() {
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   const canvas::FontMetrics& metrics = control.FontMetricsInUse();
   const canvas::Font font = canvas::Font::chartFont();
   const int textHeight = metrics.metrics(font).height;
@@ -156,7 +156,7 @@ PixelRect InfoBox::InfoPanelBounds() {
   if (std::fabs(mouseX - panel->RecordToPixel(last - first, false)) < 1.0) record = last - 1;
   // Left of the first visible record (over a value scale on the left) there is no
   // record to read.
-  const bool outOfRange = record > control.GetRecordCount() - 1 || record < first || record < 0;
+  const bool outOfRange = record > control.CountRecords() - 1 || record < first || record < 0;
   const auto index = static_cast<std::size_t>(std::max<std::int64_t>(record, 0));
 
   std::string dateLine;
@@ -220,7 +220,7 @@ void InfoBox::Paint(canvas::Canvas& dc) {
   if (!m_shown || !m_hasContent || m_owner == nullptr || !m_owner->m_working.displayInfoText) {
     return;
   }
-  const CPlotvaneCtrl& control = *m_owner;
+  const ChartView& control = *m_owner;
   if (!m_text.empty()) m_displayText = m_text;
   const std::int32_t gradientTop = control.m_working.valueViewGradientTop;
   if (gradientTop != 0) {

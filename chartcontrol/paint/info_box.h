@@ -12,7 +12,7 @@
 
 namespace plotvane {
 
-class CPlotvaneCtrl;
+class ChartView;
 
 class InfoBox : public ChartObject {
 public:

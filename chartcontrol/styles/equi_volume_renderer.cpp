@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/price_series.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"
@@ -32,7 +32,7 @@ void EquiVolumeRenderer::Draw(canvas::Canvas& dc) {
     return;
   }
   const ChartSeries& series = *m_series;
-  const CPlotvaneCtrl& control = *m_control;
+  const ChartView& control = *m_control;
   const std::int64_t first = std::max(control.m_firstVisible, 0);
   const std::int64_t end = std::min<std::int64_t>(control.m_lastVisible, DrawCount(*close));
   SizeXTable(static_cast<std::size_t>(std::max(control.m_lastVisible - control.m_firstVisible, 0)));

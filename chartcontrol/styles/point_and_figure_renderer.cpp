@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/price_series.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"

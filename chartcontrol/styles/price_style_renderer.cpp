@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/price_series.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "chartcontrol/styles/equi_volume_renderer.h"
@@ -18,7 +18,7 @@ void PriceStyleRenderer::Draw(platform::canvas::Canvas& /*dc*/) {
   if (m_control != nullptr) ExtendPriceStyleX(m_control->m_priceStyleX, m_writtenX);
 }
 
-void PriceStyleRenderer::Attach(CPlotvaneCtrl* control, PriceSeries* series) {
+void PriceStyleRenderer::Attach(ChartView* control, PriceSeries* series) {
   m_control = control;
   m_series = series;
   m_attached = 1;

@@ -19,7 +19,7 @@ class Canvas;
 
 namespace plotvane {
 
-class CPlotvaneCtrl;
+class ChartView;
 class PriceSeries;
 
 class PriceStyleRenderer {
@@ -33,7 +33,7 @@ public:
   // the last record (ExtendPriceStyleX); every style ends its drawing with it.
   virtual void Draw(platform::canvas::Canvas& dc);
   // The control and the close series being painted.
-  virtual void Attach(CPlotvaneCtrl* control, PriceSeries* series);
+  virtual void Attach(ChartView* control, PriceSeries* series);
 
   // 0, or for the equivolume renderer 6 (shadow) and 7 (candle volume).
   int StyleCode() const { return m_styleCode; }
@@ -79,7 +79,7 @@ protected:
 
   int m_styleCode = 0;
   PriceSeries* m_series = nullptr;
-  CPlotvaneCtrl* m_control = nullptr;
+  ChartView* m_control = nullptr;
   std::uint8_t m_attached = 0;
 
 private:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/price_series.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"

@@ -1,6 +1,6 @@
 #include "chartcontrol/objects/studies/fan_study.h"
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/objects/studies/study_figures.h"
 #include "platform/canvas/canvas.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/objects/studies/study_figures.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
@@ -89,7 +89,7 @@ bool FibonacciArcs::IsUnderHover() const { return HitTest() || NearAnyLine(*this
 void FibonacciArcs::ShowInfoBox() {
   if (m_beingDrawn || m_owner == nullptr || m_panel == nullptr) return;
   if (!IsUnderHover() || m_panel->SeriesCount() == 0) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   std::string text = m_title + "\r\n";
   text += "X1   " + HoverDateText(m_x1) + "\r\n";
   text += "X2   " + HoverDateText(m_x2) + "\r\n";

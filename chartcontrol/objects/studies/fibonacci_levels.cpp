@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/objects/studies/study_figures.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
@@ -32,7 +32,7 @@ std::string FibonacciLabel(double value, int decimals, double percent) {
 }
 
 int PlotRightEdge(const LineStudy& study) {
-  const CPlotvaneCtrl* control = study.Owner();
+  const ChartView* control = study.Owner();
   if (control == nullptr) return 0;
   return control->m_props.scaleAlignment == 1 ? control->m_plotWidth
                                               : control->m_plotWidth - control->m_scaleWidth - 35;
@@ -45,7 +45,7 @@ canvas::Pen SolidPen(const LineStudy& study) {
 }
 
 int LevelsRightEnd(const canvas::Canvas& dc, const LineStudy& study, int y1) {
-  const CPlotvaneCtrl* control = study.Owner();
+  const ChartView* control = study.Owner();
   if (control == nullptr || study.m_panel == nullptr) return 0;
   const std::string value = FormatFixed(study.m_panel->PixelToValue(y1), 2);
   return FibonacciRightEnd(control->m_plotWidth, control->m_scaleWidth,

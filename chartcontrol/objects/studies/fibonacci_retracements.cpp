@@ -3,8 +3,8 @@
 #include <span>
 #include <utility>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/objects/studies/fibonacci_levels.h"
 #include "chartcontrol/objects/studies/study_figures.h"
 #include "chartcontrol/paint/paint_util.h"

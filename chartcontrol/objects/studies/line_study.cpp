@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
@@ -66,7 +66,7 @@ void LineStudy::Reset() {
   m_params.assign(kStudyParamCount, kNullValue);
 }
 
-void LineStudy::Attach(CPlotvaneCtrl* control) {
+void LineStudy::Attach(ChartView* control) {
   m_control = control;
   if (m_owner == nullptr) m_owner = control;
   m_internalId = NewObjectKey();
@@ -107,7 +107,7 @@ void LineStudy::Paint(canvas::Canvas&) {}
 // Hit tests
 
 bool LineStudy::IsNearLine(double xa, double ya, double xb, double yb) const {
-  const CPlotvaneCtrl* control = m_owner != nullptr ? m_owner : m_control;
+  const ChartView* control = m_owner != nullptr ? m_owner : m_control;
   if (control == nullptr) return false;
   const double mx = control->m_mouseX;
   const double my = control->m_mouseY;
@@ -234,7 +234,7 @@ void LineStudy::PlaceFromAnchor(int x, int y) {
 }
 
 void LineStudy::CompleteDrawing(int x, int y) {
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   PlaceFromAnchor(x, y);
   m_anchorX = 0;
   m_anchorY = 0;
@@ -254,7 +254,7 @@ void LineStudy::CompleteDrawing(int x, int y) {
 
 void LineStudy::PressStudy(int x, int y) {
   if (m_beingDrawn || m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
   m_hoverBox.Hide(true);
   if (IsOnStudy() && m_selectable) {
@@ -280,7 +280,7 @@ void LineStudy::PressStudy(int x, int y) {
 
 void LineStudy::MarkNeighbourPanel(int y) {
   if (m_panel == nullptr || m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   int neighbour = -1;
   if (y < m_panel->m_top) {
     neighbour = control.PanelAboveY(static_cast<int>(m_panel->m_top));
@@ -297,7 +297,7 @@ void LineStudy::MarkNeighbourPanel(int y) {
 
 void LineStudy::FollowHover(bool over) {
   if (m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   // A move takes a box on show away.
   if (m_hoverBox.m_shown) {
     if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
@@ -316,7 +316,7 @@ void LineStudy::FollowHover(bool over) {
 }
 
 std::string LineStudy::HoverDateText(int x) const {
-  const CPlotvaneCtrl& control = *m_owner;
+  const ChartView& control = *m_owner;
   const double offset = m_panel->PixelToRecord(x);
   const double index = offset + control.m_firstVisible;
   const ChartSeries* first = m_panel->SeriesAt(0);
@@ -351,7 +351,7 @@ void LineStudy::ShowInfoBox() {
 }
 
 void LineStudy::ShowHoverText(std::string text, int bottom) {
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   const int mx = control.m_mouseX;
   const int my = control.m_mouseY;
   m_hoverBox.m_text = std::move(text);

@@ -34,7 +34,7 @@ class Canvas;
 
 namespace plotvane {
 
-class CPlotvaneCtrl;
+class ChartView;
 
 // The object type of line studies in the item events and object members.
 inline constexpr std::int32_t kLineStudyObjectType = 604;
@@ -113,7 +113,7 @@ public:
   // --- Operations shared by every study ---
   void ClipToPanel(platform::canvas::Canvas& dc);
   void RestoreClip(platform::canvas::Canvas& dc);
-  void Attach(CPlotvaneCtrl* control);
+  void Attach(ChartView* control);
   void DrawFrame(platform::canvas::Canvas& dc, int x1, int y1, int x2, int y2);
   // Fill style, pens, z-order, flags, pixels and points back to their initial
   // values; the parameters all dtNullValue.
@@ -134,7 +134,7 @@ public:
   void DrawHandle(platform::canvas::Canvas& dc, int x, int y) const;
   // Whether the study is still in its panel (an event's host may delete it).
   bool InChart() const;
-  CPlotvaneCtrl* Owner() const { return m_owner; }
+  ChartView* Owner() const { return m_owner; }
   // The pen of the study's style, width and colour.
   platform::canvas::Pen StudyPen() const;
 
@@ -165,7 +165,7 @@ public:
   bool m_selected = false;
   bool m_selectable = true;
   std::int32_t m_color = 255;
-  CPlotvaneCtrl* m_control = nullptr;
+  ChartView* m_control = nullptr;
 
   // What every study class keeps besides the base.
   std::string m_title;  // the hover box's first line; empty: none
@@ -174,7 +174,7 @@ public:
   int m_buttonState = 0;
   int m_anchorX = 0;
   int m_anchorY = 0;
-  CPlotvaneCtrl* m_owner = nullptr;
+  ChartView* m_owner = nullptr;
 
   // How near a corner (on both axes) the mouse hits a study.
   static constexpr int kCornerReach = 15;

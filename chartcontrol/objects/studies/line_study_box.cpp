@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/model/chart_view.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
 
@@ -34,7 +34,7 @@ void BoxStudy::DrawPreview(StudyRect preview) {
   ShapePreview(preview);
   m_preview = preview;
   if (m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   if (const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC()) {
     dc->SetROP2(canvas::R2_NOT);
     // The first step of a drawing or a drag has nothing to take away: drawing
@@ -77,7 +77,7 @@ void BoxStudy::BeginDrag(int x, int y) {
   m_lastPreview = {};
   m_previewShown = false;
   m_dragMode = DragModeAt(x, y);
-  if (m_owner != nullptr) m_owner->ShowCursor(CPlotvaneCtrl::kDragCursor);
+  if (m_owner != nullptr) m_owner->ShowCursor(ChartView::kDragCursor);
 }
 
 int BoxStudy::DragModeAt(int x, int y) const {
@@ -106,7 +106,7 @@ void BoxStudy::FinishDrawing() {
 
 void BoxStudy::OnMouseMove(int x, int y) {
   if (m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   if (m_beingDrawn) {
     if (m_anchorX > 0) DrawStep(2, x, y);
     return;
@@ -160,7 +160,7 @@ StudyRect BoxStudy::DragStep(int x, int y) {
 
 void BoxStudy::OnLeftButtonUp(int, int) {
   if (m_beingDrawn || m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   m_dragMode = kNoDrag;
   if (m_selected) {
     control.FireItemLeftClick(kLineStudyObjectType, m_key);

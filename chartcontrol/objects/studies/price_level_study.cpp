@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/objects/studies/price_range.h"
 #include "chartcontrol/objects/studies/study_figures.h"
 #include "chartcontrol/paint/paint_util.h"

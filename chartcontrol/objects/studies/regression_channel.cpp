@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/objects/studies/study_figures.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
@@ -39,7 +39,7 @@ void TrendLine::ConvertPixels() {
 
 void TrendLine::Paint(canvas::Canvas& dc) {
   if (m_beingDrawn || m_owner == nullptr) return;
-  const CPlotvaneCtrl& control = *m_owner;
+  const ChartView& control = *m_owner;
   const int plotRight = control.m_plotWidth - control.m_scaleWidth;
   if (m_x1 > plotRight) return;
   if (control.m_props.scaleAlignment == 1) {
@@ -70,7 +70,7 @@ void TrendLine::Paint(canvas::Canvas& dc) {
 }
 
 void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC();
   if (dc == nullptr) {
     m_lastPreview = preview;
@@ -122,7 +122,7 @@ void TrendLine::BeginDrag(int x, int y) {
 
 void TrendLine::OnMouseMove(int x, int y) {
   if (m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   if (m_beingDrawn) {
     if (m_anchorX > 0 && m_anchorY > 0) DrawStep(2, x, y);
     return;
@@ -175,7 +175,7 @@ void TrendLine::OnMouseMove(int x, int y) {
 
 void TrendLine::OnLeftButtonUp(int, int) {
   if (m_beingDrawn || m_owner == nullptr) return;
-  CPlotvaneCtrl& control = *m_owner;
+  ChartView& control = *m_owner;
   if (m_selected) {
     control.FireItemLeftClick(kLineStudyObjectType, m_key);
     if (!InChart()) return;

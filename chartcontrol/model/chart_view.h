@@ -1,0 +1,313 @@
+// What the panels, series, drawings, price styles and indicators see of the chart
+// they belong to: the visible record window, the plot and scale geometry, the mouse
+// and editing state, the properties and their working copies, and the requests they
+// make of the chart (repaint, deselect, events, timers, message boxes, a device
+// context on the window). The chart control is the one implementation; everything
+// held in the chart reads this and never the control's own class.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/control_errors.h"
+#include "platform/canvas/font_metrics.h"
+#include "platform/canvas/surface.h"
+
+class QWidget;
+
+namespace platform {
+struct TextLocale;
+}
+
+namespace plotvane {
+
+class LineStudy;
+class MarkerPictureFiles;
+
+inline constexpr int kPanelCount = 25;
+inline constexpr int kPriceStyleParamCount = 10;
+
+// The members the container reads and writes through the property members; the
+// ones that are persisted are named in DoPropExchange. The boolean notify members
+// keep the integer the container wrote (1 for True): their change handlers turn
+// a flag on only for the value 1.
+struct PropertyMembers {
+  std::int32_t horizontalSeparatorColor = 0;
+  std::int32_t valuePanelColor = 0;
+  std::int32_t chartBackColor = 0;
+  std::int32_t chartForeColor = 0;
+  std::int32_t gridColor = 0;  // the `Gridcolor` member
+  std::int32_t upColor = 0;
+  std::int32_t downColor = 0;
+  std::int32_t lineColor = 0;
+  std::int32_t valueViewGradientTop = 0;
+  std::int32_t valueViewGradientBottom = 0;
+  std::int32_t backGradientTop = 0;
+  std::int32_t backGradientBottom = 0;
+  std::int32_t candleUpOutlineColor = 0;
+  std::int32_t candleDownOutlineColor = 0;
+  std::int32_t scaleAlignment = 0;
+  std::int32_t scaleType = 0;
+  std::int32_t scalePrecision = 0;
+  std::int32_t priceStyle = 0;
+  std::int32_t realTimeXLabels = 0;
+  std::int32_t showRecordsForXLabels = 0;
+  double darvasStopPercent = 0.0;
+  std::int32_t horizontalSeparators = 0;
+  std::int32_t displayTitleBorder = 0;
+  std::int32_t yGrid = 0;
+  std::int32_t xGrid = 0;
+
+  std::int32_t barInterval = 0;
+  double barStartTime = 0.0;
+  std::int32_t maxDisplayRecords = 0;
+  std::int32_t mousePointer = 0;
+  std::int32_t crossHairs = 0;
+  double yScaleMinTick = 0.0;
+  std::int32_t textAreaFontSize = 0;
+  std::string textAreaFontName;
+  std::string version;
+  std::int32_t barWidth = 0;
+  bool darvasBoxes = false;
+  std::int32_t useLineSeriesUpDownColors = 0;
+  std::int32_t displayTitles = 0;
+  std::int32_t useVolumeUpDownColors = 0;
+  std::int32_t threeDStyle = 0;
+  std::int32_t displayInfoText = 0;
+  std::int32_t ignoreSeriesLengthErrors = 0;
+  std::string id;
+  std::string volumePostfixLetter;
+  std::string symbol;
+};
+
+// The run-time copies of properties that drawing reads; each property's change
+// handler refreshes its copy.
+struct WorkingCopies {
+  double barStartTime = 0.0;
+  std::int32_t scalePrecision = 0;
+  double yScaleMinTick = 0.0;
+  std::int32_t textAreaFontSize = 0;
+  std::string textAreaFontName;
+  std::string version;
+  std::int32_t priceStyle = 0;
+  bool realTimeXLabels = false;
+  bool showRecordsForXLabels = false;
+  bool horizontalSeparators = false;
+  bool displayTitles = false;
+  bool useLineSeriesUpDownColors = false;
+  bool useVolumeUpDownColors = false;
+  bool threeDStyle = false;
+  std::int32_t horizontalSeparatorColor = 0;
+  bool yGrid = false;
+  bool xGrid = false;
+  bool displayInfoText = false;
+  std::int32_t candleUpOutlineColor = 0;
+  std::int32_t candleDownOutlineColor = 0;
+  std::int32_t valueViewGradientTop = 0;
+  std::int32_t valueViewGradientBottom = 0;
+  std::int32_t backGradientTop = 0;
+  std::int32_t backGradientBottom = 0;
+  std::int32_t titleBorderStyle = 0;  // set by DisplayTitleBorder: 15 or 0
+};
+
+class ChartView {
+public:
+  ChartView(const ChartView&) = delete;
+  ChartView& operator=(const ChartView&) = delete;
+
+  // --- The chart's state, read (and some of it kept) by what the chart holds ---
+  // The 25 panels exist from the window's creation until the chart is torn down.
+  std::vector<std::unique_ptr<ChartPanel>> m_panels;
+  ChartSeries* m_priceSeries = nullptr;
+  int m_plotHeight = 0;
+  int m_plotWidth = 0;
+  int m_scaleWidth = 30;
+  int RightDrawingSpacePixels = 70;
+  int m_firstVisible = 0;
+  int m_lastVisible = 0;
+  std::vector<int> m_barColors;
+  // The series that the per-record bar colours belong to (the name last given to
+  // `BarColor`).
+  std::string m_barColorSeries;
+  std::vector<double> m_priceStyleParams;
+  std::vector<int> m_labelX;
+  // The price styles' x positions of the visible records, and their value tables.
+  std::vector<double> m_priceStyleX;
+  std::vector<SeriesRecord> m_priceStyleTable1;
+  std::vector<SeriesRecord> m_priceStyleTable2;
+  std::vector<SeriesRecord> m_priceStyleTable3;
+
+  // Update and state flags.
+  std::uint8_t Changed = 0;
+  std::uint8_t m_calculating = 0;
+  std::uint8_t m_paramDialogOpen = 0;
+  std::uint8_t m_holdPaint = 0;
+
+  // Mouse state.
+  int m_mouseMode = 1;
+  int m_cursorId = 0;
+  // The cursor shown while a series or an object is dragged.
+  static constexpr int kDragCursor = 216;
+  // The cursor shown over a selectable item.
+  static constexpr int kOverItemCursor = 209;
+  int m_mouseX = 0;
+  int m_mouseY = 0;
+  std::uint8_t m_drawingArmed = 0;
+  std::uint8_t m_separatorDrag = 0;
+  std::uint8_t m_seriesDrag = 0;
+  std::vector<std::string> m_moveList;
+  std::uint8_t m_studyInProgress = 0;
+  // The line study being drawn with the mouse; null while none is.
+  LineStudy* m_currentStudy = nullptr;
+  // A panel's value scale has been drawn completely (cleared while one is drawn).
+  std::uint8_t m_scaleDrawn = 0;
+  // A chart object is selected, armed for placing or being dragged.
+  std::uint8_t m_objectEditing = 0;
+  // A text object is being typed into.
+  std::uint8_t m_textTyping = 0;
+  // One object's hover box is up.
+  std::uint8_t m_hoverBoxShown = 0;
+  // A marker took the current left-button press.
+  std::uint8_t m_symbolPressed = 0;
+  // The object name the timers report.
+  std::string m_timerObjectName;
+
+  // Property members and their working copies.
+  PropertyMembers m_props;
+  WorkingCopies m_working;
+
+  // --- Figures worked out from the state ---
+  bool HasPanels() const { return m_panels.size() == kPanelCount; }
+  int VisibleRecords() const { return m_lastVisible - m_firstVisible; }
+  // The width of one visible record in pixels; 0 when no record is visible.
+  double PixelsPerRecord() const {
+    const int visible = m_lastVisible - m_firstVisible;
+    if (visible <= 0) return 0.0;
+    return static_cast<double>(m_plotWidth - m_scaleWidth - RightDrawingSpacePixels) / visible;
+  }
+  // The measurements of the chart font that layout and text use.
+  const platform::canvas::FontMetrics& FontMetricsInUse() const { return *m_fontMetrics; }
+  // The back buffer and the front surface.
+  platform::canvas::PaintBuffers& Buffers() { return *m_buffers; }
+  const platform::canvas::PaintBuffers& Buffers() const { return *m_buffers; }
+  // Goes up at every deletion of a series: links between series are looked up again.
+  std::uint64_t SeriesEpoch() const { return m_seriesEpoch; }
+  // The number of the series' change marks (ChartSeries::ChangedFrom): it goes
+  // up each time a recalculating update has let every indicator read them and
+  // they are cleared.
+  std::uint64_t ChangeMarkEpoch() const { return m_changeMarkEpoch; }
+
+  // --- Panels and series ---
+  // The visible panel with the smallest top below y; -1 when none.
+  virtual int PanelBelowY(double y) const = 0;
+  // The visible panel with the largest top above y (the one holding y); -1 when none.
+  virtual int PanelAboveY(double y) const = 0;
+  // The bottom-most visible panel; -1 when none is visible.
+  virtual int LowestPanel() const = 0;
+  // The first series of that name in all 25 panels, hidden ones included; null
+  // when none.
+  virtual ChartSeries* FindSeriesInAnyPanel(std::string_view name) const = 0;
+  // The first series of that name in the visible panels; null when none.
+  virtual ChartSeries* FindVisibleSeries(std::string_view name) const = 0;
+  // The chart's record count: the most records of any series of the visible
+  // panels that is not an indicator.
+  virtual int CountRecords() const = 0;
+  // AddSeries and AppendValue for the extra lines of indicators.
+  virtual void AddChartSeries(const std::string& name, std::int32_t seriesType,
+                              std::int32_t panel) = 0;
+  virtual void AppendSeriesValue(const std::string& name, double jDate, double value) = 0;
+  // A deleted series: while a paint or a notification is walking the panels it
+  // lives on until that is over, so that nothing it holds dangles.
+  virtual void RetireSeries(std::unique_ptr<ChartSeries> series) = 0;
+  // Keeps deleted series and panels alive while it lives (see RetireSeries).
+  class DeferDeletions {
+  public:
+    explicit DeferDeletions(ChartView& view) : m_view(view) { ++m_view.m_deferDepth; }
+    DeferDeletions(const DeferDeletions&) = delete;
+    DeferDeletions& operator=(const DeferDeletions&) = delete;
+    ~DeferDeletions() {
+      if (--m_view.m_deferDepth == 0) m_view.FreeRetired();
+    }
+
+  private:
+    ChartView& m_view;
+  };
+  // The pictures of the custom markers' files, shared by the markers.
+  virtual MarkerPictureFiles& MarkerPictures() = 0;
+
+  // --- Requests ---
+  // Repaints the chart without an update (nothing while a paint is under way).
+  virtual void RedrawChart() = 0;
+  // Paints the whole chart now and resets the mouse state.
+  virtual void ForcePaint() = 0;
+  virtual void DeselectAll() = 0;
+  virtual int CountSelected() const = 0;
+  // Clears the calculated mark of every indicator of all 25 panels.
+  virtual void ResetCalculatedFlags() = 0;
+  // Copies a rectangle of the back buffer to the window at the same place.
+  virtual void BlitFromBuffer(int left, int top, int right, int bottom) = 0;
+  // A canvas on the window's surface, for drawing outside painting; null without
+  // a window. ReleaseChartDC shows the changed rectangle.
+  virtual std::unique_ptr<platform::canvas::ImageCanvas> GetChartDC() = 0;
+  virtual void ReleaseChartDC(const PixelRect& changed) = 0;
+  // Sets the mouse cursor at once.
+  virtual void ShowCursor(int cursorId) = 0;
+  // Shows a cursor on the window without changing m_cursorId.
+  virtual void PreviewCursor(int cursorId) = 0;
+  // The text caret over the window while a text is edited.
+  virtual void ShowTextCaret(int x, int y) = 0;
+  virtual void HideTextCaret() = 0;
+  // Starts the timer of that id afresh; it reports the name.
+  virtual void SetObjectTimer(const std::string& name, int timerId, int milliseconds) = 0;
+
+  // Events. The item events carry the last mouse position, m_mouseX and m_mouseY.
+  virtual void FireSelectSeries(std::string_view name) = 0;
+  virtual void FireItemRightClick(std::int32_t objectType, std::string_view name) = 0;
+  virtual void FireItemLeftClick(std::int32_t objectType, std::string_view name) = 0;
+  virtual void FireItemDoubleClick(std::int32_t objectType, std::string_view name) = 0;
+  virtual void FireItemMouseMove(std::int32_t objectType, std::string_view name) = 0;
+  virtual void FireShowDialog() = 0;
+  virtual void FireHideDialog() = 0;
+  virtual void FireDialogCancel() = 0;
+  virtual void FireUserDrawingComplete(std::int32_t studyType, std::string_view name) = 0;
+
+  // Dialogs, boxes and texts.
+  // The window dialogs are shown over; null without one.
+  virtual QWidget* window() const = 0;
+  virtual int ShowMessageBox(const std::string& text, int style, const std::string& title) = 0;
+  // An error that reached a boundary with no caller, in a box titled "Error:".
+  virtual void ShowErrorBox(const std::string& text) = 0;
+  // The colour dialog; nothing when cancelled.
+  virtual std::optional<std::int32_t> ChooseColor(std::int32_t initial) = 0;
+  virtual void OpenHelpTopic(const std::string& fileName, std::int32_t topic) = 0;
+  // The locale of every date and number text the chart makes.
+  virtual const platform::TextLocale& TextLocaleInUse() const = 0;
+  virtual std::string FromJulianDate(double julianDate) const = 0;
+
+  // Raises a control error: the member that is running is left at once and its
+  // caller receives code 0x800A0000 | number with the text.
+  [[noreturn]] void ThrowControlError(std::int32_t number, const std::string& text) const;
+  [[noreturn]] void ThrowControlError(const ControlErrorInfo& error) const;
+
+protected:
+  ChartView() = default;
+  ~ChartView() = default;
+
+  // Frees what RetireSeries and the panels' removal kept alive.
+  virtual void FreeRetired() = 0;
+
+  const platform::canvas::FontMetrics* m_fontMetrics = &platform::canvas::renderedFontMetrics();
+  std::unique_ptr<platform::canvas::PaintBuffers> m_buffers =
+      std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics);
+  int m_deferDepth = 0;
+  std::uint64_t m_seriesEpoch = 0;
+  std::uint64_t m_changeMarkEpoch = 0;
+};
+
+}  // namespace plotvane
