@@ -8,6 +8,7 @@
 #include "chartcontrol/model/line_series.h"
 #include "chartcontrol/model/price_series.h"
 #include "chartcontrol/model/series_names.h"
+#include "chartcontrol/styles/price_style_renderer.h"
 
 namespace plotvane {
 
@@ -198,9 +199,12 @@ void CPlotvaneCtrl::CreateSeries(int panel, std::int32_t type, const std::string
   switch (type) {
     case typelib::stStockBarChart:
     case typelib::stCandleChart:
-    case typelib::stStockBarChartHLC:
-      series = std::make_unique<PriceSeries>(name, type, 4, &target);
+    case typelib::stStockBarChartHLC: {
+      auto price = std::make_unique<PriceSeries>(name, type, 4, &target);
+      price->m_stylePainters = &CreatePriceStylePainter;
+      series = std::move(price);
       break;
+    }
     case typelib::stLineChart:
     case typelib::stVolumeChart:
       series = std::make_unique<LineSeries>(name, type, 1, &target);

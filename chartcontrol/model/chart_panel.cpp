@@ -8,9 +8,6 @@
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
-#include "chartcontrol/objects/chart_object.h"
-#include "chartcontrol/objects/studies/line_study.h"
-#include "chartcontrol/objects/text_object.h"
 
 namespace plotvane {
 
@@ -58,19 +55,12 @@ bool ChartPanel::Holds(const ChartSeries* series) const {
                      [series](const auto& held) { return held.get() == series; });
 }
 
-bool ChartPanel::Holds(const ChartObject* object) const {
-  return std::any_of(m_symbols.begin(), m_symbols.end(),
-                     [object](const auto& held) { return held.get() == object; });
-}
-
-bool ChartPanel::Holds(const LineStudy* study) const {
-  return std::any_of(m_studies.begin(), m_studies.end(),
-                     [study](const auto& held) { return held.get() == study; });
-}
-
-bool ChartPanel::Holds(const TextObject* text) const {
-  return std::any_of(m_texts.begin(), m_texts.end(),
-                     [text](const auto& held) { return held.get() == text; });
+bool ChartPanel::Holds(const PanelDrawing* drawing) const {
+  const auto held = [drawing](const Drawings& list) {
+    return std::any_of(list.begin(), list.end(),
+                       [drawing](const auto& one) { return one.get() == drawing; });
+  };
+  return held(m_symbols) || held(m_studies) || held(m_texts);
 }
 
 std::unique_ptr<ChartSeries> ChartPanel::TakeSeries(const ChartSeries* series) {
@@ -250,11 +240,11 @@ void ChartPanel::notifyObjects(Call call) {
     Depth& operator=(const Depth&) = delete;
     ~Depth() {
       if (--panel.m_objectNotifyDepth == 0) {
-        std::vector<std::unique_ptr<ChartObject>> retired;
+        Drawings retired;
         retired.swap(panel.m_retiredObjects);
-        std::vector<std::unique_ptr<LineStudy>> retiredStudies;
+        Drawings retiredStudies;
         retiredStudies.swap(panel.m_retiredStudies);
-        std::vector<std::unique_ptr<TextObject>> retiredTexts;
+        Drawings retiredTexts;
         retiredTexts.swap(panel.m_retiredTexts);
       }
     }
@@ -263,55 +253,47 @@ void ChartPanel::notifyObjects(Call call) {
 }
 
 template <typename Call>
-void ChartPanel::eachSymbol(Call call) {
-  for (std::size_t i = 0; i < m_symbols.size(); ++i) call(*m_symbols[i]);
+void ChartPanel::each(Drawings& list, Call call) {
+  for (std::size_t i = 0; i < list.size(); ++i) call(*list[i]);
 }
 
 template <typename Call>
-void ChartPanel::eachStudy(Call call) {
-  for (std::size_t i = 0; i < m_studies.size(); ++i) call(*m_studies[i]);
-}
-
-template <typename Call>
-void ChartPanel::eachText(Call call) {
-  for (std::size_t i = 0; i < m_texts.size(); ++i) call(*m_texts[i]);
+void ChartPanel::eachDrawing(Call call) {
+  each(m_symbols, call);
+  each(m_studies, call);
+  each(m_texts, call);
 }
 
 void ChartPanel::OnMouseMove(int x, int y) {
   notifySeries([x, y](ChartSeries& series) { series.OnMouseMove(x, y); });
   notifyObjects([x, y](ChartPanel& panel) {
-    panel.eachSymbol([x, y](ChartObject& object) { object.OnMouseMove(x, y); });
-    panel.eachStudy([x, y](LineStudy& study) { study.OnMouseMove(x, y); });
-    panel.eachText([x, y](TextObject& text) { text.OnMouseMove(x, y); });
+    panel.eachDrawing([x, y](PanelDrawing& drawing) { drawing.OnMouseMove(x, y); });
   });
 }
 
 void ChartPanel::OnLeftButtonDown(int x, int y) {
   notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonDown(x, y); });
   notifyObjects([x, y](ChartPanel& panel) {
-    panel.eachSymbol([x, y](ChartObject& object) { object.OnLeftButtonDown(x, y); });
-    panel.eachStudy([x, y](LineStudy& study) { study.OnLeftButtonDown(x, y); });
-    panel.eachText([x, y](TextObject& text) { text.OnLeftButtonDown(x, y); });
+    panel.eachDrawing([x, y](PanelDrawing& drawing) { drawing.OnLeftButtonDown(x, y); });
   });
 }
 
 void ChartPanel::OnLeftButtonUp(int x, int y) {
   // The line studies hear the release first.
   notifyObjects([x, y](ChartPanel& panel) {
-    panel.eachStudy([x, y](LineStudy& study) { study.OnLeftButtonUp(x, y); });
+    each(panel.m_studies, [x, y](PanelDrawing& study) { study.OnLeftButtonUp(x, y); });
   });
   notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonUp(x, y); });
   notifyObjects([x, y](ChartPanel& panel) {
-    panel.eachSymbol([x, y](ChartObject& object) { object.OnLeftButtonUp(x, y); });
-    panel.eachText([x, y](TextObject& text) { text.OnLeftButtonUp(x, y); });
+    const auto release = [x, y](PanelDrawing& drawing) { drawing.OnLeftButtonUp(x, y); };
+    each(panel.m_symbols, release);
+    each(panel.m_texts, release);
   });
 }
 
 void ChartPanel::OnLeftButtonUpElsewhere(int x, int y) {
   notifyObjects([x, y](ChartPanel& panel) {
-    panel.eachStudy([x, y](LineStudy& study) {
-      if (study.m_buttonState == -1) study.OnLeftButtonUp(x, y);
-    });
+    each(panel.m_studies, [x, y](PanelDrawing& study) { study.OnLeftButtonUpElsewhere(x, y); });
   });
 }
 
@@ -319,9 +301,7 @@ void ChartPanel::OnRightButtonUp(int x, int y) {
   try {
     notifySeries([x, y](ChartSeries& series) { series.OnRightClick(x, y); });
     notifyObjects([x, y](ChartPanel& panel) {
-      panel.eachSymbol([x, y](ChartObject& object) { object.OnRightClick(x, y); });
-      panel.eachStudy([x, y](LineStudy& study) { study.OnRightClick(x, y); });
-      panel.eachText([x, y](TextObject& text) { text.OnRightClick(x, y); });
+      panel.eachDrawing([x, y](PanelDrawing& drawing) { drawing.OnRightClick(x, y); });
     });
   } catch (...) {
     // A handler's error ends the notification; the click has no one to tell.
@@ -331,82 +311,40 @@ void ChartPanel::OnRightButtonUp(int x, int y) {
 void ChartPanel::OnDoubleClick(int x, int y) {
   notifySeries([x, y](ChartSeries& series) { series.OnDoubleClick(x, y); });
   notifyObjects([x, y](ChartPanel& panel) {
-    panel.eachSymbol([x, y](ChartObject& object) { object.OnDoubleClick(x, y); });
-    panel.eachStudy([x, y](LineStudy& study) { study.OnDoubleClick(x, y); });
-    panel.eachText([x, y](TextObject& text) { text.OnDoubleClick(x, y); });
+    panel.eachDrawing([x, y](PanelDrawing& drawing) { drawing.OnDoubleClick(x, y); });
   });
 }
 
 void ChartPanel::OnTimer(const std::string& timerName, int timerId) {
   notifyObjects([&timerName, timerId](ChartPanel& panel) {
-    panel.eachSymbol(
-        [&timerName, timerId](ChartObject& object) { object.OnTimer(timerName, timerId); });
-    panel.eachStudy([&timerName, timerId](LineStudy& study) { study.OnTimer(timerName, timerId); });
+    const auto fire = [&timerName, timerId](PanelDrawing& drawing) {
+      drawing.OnTimer(timerName, timerId);
+    };
+    each(panel.m_symbols, fire);
+    each(panel.m_studies, fire);
   });
 }
 
 // ---------------------------------------------------------------------------
-// Symbol objects
+// Drawings
 
-ChartObject* ChartPanel::SymbolAt(int index) const {
-  if (index < 0 || index >= SymbolCount()) return nullptr;
-  return m_symbols[static_cast<std::size_t>(index)].get();
+PanelDrawing* ChartPanel::drawingAt(const Drawings& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  return list[static_cast<std::size_t>(index)].get();
 }
 
-ChartObject* ChartPanel::AppendSymbol(std::unique_ptr<ChartObject> object) {
-  object->m_panel = this;
-  m_symbols.push_back(std::move(object));
-  return m_symbols.back().get();
+void ChartPanel::adopt(Drawings& list, std::unique_ptr<PanelDrawing> drawing) {
+  drawing->m_panel = this;
+  list.push_back(std::move(drawing));
 }
 
-void ChartPanel::RemoveSymbolAt(int index) {
-  if (index < 0 || index >= SymbolCount()) return;
-  const auto it = m_symbols.begin() + index;
-  std::unique_ptr<ChartObject> object = std::move(*it);
-  m_symbols.erase(it);
-  if (m_objectNotifyDepth > 0) m_retiredObjects.push_back(std::move(object));
-}
-
-LineStudy* ChartPanel::StudyAt(int index) const {
-  if (index < 0 || index >= StudyCount()) return nullptr;
-  return m_studies[static_cast<std::size_t>(index)].get();
-}
-
-LineStudy* ChartPanel::AppendStudy(std::unique_ptr<LineStudy> study) {
-  study->m_panel = this;
-  m_studies.push_back(std::move(study));
-  return m_studies.back().get();
-}
-
-void ChartPanel::RemoveStudyAt(int index) {
-  if (index < 0 || index >= StudyCount()) return;
-  const auto it = m_studies.begin() + index;
-  std::unique_ptr<LineStudy> study = std::move(*it);
-  m_studies.erase(it);
-  if (m_owner != nullptr && m_owner->m_currentStudy == study.get()) {
-    m_owner->m_currentStudy = nullptr;
-    m_owner->m_studyInProgress = 0;
-  }
-  if (m_objectNotifyDepth > 0) m_retiredStudies.push_back(std::move(study));
-}
-
-TextObject* ChartPanel::TextAt(int index) const {
-  if (index < 0 || index >= TextCount()) return nullptr;
-  return m_texts[static_cast<std::size_t>(index)].get();
-}
-
-TextObject* ChartPanel::AppendText(std::unique_ptr<TextObject> text) {
-  text->m_panel = this;
-  m_texts.push_back(std::move(text));
-  return m_texts.back().get();
-}
-
-void ChartPanel::RemoveTextAt(int index) {
-  if (index < 0 || index >= TextCount()) return;
-  const auto it = m_texts.begin() + index;
-  std::unique_ptr<TextObject> text = std::move(*it);
-  m_texts.erase(it);
-  if (m_objectNotifyDepth > 0) m_retiredTexts.push_back(std::move(text));
+void ChartPanel::removeAt(Drawings& list, Drawings& retired, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return;
+  const auto it = list.begin() + index;
+  std::unique_ptr<PanelDrawing> drawing = std::move(*it);
+  list.erase(it);
+  drawing->LeavePanel(*this);
+  if (m_objectNotifyDepth > 0) retired.push_back(std::move(drawing));
 }
 
 void ChartPanel::ReleaseDrawings() {
@@ -419,33 +357,26 @@ void ChartPanel::RefreshObjects() {
   for (std::size_t i = 0; i < m_studies.size(); ++i) m_studies[i]->UpdatePixels();
   for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->UpdatePixels();
   for (std::size_t i = 0; i < m_texts.size(); ++i) m_texts[i]->UpdatePixels();
-  for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->Refresh(false);
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->ShowMoved();
 }
 
 bool ChartPanel::DeselectObjects() {
   bool any = false;
-  for (const std::unique_ptr<ChartObject>& object : m_symbols) {
-    any = any || object->m_selected;
-    object->m_selected = false;
-  }
-  for (const std::unique_ptr<LineStudy>& study : m_studies) {
-    any = any || study->m_selected;
-    study->m_selected = false;
-  }
-  for (const std::unique_ptr<TextObject>& text : m_texts) {
-    any = any || text->m_selected;
-    text->m_selected = false;
+  for (Drawings* list : {&m_symbols, &m_studies, &m_texts}) {
+    for (const std::unique_ptr<PanelDrawing>& drawing : *list) {
+      any = any || drawing->m_selected;
+      drawing->m_selected = false;
+    }
   }
   return any;
 }
 
 int ChartPanel::CountSelectedObjects() const {
-  return static_cast<int>(std::count_if(m_symbols.begin(), m_symbols.end(),
-                                        [](const auto& object) { return object->m_selected; }) +
-                          std::count_if(m_studies.begin(), m_studies.end(),
-                                        [](const auto& study) { return study->m_selected; }) +
-                          std::count_if(m_texts.begin(), m_texts.end(),
-                                        [](const auto& text) { return text->m_selected; }));
+  const auto selected = [](const Drawings& list) {
+    return std::count_if(list.begin(), list.end(),
+                         [](const auto& drawing) { return drawing->m_selected; });
+  };
+  return static_cast<int>(selected(m_symbols) + selected(m_studies) + selected(m_texts));
 }
 
 // ---------------------------------------------------------------------------

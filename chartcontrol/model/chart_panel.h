@@ -5,12 +5,15 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "chartcontrol/model/panel_drawing.h"
 
 namespace platform::canvas {
 class Canvas;
@@ -86,40 +89,59 @@ public:
   ChartSeries* AppendSeries(std::unique_ptr<ChartSeries> series);
   // Takes that very series out of the list, keeping the order of the others.
   std::unique_ptr<ChartSeries> TakeSeries(const ChartSeries* series);
-  // Whether the panel holds that very series or object now (a host's event
+  // Whether the panel holds that very series or drawing now (a host's event
   // handler may have deleted it).
   bool Holds(const ChartSeries* series) const;
-  bool Holds(const ChartObject* object) const;
-  bool Holds(const LineStudy* study) const;
-  bool Holds(const TextObject* text) const;
+  bool Holds(const PanelDrawing* drawing) const;
   // Deletes every series of the panel.
   void ReleaseSeries();
   // Deletes the panel's text objects, line studies and symbol objects.
   void ReleaseDrawings();
 
+  // The markers are ChartObjects, the studies LineStudies and the texts
+  // TextObjects, classes the panel only names: the accessors below take their
+  // class where the caller knows it.
   // --- Symbol objects (markers), in the order they were added ---
   int SymbolCount() const { return static_cast<int>(m_symbols.size()); }
   // The object at a position of the list; null outside it.
-  ChartObject* SymbolAt(int index) const;
+  template <std::derived_from<ChartObject> Symbol = ChartObject>
+  Symbol* SymbolAt(int index) const {
+    return static_cast<Symbol*>(drawingAt(m_symbols, index));
+  }
   // Puts an object at the end of the list and makes this panel its panel.
-  ChartObject* AppendSymbol(std::unique_ptr<ChartObject> object);
+  template <std::derived_from<ChartObject> Symbol>
+  Symbol* AppendSymbol(std::unique_ptr<Symbol> object) {
+    return append(m_symbols, std::move(object));
+  }
   // Deletes the object at that position; the later ones move up one place. An
   // object deleted while the panel is passing a notification to its objects lives
   // on until that is over.
-  void RemoveSymbolAt(int index);
+  void RemoveSymbolAt(int index) { removeAt(m_symbols, m_retiredObjects, index); }
   // --- Line studies, in the order they were added ---
   int StudyCount() const { return static_cast<int>(m_studies.size()); }
-  LineStudy* StudyAt(int index) const;
+  template <std::derived_from<LineStudy> Study = LineStudy>
+  Study* StudyAt(int index) const {
+    return static_cast<Study*>(drawingAt(m_studies, index));
+  }
   // Puts a study at the end of the list (the study already names this panel).
-  LineStudy* AppendStudy(std::unique_ptr<LineStudy> study);
+  template <std::derived_from<LineStudy> Study>
+  Study* AppendStudy(std::unique_ptr<Study> study) {
+    return append(m_studies, std::move(study));
+  }
   // Deletes the study at that position, as RemoveSymbolAt deletes objects.
-  void RemoveStudyAt(int index);
+  void RemoveStudyAt(int index) { removeAt(m_studies, m_retiredStudies, index); }
 
   // --- Text objects, in the order they were added ---
   int TextCount() const { return static_cast<int>(m_texts.size()); }
-  TextObject* TextAt(int index) const;
-  TextObject* AppendText(std::unique_ptr<TextObject> text);
-  void RemoveTextAt(int index);
+  template <std::derived_from<TextObject> Text = TextObject>
+  Text* TextAt(int index) const {
+    return static_cast<Text*>(drawingAt(m_texts, index));
+  }
+  template <std::derived_from<TextObject> Text>
+  Text* AppendText(std::unique_ptr<Text> text) {
+    return append(m_texts, std::move(text));
+  }
+  void RemoveTextAt(int index) { removeAt(m_texts, m_retiredTexts, index); }
 
   // Every object's, study's and text's pixels worked out again, then each marker drawn
   // afresh.
@@ -207,17 +229,32 @@ public:
   static constexpr double kFreeLineSlot = -1.0;
 
 private:
+  using Drawings = std::vector<std::unique_ptr<PanelDrawing>>;
+
+  // The drawing at a position of a list; null outside it.
+  static PanelDrawing* drawingAt(const Drawings& list, int index);
+  template <class Drawing>
+  Drawing* append(Drawings& list, std::unique_ptr<Drawing> drawing) {
+    Drawing* appended = drawing.get();
+    adopt(list, std::move(drawing));
+    return appended;
+  }
+  // Puts a drawing at the end of a list and makes this panel its panel.
+  void adopt(Drawings& list, std::unique_ptr<PanelDrawing> drawing);
+  // Deletes the drawing at a position of a list, or keeps it in `retired` while
+  // a notification is being passed on.
+  void removeAt(Drawings& list, Drawings& retired, int index);
   template <typename Call>
   void notifySeries(Call call);
   // Runs `call` (panel) while deleted objects, studies and texts live on.
   template <typename Call>
   void notifyObjects(Call call);
+  // Passes each drawing of a list to `call`; the list is read afresh for every call.
   template <typename Call>
-  void eachSymbol(Call call);
+  static void each(Drawings& list, Call call);
+  // The symbol objects, then the line studies, then the texts.
   template <typename Call>
-  void eachStudy(Call call);
-  template <typename Call>
-  void eachText(Call call);
+  void eachDrawing(Call call);
   // The panel background (gradient or solid) over a rectangle.
   void FillBackground(platform::canvas::Canvas& dc, const PixelRect& rect) const;
   void DrawTitles(platform::canvas::Canvas& dc);
@@ -225,12 +262,12 @@ private:
   void PaintDrawings(platform::canvas::Canvas& dc, std::int32_t zOrder);
 
   std::vector<std::unique_ptr<ChartSeries>> m_series;
-  std::vector<std::unique_ptr<ChartObject>> m_symbols;
-  std::vector<std::unique_ptr<ChartObject>> m_retiredObjects;
-  std::vector<std::unique_ptr<LineStudy>> m_studies;
-  std::vector<std::unique_ptr<LineStudy>> m_retiredStudies;
-  std::vector<std::unique_ptr<TextObject>> m_texts;
-  std::vector<std::unique_ptr<TextObject>> m_retiredTexts;
+  Drawings m_symbols;
+  Drawings m_retiredObjects;
+  Drawings m_studies;
+  Drawings m_retiredStudies;
+  Drawings m_texts;
+  Drawings m_retiredTexts;
   int m_objectNotifyDepth = 0;
 };
 

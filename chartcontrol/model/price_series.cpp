@@ -7,7 +7,6 @@
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"
-#include "chartcontrol/styles/price_style_renderer.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {
@@ -88,10 +87,10 @@ void PriceSeries::Paint(canvas::Canvas& dc) {
     }
     return;
   }
-  if (std::unique_ptr<PriceStyleRenderer> renderer = CreatePriceStyleRenderer(style)) {
+  if (m_stylePainters == nullptr) return;
+  if (std::unique_ptr<PriceStylePainter> painter = m_stylePainters(style)) {
     control.m_priceSeries = this;
-    renderer->Attach(&control, this);
-    renderer->Draw(dc);
+    painter->PaintGroup(dc, *this);
   }
 }
 

@@ -5,9 +5,25 @@
 // receives the ticks.
 #pragma once
 
+#include <memory>
+
 #include "chartcontrol/model/chart_series.h"
 
 namespace plotvane {
+
+class PriceSeries;
+
+// What draws a price group in a price style other than the standard bars and
+// candles (the chart's PriceStyle); one is made for each paint of the group.
+class PriceStylePainter {
+public:
+  virtual ~PriceStylePainter() = default;
+  // Draws the group of the close series `close`.
+  virtual void PaintGroup(platform::canvas::Canvas& dc, PriceSeries& close) = 0;
+};
+
+// Makes the painter of a PriceStyle; null for a style without one.
+using PriceStylePainters = std::unique_ptr<PriceStylePainter> (*)(int priceStyle);
 
 class PriceSeries : public ChartSeries {
 public:
@@ -41,6 +57,9 @@ public:
   double m_halfWidth = 0.0;
   // The control that holds the series, taken from its panel.
   ChartView* m_control = nullptr;
+  // Where the painters of the price styles come from; none: only the standard
+  // style is drawn.
+  PriceStylePainters m_stylePainters = nullptr;
 
 private:
   std::int64_t RecordUnder(int x) const;

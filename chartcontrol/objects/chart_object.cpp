@@ -37,7 +37,6 @@ void ChartObject::Reset() {
 }
 
 void ChartObject::OnRightClick(int, int) {}
-void ChartObject::OnTimer(const std::string&, int) {}
 void ChartObject::OnDoubleClick(int, int) {}
 void ChartObject::Layout() {}
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/panel_drawing.h"
 
 namespace platform::canvas {
 class Canvas;
@@ -17,9 +18,6 @@ class Canvas;
 namespace plotvane {
 
 class ChartView;
-
-inline constexpr std::int32_t kZOrderFront = 1;
-inline constexpr std::int32_t kZOrderBack = -1;
 
 // A rectangle that marks "nothing drawn" or "hidden".
 inline constexpr PixelRect kNoRect{-1, -1, -1, -1};
@@ -32,28 +30,25 @@ inline bool PointInRect(const PixelRect& rect, int x, int y) {
 // A new GUID as text in braces; "-987654321" when none can be made.
 std::string NewObjectKey();
 
-class ChartObject {
+class ChartObject : public PanelDrawing {
 public:
   ChartObject();
-  ChartObject(const ChartObject&) = delete;
-  ChartObject& operator=(const ChartObject&) = delete;
-  virtual ~ChartObject();
+  ~ChartObject() override;
 
-  virtual void OnRightClick(int x, int y);
-  virtual void OnTimer(const std::string& timerName, int timerId);
-  virtual void OnDoubleClick(int x, int y);
+  void OnRightClick(int x, int y) override;
+  void OnDoubleClick(int x, int y) override;
   // Learns the object's size (a marker loads its image once for it).
   virtual void Layout();
   // Ties the object to the control and gives it a new internal id.
   virtual void Attach(ChartView* control);
-  virtual void OnLeftButtonDown(int x, int y);
-  virtual void OnLeftButtonUp(int x, int y);
+  void OnLeftButtonDown(int x, int y) override;
+  void OnLeftButtonUp(int x, int y) override;
   virtual void DrawSelection(platform::canvas::Canvas& dc);
-  virtual void OnMouseMove(int x, int y);
+  void OnMouseMove(int x, int y) override;
   virtual PixelRect GetBounds();
   // The pixel rectangle from the chart position, after scrolling, zooming or
   // rescaling.
-  virtual void UpdatePixels();
+  void UpdatePixels() override;
   virtual void Paint(platform::canvas::Canvas& dc);
 
   // Draws the object into the back buffer and copies its rectangle to the window.
@@ -63,11 +58,11 @@ public:
   void Refresh(bool repaintOld);
   // Draws the object onto a panel being painted (the whole buffer is copied to the
   // window afterwards).
-  void PaintInPanel(platform::canvas::Canvas& dc);
-
-  // Whether the object is still in its panel: after an event, the host may have
-  // deleted it, and then nothing more is done with it.
-  bool InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
+  void PaintInPanel(platform::canvas::Canvas& dc) override;
+  // The selection drawn over the front layer.
+  void PaintOverlay(platform::canvas::Canvas& dc) override { DrawSelection(dc); }
+  // Shown afresh where the moved chart puts it.
+  void ShowMoved() override { Refresh(false); }
   int Width() const { return m_x2 - m_x1; }
   int Height() const { return m_y2 - m_y1; }
   ChartView* Control() const { return m_owner; }
@@ -78,14 +73,12 @@ public:
   std::int32_t m_resourceId = 0;
   bool m_attached = false;
   bool m_selectable = true;
-  bool m_selected = false;
   std::int32_t m_color = 0xDCFDFF;
   // Kept and saved with the object; nothing reads them.
   std::int32_t m_attribute1 = 0;
   std::int32_t m_attribute2 = 1;
   std::int32_t m_attribute3 = 0;
   bool m_shown = false;
-  std::int32_t m_zOrder = kZOrderFront;  // any other value than front or back is never drawn
   int m_x1 = 0;
   int m_x2 = 0;
   int m_y1 = 0;
@@ -99,7 +92,6 @@ public:
   std::string m_text;
   std::string m_typeName;
   std::int32_t m_objectType = 0;
-  ChartPanel* m_panel = nullptr;
   PixelRect m_lastDrawn;
   PixelRect m_bounds;
   ChartView* m_owner = nullptr;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "chartcontrol/objects/chart_object.h"
+#include "chartcontrol/objects/info_box.h"
 #include "chartcontrol/objects/marker_images.h"
-#include "chartcontrol/paint/info_box.h"
 
 namespace plotvane {
 

@@ -32,8 +32,8 @@ void dragFrame(canvas::Canvas& dc, const PixelRect& frame, const PixelRect* last
 
 }  // namespace
 
-TextObject::TextObject(int x, int y, ChartPanel* panel)
-    : m_x1(x), m_y1(y), m_x2(x), m_y2(y), m_panel(panel) {
+TextObject::TextObject(int x, int y, ChartPanel* panel) : m_x1(x), m_y1(y), m_x2(x), m_y2(y) {
+  m_panel = panel;
   m_control = panel != nullptr ? panel->Control() : nullptr;
   if (m_control != nullptr) m_color = m_control->m_props.lineColor;
 }
@@ -41,8 +41,6 @@ TextObject::TextObject(int x, int y, ChartPanel* panel)
 TextObject::~TextObject() {
   if (m_typing && m_control != nullptr) m_control->m_textTyping = 0;
 }
-
-bool TextObject::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
 
 std::int32_t TextObject::FontSizeInUse() const {
   const std::int32_t size =

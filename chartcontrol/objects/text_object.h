@@ -11,6 +11,7 @@
 #include <string>
 
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/model/panel_drawing.h"
 
 namespace platform::canvas {
 class Canvas;
@@ -29,22 +30,21 @@ inline constexpr std::size_t kLongestText = 200;
 inline constexpr std::int32_t kLeastTextFontSize = 10;
 inline constexpr std::int32_t kMostTextFontSize = 2000;
 
-class TextObject {
+class TextObject final : public PanelDrawing {
 public:
   TextObject(int x, int y, ChartPanel* panel);
-  TextObject(const TextObject&) = delete;
-  TextObject& operator=(const TextObject&) = delete;
-  virtual ~TextObject();
+  ~TextObject() override;
 
   void Paint(platform::canvas::Canvas& dc);
+  void PaintInPanel(platform::canvas::Canvas& dc) override { Paint(dc); }
   void OnChar(int code, int repeatCount, int flags);
-  void OnLeftButtonDown(int x, int y);
-  void OnLeftButtonUp(int x, int y);
-  void OnMouseMove(int x, int y);
-  void OnRightClick(int x, int y);
-  void OnDoubleClick(int x, int y);
+  void OnLeftButtonDown(int x, int y) override;
+  void OnLeftButtonUp(int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+  void OnRightClick(int x, int y) override;
+  void OnDoubleClick(int x, int y) override;
   void PixelsToChart();
-  void UpdatePixels();
+  void UpdatePixels() override;
   // Ends the typing of a text being typed: it is placed and the caret goes.
   void EndTyping();
 
@@ -52,10 +52,8 @@ public:
   bool Inside(int x, int y) const { return m_x1 < x && x < m_x2 && m_y1 < y && y < m_y2; }
   // The font size drawn with: the text's own, else the control's, held to range.
   std::int32_t FontSizeInUse() const;
-  bool InChart() const;
 
   // --- Fields ---
-  std::int32_t m_zOrder = 1;
   int m_x1 = 0;
   int m_y1 = 0;
   int m_x2 = 0;
@@ -68,7 +66,6 @@ public:
   bool m_typing = false;
   bool m_backgroundSaved = false;
   bool m_dragging = false;
-  bool m_selected = false;
   bool m_selectable = true;
   int m_buttonState = 0;
   int m_dragStartX = 0;
@@ -83,7 +80,6 @@ public:
   // reaches), and where it was taken.
   QImage m_savedBackground;
   QPoint m_savedOrigin;
-  ChartPanel* m_panel = nullptr;
   std::string m_key;
   ChartView* m_control = nullptr;
 

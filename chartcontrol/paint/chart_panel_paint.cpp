@@ -11,10 +11,8 @@
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/model/panel_drawing.h"
 #include "chartcontrol/model/series_names.h"
-#include "chartcontrol/objects/chart_object.h"
-#include "chartcontrol/objects/studies/line_study.h"
-#include "chartcontrol/objects/text_object.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 
@@ -154,25 +152,23 @@ void ChartPanel::Paint(canvas::Canvas& dc) {
 }
 
 void ChartPanel::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
-  for (std::size_t i = 0; i < m_studies.size(); ++i) {
-    if (m_studies[i]->m_zOrder == zOrder) m_studies[i]->Paint(dc);
-  }
-  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
-    if (m_symbols[i]->m_zOrder == zOrder) m_symbols[i]->PaintInPanel(dc);
-  }
-  for (std::size_t i = 0; i < m_texts.size(); ++i) {
-    if (m_texts[i]->m_zOrder == zOrder) m_texts[i]->Paint(dc);
+  for (const Drawings* list : {&m_studies, &m_symbols, &m_texts}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      PanelDrawing& drawing = *(*list)[i];
+      if (drawing.m_zOrder == zOrder) drawing.PaintInPanel(dc);
+    }
   }
 }
 
 void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
   if (IsInverted()) return;
   for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->DrawSelection(dc);
-  for (std::size_t i = 0; i < m_symbols.size(); ++i) {
-    if (m_symbols[i]->m_zOrder == kZOrderFront) m_symbols[i]->DrawSelection(dc);
-  }
-  for (std::size_t i = 0; i < m_studies.size(); ++i) {
-    if (m_studies[i]->m_zOrder == kZOrderFront) m_studies[i]->Paint(dc);
+  // The markers' selection, then the line studies drawn once more.
+  for (const Drawings* list : {&m_symbols, &m_studies}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      PanelDrawing& drawing = *(*list)[i];
+      if (drawing.m_zOrder == kZOrderFront) drawing.PaintOverlay(dc);
+    }
   }
 }
 

@@ -24,6 +24,11 @@ void PriceStyleRenderer::Attach(ChartView* control, PriceSeries* series) {
   m_attached = 1;
 }
 
+void PriceStyleRenderer::PaintGroup(platform::canvas::Canvas& dc, PriceSeries& close) {
+  Attach(close.m_control, &close);
+  Draw(dc);
+}
+
 std::int32_t PriceStyleRenderer::UpColor() const { return m_series->UpColor(); }
 std::int32_t PriceStyleRenderer::DownColor() const { return m_series->DownColor(); }
 
@@ -158,6 +163,10 @@ std::unique_ptr<PriceStyleRenderer> CreatePriceStyleRenderer(int priceStyle) {
       return std::make_unique<EquiVolumeRenderer>(EquiVolumeRenderer::kCandleVolume);
     default: return nullptr;
   }
+}
+
+std::unique_ptr<PriceStylePainter> CreatePriceStylePainter(int priceStyle) {
+  return CreatePriceStyleRenderer(priceStyle);
 }
 
 }  // namespace plotvane

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/price_series.h"
 
 namespace platform::canvas {
 class Canvas;
@@ -22,12 +23,14 @@ namespace plotvane {
 class ChartView;
 class PriceSeries;
 
-class PriceStyleRenderer {
+class PriceStyleRenderer : public PriceStylePainter {
 public:
   PriceStyleRenderer() = default;
   PriceStyleRenderer(const PriceStyleRenderer&) = delete;
   PriceStyleRenderer& operator=(const PriceStyleRenderer&) = delete;
-  virtual ~PriceStyleRenderer() = default;
+
+  // Attached to the close series' control and the series, then drawn.
+  void PaintGroup(platform::canvas::Canvas& dc, PriceSeries& close) override;
 
   // Draws the group in the style. The base continues the x-position table past
   // the last record (ExtendPriceStyleX); every style ends its drawing with it.
@@ -116,5 +119,7 @@ void ExtendPriceStyleX(std::vector<double>& table, std::size_t written);
 
 // The renderer of PriceStyle 1 to 7; null for any other style.
 std::unique_ptr<PriceStyleRenderer> CreatePriceStyleRenderer(int priceStyle);
+// The same renderer as the painter a price series calls.
+std::unique_ptr<PriceStylePainter> CreatePriceStylePainter(int priceStyle);
 
 }  // namespace plotvane

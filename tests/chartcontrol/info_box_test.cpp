@@ -1,6 +1,6 @@
 // The framed text box over the chart: a hover box sized to its text, and the
 // information panel composed from the records and series under the mouse.
-#include "chartcontrol/paint/info_box.h"
+#include "chartcontrol/objects/info_box.h"
 
 #include <gtest/gtest.h>
 

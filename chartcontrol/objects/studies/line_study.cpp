@@ -73,12 +73,12 @@ void LineStudy::Attach(ChartView* control) {
   m_attached = true;
 }
 
-bool LineStudy::InChart() const {
-  if (m_panel == nullptr) return false;
-  for (int i = 0; i < m_panel->StudyCount(); ++i) {
-    if (m_panel->StudyAt(i) == this) return true;
+void LineStudy::LeavePanel(ChartPanel& panel) {
+  CPlotvaneCtrl* control = panel.Control();
+  if (control != nullptr && control->m_currentStudy == this) {
+    control->m_currentStudy = nullptr;
+    control->m_studyInProgress = 0;
   }
-  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -89,6 +89,10 @@ void LineStudy::OnRightClick(int, int) {
 }
 
 void LineStudy::DrawStep(int, int, int) {}
+
+void LineStudy::OnLeftButtonUpElsewhere(int x, int y) {
+  if (m_buttonState == -1) OnLeftButtonUp(x, y);
+}
 
 void LineStudy::OnTimer(const std::string& timerName, int timerId) {
   if (timerId == kStudyHoverTimer && timerName == m_internalId) ShowInfoBox();

@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "chartcontrol/model/chart_panel.h"
-#include "chartcontrol/paint/info_box.h"
+#include "chartcontrol/model/panel_drawing.h"
+#include "chartcontrol/objects/info_box.h"
 #include "platform/canvas/hit_region.h"
 
 namespace platform::canvas {
@@ -71,29 +72,34 @@ std::int32_t HeldPenWidth(std::int32_t width);
 // far off the window held at +-1e9 (as the markers hold theirs).
 int StudyPixel(double position);
 
-class LineStudy {
+class LineStudy : public PanelDrawing {
 public:
   LineStudy();
-  LineStudy(const LineStudy&) = delete;
-  LineStudy& operator=(const LineStudy&) = delete;
-  virtual ~LineStudy();
+  ~LineStudy() override;
 
   // --- Virtual operations ---
   // A right-button release in the study's panel: ItemRightClick (604, key) when
   // the study is selected, wherever the release is.
-  virtual void OnRightClick(int x, int y);
+  void OnRightClick(int x, int y) override;
   // Interactive drawing: 1 the first click, 2 a mouse move between the clicks,
   // 3 the last click, 4 the middle click of a three-point study.
   virtual void DrawStep(int step, int x, int y);
   // An object timer fired: the hover timer under this study's internal id shows
   // the hover box.
-  virtual void OnTimer(const std::string& timerName, int timerId);
+  void OnTimer(const std::string& timerName, int timerId) override;
   // A left double click in the panel: ItemDoubleClick (604, key) when selected.
-  virtual void OnDoubleClick(int x, int y);
-  virtual void OnMouseMove(int x, int y);
-  virtual void OnLeftButtonUp(int x, int y);
-  virtual void OnLeftButtonDown(int x, int y);
+  void OnDoubleClick(int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+  void OnLeftButtonUp(int x, int y) override;
+  // A release outside the panel ends a drag that a press in it began.
+  void OnLeftButtonUpElsewhere(int x, int y) override;
+  void OnLeftButtonDown(int x, int y) override;
   virtual void Paint(platform::canvas::Canvas& dc);
+  // A study is drawn in its layer and once more over the front layer.
+  void PaintInPanel(platform::canvas::Canvas& dc) override { Paint(dc); }
+  void PaintOverlay(platform::canvas::Canvas& dc) override { Paint(dc); }
+  // A study taken out while the control draws it ends the drawing.
+  void LeavePanel(ChartPanel& panel) override;
   // The hit test the study uses for selection, cursors, events and the hover
   // box; the region and corner test unless a class has figure lines.
   virtual bool IsOnStudy() const { return HitTest(); }
@@ -126,14 +132,12 @@ public:
   // Only while both x are 1 or more, unless `atAnyX` (the conversions of the
   // studies that convert whatever the sign of their x).
   void PixelsToChart(bool atAnyX = false);
-  void UpdatePixels();
+  void UpdatePixels() override;
   // The line's angle against the horizontal in whole degrees, 0 to 89.
   int Angle() const;
   void PointsChanged() {}
   // The filled handle squares of a selected study at its points.
   void DrawHandle(platform::canvas::Canvas& dc, int x, int y) const;
-  // Whether the study is still in its panel (an event's host may delete it).
-  bool InChart() const;
   ChartView* Owner() const { return m_owner; }
   // The pen of the study's style, width and colour.
   platform::canvas::Pen StudyPen() const;
@@ -160,9 +164,6 @@ public:
   std::int32_t m_studyType = -1;
   std::int32_t m_penWidth = 1;
   std::int32_t m_penStyle = 0;
-  std::int32_t m_zOrder = 1;
-  ChartPanel* m_panel = nullptr;
-  bool m_selected = false;
   bool m_selectable = true;
   std::int32_t m_color = 255;
   ChartView* m_control = nullptr;

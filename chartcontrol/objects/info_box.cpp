@@ -1,4 +1,4 @@
-#include "chartcontrol/paint/info_box.h"
+#include "chartcontrol/objects/info_box.h"
 
 #include <QImage>
 #include <algorithm>

@@ -1,0 +1,17 @@
+#include "chartcontrol/model/panel_drawing.h"
+
+#include "chartcontrol/model/chart_panel.h"
+
+namespace plotvane {
+
+PanelDrawing::~PanelDrawing() = default;
+
+void PanelDrawing::OnLeftButtonUpElsewhere(int, int) {}
+void PanelDrawing::OnTimer(const std::string&, int) {}
+void PanelDrawing::PaintOverlay(platform::canvas::Canvas&) {}
+void PanelDrawing::ShowMoved() {}
+void PanelDrawing::LeavePanel(ChartPanel&) {}
+
+bool PanelDrawing::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
+
+}  // namespace plotvane

@@ -1,0 +1,60 @@
+// What a chart panel holds besides its series: the markers, line studies and texts
+// drawn over the chart. The panel passes them the mouse and the object timers,
+// has them work out their pixels again when the chart moves, paints them in their
+// layer and clears their selection; everything else about a drawing is its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform::canvas {
+class Canvas;
+}
+
+namespace plotvane {
+
+class ChartPanel;
+
+inline constexpr std::int32_t kZOrderFront = 1;
+inline constexpr std::int32_t kZOrderBack = -1;
+
+class PanelDrawing {
+public:
+  PanelDrawing() = default;
+  PanelDrawing(const PanelDrawing&) = delete;
+  PanelDrawing& operator=(const PanelDrawing&) = delete;
+  virtual ~PanelDrawing();
+
+  // The mouse over the panel, in client pixels.
+  virtual void OnMouseMove(int x, int y) = 0;
+  virtual void OnLeftButtonDown(int x, int y) = 0;
+  virtual void OnLeftButtonUp(int x, int y) = 0;
+  // A release outside the panel after a press in it; most drawings let it pass.
+  virtual void OnLeftButtonUpElsewhere(int x, int y);
+  virtual void OnRightClick(int x, int y) = 0;
+  virtual void OnDoubleClick(int x, int y) = 0;
+  // A firing object timer; most drawings let it pass.
+  virtual void OnTimer(const std::string& timerName, int timerId);
+  // The pixels from the chart position, after scrolling, zooming or rescaling.
+  virtual void UpdatePixels() = 0;
+  // Draws the drawing onto its panel being painted, in its layer.
+  virtual void PaintInPanel(platform::canvas::Canvas& dc) = 0;
+  // The front layer drawn after the panel has painted; nothing for most drawings.
+  virtual void PaintOverlay(platform::canvas::Canvas& dc);
+  // After the pixels were worked out again: a drawing that shows itself on the
+  // window on its own (a marker) is shown afresh; the others wait for the paint.
+  virtual void ShowMoved();
+  // The drawing has just been taken out of the panel's list.
+  virtual void LeavePanel(ChartPanel& panel);
+
+  // Whether the drawing is still in its panel: after an event, the host may have
+  // deleted it, and then nothing more is done with it.
+  bool InChart() const;
+
+  // --- Fields ---
+  ChartPanel* m_panel = nullptr;
+  std::int32_t m_zOrder = kZOrderFront;  // any other value than front or back is never drawn
+  bool m_selected = false;
+};
+
+}  // namespace plotvane
