@@ -74,7 +74,7 @@ void LineStudy::Attach(ChartView* control) {
 }
 
 void LineStudy::LeavePanel(ChartPanel& panel) {
-  CPlotvaneCtrl* control = panel.Control();
+  ChartView* control = panel.Control();
   if (control != nullptr && control->m_currentStudy == this) {
     control->m_currentStudy = nullptr;
     control->m_studyInProgress = 0;
