@@ -71,6 +71,8 @@ struct ChartFileHeader {
   // Reads the bytes given over the defaults; fewer than kSize bytes leave the
   // rest at the defaults.
   static ChartFileHeader Decode(std::string_view bytes);
+
+  friend bool operator==(const ChartFileHeader&, const ChartFileHeader&) = default;
 };
 
 struct PanelFileRecord {
@@ -81,6 +83,8 @@ struct PanelFileRecord {
 
   std::string Encode() const;
   static PanelFileRecord Decode(std::string_view bytes);
+
+  friend bool operator==(const PanelFileRecord&, const PanelFileRecord&) = default;
 };
 
 struct SeriesFileRecord {
@@ -104,6 +108,8 @@ struct SeriesFileRecord {
 
   std::string Encode() const;
   static SeriesFileRecord Decode(std::string_view bytes);
+
+  friend bool operator==(const SeriesFileRecord&, const SeriesFileRecord&) = default;
 };
 
 struct ParamFileRecord {
@@ -115,6 +121,8 @@ struct ParamFileRecord {
 
   std::string Encode() const;
   static ParamFileRecord Decode(std::string_view bytes);
+
+  friend bool operator==(const ParamFileRecord&, const ParamFileRecord&) = default;
 };
 
 // The drawings of an object template. A text field longer than 200 bytes is cut
@@ -137,6 +145,8 @@ struct TextFileRecord {
 
   std::string Encode() const;
   static TextFileRecord Decode(std::string_view bytes);
+
+  friend bool operator==(const TextFileRecord&, const TextFileRecord&) = default;
 };
 
 struct SymbolFileRecord {
@@ -160,6 +170,8 @@ struct SymbolFileRecord {
 
   std::string Encode() const;
   static SymbolFileRecord Decode(std::string_view bytes);
+
+  friend bool operator==(const SymbolFileRecord&, const SymbolFileRecord&) = default;
 };
 
 struct LineStudyFileRecord {
@@ -180,6 +192,8 @@ struct LineStudyFileRecord {
 
   std::string Encode() const;
   static LineStudyFileRecord Decode(std::string_view bytes);
+
+  friend bool operator==(const LineStudyFileRecord&, const LineStudyFileRecord&) = default;
 };
 
 class ChartSerializer;
