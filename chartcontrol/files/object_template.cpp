@@ -1,10 +1,10 @@
 #include "chartcontrol/files/object_template.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chartcontrol/control/plotvane_ctrl.h"
@@ -18,29 +18,6 @@
 namespace plotvane {
 
 namespace {
-
-std::string int32Bytes(std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  std::string bytes(4, '\0');
-  for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
-  return bytes;
-}
-
-std::string doubleBytes(double value) {
-  std::string bytes(8, '\0');
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  for (std::size_t i = 0; i < 8; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
-  return bytes;
-}
-
-double doubleOf(std::string_view bytes) {
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    const std::uint8_t byte = i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0;
-    bits |= static_cast<std::uint64_t>(byte) << (8 * i);
-  }
-  return std::bit_cast<double>(bits);
-}
 
 bool allFinite(std::initializer_list<double> values) {
   for (const double v : values) {
@@ -73,12 +50,10 @@ int ObjectTemplateSerializer::Write() {
   return 1;
 }
 
-void ObjectTemplateSerializer::WriteSignature() {
-  m_context.Write(int32Bytes(kObjectTemplateSignature));
-}
+void ObjectTemplateSerializer::WriteSignature() { m_context.WriteInt32(kObjectTemplateSignature); }
 
 void ObjectTemplateSerializer::WriteCount(std::size_t count) {
-  m_context.Write(int32Bytes(static_cast<std::int32_t>(count)));
+  m_context.WriteInt32(static_cast<std::int32_t>(count));
 }
 
 void ObjectTemplateSerializer::WriteTexts(ChartPanel& panel) {
@@ -152,7 +127,7 @@ void ObjectTemplateSerializer::WriteLineStudies(ChartPanel& panel) {
 
 void ObjectTemplateSerializer::WriteHorizontalLines(ChartPanel& panel) {
   WriteCount(panel.m_horizontalLines.size());
-  for (const double value : panel.m_horizontalLines) m_context.Write(doubleBytes(value));
+  for (const double value : panel.m_horizontalLines) m_context.WriteDouble(value);
 }
 
 // ---------------------------------------------------------------------------
@@ -310,14 +285,13 @@ void ObjectTemplateSerializer::ReadHorizontalLines(ChartPanel& panel) {
       m_damaged = true;
       break;
     }
-    const std::string bytes = m_context.Read(8);
-    const double value = doubleOf(bytes);
+    const std::optional<double> value = m_context.ReadDouble();
     // A line at no number or at infinity has no place on the scale.
-    if (bytes.size() < 8 || !std::isfinite(value)) {
+    if (!value || !std::isfinite(*value)) {
       m_damaged = true;
       continue;
     }
-    panel.AddHorizontalLine(value);
+    panel.AddHorizontalLine(*value);
   }
 }
 

@@ -77,7 +77,9 @@ SampleRecords sampleRecords() {
   h.closeColor = 0x0C0C0C;
   h.useVolumeUpDownColors = true;
 
-  s.panel = {0.125, 0.625, 3};
+  s.panel.top = 0.125;
+  s.panel.bottom = 0.625;
+  s.panel.seriesCount = 3;
 
   SeriesFileRecord& r = s.series;
   r.name = "FAST";
@@ -97,7 +99,9 @@ SampleRecords sampleRecords() {
   r.paramCount = 5;
   r.recordCount = 678;
 
-  s.param = {"GROUP", -2.75, -300};
+  s.param.text = "GROUP";
+  s.param.dbl = -2.75;
+  s.param.integer = -300;
 
   TextFileRecord& t = s.text;
   t.key = "note";
