@@ -72,16 +72,10 @@ std::string RebindParamText(std::string_view text, std::string_view symbol) {
 }
 
 void GeneralTemplateSerializer::WriteSignature() {
-  m_context.Write(std::string_view("\x01\x00\x00\x00", 4));
+  m_context.WriteInt32(kGeneralTemplateSignature);
 }
 
-void GeneralTemplateSerializer::WritePanelIndex(int index) {
-  const auto bits = static_cast<std::uint32_t>(index);
-  const char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
-                         static_cast<char>((bits >> 16) & 0xFF),
-                         static_cast<char>((bits >> 24) & 0xFF)};
-  m_context.Write(std::string_view(bytes, 4));
-}
+void GeneralTemplateSerializer::WritePanelIndex(int index) { m_context.WriteInt32(index); }
 
 void GeneralTemplateSerializer::PrepareRead() {
   // The chart's indicators and drawings go before the file is even looked at.

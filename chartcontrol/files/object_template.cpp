@@ -1,11 +1,12 @@
 #include "chartcontrol/files/object_template.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/chart_panel.h"
@@ -19,29 +20,6 @@ namespace plotvane {
 
 namespace {
 
-std::string int32Bytes(std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  std::string bytes(4, '\0');
-  for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
-  return bytes;
-}
-
-std::string doubleBytes(double value) {
-  std::string bytes(8, '\0');
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  for (std::size_t i = 0; i < 8; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
-  return bytes;
-}
-
-double doubleOf(std::string_view bytes) {
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    const std::uint8_t byte = i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0;
-    bits |= static_cast<std::uint64_t>(byte) << (8 * i);
-  }
-  return std::bit_cast<double>(bits);
-}
-
 bool allFinite(std::initializer_list<double> values) {
   for (const double v : values) {
     if (!std::isfinite(v)) return false;
@@ -52,6 +30,76 @@ bool allFinite(std::initializer_list<double> values) {
 std::int32_t heldFontSize(std::int32_t size) {
   return size == 0 ? 0 : std::clamp(size, kLeastTextFontSize, kMostTextFontSize);
 }
+
+// A member of a drawing and the field of its file record that keeps it as it is,
+// both ways.
+template <typename Record, typename Drawing, typename Value>
+struct KeptMember {
+  Value Record::*field;
+  Value Drawing::*member;
+};
+
+template <typename Record, typename Drawing, typename... Members>
+void putMembers(Record& record, const Drawing& drawing, const std::tuple<Members...>& members) {
+  std::apply([&](const auto&... m) { ((record.*m.field = drawing.*m.member), ...); }, members);
+}
+
+template <typename Record, typename Drawing, typename... Members>
+void takeMembers(Drawing& drawing, const Record& record, const std::tuple<Members...>& members) {
+  std::apply([&](const auto&... m) { ((drawing.*m.member = record.*m.field), ...); }, members);
+}
+
+// The members each kind of drawing keeps in its record; the font size of a text
+// and the pen width of a study are held in their ranges when read, and a study
+// takes its key and colour when it is made.
+// clang-format off
+constexpr std::tuple kKeptTextMembers{
+    KeptMember{&TextFileRecord::key, &TextObject::m_key},
+    KeptMember{&TextFileRecord::text, &TextObject::m_text},
+    KeptMember{&TextFileRecord::color, &TextObject::m_color},
+    KeptMember{&TextFileRecord::dragStartX, &TextObject::m_dragStartX},
+    KeptMember{&TextFileRecord::dragStartY, &TextObject::m_dragStartY},
+    KeptMember{&TextFileRecord::startRecord, &TextObject::m_startRecord},
+    KeptMember{&TextFileRecord::startValue, &TextObject::m_startValue},
+    KeptMember{&TextFileRecord::endRecord, &TextObject::m_endRecord},
+    KeptMember{&TextFileRecord::endValue, &TextObject::m_endValue},
+    KeptMember{&TextFileRecord::selectable, &TextObject::m_selectable},
+    KeptMember{&TextFileRecord::selected, &TextObject::m_selected},
+    KeptMember{&TextFileRecord::zOrder, &TextObject::m_zOrder},
+};
+
+constexpr std::tuple kKeptSymbolMembers{
+    KeptMember{&SymbolFileRecord::typeName, &ChartObject::m_typeName},
+    KeptMember{&SymbolFileRecord::key, &ChartObject::m_key},
+    KeptMember{&SymbolFileRecord::hoverText, &ChartObject::m_text},
+    KeptMember{&SymbolFileRecord::fileName, &ChartObject::m_fileName},
+    KeptMember{&SymbolFileRecord::color, &ChartObject::m_color},
+    KeptMember{&SymbolFileRecord::attribute1, &ChartObject::m_attribute1},
+    KeptMember{&SymbolFileRecord::attribute3, &ChartObject::m_attribute3},
+    KeptMember{&SymbolFileRecord::attribute2, &ChartObject::m_attribute2},
+    KeptMember{&SymbolFileRecord::record1, &ChartObject::m_record1},
+    KeptMember{&SymbolFileRecord::value1, &ChartObject::m_value1},
+    KeptMember{&SymbolFileRecord::record2, &ChartObject::m_record2},
+    KeptMember{&SymbolFileRecord::value2, &ChartObject::m_value2},
+    KeptMember{&SymbolFileRecord::selectable, &ChartObject::m_selectable},
+    KeptMember{&SymbolFileRecord::selected, &ChartObject::m_selected},
+    KeptMember{&SymbolFileRecord::shown, &ChartObject::m_shown},
+    KeptMember{&SymbolFileRecord::zOrder, &ChartObject::m_zOrder},
+};
+
+constexpr std::tuple kKeptStudyMembers{
+    KeptMember{&LineStudyFileRecord::typeName, &LineStudy::m_typeName},
+    KeptMember{&LineStudyFileRecord::penStyle, &LineStudy::m_penStyle},
+    KeptMember{&LineStudyFileRecord::record1, &LineStudy::m_record1},
+    KeptMember{&LineStudyFileRecord::value1, &LineStudy::m_value1},
+    KeptMember{&LineStudyFileRecord::record2, &LineStudy::m_record2},
+    KeptMember{&LineStudyFileRecord::value2, &LineStudy::m_value2},
+    KeptMember{&LineStudyFileRecord::selectable, &LineStudy::m_selectable},
+    KeptMember{&LineStudyFileRecord::selected, &LineStudy::m_selected},
+    KeptMember{&LineStudyFileRecord::zOrder, &LineStudy::m_zOrder},
+    KeptMember{&LineStudyFileRecord::fillStyle, &LineStudy::m_fillStyle},
+};
+// clang-format on
 
 }  // namespace
 
@@ -73,12 +121,10 @@ int ObjectTemplateSerializer::Write() {
   return 1;
 }
 
-void ObjectTemplateSerializer::WriteSignature() {
-  m_context.Write(int32Bytes(kObjectTemplateSignature));
-}
+void ObjectTemplateSerializer::WriteSignature() { m_context.WriteInt32(kObjectTemplateSignature); }
 
 void ObjectTemplateSerializer::WriteCount(std::size_t count) {
-  m_context.Write(int32Bytes(static_cast<std::int32_t>(count)));
+  m_context.WriteInt32(static_cast<std::int32_t>(count));
 }
 
 void ObjectTemplateSerializer::WriteTexts(ChartPanel& panel) {
@@ -86,19 +132,8 @@ void ObjectTemplateSerializer::WriteTexts(ChartPanel& panel) {
   for (int i = 0; i < panel.TextCount(); ++i) {
     const TextObject& text = *panel.TextAt(i);
     TextFileRecord r;
-    r.key = text.m_key;
-    r.text = text.m_text;
-    r.color = text.m_color;
+    putMembers(r, text, kKeptTextMembers);
     r.fontSize = text.m_fontSize;
-    r.dragStartX = text.m_dragStartX;
-    r.dragStartY = text.m_dragStartY;
-    r.startRecord = text.m_startRecord;
-    r.startValue = text.m_startValue;
-    r.endRecord = text.m_endRecord;
-    r.endValue = text.m_endValue;
-    r.selectable = text.m_selectable;
-    r.selected = text.m_selected;
-    r.zOrder = text.m_zOrder;
     m_context.Write(r.Encode());
   }
 }
@@ -106,24 +141,8 @@ void ObjectTemplateSerializer::WriteTexts(ChartPanel& panel) {
 void ObjectTemplateSerializer::WriteSymbols(ChartPanel& panel) {
   WriteCount(static_cast<std::size_t>(panel.SymbolCount()));
   for (int i = 0; i < panel.SymbolCount(); ++i) {
-    const ChartObject& object = *panel.SymbolAt(i);
     SymbolFileRecord r;
-    r.typeName = object.m_typeName;
-    r.key = object.m_key;
-    r.hoverText = object.m_text;
-    r.fileName = object.m_fileName;
-    r.color = object.m_color;
-    r.attribute1 = object.m_attribute1;
-    r.attribute3 = object.m_attribute3;
-    r.attribute2 = object.m_attribute2;
-    r.record1 = object.m_record1;
-    r.value1 = object.m_value1;
-    r.record2 = object.m_record2;
-    r.value2 = object.m_value2;
-    r.selectable = object.m_selectable;
-    r.selected = object.m_selected;
-    r.shown = object.m_shown;
-    r.zOrder = object.m_zOrder;
+    putMembers(r, *panel.SymbolAt(i), kKeptSymbolMembers);
     m_context.Write(r.Encode());
   }
 }
@@ -133,26 +152,17 @@ void ObjectTemplateSerializer::WriteLineStudies(ChartPanel& panel) {
   for (int i = 0; i < panel.StudyCount(); ++i) {
     const LineStudy& study = *panel.StudyAt(i);
     LineStudyFileRecord r;
-    r.typeName = study.m_typeName;
+    putMembers(r, study, kKeptStudyMembers);
     r.key = study.m_key;
-    r.penStyle = study.m_penStyle;
-    r.penWidth = study.m_penWidth;
     r.color = study.m_color;
-    r.record1 = study.m_record1;
-    r.value1 = study.m_value1;
-    r.record2 = study.m_record2;
-    r.value2 = study.m_value2;
-    r.selectable = study.m_selectable;
-    r.selected = study.m_selected;
-    r.zOrder = study.m_zOrder;
-    r.fillStyle = study.m_fillStyle;
+    r.penWidth = study.m_penWidth;
     m_context.Write(r.Encode());
   }
 }
 
 void ObjectTemplateSerializer::WriteHorizontalLines(ChartPanel& panel) {
   WriteCount(panel.m_horizontalLines.size());
-  for (const double value : panel.m_horizontalLines) m_context.Write(doubleBytes(value));
+  for (const double value : panel.m_horizontalLines) m_context.WriteDouble(value);
 }
 
 // ---------------------------------------------------------------------------
@@ -224,19 +234,8 @@ void ObjectTemplateSerializer::ReadTexts(ChartPanel& panel) {
     TextObject& text = *panel.AppendText(std::make_unique<TextObject>(0, 0, &panel));
     text.m_placed = true;
     text.m_typing = false;
-    text.m_key = r.key;
-    text.m_text = r.text;
-    text.m_color = r.color;
+    takeMembers(text, r, kKeptTextMembers);
     text.m_fontSize = heldFontSize(r.fontSize);
-    text.m_dragStartX = r.dragStartX;
-    text.m_dragStartY = r.dragStartY;
-    text.m_startRecord = r.startRecord;
-    text.m_startValue = r.startValue;
-    text.m_endRecord = r.endRecord;
-    text.m_endValue = r.endValue;
-    text.m_selectable = r.selectable;
-    text.m_selected = r.selected;
-    text.m_zOrder = r.zOrder;
   });
 }
 
@@ -254,22 +253,7 @@ void ObjectTemplateSerializer::ReadSymbols(ChartPanel& panel) {
       made = std::make_unique<ChartObject>();
     }
     ChartObject& object = *panel.AppendSymbol(std::move(made));
-    object.m_typeName = r.typeName;
-    object.m_key = r.key;
-    object.m_fileName = r.fileName;
-    object.m_text = r.hoverText;
-    object.m_color = r.color;
-    object.m_attribute1 = r.attribute1;
-    object.m_attribute2 = r.attribute2;
-    object.m_attribute3 = r.attribute3;
-    object.m_record1 = r.record1;
-    object.m_value1 = r.value1;
-    object.m_record2 = r.record2;
-    object.m_value2 = r.value2;
-    object.m_selectable = r.selectable;
-    object.m_selected = r.selected;
-    object.m_shown = r.shown;
-    object.m_zOrder = r.zOrder;
+    takeMembers(object, r, kKeptSymbolMembers);
     object.Attach(&m_control);
     object.Layout();
     object.UpdatePixels();
@@ -288,17 +272,8 @@ void ObjectTemplateSerializer::ReadLineStudies(ChartPanel& panel) {
     if (kind == nullptr) return;
     LineStudy& study = *panel.AppendStudy(kind->make(r.color, r.key, &panel));
     study.MarkFinished();
-    study.m_typeName = r.typeName;
-    study.m_penStyle = r.penStyle;
+    takeMembers(study, r, kKeptStudyMembers);
     study.m_penWidth = HeldPenWidth(r.penWidth);
-    study.m_record1 = r.record1;
-    study.m_value1 = r.value1;
-    study.m_record2 = r.record2;
-    study.m_value2 = r.value2;
-    study.m_selectable = r.selectable;
-    study.m_selected = r.selected;
-    study.m_zOrder = r.zOrder;
-    study.m_fillStyle = r.fillStyle;
     study.Attach(&m_control);
   });
 }
@@ -310,14 +285,13 @@ void ObjectTemplateSerializer::ReadHorizontalLines(ChartPanel& panel) {
       m_damaged = true;
       break;
     }
-    const std::string bytes = m_context.Read(8);
-    const double value = doubleOf(bytes);
+    const std::optional<double> value = m_context.ReadDouble();
     // A line at no number or at infinity has no place on the scale.
-    if (bytes.size() < 8 || !std::isfinite(value)) {
+    if (!value || !std::isfinite(*value)) {
       m_damaged = true;
       continue;
     }
-    panel.AddHorizontalLine(value);
+    panel.AddHorizontalLine(*value);
   }
 }
 

@@ -21,76 +21,191 @@ namespace plotvane {
 
 namespace {
 
-// A record's bytes, filled field by field at the offsets of the file layout.
-template <std::size_t Size>
-class RecordBytes {
-public:
-  RecordBytes() { m_bytes.fill(0); }
-  // The default image overwritten by the bytes given (at most the record's size).
-  explicit RecordBytes(const RecordBytes& defaults, std::string_view bytes)
-      : m_bytes(defaults.m_bytes) {
-    std::memcpy(m_bytes.data(), bytes.data(), std::min(bytes.size(), Size));
-  }
-
-  void putInt32(std::size_t offset, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) {
-      m_bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    }
-  }
-  std::int32_t int32At(std::size_t offset) const {
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-      bits |= static_cast<std::uint32_t>(m_bytes[offset + i]) << (8 * i);
-    }
-    return static_cast<std::int32_t>(bits);
-  }
-  void putDouble(std::size_t offset, double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    for (std::size_t i = 0; i < 8; ++i) {
-      m_bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    }
-  }
-  double doubleAt(std::size_t offset) const {
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      bits |= static_cast<std::uint64_t>(m_bytes[offset + i]) << (8 * i);
-    }
-    return std::bit_cast<double>(bits);
-  }
-  void putBool(std::size_t offset, bool value) { m_bytes[offset] = value ? 1 : 0; }
-  bool boolAt(std::size_t offset) const { return m_bytes[offset] != 0; }
-  void putText(std::size_t offset, std::string_view text) { CopyNameField(field(offset), text); }
-  // The text up to its zero byte, and never more than 200 bytes.
-  std::string textAt(std::size_t offset) const {
-    const auto* begin = reinterpret_cast<const char*>(m_bytes.data() + offset);
-    std::size_t length = 0;
-    while (length < kNameFieldTextMax && begin[length] != '\0') ++length;
-    return std::string(begin, length);
-  }
-
-  std::string str() const {
-    return std::string(reinterpret_cast<const char*>(m_bytes.data()), Size);
-  }
-
-private:
-  std::span<std::uint8_t, kNameFieldSize> field(std::size_t offset) {
-    return std::span<std::uint8_t, kNameFieldSize>(m_bytes.data() + offset, kNameFieldSize);
-  }
-
-  std::array<std::uint8_t, Size> m_bytes;
-};
-
-// Decodes over the encoded defaults of the record type, so that a short read
-// leaves the unread part at its defaults.
-template <typename Record, typename Fill>
-Record decodeOverDefaults(std::string_view bytes, Fill fill) {
-  static const std::string defaults = Record{}.Encode();
-  RecordBytes<Record::kSize> image(RecordBytes<Record::kSize>(), defaults);
-  return fill(RecordBytes<Record::kSize>(image, bytes));
-}
+// Where the header fields that a version added begin: the header of a file of an
+// older version ends there.
+constexpr std::size_t kHeaderFieldsOfVersion8 = 292;
+constexpr std::size_t kHeaderFieldsOfVersion9 = 500;
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The layouts of the records, a field a line
+
+// clang-format off
+template <>
+struct RecordLayout<ChartFileHeader> {
+  using R = ChartFileHeader;
+  static constexpr std::tuple kFields{
+      TextField{0, &R::symbol},
+      Int32Field{204, &R::backGradientTop},
+      Int32Field{208, &R::backGradientBottom},
+      Int32Field{212, &R::valueViewGradientTop},
+      Int32Field{216, &R::valueViewGradientBottom},
+      Int32Field{220, &R::chartBackColor},
+      Int32Field{224, &R::chartForeColor},
+      Int32Field{228, &R::gridColor},
+      Int32Field{232, &R::upColor},
+      Int32Field{236, &R::downColor},
+      Int32Field{240, &R::valuePanelColor},
+      FlagField{244, &R::displayTitles},
+      FlagField{245, &R::horizontalSeparators},
+      Int32Field{248, &R::horizontalSeparatorColor},
+      FlagField{252, &R::threeDStyle},
+      Int32Field{256, &R::firstVisibleRecord},
+      Int32Field{260, &R::lastVisibleRecord},
+      Int32Field{264, &R::rightDrawingSpacePixels},
+      Int32Field{268, &R::scaleType},
+      Int32Field{272, &R::priceStyle},
+      FlagField{276, &R::xGrid},
+      FlagField{277, &R::yGrid},
+      Int32Field{280, &R::scaleAlignment},
+      FlagField{284, &R::realTimeXLabels},
+      FlagField{285, &R::darvasBoxes},
+      Int32Field{288, &R::panelCount},
+      Int32Field{kHeaderFieldsOfVersion8, &R::textAreaFontSize},
+      TextField{296, &R::textAreaFontName},
+      Int32Field{kHeaderFieldsOfVersion9, &R::closeColor},
+      FlagField{504, &R::useVolumeUpDownColors},
+  };
+};
+
+template <>
+struct RecordLayout<PanelFileRecord> {
+  using R = PanelFileRecord;
+  static constexpr std::tuple kFields{
+      DoubleField{0, &R::top},
+      DoubleField{8, &R::bottom},
+      Int32Field{16, &R::seriesCount},
+  };
+};
+
+template <>
+struct RecordLayout<SeriesFileRecord> {
+  using R = SeriesFileRecord;
+  static constexpr std::tuple kFields{
+      TextField{0, &R::name},
+      TextField{201, &R::title},
+      Int32Field{404, &R::seriesType},
+      Int32Field{408, &R::indicatorType},
+      TextField{412, &R::ownerName},
+      FlagField{613, &R::userParams},
+      Int32Field{616, &R::style},
+      Int32Field{620, &R::weight},
+      Int32Field{624, &R::color},
+      Int32Field{628, &R::upColor},
+      Int32Field{632, &R::downColor},
+      FlagField{636, &R::selected},
+      FlagField{637, &R::selectable},
+      FlagField{638, &R::shareScale},
+      Int32Field{640, &R::paramCount},
+      Int32Field{644, &R::recordCount},
+  };
+};
+
+template <>
+struct RecordLayout<ParamFileRecord> {
+  using R = ParamFileRecord;
+  static constexpr std::tuple kFields{
+      TextField{0, &R::text},
+      DoubleField{208, &R::dbl},
+      Int16In32Field{216, &R::integer},
+  };
+};
+
+template <>
+struct RecordLayout<TextFileRecord> {
+  using R = TextFileRecord;
+  static constexpr std::tuple kFields{
+      TextField{0, &R::key},
+      TextField{201, &R::text},
+      Int32Field{404, &R::color},
+      Int32Field{408, &R::fontSize},
+      Int32Field{412, &R::dragStartX},
+      Int32Field{416, &R::dragStartY},
+      DoubleField{424, &R::startRecord},
+      DoubleField{432, &R::startValue},
+      DoubleField{440, &R::endRecord},
+      DoubleField{448, &R::endValue},
+      FlagField{456, &R::selectable},
+      FlagField{457, &R::selected},
+      Int32Field{460, &R::zOrder},
+  };
+};
+
+template <>
+struct RecordLayout<SymbolFileRecord> {
+  using R = SymbolFileRecord;
+  static constexpr std::tuple kFields{
+      TextField{0, &R::typeName},
+      TextField{201, &R::key},
+      TextField{402, &R::hoverText},
+      TextField{603, &R::fileName},
+      Int32Field{804, &R::color},
+      Int32Field{808, &R::attribute1},
+      Int32Field{812, &R::attribute3},
+      Int32Field{816, &R::attribute2},
+      DoubleField{824, &R::record1},
+      DoubleField{832, &R::value1},
+      DoubleField{840, &R::record2},
+      DoubleField{848, &R::value2},
+      FlagField{856, &R::selectable},
+      FlagField{857, &R::selected},
+      FlagField{858, &R::shown},
+      Int32Field{860, &R::zOrder},
+  };
+};
+
+template <>
+struct RecordLayout<LineStudyFileRecord> {
+  using R = LineStudyFileRecord;
+  static constexpr std::tuple kFields{
+      TextField{0, &R::typeName},
+      TextField{201, &R::key},
+      Int32Field{404, &R::penStyle},
+      Int32Field{408, &R::penWidth},
+      Int32Field{412, &R::color},
+      DoubleField{416, &R::record1},
+      DoubleField{424, &R::value1},
+      DoubleField{432, &R::record2},
+      DoubleField{440, &R::value2},
+      FlagField{448, &R::selectable},
+      FlagField{449, &R::selected},
+      Int32Field{452, &R::zOrder},
+      Int32Field{456, &R::fillStyle},
+  };
+};
+
+// clang-format on
+
+template <typename Record>
+std::string FileRecord<Record>::Encode() const {
+  static constexpr auto& kFields = RecordLayout<Record>::kFields;
+  static_assert(FieldsFitInOrder(Record::kSize, kFields));
+  const auto& record = static_cast<const Record&>(*this);
+  std::array<std::uint8_t, Record::kSize> bytes{};
+  std::apply([&](const auto&... field) { (field.put(bytes.data(), record), ...); }, kFields);
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+template <typename Record>
+Record FileRecord<Record>::Decode(std::string_view bytes) {
+  static const std::string defaults = Record{}.Encode();
+  std::array<std::uint8_t, Record::kSize> image;
+  std::memcpy(image.data(), defaults.data(), image.size());
+  std::memcpy(image.data(), bytes.data(), std::min(bytes.size(), image.size()));
+  Record record;
+  std::apply([&](const auto&... field) { (field.get(image.data(), record), ...); },
+             RecordLayout<Record>::kFields);
+  return record;
+}
+
+template struct FileRecord<ChartFileHeader>;
+template struct FileRecord<PanelFileRecord>;
+template struct FileRecord<SeriesFileRecord>;
+template struct FileRecord<ParamFileRecord>;
+template struct FileRecord<TextFileRecord>;
+template struct FileRecord<SymbolFileRecord>;
+template struct FileRecord<LineStudyFileRecord>;
 
 void CopyNameField(std::span<std::uint8_t, kNameFieldSize> field, std::string_view text) {
   const std::size_t length = std::min(text.size(), kNameFieldTextMax);
@@ -102,288 +217,10 @@ void ClearNameField(std::span<std::uint8_t, kNameFieldSize> field) {
   std::fill(field.begin(), field.end(), std::uint8_t{0});
 }
 
-// ---------------------------------------------------------------------------
-// Records
-
 std::size_t ChartFileHeader::SizeOnDisk(std::int32_t version) {
-  if (version <= 7) return 292;
-  if (version == 8) return 500;
+  if (version <= 7) return kHeaderFieldsOfVersion8;
+  if (version == 8) return kHeaderFieldsOfVersion9;
   return kSize;
-}
-
-std::string ChartFileHeader::Encode() const {
-  RecordBytes<kSize> r;
-  r.putText(0, symbol);
-  r.putInt32(204, backGradientTop);
-  r.putInt32(208, backGradientBottom);
-  r.putInt32(212, valueViewGradientTop);
-  r.putInt32(216, valueViewGradientBottom);
-  r.putInt32(220, chartBackColor);
-  r.putInt32(224, chartForeColor);
-  r.putInt32(228, gridColor);
-  r.putInt32(232, upColor);
-  r.putInt32(236, downColor);
-  r.putInt32(240, valuePanelColor);
-  r.putBool(244, displayTitles);
-  r.putBool(245, horizontalSeparators);
-  r.putInt32(248, horizontalSeparatorColor);
-  r.putBool(252, threeDStyle);
-  r.putInt32(256, firstVisibleRecord);
-  r.putInt32(260, lastVisibleRecord);
-  r.putInt32(264, rightDrawingSpacePixels);
-  r.putInt32(268, scaleType);
-  r.putInt32(272, priceStyle);
-  r.putBool(276, xGrid);
-  r.putBool(277, yGrid);
-  r.putInt32(280, scaleAlignment);
-  r.putBool(284, realTimeXLabels);
-  r.putBool(285, darvasBoxes);
-  r.putInt32(288, panelCount);
-  r.putInt32(292, textAreaFontSize);
-  r.putText(296, textAreaFontName);
-  r.putInt32(500, closeColor);
-  r.putBool(504, useVolumeUpDownColors);
-  return r.str();
-}
-
-ChartFileHeader ChartFileHeader::Decode(std::string_view bytes) {
-  return decodeOverDefaults<ChartFileHeader>(bytes, [](const RecordBytes<kSize>& r) {
-    ChartFileHeader h;
-    h.symbol = r.textAt(0);
-    h.backGradientTop = r.int32At(204);
-    h.backGradientBottom = r.int32At(208);
-    h.valueViewGradientTop = r.int32At(212);
-    h.valueViewGradientBottom = r.int32At(216);
-    h.chartBackColor = r.int32At(220);
-    h.chartForeColor = r.int32At(224);
-    h.gridColor = r.int32At(228);
-    h.upColor = r.int32At(232);
-    h.downColor = r.int32At(236);
-    h.valuePanelColor = r.int32At(240);
-    h.displayTitles = r.boolAt(244);
-    h.horizontalSeparators = r.boolAt(245);
-    h.horizontalSeparatorColor = r.int32At(248);
-    h.threeDStyle = r.boolAt(252);
-    h.firstVisibleRecord = r.int32At(256);
-    h.lastVisibleRecord = r.int32At(260);
-    h.rightDrawingSpacePixels = r.int32At(264);
-    h.scaleType = r.int32At(268);
-    h.priceStyle = r.int32At(272);
-    h.xGrid = r.boolAt(276);
-    h.yGrid = r.boolAt(277);
-    h.scaleAlignment = r.int32At(280);
-    h.realTimeXLabels = r.boolAt(284);
-    h.darvasBoxes = r.boolAt(285);
-    h.panelCount = r.int32At(288);
-    h.textAreaFontSize = r.int32At(292);
-    h.textAreaFontName = r.textAt(296);
-    h.closeColor = r.int32At(500);
-    h.useVolumeUpDownColors = r.boolAt(504);
-    return h;
-  });
-}
-
-std::string PanelFileRecord::Encode() const {
-  RecordBytes<kSize> r;
-  r.putDouble(0, top);
-  r.putDouble(8, bottom);
-  r.putInt32(16, seriesCount);
-  return r.str();
-}
-
-PanelFileRecord PanelFileRecord::Decode(std::string_view bytes) {
-  return decodeOverDefaults<PanelFileRecord>(bytes, [](const RecordBytes<kSize>& r) {
-    PanelFileRecord p;
-    p.top = r.doubleAt(0);
-    p.bottom = r.doubleAt(8);
-    p.seriesCount = r.int32At(16);
-    return p;
-  });
-}
-
-std::string SeriesFileRecord::Encode() const {
-  RecordBytes<kSize> r;
-  r.putText(0, name);
-  r.putText(201, title);
-  r.putInt32(404, seriesType);
-  r.putInt32(408, indicatorType);
-  r.putText(412, ownerName);
-  r.putBool(613, userParams);
-  r.putInt32(616, style);
-  r.putInt32(620, weight);
-  r.putInt32(624, color);
-  r.putInt32(628, upColor);
-  r.putInt32(632, downColor);
-  r.putBool(636, selected);
-  r.putBool(637, selectable);
-  r.putBool(638, shareScale);
-  r.putInt32(640, paramCount);
-  r.putInt32(644, recordCount);
-  return r.str();
-}
-
-SeriesFileRecord SeriesFileRecord::Decode(std::string_view bytes) {
-  return decodeOverDefaults<SeriesFileRecord>(bytes, [](const RecordBytes<kSize>& r) {
-    SeriesFileRecord s;
-    s.name = r.textAt(0);
-    s.title = r.textAt(201);
-    s.seriesType = r.int32At(404);
-    s.indicatorType = r.int32At(408);
-    s.ownerName = r.textAt(412);
-    s.userParams = r.boolAt(613);
-    s.style = r.int32At(616);
-    s.weight = r.int32At(620);
-    s.color = r.int32At(624);
-    s.upColor = r.int32At(628);
-    s.downColor = r.int32At(632);
-    s.selected = r.boolAt(636);
-    s.selectable = r.boolAt(637);
-    s.shareScale = r.boolAt(638);
-    s.paramCount = r.int32At(640);
-    s.recordCount = r.int32At(644);
-    return s;
-  });
-}
-
-std::string ParamFileRecord::Encode() const {
-  RecordBytes<kSize> r;
-  r.putText(0, text);
-  r.putDouble(208, dbl);
-  r.putInt32(216, integer);
-  return r.str();
-}
-
-ParamFileRecord ParamFileRecord::Decode(std::string_view bytes) {
-  return decodeOverDefaults<ParamFileRecord>(bytes, [](const RecordBytes<kSize>& r) {
-    ParamFileRecord p;
-    p.text = r.textAt(0);
-    p.dbl = r.doubleAt(208);
-    p.integer = static_cast<std::int16_t>(static_cast<std::uint16_t>(r.int32At(216) & 0xFFFF));
-    return p;
-  });
-}
-
-// ---------------------------------------------------------------------------
-// The drawing records of object templates
-
-std::string TextFileRecord::Encode() const {
-  RecordBytes<kSize> r;
-  r.putText(0, key);
-  r.putText(201, text);
-  r.putInt32(404, color);
-  r.putInt32(408, fontSize);
-  r.putInt32(412, dragStartX);
-  r.putInt32(416, dragStartY);
-  r.putDouble(424, startRecord);
-  r.putDouble(432, startValue);
-  r.putDouble(440, endRecord);
-  r.putDouble(448, endValue);
-  r.putBool(456, selectable);
-  r.putBool(457, selected);
-  r.putInt32(460, zOrder);
-  return r.str();
-}
-
-TextFileRecord TextFileRecord::Decode(std::string_view bytes) {
-  return decodeOverDefaults<TextFileRecord>(bytes, [](const RecordBytes<kSize>& r) {
-    TextFileRecord t;
-    t.key = r.textAt(0);
-    t.text = r.textAt(201);
-    t.color = r.int32At(404);
-    t.fontSize = r.int32At(408);
-    t.dragStartX = r.int32At(412);
-    t.dragStartY = r.int32At(416);
-    t.startRecord = r.doubleAt(424);
-    t.startValue = r.doubleAt(432);
-    t.endRecord = r.doubleAt(440);
-    t.endValue = r.doubleAt(448);
-    t.selectable = r.boolAt(456);
-    t.selected = r.boolAt(457);
-    t.zOrder = r.int32At(460);
-    return t;
-  });
-}
-
-std::string SymbolFileRecord::Encode() const {
-  RecordBytes<kSize> r;
-  r.putText(0, typeName);
-  r.putText(201, key);
-  r.putText(402, hoverText);
-  r.putText(603, fileName);
-  r.putInt32(804, color);
-  r.putInt32(808, attribute1);
-  r.putInt32(812, attribute3);
-  r.putInt32(816, attribute2);
-  r.putDouble(824, record1);
-  r.putDouble(832, value1);
-  r.putDouble(840, record2);
-  r.putDouble(848, value2);
-  r.putBool(856, selectable);
-  r.putBool(857, selected);
-  r.putBool(858, shown);
-  r.putInt32(860, zOrder);
-  return r.str();
-}
-
-SymbolFileRecord SymbolFileRecord::Decode(std::string_view bytes) {
-  return decodeOverDefaults<SymbolFileRecord>(bytes, [](const RecordBytes<kSize>& r) {
-    SymbolFileRecord m;
-    m.typeName = r.textAt(0);
-    m.key = r.textAt(201);
-    m.hoverText = r.textAt(402);
-    m.fileName = r.textAt(603);
-    m.color = r.int32At(804);
-    m.attribute1 = r.int32At(808);
-    m.attribute3 = r.int32At(812);
-    m.attribute2 = r.int32At(816);
-    m.record1 = r.doubleAt(824);
-    m.value1 = r.doubleAt(832);
-    m.record2 = r.doubleAt(840);
-    m.value2 = r.doubleAt(848);
-    m.selectable = r.boolAt(856);
-    m.selected = r.boolAt(857);
-    m.shown = r.boolAt(858);
-    m.zOrder = r.int32At(860);
-    return m;
-  });
-}
-
-std::string LineStudyFileRecord::Encode() const {
-  RecordBytes<kSize> r;
-  r.putText(0, typeName);
-  r.putText(201, key);
-  r.putInt32(404, penStyle);
-  r.putInt32(408, penWidth);
-  r.putInt32(412, color);
-  r.putDouble(416, record1);
-  r.putDouble(424, value1);
-  r.putDouble(432, record2);
-  r.putDouble(440, value2);
-  r.putBool(448, selectable);
-  r.putBool(449, selected);
-  r.putInt32(452, zOrder);
-  r.putInt32(456, fillStyle);
-  return r.str();
-}
-
-LineStudyFileRecord LineStudyFileRecord::Decode(std::string_view bytes) {
-  return decodeOverDefaults<LineStudyFileRecord>(bytes, [](const RecordBytes<kSize>& r) {
-    LineStudyFileRecord l;
-    l.typeName = r.textAt(0);
-    l.key = r.textAt(201);
-    l.penStyle = r.int32At(404);
-    l.penWidth = r.int32At(408);
-    l.color = r.int32At(412);
-    l.record1 = r.doubleAt(416);
-    l.value1 = r.doubleAt(424);
-    l.record2 = r.doubleAt(432);
-    l.value2 = r.doubleAt(440);
-    l.selectable = r.boolAt(448);
-    l.selected = r.boolAt(449);
-    l.zOrder = r.int32At(452);
-    l.fillStyle = r.int32At(456);
-    return l;
-  });
 }
 
 // ---------------------------------------------------------------------------
@@ -425,14 +262,36 @@ std::string ChartFileContext::Read(std::size_t size) {
   return bytes;
 }
 
+template <std::size_t Size>
+void ChartFileContext::WriteLittleEndian(std::uint64_t bits) {
+  std::array<std::uint8_t, Size> bytes;
+  PutLittleEndian<Size>(bytes.data(), bits);
+  Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), Size));
+}
+
+void ChartFileContext::WriteInt32(std::int32_t value) {
+  WriteLittleEndian<4>(static_cast<std::uint32_t>(value));
+}
+
+void ChartFileContext::WriteDouble(double value) {
+  WriteLittleEndian<8>(std::bit_cast<std::uint64_t>(value));
+}
+
+template <std::size_t Size>
+std::optional<std::uint64_t> ChartFileContext::ReadLittleEndian() {
+  const std::string bytes = Read(Size);
+  if (bytes.size() < Size) return std::nullopt;
+  return LittleEndianAt<Size>(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+}
+
 std::int32_t ChartFileContext::ReadInt32() {
-  const std::string bytes = Read(4);
-  if (bytes.size() < 4) return 0;
-  std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    bits |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])) << (8 * i);
-  }
-  return static_cast<std::int32_t>(bits);
+  return static_cast<std::int32_t>(ReadLittleEndian<4>().value_or(0));
+}
+
+std::optional<double> ChartFileContext::ReadDouble() {
+  const std::optional<std::uint64_t> bits = ReadLittleEndian<8>();
+  if (!bits) return std::nullopt;
+  return std::bit_cast<double>(*bits);
 }
 
 bool ChartFileContext::AtEnd() {
@@ -455,11 +314,7 @@ int ChartSerializer::Write() {
   return 1;
 }
 
-void ChartSerializer::WriteVersion() {
-  RecordBytes<4> r;
-  r.putInt32(0, kTemplateVersion);
-  m_context.Write(r.str());
-}
+void ChartSerializer::WriteVersion() { m_context.WriteInt32(kTemplateVersion); }
 
 void ChartSerializer::WriteHeader() {
   const PropertyMembers& p = m_control.m_props;

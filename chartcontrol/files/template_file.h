@@ -1,15 +1,18 @@
 // The binary template files of the chart control: their fixed-size records
-// (little-endian, 201-byte text fields of 8-bit text), the file context that owns
-// the file during one save or load, and the serializer base whose write and read
+// (little-endian, 201-byte text fields of 8-bit text; each laid out once, beside
+// the encoder and decoder that walk the layouts), the file context that owns the
+// file during one save or load, and the serializer base whose write and read
 // skeletons the general and object templates fill in.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "chartcontrol/files/record_layout.h"
 
 namespace plotvane {
 
@@ -20,18 +23,10 @@ class ChartSeries;
 // Every writer writes the newest version; readers accept the oldest one on.
 inline constexpr std::int32_t kTemplateVersion = 10;
 inline constexpr std::int32_t kOldestTemplateVersion = 7;
-// A text field holds at most 200 bytes and a terminating zero.
-inline constexpr std::size_t kNameFieldSize = 201;
-inline constexpr std::size_t kNameFieldTextMax = kNameFieldSize - 1;
-
-// Copies the first min(length, 200) bytes of the text and a zero byte into the
-// field; the rest of the field is left as it was.
-void CopyNameField(std::span<std::uint8_t, kNameFieldSize> field, std::string_view text);
-void ClearNameField(std::span<std::uint8_t, kNameFieldSize> field);
 
 // The chart's display settings. Defaults are what a record holds before it is
 // read, so what a short file leaves unread.
-struct ChartFileHeader {
+struct ChartFileHeader : FileRecord<ChartFileHeader> {
   static constexpr std::size_t kSize = 508;
   // How much of the header a file of that version holds.
   static std::size_t SizeOnDisk(std::int32_t version);
@@ -67,23 +62,19 @@ struct ChartFileHeader {
   std::int32_t closeColor = 0x00FF00;
   bool useVolumeUpDownColors = false;
 
-  std::string Encode() const;
-  // Reads the bytes given over the defaults; fewer than kSize bytes leave the
-  // rest at the defaults.
-  static ChartFileHeader Decode(std::string_view bytes);
+  friend bool operator==(const ChartFileHeader&, const ChartFileHeader&) = default;
 };
 
-struct PanelFileRecord {
+struct PanelFileRecord : FileRecord<PanelFileRecord> {
   static constexpr std::size_t kSize = 24;
   double top = 0.0;     // top pixel / plot height
   double bottom = 0.0;  // bottom pixel / plot height
   std::int32_t seriesCount = 0;
 
-  std::string Encode() const;
-  static PanelFileRecord Decode(std::string_view bytes);
+  friend bool operator==(const PanelFileRecord&, const PanelFileRecord&) = default;
 };
 
-struct SeriesFileRecord {
+struct SeriesFileRecord : FileRecord<SeriesFileRecord> {
   static constexpr std::size_t kSize = 648;
   std::string name;
   std::string title;
@@ -102,24 +93,22 @@ struct SeriesFileRecord {
   std::int32_t paramCount = 0;
   std::int32_t recordCount = 0;
 
-  std::string Encode() const;
-  static SeriesFileRecord Decode(std::string_view bytes);
+  friend bool operator==(const SeriesFileRecord&, const SeriesFileRecord&) = default;
 };
 
-struct ParamFileRecord {
+struct ParamFileRecord : FileRecord<ParamFileRecord> {
   static constexpr std::size_t kSize = 224;
   std::string text;
   double dbl = 0.0;
   // Written sign-extended from 16 bits; read back as its low 16 bits.
   std::int16_t integer = 0;
 
-  std::string Encode() const;
-  static ParamFileRecord Decode(std::string_view bytes);
+  friend bool operator==(const ParamFileRecord&, const ParamFileRecord&) = default;
 };
 
 // The drawings of an object template. A text field longer than 200 bytes is cut
 // when it is written.
-struct TextFileRecord {
+struct TextFileRecord : FileRecord<TextFileRecord> {
   static constexpr std::size_t kSize = 464;
   std::string key;
   std::string text;
@@ -135,11 +124,10 @@ struct TextFileRecord {
   bool selected = false;
   std::int32_t zOrder = 1;
 
-  std::string Encode() const;
-  static TextFileRecord Decode(std::string_view bytes);
+  friend bool operator==(const TextFileRecord&, const TextFileRecord&) = default;
 };
 
-struct SymbolFileRecord {
+struct SymbolFileRecord : FileRecord<SymbolFileRecord> {
   static constexpr std::size_t kSize = 864;
   std::string typeName;
   std::string key;
@@ -158,11 +146,10 @@ struct SymbolFileRecord {
   bool shown = true;
   std::int32_t zOrder = 0;
 
-  std::string Encode() const;
-  static SymbolFileRecord Decode(std::string_view bytes);
+  friend bool operator==(const SymbolFileRecord&, const SymbolFileRecord&) = default;
 };
 
-struct LineStudyFileRecord {
+struct LineStudyFileRecord : FileRecord<LineStudyFileRecord> {
   static constexpr std::size_t kSize = 464;
   std::string typeName;
   std::string key;
@@ -178,8 +165,7 @@ struct LineStudyFileRecord {
   std::int32_t zOrder = 0;
   std::int32_t fillStyle = 0;
 
-  std::string Encode() const;
-  static LineStudyFileRecord Decode(std::string_view bytes);
+  friend bool operator==(const LineStudyFileRecord&, const LineStudyFileRecord&) = default;
 };
 
 class ChartSerializer;
@@ -201,10 +187,14 @@ public:
   int Load(const std::string& path, ChartSerializer& serializer);
 
   void Write(std::string_view bytes) { m_output.append(bytes); }
+  void WriteInt32(std::int32_t value);
+  void WriteDouble(double value);
   // Up to `size` bytes; fewer at the end of the file.
   std::string Read(std::size_t size);
   // An int32; 0 when the file ends before it.
   std::int32_t ReadInt32();
+  // A double; none when the file ends before it.
+  std::optional<double> ReadDouble();
   bool AtEnd();
 
   CPlotvaneCtrl& Control() const { return m_control; }
@@ -214,6 +204,12 @@ public:
   [[noreturn]] void ThrowLoadingError() const;
 
 private:
+  template <std::size_t Size>
+  void WriteLittleEndian(std::uint64_t bits);
+  // The number of the next `Size` bytes; none when the file ends before them.
+  template <std::size_t Size>
+  std::optional<std::uint64_t> ReadLittleEndian();
+
   CPlotvaneCtrl& m_control;
   std::string m_path;
   std::string m_output;

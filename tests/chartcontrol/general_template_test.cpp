@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/chartcontrol/template_fixture.h"
+#include "tests/support/source_file.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -286,6 +287,76 @@ TEST_F(GeneralTemplateTest, SaveLoadSaveOnAFreshChartGivesTheSameBytes) {
   EXPECT_GT(first.size(), 516u);
   EXPECT_EQ(int32At(first, 296), 2);
   EXPECT_EQ(readAll(path("second.tpl")), first);
+}
+
+// A chart with indicators in two panels and its display settings away from the
+// defaults, saved as a general template and as a chart file: both give the bytes
+// kept beside the tests, and the kept file read into a fresh chart of the same
+// layout is written back the same.
+TEST_F(GeneralTemplateTest, SavedFilesKeepTheBytesOfTheStoredSample) {
+  const std::string stored =
+      kesto::testing::SourceFileBytes("tests/fixtures/template_files/indicators.tpl");
+  const auto settings = [this] {
+    put(dispid::BackGradientTop, {Variant(std::int32_t{0x010101})});
+    put(dispid::BackGradientBottom, {Variant(std::int32_t{0x020202})});
+    put(dispid::ValueViewGradientTop, {Variant(std::int32_t{0x030303})});
+    put(dispid::ValueViewGradientBottom, {Variant(std::int32_t{0x040404})});
+    put(dispid::ChartBackColor, {Variant(std::int32_t{0x101010})});
+    put(dispid::ChartForeColor, {Variant(std::int32_t{0xE0E0E0})});
+    put(dispid::Gridcolor, {Variant(std::int32_t{0x303030})});
+    put(dispid::UpColor, {Variant(std::int32_t{0x00C000})});
+    put(dispid::DownColor, {Variant(std::int32_t{0x0000C0})});
+    put(dispid::ValuePanelColor, {Variant(std::int32_t{0x404040})});
+    put(dispid::DisplayTitles, {Variant::boolean(false)});
+    put(dispid::HorizontalSeparatorColor, {Variant(std::int32_t{0x505050})});
+    put(dispid::ThreeDStyle, {Variant::boolean(false)});
+    put(dispid::XGrid, {Variant::boolean(false)});
+    put(dispid::DarvasBoxes, {Variant::boolean(true)});
+    put(dispid::TextAreaFontSize, {Variant(std::int32_t{95})});
+    put(dispid::TextAreaFontName, {Variant(std::string("Courier New"))});
+    put(dispid::UseVolumeUpDownColors, {Variant::boolean(true)});
+    put(dispid::SeriesColor, {Variant(std::string("ES.close")), Variant(std::int32_t{0x3399CC})});
+  };
+  settings();
+  const int own = addPanel();
+  addAverage("FAST", "ES.CLOSE", 3, 0);
+  addAverage("SLOW", "ES.CLOSE", 8, own);
+  setDbl("SLOW", 2, 1.5);
+  addAverage("OF", "FAST", 4, own);
+  setStr("OF", 2, "ES");  // written as GROUP
+  series("SLOW").m_color = 0x112233;
+  series("SLOW").m_weight = 2;
+  series("OF").m_style = 2;
+  series("FAST").m_title = "FAST TITLE";
+  update();
+  put(dispid::FirstVisibleRecord, {Variant(std::int32_t{4})});
+  ASSERT_EQ(save(path("saved.tpl")), kOk) << exception.description;
+  ASSERT_EQ(save(path("saved.dat"), dispid::SaveFile), kOk) << exception.description;
+  ASSERT_EQ(stored.size(), 8u + 508u + 2u * (24u + 4u) + 3u * 648u + 6u * 224u);
+  EXPECT_EQ(readAll(path("saved.tpl")), stored);
+  EXPECT_EQ(readAll(path("saved.dat")), stored);
+  // A few fields found at their places by hand: the panel count, the second
+  // panel's block and the parameter that names the chart's symbol.
+  EXPECT_EQ(int32At(stored, 8 + 288), 2);
+  const std::size_t second = 8 + 508 + 24 + 4 + 648 + 2 * 224;
+  EXPECT_EQ(int32At(stored, second + 16), 2);
+  EXPECT_EQ(int32At(stored, second + 24), own);
+  EXPECT_EQ(stored.substr(second + 28, 5), std::string("SLOW\0", 5));
+  EXPECT_EQ(int32At(stored, second + 28 + 624), 0x112233);
+  const std::size_t groupParam = second + 28 + 2 * 648 + 2 * 224 + 224;
+  EXPECT_EQ(stored.substr(groupParam, 6), std::string("GROUP\0", 6));
+
+  freshControl();
+  buildChart();
+  settings();
+  addPanel();
+  update();
+  put(dispid::FirstVisibleRecord, {Variant(std::int32_t{4})});
+  writeAll(path("stored.tpl"), stored);
+  ASSERT_EQ(load(path("stored.tpl")), kOk) << exception.description;
+  update();
+  ASSERT_EQ(save(path("again.tpl")), kOk) << exception.description;
+  EXPECT_EQ(readAll(path("again.tpl")), stored);
 }
 
 // Truncated and bit-flipped files: every one loads or fails with a control error,

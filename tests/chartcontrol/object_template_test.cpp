@@ -22,6 +22,7 @@
 #include "simulator/charts/chart_templates.h"
 #include "simulator/replay/chart_template_saving.h"
 #include "tests/chartcontrol/drawing_fixture.h"
+#include "tests/support/source_file.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -150,6 +151,40 @@ TEST_F(ObjectTemplateTest, WrittenLoadedAndWrittenAgainGivesTheSameBytes) {
   EXPECT_EQ(panel(1).StudyCount(), 2);
   EXPECT_EQ(study(1, 1).m_key, "line");
   EXPECT_EQ(panel(0).m_horizontalLines.size(), 2u);
+}
+
+// Drawings of every kind in both panels give the bytes kept beside the tests, and
+// the kept file read into a fresh chart is written back the same.
+TEST_F(ObjectTemplateTest, SavedFileKeepsTheBytesOfTheStoredSample) {
+  const std::string stored =
+      kesto::testing::SourceFileBytes("tests/fixtures/template_files/drawings.otp");
+  addOneOfEach();
+  call(dispid::AddStaticText,
+       {Variant(std::int32_t{1}), Variant("second"), Variant("u"), Variant(std::int32_t{0x00AA00}),
+        Variant::boolean(false), Variant(std::int32_t{200}), Variant(std::int32_t{150})});
+  drawTrendLine(0, 12.0, 2, 30.0, 25, "rise");
+  panel(1).AddHorizontalLine(17.25);
+  panel(1).AddHorizontalLine(-3.5);
+  update();
+  // The texts placed at whole records and quarter values, wherever the pixels
+  // they were given fall.
+  const auto place = [this](int p, double record, double value) {
+    TextObject& text = *panel(p).TextAt(0);
+    text.m_startRecord = text.m_endRecord = record;
+    text.m_startValue = value;
+    text.m_endValue = value + 0.5;
+  };
+  place(0, 14.0, 26.25);
+  place(1, 23.0, 36.5);
+  ASSERT_EQ(save(file("saved.otp")), 1);
+  ASSERT_EQ(stored.size(), 12u + 8u * 4u + 2u * 464u + 864u + 2u * 464u + 3u * 8u);
+  EXPECT_EQ(fileBytes(file("saved.otp")), stored);
+
+  freshChart();
+  writeBytes(file("stored.otp"), stored);
+  ASSERT_EQ(load(file("stored.otp")), 1);
+  ASSERT_EQ(save(file("again.otp")), 1);
+  EXPECT_EQ(fileBytes(file("again.otp")), stored);
 }
 
 TEST_F(ObjectTemplateTest, SelectedDrawingsComeBackDeselectedAndLongTextsAreCut) {

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+
+#include "tests/support/source_file.h"
 
 namespace plotvane {
 namespace {
@@ -17,6 +21,183 @@ std::int32_t int32At(const std::string& bytes, std::size_t offset) {
     bits |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes.at(offset + i))) << (8 * i);
   }
   return static_cast<std::int32_t>(bits);
+}
+
+double doubleAt(const std::string& bytes, std::size_t offset) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes.at(offset + i))) << (8 * i);
+  }
+  return std::bit_cast<double>(bits);
+}
+
+// One record of each kind with every field away from its default and from its
+// neighbours, so that a field written at another's place shows.
+struct SampleRecords {
+  ChartFileHeader header;
+  PanelFileRecord panel;
+  SeriesFileRecord series;
+  ParamFileRecord param;
+  TextFileRecord text;
+  SymbolFileRecord symbol;
+  LineStudyFileRecord study;
+};
+
+SampleRecords sampleRecords() {
+  SampleRecords s;
+  ChartFileHeader& h = s.header;
+  h.symbol = "NQ";
+  h.backGradientTop = 0x000101;
+  h.backGradientBottom = 0x000202;
+  h.valueViewGradientTop = 0x000303;
+  h.valueViewGradientBottom = 0x000404;
+  h.chartBackColor = 0x000505;
+  h.chartForeColor = 0x000606;
+  h.gridColor = 0x000707;
+  h.upColor = 0x000808;
+  h.downColor = 0x000909;
+  h.valuePanelColor = 0x000A0A;
+  h.displayTitles = false;
+  h.horizontalSeparators = true;
+  h.horizontalSeparatorColor = 0x000B0B;
+  h.threeDStyle = false;
+  h.firstVisibleRecord = 12;
+  h.lastVisibleRecord = 345;
+  h.rightDrawingSpacePixels = 17;
+  h.scaleType = 1;
+  h.priceStyle = 3;
+  h.xGrid = false;
+  h.yGrid = true;
+  h.scaleAlignment = 2;
+  h.realTimeXLabels = false;
+  h.darvasBoxes = true;
+  h.panelCount = 4;
+  h.textAreaFontSize = 95;
+  h.textAreaFontName = "Courier New";
+  h.closeColor = 0x0C0C0C;
+  h.useVolumeUpDownColors = true;
+
+  s.panel.top = 0.125;
+  s.panel.bottom = 0.625;
+  s.panel.seriesCount = 3;
+
+  SeriesFileRecord& r = s.series;
+  r.name = "FAST";
+  r.title = "Fast average";
+  r.seriesType = 497;
+  r.indicatorType = 19;
+  r.ownerName = "OWNER";
+  r.userParams = true;
+  r.style = 2;
+  r.weight = 3;
+  r.color = 0x112233;
+  r.upColor = 0x445566;
+  r.downColor = 0x778899;
+  r.selected = true;
+  r.selectable = false;
+  r.shareScale = false;
+  r.paramCount = 5;
+  r.recordCount = 678;
+
+  s.param.text = "GROUP";
+  s.param.dbl = -2.75;
+  s.param.integer = -300;
+
+  TextFileRecord& t = s.text;
+  t.key = "note";
+  t.text = "Breakout above the range";
+  t.color = 0x0000AA;
+  t.fontSize = 14;
+  t.dragStartX = 120;
+  t.dragStartY = -60;
+  t.startRecord = 4.5;
+  t.startValue = 21.25;
+  t.endRecord = 9.0;
+  t.endValue = 19.5;
+  t.selectable = false;
+  t.selected = true;
+  t.zOrder = 7;
+
+  SymbolFileRecord& m = s.symbol;
+  m.typeName = "Buy Symbol";
+  m.key = "buy";
+  m.hoverText = "bought";
+  m.fileName = "/pictures/arrow.bmp";
+  m.color = 0x00BB00;
+  m.attribute1 = 11;
+  m.attribute3 = 33;
+  m.attribute2 = 22;
+  m.record1 = 15.0;
+  m.value1 = 20.5;
+  m.record2 = 16.0;
+  m.value2 = 24.75;
+  m.selectable = false;
+  m.selected = true;
+  m.shown = false;
+  m.zOrder = 5;
+
+  LineStudyFileRecord& l = s.study;
+  l.typeName = "TrendLine";
+  l.key = "line";
+  l.penStyle = 2;
+  l.penWidth = 3;
+  l.color = 0xCC0000;
+  l.record1 = 3.0;
+  l.value1 = 15.0;
+  l.record2 = 20.0;
+  l.value2 = 25.5;
+  l.selectable = false;
+  l.selected = true;
+  l.zOrder = 9;
+  l.fillStyle = 4;
+  return s;
+}
+
+// The sample's bytes as the writer of these files gives them, kept beside the
+// tests: written again and read back, each record is what it was.
+TEST(TemplateFileTest, RecordsKeepTheBytesOfTheStoredSample) {
+  const std::string stored =
+      kesto::testing::SourceFileBytes("tests/fixtures/template_files/records.bin");
+  ASSERT_EQ(stored.size(), 508u + 24u + 648u + 224u + 464u + 864u + 464u);
+  const SampleRecords sample = sampleRecords();
+  std::size_t at = 0;
+  const auto check = [&stored, &at](const auto& record) {
+    using Record = std::decay_t<decltype(record)>;
+    const std::string bytes = stored.substr(at, Record::kSize);
+    EXPECT_EQ(record.Encode(), bytes) << "record at byte " << at;
+    EXPECT_EQ(Record::Decode(bytes), record) << "record at byte " << at;
+    at += Record::kSize;
+  };
+  check(sample.header);
+  check(sample.panel);
+  check(sample.series);
+  check(sample.param);
+  check(sample.text);
+  check(sample.symbol);
+  check(sample.study);
+
+  // A few fields of the drawing records, found at their places by hand.
+  const std::size_t text = 508 + 24 + 648 + 224;
+  EXPECT_EQ(stored.substr(text + 201, 9), "Breakout ");
+  EXPECT_EQ(int32At(stored, text + 404), 0x0000AA);
+  EXPECT_EQ(int32At(stored, text + 416), -60);
+  EXPECT_EQ(doubleAt(stored, text + 432), 21.25);
+  EXPECT_EQ(stored[text + 456], 0);
+  EXPECT_EQ(stored[text + 457], 1);
+  EXPECT_EQ(int32At(stored, text + 460), 7);
+  const std::size_t symbol = text + 464;
+  EXPECT_EQ(stored.substr(symbol + 603, 20), std::string("/pictures/arrow.bmp\0", 20));
+  EXPECT_EQ(int32At(stored, symbol + 812), 33);
+  EXPECT_EQ(int32At(stored, symbol + 816), 22);
+  EXPECT_EQ(doubleAt(stored, symbol + 848), 24.75);
+  EXPECT_EQ(stored.substr(symbol + 856, 3), std::string("\0\1\0", 3));
+  const std::size_t study = symbol + 864;
+  EXPECT_EQ(int32At(stored, study + 408), 3);
+  EXPECT_EQ(doubleAt(stored, study + 416), 3.0);
+  EXPECT_EQ(stored.substr(study + 448, 2), std::string("\0\1", 2));
+  EXPECT_EQ(int32At(stored, study + 456), 4);
+  // The parameter's integer, sign-extended from 16 bits.
+  EXPECT_EQ(int32At(stored, 508 + 24 + 648 + 216), -300);
 }
 
 TEST(TemplateFileTest, NameFieldsHoldAtMost200BytesAndAZero) {
