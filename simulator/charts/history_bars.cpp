@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/dates/julian_date.h"
-#include "platform/dates/julian_date_splitter.h"
 #include "simulator/replay/date_helpers.h"
 #include "simulator/shell/error_report.h"
 #include "simulator/trading/numeric_helpers.h"
@@ -109,15 +108,12 @@ void buildBars(const HistoryChart& chart, ChartCalls& calls, const std::string& 
   calls.SetIgnoreSeriesLengthErrors(true);
   std::int64_t volumeSum = 0;
   BarBuilder bar;
-  // The minutes of a day share their calendar date: it is worked out once a day.
-  platform::JulianDateSplitter splitter;
   const std::int32_t count = std::min<std::int32_t>(
       market.MinuteCount, static_cast<std::int32_t>(market.MinuteRecords.size()));
   for (std::int32_t i = 1; i <= count; ++i) {
     const double date = market.MinuteRecords[static_cast<std::size_t>(i - 1)].Date;
     if (!(date >= windowStart && date < windowEnd)) continue;
-    const platform::DateParts time = splitter.Split(date);
-    std::int32_t minute = time.m_hour * 60 + time.m_minute;
+    std::int32_t minute = platform::MinuteOfDay(date);
     // The day's last minute is the record stamped 00:00 of the next day, which
     // follows the 23:59 record; that one stands in only at the end of the file.
     if (minute == kMinutesPerDay - 1) {
