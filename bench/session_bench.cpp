@@ -20,6 +20,7 @@
 // chart control followed by the update that calculates the indicators again, the
 // members looked up by name as a host does.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QWidget>
@@ -528,6 +529,38 @@ int addDrawings(automation::Dispatch& control, double price, std::int32_t record
   return made;
 }
 
+// Sums a phase's processor time (of this thread) and wall time over the
+// iterations, reported per iteration in milliseconds.
+class PhaseClock {
+public:
+  void start() {
+    m_cpuStart = threadCpuMs();
+    m_wallStart = std::chrono::steady_clock::now();
+  }
+  void stop() {
+    m_cpuMs += threadCpuMs() - m_cpuStart;
+    m_wallMs += millisecondsSince(m_wallStart);
+  }
+  void report(benchmark::State& state, const std::string& phase) const {
+    const double iterations =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters[phase + " cpu ms"] = m_cpuMs / iterations;
+    state.counters[phase + " ms"] = m_wallMs / iterations;
+  }
+
+private:
+  static double threadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+  }
+
+  double m_cpuStart = 0.0;
+  std::chrono::steady_clock::time_point m_wallStart;
+  double m_cpuMs = 0.0;
+  double m_wallMs = 0.0;
+};
+
 void RewindAFullDayToItsLastMinute(benchmark::State& state) {
   Program program = sessionProgram(kStartDate);
   // Continuous trading from the day's first minute: 1440 minute records.
@@ -596,14 +629,24 @@ void RewindAFullDayToItsLastMinute(benchmark::State& state) {
 
   const int messagesBefore = services.messages();
   std::int32_t target = 0;
+  // The rebuild (book, templates, charts, history) and the catch-up apart, in
+  // the thread's processor time and in wall time (the files' flushes wait).
+  PhaseClock rebuild;
+  PhaseClock catchUp;
   for (auto _ : state) {
+    rebuild.start();
     BuildRewFFDateList(program);
     ConfirmRewFF(program, engine.orders(), {"23", "60", session.RewFF.LastIndex});
     ApplyRewFF(program, services, rewind);
+    rebuild.stop();
     target = session.FastForwardTarget;
     session.IsPlaying = true;
+    catchUp.start();
     engine.RunPlayLoop();
+    catchUp.stop();
   }
+  rebuild.report(state, "rebuild");
+  catchUp.report(state, "catch-up");
   state.counters["fast-forward ticks"] = target;
   state.counters["day ticks"] = dayTicks;
   state.counters["drawings"] = drawings;

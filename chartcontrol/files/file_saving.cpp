@@ -25,6 +25,9 @@ std::optional<std::string> SaveFileBytes(const std::string& fileName, const std:
     if (!fs::is_regular_file(status)) return "not a regular file";
     if (platform::isReadOnly(target)) return "the file is read-only";
   }
+  // A file that already holds these bytes is left as it is: templates are saved
+  // again unchanged at every rewind, and a replaced file has to reach the disk.
+  if (platform::fileHoldsBytes(target, bytes)) return std::nullopt;
   try {
     platform::writeFileAtomically(target, bytes);
   } catch (const std::exception& failure) {

@@ -2,7 +2,8 @@
 // to a new file in the target's folder that is then renamed over the target, so a
 // failed save leaves the old file as it was. Only a regular file, or a link to
 // one, is ever replaced: a folder, a pipe or a device named as the target is
-// refused, as is a read-only file.
+// refused, as is a read-only file. A file that already holds the same bytes is
+// left untouched.
 #pragma once
 
 #include <optional>

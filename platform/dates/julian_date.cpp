@@ -36,7 +36,7 @@ namespace {
 // The day number the calendar date follows from, for the whole part of a Julian
 // date (before its time is counted from midnight).
 double civilDayNumber(double whole) {
-  if (whole < 2299161.0) return whole;
+  if (whole < kFirstGregorianDay) return whole;
   const double alpha = std::floor((whole - 1867216.0 - 0.25) * (1.0 / 36524.25));
   return whole + 1.0 + alpha - std::floor(alpha * 0.25);
 }
@@ -117,6 +117,18 @@ DateParts JulianToDateParts(double jd) {
   // Midnight rolls over into the next calendar day: take the date of its noon.
   if (parts.m_hour == 24) return atMidnight(JulianToDateParts(nextNoon(jd)));
   return parts;
+}
+
+int MinuteOfDay(double jd) {
+  if (!IsJulianDateInRange(jd)) return 0;
+  const double whole = wholePart(jd);
+  // The day itself is not needed, only whether the time passes midnight.
+  double civilDay = whole;
+  DateParts parts;
+  splitTimeOfDay(timeWithinDay(jd, whole, civilDay), parts);
+  // Midnight rolls over into the next day, at 00:00.
+  if (parts.m_hour == 24) return 0;
+  return parts.m_hour * 60 + parts.m_minute;
 }
 
 DateParts JulianDateSplitter::Split(double jd) {

@@ -48,6 +48,15 @@ bool IsJulianDateInRange(double julianDate);
 // which are not valid.
 DateParts JulianToDateParts(double julianDate);
 
+// The time of day `JulianToDateParts` gives a date, as minutes after midnight
+// (hour * 60 + minute): 0 for a date outside the range and for a time that rolls
+// over into the next day.
+int MinuteOfDay(double julianDate);
+
+// The first whole day of the Gregorian calendar (15 October 1582); the days before
+// it are counted in the Julian calendar.
+inline constexpr double kFirstGregorianDay = 2299161.0;
+
 // The end of the run of dates from `julianDate`, whose parts are `parts`, that
 // surely split into the same year and month: every date from `julianDate` up to,
 // not including, the result does. The run stops a little short of the month's

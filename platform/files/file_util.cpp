@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -79,6 +81,25 @@ std::optional<std::string> readFileBytes(const fs::path& path) {
   }
   ::close(fd);
   return bytes;
+}
+
+bool fileHoldsBytes(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat file {};
+  bool same = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) &&
+              static_cast<std::uintmax_t>(file.st_size) == bytes.size();
+  char chunk[1 << 16];
+  std::size_t done = 0;
+  while (same && done < bytes.size()) {
+    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    same = n > 0 && bytes.substr(done, static_cast<std::size_t>(n)) ==
+                        std::string_view(chunk, static_cast<std::size_t>(n));
+    if (same) done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return same;
 }
 
 namespace {

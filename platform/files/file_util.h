@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -20,6 +21,10 @@ void setReadOnly(const std::filesystem::path& path, bool readOnly);
 
 // The whole file as bytes; nothing when it cannot be read.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+
+// Whether `path` is itself a regular file (never through a link) holding exactly
+// `bytes`.
+bool fileHoldsBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // Replaces the file's content atomically: the bytes go to a new file of a unique
 // name in the same folder, created exclusively and never through a link, flushed

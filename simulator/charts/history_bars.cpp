@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/dates/julian_date.h"
-#include "platform/dates/julian_date_splitter.h"
 #include "simulator/replay/date_helpers.h"
 #include "simulator/shell/error_report.h"
 #include "simulator/trading/numeric_helpers.h"
@@ -101,28 +100,32 @@ void buildBars(const HistoryChart& chart, ChartCalls& calls, const std::string& 
   const SessionHours& hours = program.Hours;
   SessionState& session = program.Session;
 
-  const double startDate = AutomationDate(program.Startup.SessionStartDate);
-  const double firstDay = FirstHistoryDay(startDate, interval, market);
-  const double windowStart = ToJulianDateParts(firstDay, kPartNotGiven, kPartNotGiven);
-  const double windowEnd = ToJulianDateParts(startDate, 0, 1);
+  const HistoryWindow window =
+      HistoryWindowOf(AutomationDate(program.Startup.SessionStartDate), interval, market);
+  HistoryMinutes own;
+  const bool shared = chart.minutes != nullptr && chart.minutes->from <= window.from &&
+                      chart.minutes->to == window.to;
+  if (!shared) own = FindHistoryMinutes(market, window.from, window.to);
+  const HistoryMinutes& minutes = shared ? *chart.minutes : own;
 
   calls.SetIgnoreSeriesLengthErrors(true);
   std::int64_t volumeSum = 0;
   BarBuilder bar;
-  // The minutes of a day share their calendar date: it is worked out once a day.
-  platform::JulianDateSplitter splitter;
   const std::int32_t count = std::min<std::int32_t>(
       market.MinuteCount, static_cast<std::int32_t>(market.MinuteRecords.size()));
-  for (std::int32_t i = 1; i <= count; ++i) {
-    const double date = market.MinuteRecords[static_cast<std::size_t>(i - 1)].Date;
-    if (!(date >= windowStart && date < windowEnd)) continue;
-    const platform::DateParts time = splitter.Split(date);
-    std::int32_t minute = time.m_hour * 60 + time.m_minute;
+  // The record a day's last minute was taken from, passed over when its turn comes.
+  std::int32_t taken = 0;
+  for (std::size_t k = 0; k < minutes.numbers.size(); ++k) {
+    std::int32_t i = minutes.numbers[k];
+    if (i <= taken) continue;
+    // A window found for the three charts reaches further back than this one.
+    if (!(market.MinuteRecords[static_cast<std::size_t>(i - 1)].Date >= window.from)) continue;
+    std::int32_t minute = minutes.minutesOfDay[k];
     // The day's last minute is the record stamped 00:00 of the next day, which
     // follows the 23:59 record; that one stands in only at the end of the file.
     if (minute == kMinutesPerDay - 1) {
       minute = kMinutesPerDay;
-      if (i < count) ++i;
+      if (i < count) taken = ++i;
     }
     if (minute < hours.SessionWindowStart || minute > hours.SessionWindowEnd) continue;
 
@@ -158,6 +161,29 @@ void buildBars(const HistoryChart& chart, ChartCalls& calls, const std::string& 
 }
 
 }  // namespace
+
+HistoryMinutes FindHistoryMinutes(const MarketData& market, double from, double to) {
+  HistoryMinutes found;
+  found.from = from;
+  found.to = to;
+  const std::int32_t count = std::min<std::int32_t>(
+      market.MinuteCount, static_cast<std::int32_t>(market.MinuteRecords.size()));
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const double date = market.MinuteRecords[static_cast<std::size_t>(i - 1)].Date;
+    if (!(date >= from && date < to)) continue;
+    found.numbers.push_back(i);
+    found.minutesOfDay.push_back(platform::MinuteOfDay(date));
+  }
+  return found;
+}
+
+HistoryWindow HistoryWindowOf(double startDate, std::int32_t interval, const MarketData& market) {
+  HistoryWindow window;
+  window.from = ToJulianDateParts(FirstHistoryDay(startDate, interval, market), kPartNotGiven,
+                                  kPartNotGiven);
+  window.to = ToJulianDateParts(startDate, 0, 1);
+  return window;
+}
 
 double FirstHistoryDay(double startDate, std::int32_t interval, const MarketData& market) {
   double day = startDate - (static_cast<double>(interval) + 1.0);

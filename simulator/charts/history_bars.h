@@ -7,12 +7,33 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/services/services.h"
 #include "simulator/replay/chart_calls.h"
 #include "simulator/shared/program.h"
 
 namespace kesto {
+
+// The minute records dated from `from` up to, not including, `to`, in the file's
+// order (whatever the order of their dates), each with its time of day: what the
+// history building of a chart goes through. Found once for a window that holds
+// the windows of all three intraday charts, it serves each of them.
+struct HistoryMinutes {
+  double from = 0.0;
+  double to = 0.0;
+  std::vector<std::int32_t> numbers;       // record numbers, counted from 1
+  std::vector<std::int32_t> minutesOfDay;  // platform::MinuteOfDay of each one's date
+};
+HistoryMinutes FindHistoryMinutes(const MarketData& market, double from, double to);
+
+// The dates of the minute records a chart of `interval` minutes builds its history
+// from: 00:01 of its first history day up to, not including, 00:01 of `startDate`.
+struct HistoryWindow {
+  double from = 0.0;
+  double to = 0.0;
+};
+HistoryWindow HistoryWindowOf(double startDate, std::int32_t interval, const MarketData& market);
 
 // One intraday chart window (1, 2 or 3) as the history building sees it.
 struct HistoryChart {
@@ -24,6 +45,9 @@ struct HistoryChart {
   // Deletes the chart's saved general template, before chart 1 ends the program
   // on an interval it cannot build bars of.
   std::function<void()> deleteChartTemplate;
+  // The minute records of a window holding the chart's, found beforehand; none:
+  // found for this chart alone.
+  const HistoryMinutes* minutes = nullptr;
 };
 
 // The longest bar interval in minutes: four prices a minute must still count.

@@ -89,6 +89,12 @@ double ToJulianDateParts(double date, int hour, int minute) {
 }
 
 bool IsSameDay(double a, double b) {
+  // Since the calendar change, dates two days apart or more never share their
+  // day: most comparisons end here without splitting.
+  if (a >= platform::kFirstGregorianDay && b >= platform::kFirstGregorianDay &&
+      std::fabs(a - b) >= 2.0) {
+    return false;
+  }
   const platform::DateParts pa = platform::JulianToDateParts(a);
   const platform::DateParts pb = platform::JulianToDateParts(b);
   if (!pa.IsValid() || !pb.IsValid()) return false;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <optional>
 
 #include "simulator/charts/history_bars.h"
 #include "simulator/replay/date_helpers.h"
@@ -24,11 +25,29 @@ std::unique_ptr<ProgressReport> openProgress(const HistoryCharts& charts, const 
   return std::make_unique<NoProgressReport>();
 }
 
+// The minute records of the longest history of charts 1 to 3, found once for the
+// three (an interval that cannot be built has no history to hold).
+std::optional<HistoryMinutes> sharedHistoryMinutes(const Program& program) {
+  const double startDate = AutomationDate(program.Startup.SessionStartDate);
+  std::optional<HistoryWindow> widest;
+  for (int number = 1; number <= 3; ++number) {
+    const std::int32_t interval =
+        program.Setup.ChartBarInterval[static_cast<std::size_t>(number - 1)];
+    if (interval < 1 || interval > kLongestHistoryInterval) continue;
+    const HistoryWindow window = HistoryWindowOf(startDate, interval, program.Market);
+    if (!widest || window.from < widest->from) widest = window;
+  }
+  if (!widest) return std::nullopt;
+  return FindHistoryMinutes(program.Market, widest->from, widest->to);
+}
+
 void loadIntradayHistory(Program& program, platform::Services& services,
                          const HistoryCharts& charts, ProgressReport& progress) {
+  const std::optional<HistoryMinutes> minutes = sharedHistoryMinutes(program);
   for (int number = 1; number <= 3; ++number) {
     HistoryChart chart;
     chart.number = number;
+    if (minutes) chart.minutes = &*minutes;
     chart.calls = &charts.charts.chart(number);
     chart.recordsShown = charts.recordsShown ? charts.recordsShown(number) : 100;
     if (charts.loadChartTemplate) {

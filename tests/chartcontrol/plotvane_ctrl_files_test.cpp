@@ -2,6 +2,7 @@
 // busy flag around a load, the file errors a host receives, and saves that fail
 // without leaving anything behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -100,6 +101,44 @@ TEST_F(ChartFileMembersTest, SavingReplacesAnOlderTemplateWhole) {
   ASSERT_EQ(save(path("t.tpl")), kOk) << exception.description;
   EXPECT_EQ(readAll(path("t.tpl")).size(), 516u);
   EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.tpl"});
+}
+
+// Saving a template again unchanged (every rewind does) leaves the file as it is:
+// the same entry, nothing flushed. A link is still replaced by the file, and a
+// file holding other bytes is still replaced.
+TEST_F(ChartFileMembersTest, SavingUnchangedBytesLeavesTheFileAlone) {
+  namespace fs = std::filesystem;
+  const auto entryNumber = [](const std::string& file) {
+    struct stat entry {};
+    return ::lstat(file.c_str(), &entry) == 0 ? entry.st_ino : ino_t{0};
+  };
+  ASSERT_EQ(save(path("t.tpl")), kOk) << exception.description;
+  const std::string saved = readAll(path("t.tpl"));
+  const ino_t first = entryNumber(path("t.tpl"));
+  ASSERT_EQ(save(path("t.tpl")), kOk) << exception.description;
+  EXPECT_EQ(entryNumber(path("t.tpl")), first);
+  EXPECT_EQ(readAll(path("t.tpl")), saved);
+
+  fs::copy_file(path("t.tpl"), path("real.tpl"));
+  fs::create_symlink(path("real.tpl"), path("link.tpl"));
+  ASSERT_EQ(save(path("link.tpl")), kOk) << exception.description;
+  EXPECT_FALSE(fs::is_symlink(path("link.tpl")));
+  EXPECT_EQ(readAll(path("link.tpl")), saved);
+
+  // The same length, one byte apart.
+  std::string changed = saved;
+  changed.back() = static_cast<char>(changed.back() ^ 1);
+  writeAll(path("t.tpl"), changed);
+  ASSERT_EQ(save(path("t.tpl")), kOk) << exception.description;
+  EXPECT_EQ(readAll(path("t.tpl")), saved);
+  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"link.tpl", "real.tpl", "t.tpl"}));
+
+  // A read-only file is refused even when it holds the same bytes.
+  platform::setReadOnly(m_folder / "t.tpl", true);
+  EXPECT_EQ(save(path("t.tpl")), kException);
+  EXPECT_EQ(exception.description,
+            "IO error saving file " + path("t.tpl") + ": the file is read-only");
+  platform::setReadOnly(m_folder / "t.tpl", false);
 }
 
 // A template the user has made read-only cannot be written: the save fails and

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulator/replay/date_helpers.h"
@@ -364,6 +370,85 @@ TEST_F(HistoryBarsTest, AnIntervalBelowOneMinuteGoesToTheCallerFromChartsTwoAndT
   EXPECT_TRUE(m_services.messages().empty());
   EXPECT_TRUE(m_deletedTemplates.empty());
   EXPECT_TRUE(m_charts.calls().empty());
+}
+
+// Equal calls, their numbers compared bit for bit (a stamp that is not a number
+// included).
+bool sameBits(ChartCall a, ChartCall b) {
+  const bool numbers =
+      std::bit_cast<std::uint64_t>(a.date) == std::bit_cast<std::uint64_t>(b.date) &&
+      std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value);
+  a.date = b.date = a.value = b.value = 0.0;
+  return numbers && a == b;
+}
+
+// The minute records found once for the three charts give each chart the calls
+// and the session range it gets from the records found for itself alone, on
+// tables whose stamps are out of order, repeated, not numbers, far off, or a
+// day's 23:59 record, in intraday and continuous trading.
+TEST_F(HistoryBarsTest, MinutesFoundForTheThreeChartsBuildWhatEachFindsAlone) {
+  std::mt19937 random(39);
+  const MarketData ordered = testing::historyMarket();
+  const auto pick = [&](std::size_t size) {
+    return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+  };
+  for (int table = 0; table < 8; ++table) {
+    MarketData market = ordered;
+    std::vector<MinuteRecord>& records = market.MinuteRecords;
+    for (int change = 0; change < 400; ++change) {
+      MinuteRecord& record = records[pick(records.size())];
+      switch (change % 5) {
+        case 0: {
+          MinuteRecord& other = records[pick(records.size())];
+          const double date = record.Date;
+          record.Date = other.Date;
+          other.Date = date;
+          break;
+        }
+        case 1: record.Date = std::numeric_limits<double>::quiet_NaN(); break;
+        case 2: record.Date = historyStamp(static_cast<int>(pick(6)) + 1, 1439); break;
+        case 3: record.Date = records[pick(records.size())].Date; break;
+        default: record.Date = historyStamp(6, 1440) + 400.0; break;
+      }
+    }
+    // A 23:59 record last in the file.
+    if (table % 2 == 1) records.back().Date = historyStamp(5, 1439);
+    m_program.Market = market;
+    m_program.Hours.IntradayMode = table % 2 == 0 ? -1 : 0;
+    m_program.Hours.SessionWindowEnd = table % 2 == 0 ? 963 : 1440;
+    m_program.Hours.HideInactiveMode = table % 4 < 2 ? 0 : -1;
+
+    const HistoryWindow widest =
+        HistoryWindowOf(AutomationDate(m_program.Startup.SessionStartDate), 15, market);
+    const HistoryMinutes minutes = FindHistoryMinutes(market, widest.from, widest.to);
+    for (const auto& [number, interval] : {std::pair{1, 3}, {2, 5}, {3, 15}}) {
+      SCOPED_TRACE("table " + std::to_string(table) + ", chart " + std::to_string(number));
+      std::array<std::vector<ChartCall>, 2> calls;
+      std::array<SessionState, 2> sessions;
+      for (const bool shared : {false, true}) {
+        m_services.seedRandom(kSeed);
+        m_charts.clear();
+        m_program.Session = SessionState{};
+        HistoryChart built = chart(number);
+        if (shared) built.minutes = &minutes;
+        LoadChartHistory(built, "ES", interval, m_program, m_services);
+        calls[shared] = m_charts.calls();
+        sessions[shared] = m_program.Session;
+      }
+      ASSERT_GT(calls[0].size(), 100u);
+      ASSERT_EQ(calls[1].size(), calls[0].size());
+      for (std::size_t c = 0; c < calls[0].size(); ++c) {
+        ASSERT_TRUE(sameBits(calls[1][c], calls[0][c]))
+            << c << ": " << ::testing::PrintToString(calls[1][c]) << " against "
+            << ::testing::PrintToString(calls[0][c]);
+      }
+      EXPECT_EQ(sessions[1].SessionFirstIndex, sessions[0].SessionFirstIndex);
+      EXPECT_EQ(sessions[1].SessionLastIndex, sessions[0].SessionLastIndex);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(sessions[1].CurrentTickTime),
+                std::bit_cast<std::uint64_t>(sessions[0].CurrentTickTime));
+      EXPECT_EQ(sessions[1].FlatMinute, sessions[0].FlatMinute);
+    }
+  }
 }
 
 // The first history day: interval + 1 days back, held to the first data day,

@@ -131,6 +131,40 @@ TEST(JulianDate, TheSplitterGivesThePartsOfEachDateOnItsOwn) {
   }
 }
 
+// The minute of the day is the split's hour and minute: worked out by hand for a
+// few stamps (the conversion lands about 2 seconds early, the split adds 3), then
+// against the whole split over minute stamps, seconds around each midnight and
+// dates outside the range.
+TEST(JulianDate, TheMinuteOfTheDayIsTheSplitsHourAndMinute) {
+  EXPECT_EQ(MinuteOfDay(ToJulianDate(2012, 3, 9, 14, 30, 0)), 870);
+  EXPECT_EQ(MinuteOfDay(ToJulianDate(2012, 3, 9, 0, 1, 0)), 1);
+  EXPECT_EQ(MinuteOfDay(ToJulianDate(2012, 3, 9, 23, 59, 0)), 1439);
+  EXPECT_EQ(MinuteOfDay(ToJulianDate(2012, 3, 10, 0, 0, 0)), 0);
+  // Two seconds before midnight, carried past it by the split's 3 seconds.
+  EXPECT_EQ(MinuteOfDay(2456361.5 - 2.0 / 86400), 0);
+  EXPECT_EQ(MinuteOfDay(2456361.5 - 4.5 / 86400), 1439);
+  for (const double outside :
+       {-1.0, kLastJulianDate + 1.0, std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity()}) {
+    EXPECT_EQ(MinuteOfDay(outside), 0) << outside;
+  }
+
+  std::vector<double> dates;
+  for (const double midnight : {2456293.5, 2455987.5, 2299160.5, 0.5, kLastJulianDate - 1.0}) {
+    for (int minute = 0; minute <= 1440; ++minute) {
+      dates.push_back(midnight + minute / 1440.0);
+      dates.push_back(midnight + minute / 1440.0 - 1.0 / 86400);
+    }
+    for (int tenth = -60; tenth <= 60; ++tenth) dates.push_back(midnight + tenth / 864000.0);
+  }
+  for (const double date : {0.0, kLastJulianDate, kLastJulianDate - 1e-9}) dates.push_back(date);
+  for (const double date : dates) {
+    const DateParts parts = JulianToDateParts(date);
+    ASSERT_EQ(MinuteOfDay(date), parts.m_hour * 60 + parts.m_minute)
+        << std::setprecision(17) << date;
+  }
+}
+
 // Dates every 7 hours and 13 minutes over leap and common years, and the last
 // seconds of a month: every date the run covers splits into the run's month, and
 // the run reaches to within two days and a minute of the month's end (two days

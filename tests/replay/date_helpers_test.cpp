@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/dates/julian_date.h"
 
@@ -76,6 +80,45 @@ TEST(DateHelpers, SameDayComparesCalendarDaysOnly) {
   // Same day and month a year apart, same day a month apart.
   EXPECT_FALSE(IsSameDay(midnight, platform::ToJulianDate(2013, 3, 5, 0, 0, 0)));
   EXPECT_FALSE(IsSameDay(midnight, platform::ToJulianDate(2012, 4, 5, 0, 0, 0)));
+}
+
+// Whether two dates share their day, against their splits compared: pairs from a
+// fixed random sequence, near and far apart, about midnights, around the calendar
+// change and in the years 0 and 1 before Christ (which split alike), and dates
+// outside the range.
+TEST(DateHelpers, SameDayAgreesWithTheSplitsOfBothDates) {
+  const auto splitsAlike = [](double a, double b) {
+    const platform::DateParts pa = platform::JulianToDateParts(a);
+    const platform::DateParts pb = platform::JulianToDateParts(b);
+    return pa.IsValid() && pb.IsValid() && pa.m_year == pb.m_year && pa.m_month == pb.m_month &&
+           pa.m_day == pb.m_day;
+  };
+  std::mt19937_64 random(39);
+  std::uniform_real_distribution<double> anyDate(-10.0, platform::kLastJulianDate + 10.0);
+  std::uniform_real_distribution<double> apart(-3.0, 3.0);
+  std::vector<std::pair<double, double>> pairs;
+  for (int n = 0; n < 20000; ++n) {
+    const double a = anyDate(random);
+    pairs.emplace_back(a, a + apart(random));
+    pairs.emplace_back(a, anyDate(random));
+  }
+  // Noon of 1 January 1 BC, 366 days before 1 January AD 1.
+  const double yearOne = 1721058.0;
+  for (const double base : {2456293.5, platform::kFirstGregorianDay - 0.5,
+                            platform::kFirstGregorianDay + 0.5, yearOne, 0.5,
+                            platform::kLastJulianDate - 0.5}) {
+    for (int second = -3; second <= 3; ++second) {
+      const double a = base + second / 86400.0;
+      for (const double gap : {1.0, 1.5, 2.0 - 1e-9, 2.0, 2.0 + 1e-9, 366.0, 365.0, -2.0, -1.0})
+        pairs.emplace_back(a, a + gap);
+    }
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  pairs.insert(pairs.end(), {{nan, 2456293.5}, {2456293.5, nan}, {-1.0, 1.0},
+                             {std::numeric_limits<double>::infinity(), 2456293.5}});
+  for (const auto& [a, b] : pairs) {
+    ASSERT_EQ(IsSameDay(a, b), splitsAlike(a, b)) << std::setprecision(17) << a << " " << b;
+  }
 }
 
 TEST(DateHelpers, CalendarDayOfAJulianDateAsAnAutomationDate) {
