@@ -67,6 +67,17 @@ void ImageCanvas::copyPixels(const QImage& source, const Rect& destination, int 
                              int sourceY) {
   const int w = destination.right - destination.left;
   const int h = destination.bottom - destination.top;
+  // A whole picture copied over a whole picture of its kind takes the source's
+  // pixels as they are: the two share them until either is drawn on, when the one
+  // drawn on gets a copy of its own (the window showing a freshly painted back
+  // buffer copies nothing).
+  if (&source != m_image && sourceX == 0 && sourceY == 0 && destination.left == 0 &&
+      destination.top == 0 && w == m_image->width() && h == m_image->height() &&
+      source.size() == m_image->size() && source.format() == QImage::Format_RGB32 &&
+      source.devicePixelRatio() == m_image->devicePixelRatio()) {
+    *m_image = source;
+    return;
+  }
   // A copy within one image reads from a snapshot of the source rectangle.
   QImage snapshot;
   const QImage* from = &source;

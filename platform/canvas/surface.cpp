@@ -23,7 +23,11 @@ Color Surface::pixel(int x, int y) const {
 PaintBuffers::PaintBuffers(const FontMetrics& metrics) : m_metrics(&metrics) {}
 
 void Surface::clear() {
-  if (!m_image.isNull()) m_image.fill(toQRgb(0));
+  if (m_image.isNull()) return;
+  // Pixels shared with another picture (the window's surface showing them) stay
+  // with it; copying them only to clear the copy would be waste.
+  if (!m_image.isDetached()) m_image = QImage(m_image.size(), QImage::Format_RGB32);
+  m_image.fill(toQRgb(0));
 }
 
 ImageCanvas& PaintBuffers::recreateBackBuffer(int width, int height, BkMode mode) {

@@ -19,7 +19,8 @@ public:
   // A new image of the size, all black; nothing of the old one is kept. A size
   // below 1 in either direction gives an empty surface.
   void resize(int width, int height);
-  // All black again, at the same size and in the same memory.
+  // All black again, at the same size and in the same memory, unless another
+  // picture shares that memory: then in memory of its own.
   void clear();
 
   int width() const { return m_image.width(); }

@@ -548,6 +548,23 @@ TEST_F(IndicatorFrameTest, EveryPaintGivesTheSameFrameAndTheWindowShowsIt) {
   EXPECT_EQ(digest(control->window()->grab().toImage()), kFrame);
 }
 
+// The window's surface takes a frame's pixels as they are, with no copy of them;
+// the next frame is painted in other memory, so the window keeps its picture
+// until the new one is ready.
+TEST_F(IndicatorFrameTest, TheWindowShowsTheBackBufferWithoutACopy) {
+  paint();
+  EXPECT_EQ(front().image().constBits(), back().image().constBits());
+  const QImage shown = front().image();
+  update();
+  control->Buffers().recreateBackBuffer(1000, 600);
+  EXPECT_NE(shown.constBits(), back().image().constBits());
+  EXPECT_EQ(digest(front().image()), kFirstFrame);
+  paint();
+  EXPECT_EQ(front().image().constBits(), back().image().constBits());
+  EXPECT_EQ(digest(front().image()), kFrame);
+  EXPECT_EQ(digest(shown), kFirstFrame);
+}
+
 // The crosshair goes on the window's surface only; a last-tick marker goes into
 // the back buffer and is shown; the next frame shows the chart alone again.
 TEST_F(IndicatorFrameTest, DrawingOnTheWindowLeavesTheBackBufferAlone) {

@@ -812,6 +812,55 @@ TEST_F(CanvasTest, BitBltCopiesTheOverlap) {
   EXPECT_EQ(at(2, 0), kGreen);
 }
 
+// A whole picture copied onto a whole picture of the same size: the copy shares
+// the pixels until either is drawn on (by figures, text, a copy into a part, or
+// a clear), and each then keeps its own; what each shows is what a copy of every
+// pixel would show.
+TEST(CanvasBitBlt, AWholePictureIsSharedUntilEitherIsDrawnOn) {
+  kesto::testing::ensureQtApplication();
+  Surface back(40, 30);
+  Surface front(40, 30);
+  ImageCanvas source(back.image());
+  ImageCanvas window(front.image());
+  source.FillSolidRect(Rect{0, 0, 40, 30}, kRed);
+  source.SetPixel(3, 4, kGreen);
+
+  const auto drawOn = [&](const char* what, const std::function<void()>& draw, Surface& drawn,
+                          Surface& other, Color otherAt34) {
+    SCOPED_TRACE(what);
+    window.BitBlt(0, 0, 40, 30, source, 0, 0);
+    ASSERT_EQ(front.image().constBits(), back.image().constBits());
+    const QImage before = other.image().copy();
+    draw();
+    EXPECT_NE(front.image().constBits(), back.image().constBits());
+    EXPECT_EQ(other.image(), before);
+    EXPECT_EQ(other.pixel(3, 4), otherAt34);
+    EXPECT_NE(drawn.image(), before);
+  };
+  drawOn("a figure on the window", [&] { window.FillSolidRect(Rect{0, 0, 5, 5}, kBlue); }, front,
+         back, kGreen);
+  drawOn("a figure in the source", [&] { source.SetPixel(3, 4, kBlue); }, back, front, kGreen);
+  drawOn("text on the window", [&] { window.TextOut(0, 0, "W"); }, front, back, kBlue);
+  drawOn("part of a picture on the window",
+         [&] {
+           Surface other(4, 4);
+           ImageCanvas part(other.image());
+           window.BitBlt(2, 2, 4, 4, part, 0, 0);
+         },
+         front, back, kBlue);
+  drawOn("a clear of the source", [&] { back.clear(); }, back, front, kBlue);
+  EXPECT_EQ(back.pixel(3, 4), 0u);
+
+  // A part, or a picture of another size, is copied pixel by pixel.
+  window.BitBlt(0, 0, 40, 29, source, 0, 0);
+  EXPECT_NE(front.image().constBits(), back.image().constBits());
+  Surface small(20, 30);
+  ImageCanvas smallWindow(small.image());
+  smallWindow.BitBlt(0, 0, 40, 30, source, 0, 0);
+  EXPECT_NE(small.image().constBits(), back.image().constBits());
+  EXPECT_EQ(small.pixel(3, 4), 0u);
+}
+
 TEST(CanvasSurface, PixelsAndSize) {
   Surface surface(5, 4);
   EXPECT_EQ(surface.pixel(4, 3), 0u);  // a new surface is black
