@@ -554,7 +554,7 @@ TEST_F(IndicatorFrameTest, EveryPaintGivesTheSameFrameAndTheWindowShowsIt) {
 TEST_F(IndicatorFrameTest, TheWindowShowsTheBackBufferWithoutACopy) {
   paint();
   EXPECT_EQ(front().image().constBits(), back().image().constBits());
-  const QImage shown = front().image();
+  QImage shown = front().image();
   update();
   control->Buffers().recreateBackBuffer(1000, 600);
   EXPECT_NE(shown.constBits(), back().image().constBits());
@@ -563,6 +563,19 @@ TEST_F(IndicatorFrameTest, TheWindowShowsTheBackBufferWithoutACopy) {
   EXPECT_EQ(front().image().constBits(), back().image().constBits());
   EXPECT_EQ(digest(front().image()), kFrame);
   EXPECT_EQ(digest(shown), kFirstFrame);
+
+  // Two pictures take turns: the frame after goes into the first frame's memory,
+  // once nothing holds that frame any more.
+  const uchar* first = shown.constBits();
+  const uchar* second = back().image().constBits();
+  shown = QImage();
+  for (const uchar* memory : {first, second, first}) {
+    update();
+    paint();
+    EXPECT_EQ(back().image().constBits(), memory);
+    EXPECT_EQ(front().image().constBits(), memory);
+    EXPECT_EQ(digest(front().image()), kFrame);
+  }
 }
 
 // The crosshair goes on the window's surface only; a last-tick marker goes into
