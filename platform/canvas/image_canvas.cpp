@@ -55,12 +55,12 @@ void ImageCanvas::renderText(int x, int y, std::string_view text, const ClipRegi
   for (const Rect& r : clip.rects()) {
     region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
-  const QFont font = toQFont(GetFont());
+  const PreparedFont& font = preparedFont(GetFont());
   QPainter painter(m_image);
   painter.setClipRegion(region);
-  painter.setFont(font);
+  painter.setFont(font.font);
   painter.setPen(QColor(toQRgb(GetTextColor())));
-  painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), qtText(text));
+  painter.drawText(QPoint(x, y + font.measures.ascent), qtText(text));
 }
 
 void ImageCanvas::copyPixels(const QImage& source, const Rect& destination, int sourceX,

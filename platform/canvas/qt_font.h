@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <string>
 #include <string_view>
 
 #include "platform/canvas/canvas_types.h"
+#include "platform/canvas/font_metrics.h"
 
 namespace platform::canvas {
 
@@ -20,6 +22,15 @@ bool fontsAvailable();
 // antialiasing and full hinting (whole-pixel advances, as the chart expects).
 // Needs fontsAvailable().
 QFont toQFont(const Font& font);
+
+// A canvas font made into a Qt font (toQFont's) once and kept, with its
+// measurements, for as long as the application lives. Needs fontsAvailable().
+struct PreparedFont {
+  QFont font;
+  QFontMetrics metrics;
+  TextMetrics measures;
+};
+const PreparedFont& preparedFont(const Font& font);
 
 // The family a face name is drawn with ("Arial" -> "Liberation Sans").
 QString mappedFamily(const std::string& face);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
 #include <climits>
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "platform/canvas/image_canvas.h"
@@ -710,6 +713,56 @@ TEST_F(CanvasTest, ChartFontIsPinnedToElevenPixels) {
   }
   EXPECT_EQ(fine, surface.image());
   EXPECT_FALSE(changed().empty());
+}
+
+// Fonts and widths are kept from paint to paint; what they measure and draw is
+// what a font made afresh for each text measures and draws, in any order of
+// fonts, for texts measured again and for more texts than are kept.
+TEST_F(CanvasTest, KeptFontsMeasureAndDrawAsFontsMadeAfresh) {
+  const Font kFonts[] = {Font::chartFont(),       Font{"Arial", 10.0, true},
+                         Font{"Times New Roman", 12.0}, Font{"Courier New", 9.0},
+                         Font{"", 8.0},            Font{"arial", 8.0, true}};
+  const char* const kTexts[] = {"",         "1234",   "ABC = 12.50", "Jan", "1,234,567.25",
+                                "caf\xC3\xA9", "\xB0" "F", "WWWWWWWWWWWWWWWWWWWWWWWWWWW"};
+  const FontMetrics& kept = renderedFontMetrics();
+  for (int round = 0; round < 2; ++round) {
+    for (const Font& font : kFonts) {
+      const QFont fresh = toQFont(font);
+      const QFontMetrics freshMetrics(fresh);
+      const TextMetrics measured = kept.metrics(font);
+      EXPECT_EQ(measured.ascent, freshMetrics.ascent()) << font.face;
+      EXPECT_EQ(measured.descent, freshMetrics.descent()) << font.face;
+      EXPECT_EQ(measured.height, freshMetrics.ascent() + freshMetrics.descent()) << font.face;
+      for (const char* text : kTexts) {
+        SCOPED_TRACE(font.face + " " + std::to_string(font.points) + " " + text);
+        EXPECT_EQ(kept.textWidth(font, text), freshMetrics.horizontalAdvance(qtText(text)));
+
+        QImage drawn(120, 20, QImage::Format_RGB32);
+        drawn.fill(toQRgb(kBack));
+        QImage expected = drawn.copy();
+        ImageCanvas canvas(drawn);
+        canvas.SetBkMode(TRANSPARENT);
+        canvas.SetTextColor(kRed);
+        canvas.SelectFont(font);
+        canvas.TextOut(3, 2, text);
+        QPainter painter(&expected);
+        painter.setFont(fresh);
+        painter.setPen(QColor(toQRgb(kRed)));
+        painter.drawText(QPoint(3, 2 + freshMetrics.ascent()), qtText(text));
+        painter.end();
+        EXPECT_EQ(drawn, expected);
+      }
+    }
+  }
+  // Many more labels than are kept, measured twice.
+  const Font chart = Font::chartFont();
+  const QFontMetrics freshChart(toQFont(chart));
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 0; n < 6000; n += round == 0 ? 1 : 7) {
+      const std::string text = std::to_string(n * 0.25);
+      ASSERT_EQ(kept.textWidth(chart, text), freshChart.horizontalAdvance(qtText(text))) << text;
+    }
+  }
 }
 
 TEST_F(CanvasTest, DrawTextAlignsAndClipsInItsRectangle) {
