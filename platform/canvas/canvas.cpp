@@ -488,6 +488,38 @@ void Canvas::thinLine(const Pen& pen, i64 x0, i64 y0, i64 x1, i64 y1, i64 styleS
     const QuotientRemainder start = divide(2 * first * bm + am, 2 * i128{am});
     i64 f = static_cast<i64>(start.quotient);
     i64 remainder = static_cast<i64>(start.remainder);
+
+    if (rows.bits != nullptr && pattern.empty()) {
+      // A solid pen: each pixel is changed in the rows at once, one step along the
+      // longer axis at a time and one along the other whenever the error runs over.
+      const i64 a = a0 + sa * static_cast<i64>(first);
+      const i64 b = b0 + sb * f;
+      std::ptrdiff_t at = (xMajor ? b : a) * rows.stride + (xMajor ? a : b);
+      const std::ptrdiff_t majorStep = xMajor ? sa : sa * rows.stride;
+      const std::ptrdiff_t minorStep = xMajor ? sb * rows.stride : sb;
+      const i64 count = static_cast<i64>(end - first);
+      const auto walk = [&](auto change) {
+        for (i64 i = 0; i < count; ++i) {
+          change(rows.bits[at]);
+          at += majorStep;
+          remainder += 2 * bm;
+          if (remainder >= 2 * am) {
+            remainder -= 2 * am;
+            at += minorStep;
+          }
+        }
+      };
+      switch (op) {
+        case PixelOp::Copy: walk([penPixel](std::uint32_t& pixel) { pixel = penPixel; }); break;
+        case PixelOp::Invert: walk([](std::uint32_t& pixel) { pixel ^= 0x00FFFFFFu; }); break;
+        case PixelOp::Xor: {
+          const std::uint32_t mask = penPixel & 0x00FFFFFFu;
+          walk([mask](std::uint32_t& pixel) { pixel ^= mask; });
+          break;
+        }
+      }
+      continue;
+    }
     for (i64 i = static_cast<i64>(first); i < static_cast<i64>(end); ++i) {
       const i64 a = a0 + sa * i;
       const i64 b = b0 + sb * f;
