@@ -445,30 +445,35 @@ void Canvas::thinLine(const Pen& pen, i64 x0, i64 y0, i64 x1, i64 y1, i64 styleS
   const PixelRows rows = pixelRows();
 
   for (const Rect& r : clip().rects()) {
-    const i64 loA = xMajor ? r.left : r.top;
-    const i64 hiA = xMajor ? r.right : r.bottom;
-    const i64 loB = xMajor ? r.top : r.left;
-    const i64 hiB = xMajor ? r.bottom : r.right;
-
     i128 first = 0;
     i128 end = n;
-    if (sa > 0) {
-      first = std::max<i128>(first, loA - a0);
-      end = std::min<i128>(end, hiA - a0);
-    } else {
-      first = std::max<i128>(first, a0 - hiA + 1);
-      end = std::min<i128>(end, a0 - loA + 1);
+    // A line with both ends in the rectangle lies in it whole; most of a chart's
+    // short segments do, and need no clipping.
+    const bool inside = std::min(x0, x1) >= r.left && std::max(x0, x1) < r.right &&
+                        std::min(y0, y1) >= r.top && std::max(y0, y1) < r.bottom;
+    if (!inside) {
+      const i64 loA = xMajor ? r.left : r.top;
+      const i64 hiA = xMajor ? r.right : r.bottom;
+      const i64 loB = xMajor ? r.top : r.left;
+      const i64 hiB = xMajor ? r.bottom : r.right;
+      if (sa > 0) {
+        first = std::max<i128>(first, loA - a0);
+        end = std::min<i128>(end, hiA - a0);
+      } else {
+        first = std::max<i128>(first, a0 - hiA + 1);
+        end = std::min<i128>(end, a0 - loA + 1);
+      }
+      // The minor offset f(i) = floor((2 i bm + am) / (2 am)) must lie in [lowF, highF).
+      const i128 lowF = sb > 0 ? loB - b0 : b0 - hiB + 1;
+      const i128 highF = sb > 0 ? hiB - b0 : b0 - loB + 1;
+      if (bm == 0) {
+        if (!(lowF <= 0 && 0 < highF)) continue;
+      } else {
+        first = std::max<i128>(first, ceilDiv((2 * lowF - 1) * am, 2 * i128{bm}));
+        end = std::min<i128>(end, ceilDiv((2 * highF - 1) * am, 2 * i128{bm}));
+      }
+      if (first >= end) continue;
     }
-    // The minor offset f(i) = floor((2 i bm + am) / (2 am)) must lie in [lowF, highF).
-    const i128 lowF = sb > 0 ? loB - b0 : b0 - hiB + 1;
-    const i128 highF = sb > 0 ? hiB - b0 : b0 - loB + 1;
-    if (bm == 0) {
-      if (!(lowF <= 0 && 0 < highF)) continue;
-    } else {
-      first = std::max<i128>(first, ceilDiv((2 * lowF - 1) * am, 2 * i128{bm}));
-      end = std::min<i128>(end, ceilDiv((2 * highF - 1) * am, 2 * i128{bm}));
-    }
-    if (first >= end) continue;
 
     if (rows.bits != nullptr && bm == 0 && pattern.empty()) {
       // A solid horizontal or vertical line: one run, not pixel by pixel.
