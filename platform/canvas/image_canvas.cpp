@@ -60,7 +60,11 @@ void ImageCanvas::renderText(int x, int y, std::string_view text, const ClipRegi
   painter.setClipRegion(region);
   painter.setFont(font.font);
   painter.setPen(QColor(toQRgb(GetTextColor())));
-  painter.drawText(QPoint(x, y + font.measures.ascent), qtText(text));
+  if (const std::optional<QStaticText> laid = laidOutText(GetFont(), text)) {
+    painter.drawStaticText(QPoint(x, y), *laid);
+  } else {
+    painter.drawText(QPoint(x, y + font.measures.ascent), qtText(text));
+  }
 }
 
 void ImageCanvas::copyPixels(const QImage& source, const Rect& destination, int sourceX,

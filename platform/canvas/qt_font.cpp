@@ -6,12 +6,14 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -100,6 +102,21 @@ public:
     return width;
   }
 
+  // The text laid out once in the font, for texts of printable ASCII (labels,
+  // numbers, dates); none for others.
+  std::optional<QStaticText> laidOut(const Font& font, std::string_view text) {
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+      return std::nullopt;
+    const std::lock_guard lock(m_mutex);
+    Entry& found = entry(font);
+    if (const auto it = found.texts.find(text); it != found.texts.end()) return it->second;
+    if (found.texts.size() >= kMaxWidths) found.texts.clear();
+    QStaticText laid(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    laid.setTextFormat(Qt::PlainText);
+    laid.prepare(QTransform(), found.prepared.font);
+    return found.texts.emplace(std::string(text), laid).first->second;
+  }
+
 private:
   static constexpr std::size_t kMaxWidths = 4096;
 
@@ -113,6 +130,7 @@ private:
     Font key;
     PreparedFont prepared;
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+    std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> texts;
   };
 
   Entry& entry(const Font& font) {
@@ -130,7 +148,7 @@ private:
     measures.height = measures.ascent + measures.descent;
     measures.averageCharWidth =
         static_cast<int>(std::lround(weightedAverageEm(qfont) * pixelSize));
-    m_entries.push_back(std::make_unique<Entry>(Entry{font, {qfont, metrics, measures}, {}}));
+    m_entries.push_back(std::make_unique<Entry>(Entry{font, {qfont, metrics, measures}, {}, {}}));
     return *m_entries.back();
   }
 
@@ -212,6 +230,10 @@ QFont toQFont(const Font& font) {
 }
 
 const PreparedFont& preparedFont(const Font& font) { return PreparedFonts::instance().font(font); }
+
+std::optional<QStaticText> laidOutText(const Font& font, std::string_view text) {
+  return PreparedFonts::instance().laidOut(font, text);
+}
 
 const FontMetrics& renderedFontMetrics() {
   static const QtFontMetrics metrics;

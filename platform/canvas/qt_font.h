@@ -6,7 +6,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QStaticText>
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,9 @@ struct PreparedFont {
   TextMetrics measures;
 };
 const PreparedFont& preparedFont(const Font& font);
+// The text laid out in the font once and kept, for drawing again without shaping
+// it again; none for a text of other than printable ASCII.
+std::optional<QStaticText> laidOutText(const Font& font, std::string_view text);
 
 // The family a face name is drawn with ("Arial" -> "Liberation Sans").
 QString mappedFamily(const std::string& face);

@@ -722,8 +722,18 @@ TEST_F(CanvasTest, KeptFontsMeasureAndDrawAsFontsMadeAfresh) {
   const Font kFonts[] = {Font::chartFont(),       Font{"Arial", 10.0, true},
                          Font{"Times New Roman", 12.0}, Font{"Courier New", 9.0},
                          Font{"", 8.0},            Font{"arial", 8.0, true}};
-  const char* const kTexts[] = {"",         "1234",   "ABC = 12.50", "Jan", "1,234,567.25",
-                                "caf\xC3\xA9", "\xB0" "F", "WWWWWWWWWWWWWWWWWWWWWWWWWWW"};
+  const char* const kTexts[] = {"",
+                                "1234",
+                                "ABC = 12.50",
+                                " Jan ",
+                                "1,234,567.25",
+                                "caf\xC3\xA9",
+                                "\xB0" "F",
+                                "a\tb",
+                                "WWWWWWWWWWWWWWWWWWWWWWWWWWW",
+                                "!\"#$%&'()*+,-./0123456789:;<=>?@",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`",
+                                "abcdefghijklmnopqrstuvwxyz{|}~"};
   const FontMetrics& kept = renderedFontMetrics();
   for (int round = 0; round < 2; ++round) {
     for (const Font& font : kFonts) {
@@ -737,7 +747,7 @@ TEST_F(CanvasTest, KeptFontsMeasureAndDrawAsFontsMadeAfresh) {
         SCOPED_TRACE(font.face + " " + std::to_string(font.points) + " " + text);
         EXPECT_EQ(kept.textWidth(font, text), freshMetrics.horizontalAdvance(qtText(text)));
 
-        QImage drawn(120, 20, QImage::Format_RGB32);
+        QImage drawn(400, 24, QImage::Format_RGB32);
         drawn.fill(toQRgb(kBack));
         QImage expected = drawn.copy();
         ImageCanvas canvas(drawn);
