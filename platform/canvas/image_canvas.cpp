@@ -1,6 +1,5 @@
 #include "platform/canvas/image_canvas.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
 #include <cstring>

@@ -73,10 +73,11 @@ double weightedAverageEm(const QFont& font) {
   return em;
 }
 
-// The fonts made so far, each with its measurements and the widths of the texts
-// measured in it, kept from paint to paint: making a font, measuring it and
-// shaping a text cost more than the drawing of most labels. They go when the
-// application goes (fonts do not outlive it), or with this library.
+// The fonts made so far, each with its measurements, the widths of the texts
+// measured in it and the labels laid out in it, kept from paint to paint: making
+// a font, measuring it and shaping a text cost more than the drawing of most
+// labels. They go when the application goes (fonts do not outlive it), or with
+// this library.
 class PreparedFonts {
 public:
   ~PreparedFonts() { qRemovePostRoutine(clearAll); }
@@ -95,8 +96,8 @@ public:
     const std::lock_guard lock(m_mutex);
     Entry& found = entry(font);
     if (const auto it = found.widths.find(text); it != found.widths.end()) return it->second;
-    // Labels change with the prices; the widths of old ones are let go now and then.
-    if (found.widths.size() >= kMaxWidths) found.widths.clear();
+    // Labels change with the prices; old ones are let go now and then.
+    if (found.widths.size() >= kMaxTexts) found.widths.clear();
     const int width = found.prepared.metrics.horizontalAdvance(qtText(text));
     found.widths.emplace(std::string(text), width);
     return width;
@@ -110,7 +111,7 @@ public:
     const std::lock_guard lock(m_mutex);
     Entry& found = entry(font);
     if (const auto it = found.texts.find(text); it != found.texts.end()) return it->second;
-    if (found.texts.size() >= kMaxWidths) found.texts.clear();
+    if (found.texts.size() >= kMaxTexts) found.texts.clear();
     QStaticText laid(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     laid.setTextFormat(Qt::PlainText);
     laid.prepare(QTransform(), found.prepared.font);
@@ -118,7 +119,7 @@ public:
   }
 
 private:
-  static constexpr std::size_t kMaxWidths = 4096;
+  static constexpr std::size_t kMaxTexts = 4096;
 
   struct TextHash {
     using is_transparent = void;
