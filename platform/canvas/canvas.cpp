@@ -445,30 +445,35 @@ void Canvas::thinLine(const Pen& pen, i64 x0, i64 y0, i64 x1, i64 y1, i64 styleS
   const PixelRows rows = pixelRows();
 
   for (const Rect& r : clip().rects()) {
-    const i64 loA = xMajor ? r.left : r.top;
-    const i64 hiA = xMajor ? r.right : r.bottom;
-    const i64 loB = xMajor ? r.top : r.left;
-    const i64 hiB = xMajor ? r.bottom : r.right;
-
     i128 first = 0;
     i128 end = n;
-    if (sa > 0) {
-      first = std::max<i128>(first, loA - a0);
-      end = std::min<i128>(end, hiA - a0);
-    } else {
-      first = std::max<i128>(first, a0 - hiA + 1);
-      end = std::min<i128>(end, a0 - loA + 1);
+    // A line with both ends in the rectangle lies in it whole; most of a chart's
+    // short segments do, and need no clipping.
+    const bool inside = std::min(x0, x1) >= r.left && std::max(x0, x1) < r.right &&
+                        std::min(y0, y1) >= r.top && std::max(y0, y1) < r.bottom;
+    if (!inside) {
+      const i64 loA = xMajor ? r.left : r.top;
+      const i64 hiA = xMajor ? r.right : r.bottom;
+      const i64 loB = xMajor ? r.top : r.left;
+      const i64 hiB = xMajor ? r.bottom : r.right;
+      if (sa > 0) {
+        first = std::max<i128>(first, loA - a0);
+        end = std::min<i128>(end, hiA - a0);
+      } else {
+        first = std::max<i128>(first, a0 - hiA + 1);
+        end = std::min<i128>(end, a0 - loA + 1);
+      }
+      // The minor offset f(i) = floor((2 i bm + am) / (2 am)) must lie in [lowF, highF).
+      const i128 lowF = sb > 0 ? loB - b0 : b0 - hiB + 1;
+      const i128 highF = sb > 0 ? hiB - b0 : b0 - loB + 1;
+      if (bm == 0) {
+        if (!(lowF <= 0 && 0 < highF)) continue;
+      } else {
+        first = std::max<i128>(first, ceilDiv((2 * lowF - 1) * am, 2 * i128{bm}));
+        end = std::min<i128>(end, ceilDiv((2 * highF - 1) * am, 2 * i128{bm}));
+      }
+      if (first >= end) continue;
     }
-    // The minor offset f(i) = floor((2 i bm + am) / (2 am)) must lie in [lowF, highF).
-    const i128 lowF = sb > 0 ? loB - b0 : b0 - hiB + 1;
-    const i128 highF = sb > 0 ? hiB - b0 : b0 - loB + 1;
-    if (bm == 0) {
-      if (!(lowF <= 0 && 0 < highF)) continue;
-    } else {
-      first = std::max<i128>(first, ceilDiv((2 * lowF - 1) * am, 2 * i128{bm}));
-      end = std::min<i128>(end, ceilDiv((2 * highF - 1) * am, 2 * i128{bm}));
-    }
-    if (first >= end) continue;
 
     if (rows.bits != nullptr && bm == 0 && pattern.empty()) {
       // A solid horizontal or vertical line: one run, not pixel by pixel.
@@ -488,6 +493,38 @@ void Canvas::thinLine(const Pen& pen, i64 x0, i64 y0, i64 x1, i64 y1, i64 styleS
     const QuotientRemainder start = divide(2 * first * bm + am, 2 * i128{am});
     i64 f = static_cast<i64>(start.quotient);
     i64 remainder = static_cast<i64>(start.remainder);
+
+    if (rows.bits != nullptr && pattern.empty()) {
+      // A solid pen: each pixel is changed in the rows at once, one step along the
+      // longer axis at a time and one along the other whenever the error runs over.
+      const i64 a = a0 + sa * static_cast<i64>(first);
+      const i64 b = b0 + sb * f;
+      std::ptrdiff_t at = (xMajor ? b : a) * rows.stride + (xMajor ? a : b);
+      const std::ptrdiff_t majorStep = xMajor ? sa : sa * rows.stride;
+      const std::ptrdiff_t minorStep = xMajor ? sb * rows.stride : sb;
+      const i64 count = static_cast<i64>(end - first);
+      const auto walk = [&](auto change) {
+        for (i64 i = 0; i < count; ++i) {
+          change(rows.bits[at]);
+          at += majorStep;
+          remainder += 2 * bm;
+          if (remainder >= 2 * am) {
+            remainder -= 2 * am;
+            at += minorStep;
+          }
+        }
+      };
+      switch (op) {
+        case PixelOp::Copy: walk([penPixel](std::uint32_t& pixel) { pixel = penPixel; }); break;
+        case PixelOp::Invert: walk([](std::uint32_t& pixel) { pixel ^= 0x00FFFFFFu; }); break;
+        case PixelOp::Xor: {
+          const std::uint32_t mask = penPixel & 0x00FFFFFFu;
+          walk([mask](std::uint32_t& pixel) { pixel ^= mask; });
+          break;
+        }
+      }
+      continue;
+    }
     for (i64 i = static_cast<i64>(first); i < static_cast<i64>(end); ++i) {
       const i64 a = a0 + sa * i;
       const i64 b = b0 + sb * f;

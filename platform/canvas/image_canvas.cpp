@@ -1,6 +1,5 @@
 #include "platform/canvas/image_canvas.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
 #include <cstring>
@@ -55,18 +54,33 @@ void ImageCanvas::renderText(int x, int y, std::string_view text, const ClipRegi
   for (const Rect& r : clip.rects()) {
     region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
-  const QFont font = toQFont(GetFont());
+  const PreparedFont& font = preparedFont(GetFont());
   QPainter painter(m_image);
   painter.setClipRegion(region);
-  painter.setFont(font);
+  painter.setFont(font.font);
   painter.setPen(QColor(toQRgb(GetTextColor())));
-  painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), qtText(text));
+  if (const std::optional<QStaticText> laid = laidOutText(GetFont(), text)) {
+    painter.drawStaticText(QPoint(x, y), *laid);
+  } else {
+    painter.drawText(QPoint(x, y + font.measures.ascent), qtText(text));
+  }
 }
 
 void ImageCanvas::copyPixels(const QImage& source, const Rect& destination, int sourceX,
                              int sourceY) {
   const int w = destination.right - destination.left;
   const int h = destination.bottom - destination.top;
+  // A whole picture copied over a whole picture of its kind takes the source's
+  // pixels as they are: the two share them until either is drawn on, when the one
+  // drawn on gets a copy of its own (the window showing a freshly painted back
+  // buffer copies nothing).
+  if (&source != m_image && sourceX == 0 && sourceY == 0 && destination.left == 0 &&
+      destination.top == 0 && w == m_image->width() && h == m_image->height() &&
+      source.size() == m_image->size() && source.format() == QImage::Format_RGB32 &&
+      source.devicePixelRatio() == m_image->devicePixelRatio()) {
+    *m_image = source;
+    return;
+  }
   // A copy within one image reads from a snapshot of the source rectangle.
   QImage snapshot;
   const QImage* from = &source;

@@ -6,13 +6,20 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/text/cp1252.h"
-#include <utility>
 
 #include "platform/canvas/font_metrics.h"
 
@@ -66,27 +73,108 @@ double weightedAverageEm(const QFont& font) {
   return em;
 }
 
+// The fonts made so far, each with its measurements, the widths of the texts
+// measured in it and the labels laid out in it, kept from paint to paint: making
+// a font, measuring it and shaping a text cost more than the drawing of most
+// labels. They go when the application goes (fonts do not outlive it), or with
+// this library.
+class PreparedFonts {
+public:
+  ~PreparedFonts() { qRemovePostRoutine(clearAll); }
+
+  static PreparedFonts& instance() {
+    static PreparedFonts fonts;
+    return fonts;
+  }
+
+  const PreparedFont& font(const Font& font) {
+    const std::lock_guard lock(m_mutex);
+    return entry(font).prepared;
+  }
+
+  int textWidth(const Font& font, std::string_view text) {
+    const std::lock_guard lock(m_mutex);
+    Entry& found = entry(font);
+    if (const auto it = found.widths.find(text); it != found.widths.end()) return it->second;
+    // Labels change with the prices; old ones are let go now and then.
+    if (found.widths.size() >= kMaxTexts) found.widths.clear();
+    const int width = found.prepared.metrics.horizontalAdvance(qtText(text));
+    found.widths.emplace(std::string(text), width);
+    return width;
+  }
+
+  // The text laid out once in the font, for texts of printable ASCII (labels,
+  // numbers, dates); none for others.
+  std::optional<QStaticText> laidOut(const Font& font, std::string_view text) {
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+      return std::nullopt;
+    const std::lock_guard lock(m_mutex);
+    Entry& found = entry(font);
+    if (const auto it = found.texts.find(text); it != found.texts.end()) return it->second;
+    if (found.texts.size() >= kMaxTexts) found.texts.clear();
+    QStaticText laid(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    laid.setTextFormat(Qt::PlainText);
+    laid.prepare(QTransform(), found.prepared.font);
+    return found.texts.emplace(std::string(text), laid).first->second;
+  }
+
+private:
+  static constexpr std::size_t kMaxTexts = 4096;
+
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  struct Entry {
+    Font key;
+    PreparedFont prepared;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+    std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> texts;
+  };
+
+  Entry& entry(const Font& font) {
+    const int pixelSize = font.pixelSize();
+    for (const std::unique_ptr<Entry>& e : m_entries) {
+      if (e->key.bold == font.bold && e->key.pixelSize() == pixelSize && e->key.face == font.face)
+        return *e;
+    }
+    if (m_entries.empty()) qAddPostRoutine(clearAll);
+    const QFont qfont = toQFont(font);
+    const QFontMetrics metrics(qfont);
+    TextMetrics measures;
+    measures.ascent = metrics.ascent();
+    measures.descent = metrics.descent();
+    measures.height = measures.ascent + measures.descent;
+    measures.averageCharWidth =
+        static_cast<int>(std::lround(weightedAverageEm(qfont) * pixelSize));
+    m_entries.push_back(std::make_unique<Entry>(Entry{font, {qfont, metrics, measures}, {}, {}}));
+    return *m_entries.back();
+  }
+
+  static void clearAll() {
+    PreparedFonts& fonts = instance();
+    const std::lock_guard lock(fonts.m_mutex);
+    fonts.m_entries.clear();
+  }
+
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<Entry>> m_entries;
+};
+
 class QtFontMetrics final : public FontMetrics {
 public:
   TextMetrics metrics(const Font& font) const override {
     if (!fontsAvailable()) return scaledFallback(font);
-    const QFont qfont = toQFont(font);
-    const QFontMetrics metrics(qfont);
-    TextMetrics result;
-    result.ascent = metrics.ascent();
-    result.descent = metrics.descent();
-    result.height = result.ascent + result.descent;
-    result.averageCharWidth =
-        static_cast<int>(std::lround(weightedAverageEm(qfont) * font.pixelSize()));
-    return result;
+    return PreparedFonts::instance().font(font).measures;
   }
 
   int textWidth(const Font& font, std::string_view text) const override {
     if (!fontsAvailable()) {
       return characterCount(text) * scaled(6, font);
     }
-    const QFontMetrics metrics(toQFont(font));
-    return metrics.horizontalAdvance(qtText(text));
+    return PreparedFonts::instance().textWidth(font, text);
   }
 
 private:
@@ -140,6 +228,12 @@ QFont toQFont(const Font& font) {
   qfont.setStyleStrategy(QFont::NoAntialias);
   qfont.setHintingPreference(QFont::PreferFullHinting);
   return qfont;
+}
+
+const PreparedFont& preparedFont(const Font& font) { return PreparedFonts::instance().font(font); }
+
+std::optional<QStaticText> laidOutText(const Font& font, std::string_view text) {
+  return PreparedFonts::instance().laidOut(font, text);
 }
 
 const FontMetrics& renderedFontMetrics() {

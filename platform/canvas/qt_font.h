@@ -5,11 +5,15 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QStaticText>
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/canvas/canvas_types.h"
+#include "platform/canvas/font_metrics.h"
 
 namespace platform::canvas {
 
@@ -20,6 +24,18 @@ bool fontsAvailable();
 // antialiasing and full hinting (whole-pixel advances, as the chart expects).
 // Needs fontsAvailable().
 QFont toQFont(const Font& font);
+
+// A canvas font made into a Qt font (toQFont's) once and kept, with its
+// measurements, for as long as the application lives. Needs fontsAvailable().
+struct PreparedFont {
+  QFont font;
+  QFontMetrics metrics;
+  TextMetrics measures;
+};
+const PreparedFont& preparedFont(const Font& font);
+// The text laid out in the font once and kept, for drawing again without shaping
+// it again; none for a text of other than printable ASCII.
+std::optional<QStaticText> laidOutText(const Font& font, std::string_view text);
 
 // The family a face name is drawn with ("Arial" -> "Liberation Sans").
 QString mappedFamily(const std::string& face);

@@ -19,7 +19,8 @@ public:
   // A new image of the size, all black; nothing of the old one is kept. A size
   // below 1 in either direction gives an empty surface.
   void resize(int width, int height);
-  // All black again, at the same size and in the same memory.
+  // All black again, at the same size and in the same memory, unless another
+  // picture shares that memory: then in memory of its own.
   void clear();
 
   int width() const { return m_image.width(); }
@@ -38,9 +39,10 @@ class PaintBuffers {
 public:
   explicit PaintBuffers(const FontMetrics& metrics = renderedFontMetrics());
 
-  // A back buffer of the size, filled with black (the same image again while
-  // the size stays), and a new canvas on it in its initial state but for the
-  // background mode given.
+  // A back buffer of the size, filled with black (the same memory again while
+  // the size stays; while the front surface shows the last frame in it, the
+  // memory of the frame before), and a new canvas on it in its initial state but
+  // for the background mode given.
   ImageCanvas& recreateBackBuffer(int width, int height, BkMode mode = OPAQUE);
   // The back buffer's canvas; null before the first recreateBackBuffer.
   ImageCanvas* backCanvas() { return m_backCanvas.get(); }
@@ -60,6 +62,8 @@ public:
 private:
   const FontMetrics* m_metrics;
   Surface m_back;
+  // The memory of the frame before the one shown, for the next frame.
+  QImage m_spare;
   std::unique_ptr<ImageCanvas> m_backCanvas;
   Surface m_front;
 };

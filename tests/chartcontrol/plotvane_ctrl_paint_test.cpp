@@ -4,6 +4,8 @@
 // and the members that draw outside the window's paint.
 #include <gtest/gtest.h>
 
+#include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <algorithm>
@@ -459,6 +461,150 @@ TEST_F(ChartPaintTest, SampleMarketShowsCandlesVolumeAndScales) {
   EXPECT_GT(inkIn(scaleLeft + 2, 5, 1000, priceBottom - 5), 100);
   EXPECT_GT(inkIn(scaleLeft + 2, priceBottom + 5, 1000, volumeBottom - 5), 50);
   EXPECT_GT(inkIn(0, 582, scaleLeft, 600), 100);
+}
+
+// ---------------------------------------------------------------------------
+// The frame of a chart with candles, volume and five averages
+
+// 300 daily bars (a slow wave with a little saw on it) with volume, SMA 20, EMA
+// 50, WMA 30, the time-series MA 14 and the linear-regression forecast 30 over the
+// close, titles and the vertical grid, in a window of 1000 x 600.
+class IndicatorFrameTest : public ChartPaintTest {
+public:
+  void SetUp() override {
+    ChartPaintTest::SetUp();
+    resizeControl(1000, 600);
+    addGroup("ES", typelib::stCandleChart, true);
+    put(dispid::UpColor, {Variant(std::int32_t{0x00C000})});
+    put(dispid::DownColor, {Variant(std::int32_t{0x0000FF})});
+    put(dispid::DisplayTitles, {Variant::boolean(true)});
+    put(dispid::XGrid, {Variant::boolean(true)});
+    double close = 1500.0;
+    for (int i = 0; i < 300; ++i) {
+      const double open = close;
+      close = 1500.0 + 40.0 * std::sin(i * 0.05) + (i % 11) * 0.75;
+      const double day = 2455000.5 + i;
+      append("ES.open", day, open);
+      append("ES.high", day, std::max(open, close) + 2.0);
+      append("ES.low", day, std::min(open, close) - 2.0);
+      append("ES.close", day, close);
+      append("ES.volume", day, 1000.0 + (i * 37) % 500);
+    }
+    struct Average {
+      std::int32_t code;
+      const char* key;
+      std::int16_t periods;
+    };
+    for (const Average& average : {Average{typelib::indSimpleMovingAverage, "SMA20", 20},
+                                   Average{typelib::indExponentialMovingAverage, "EMA50", 50},
+                                   Average{typelib::indWeightedMovingAverage, "WMA30", 30},
+                                   Average{typelib::indTimeSeriesMovingAverage, "TSMA14", 14},
+                                   Average{typelib::indLinearRegressionForecast, "LRF30", 30}}) {
+      call(dispid::AddIndicatorSeries, {Variant(average.code), Variant(average.key),
+                                        Variant(std::int32_t{0}), Variant::boolean(false)});
+      put(dispid::IndPropStr, {Variant(average.key), Variant(std::int16_t{1}), Variant("ES.close")});
+      put(dispid::IndPropInt,
+          {Variant(average.key), Variant(std::int16_t{2}), Variant(average.periods)});
+    }
+    update();
+  }
+
+  // SHA-256 of the picture's rows, in hex.
+  static std::string digest(const QImage& image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < pixels.height(); ++y) {
+      hash.addData(QByteArrayView(reinterpret_cast<const char*>(pixels.constScanLine(y)),
+                                  static_cast<qsizetype>(pixels.width()) * 4));
+    }
+    return hash.result().toHex().toStdString();
+  }
+  // The frames as the chart has always painted them, taken before its painting
+  // was made faster: the same pixels, byte for byte. The first paint widens the
+  // value scale after the date axis has placed the vertical grid; the frames after
+  // it have the grid at the labels.
+  static constexpr const char* kFirstFrame =
+      "52811c3ba0423c7ea1fa5e1c90786e60406c8598cb304255e667074b489dcb3c";
+  static constexpr const char* kFrame =
+      "e720b8b0a7833ed48cb1b72607f54bede2645021fe73df458dd6af6476331abe";
+};
+
+TEST_F(IndicatorFrameTest, EveryPaintGivesTheSameFrameAndTheWindowShowsIt) {
+  paint();
+  EXPECT_EQ(digest(back().image()), kFirstFrame);
+  EXPECT_EQ(digest(front().image()), kFirstFrame);
+  EXPECT_EQ(digest(control->window()->grab().toImage()), kFirstFrame);
+
+  // Painted again after each update, and shown again with no panel to paint.
+  for (int frame = 0; frame < 3; ++frame) {
+    update();
+    paint();
+    EXPECT_EQ(digest(back().image()), kFrame) << frame;
+    EXPECT_EQ(digest(front().image()), kFrame) << frame;
+  }
+  control->RedrawChart();
+  paint();
+  EXPECT_EQ(digest(front().image()), kFrame);
+  EXPECT_EQ(digest(control->window()->grab().toImage()), kFrame);
+}
+
+// The window's surface takes a frame's pixels as they are, with no copy of them;
+// the next frame is painted in other memory, so the window keeps its picture
+// until the new one is ready.
+TEST_F(IndicatorFrameTest, TheWindowShowsTheBackBufferWithoutACopy) {
+  paint();
+  EXPECT_EQ(front().image().constBits(), back().image().constBits());
+  QImage shown = front().image();
+  update();
+  control->Buffers().recreateBackBuffer(1000, 600);
+  EXPECT_NE(shown.constBits(), back().image().constBits());
+  EXPECT_EQ(digest(front().image()), kFirstFrame);
+  paint();
+  EXPECT_EQ(front().image().constBits(), back().image().constBits());
+  EXPECT_EQ(digest(front().image()), kFrame);
+  EXPECT_EQ(digest(shown), kFirstFrame);
+
+  // Two pictures take turns: the frame after goes into the first frame's memory,
+  // once nothing holds that frame any more.
+  const uchar* first = shown.constBits();
+  const uchar* second = back().image().constBits();
+  shown = QImage();
+  for (const uchar* memory : {first, second, first}) {
+    update();
+    paint();
+    EXPECT_EQ(back().image().constBits(), memory);
+    EXPECT_EQ(front().image().constBits(), memory);
+    EXPECT_EQ(digest(front().image()), kFrame);
+  }
+}
+
+// The crosshair goes on the window's surface only; a last-tick marker goes into
+// the back buffer and is shown; the next frame shows the chart alone again.
+TEST_F(IndicatorFrameTest, DrawingOnTheWindowLeavesTheBackBufferAlone) {
+  paint();
+  update();
+  paint();
+  control->DrawCrossHair(400, 100);
+  EXPECT_EQ(digest(back().image()), kFrame);
+  EXPECT_NE(digest(front().image()), kFrame);
+  int crossed = 0;
+  for (int x = 0; x < 800; ++x) crossed += front().pixel(x, 100) != back().pixel(x, 100) ? 1 : 0;
+  EXPECT_GT(crossed, 700);
+  EXPECT_NE(front().pixel(400, 300), back().pixel(400, 300));
+
+  const QImage withCross = front().image().copy();
+  call(dispid::ShowLastTick, {Variant("ES.close"), Variant(1500.0)});
+  const int y = static_cast<int>(panel(0).ValueToPixel(1500.0));
+  const int x = 1000 - control->m_scaleWidth + 3;
+  EXPECT_EQ(back().pixel(x, y), front().pixel(x, y));
+  EXPECT_NE(canvas::fromQRgb(withCross.pixel(x, y)), back().pixel(x, y));
+  EXPECT_NE(front().pixel(300, 100), back().pixel(300, 100));
+
+  update();
+  paint();
+  EXPECT_EQ(digest(back().image()), kFrame);
+  EXPECT_EQ(digest(front().image()), kFrame);
+  EXPECT_EQ(digest(control->window()->grab().toImage()), kFrame);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
 #include <climits>
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "platform/canvas/image_canvas.h"
@@ -712,6 +715,66 @@ TEST_F(CanvasTest, ChartFontIsPinnedToElevenPixels) {
   EXPECT_FALSE(changed().empty());
 }
 
+// Fonts and widths are kept from paint to paint; what they measure and draw is
+// what a font made afresh for each text measures and draws, in any order of
+// fonts, for texts measured again and for more texts than are kept.
+TEST_F(CanvasTest, KeptFontsMeasureAndDrawAsFontsMadeAfresh) {
+  const Font kFonts[] = {Font::chartFont(),       Font{"Arial", 10.0, true},
+                         Font{"Times New Roman", 12.0}, Font{"Courier New", 9.0},
+                         Font{"", 8.0},            Font{"arial", 8.0, true}};
+  const char* const kTexts[] = {"",
+                                "1234",
+                                "ABC = 12.50",
+                                " Jan ",
+                                "1,234,567.25",
+                                "caf\xC3\xA9",
+                                "\xB0" "F",
+                                "a\tb",
+                                "WWWWWWWWWWWWWWWWWWWWWWWWWWW",
+                                "!\"#$%&'()*+,-./0123456789:;<=>?@",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`",
+                                "abcdefghijklmnopqrstuvwxyz{|}~"};
+  const FontMetrics& kept = renderedFontMetrics();
+  for (int round = 0; round < 2; ++round) {
+    for (const Font& font : kFonts) {
+      const QFont fresh = toQFont(font);
+      const QFontMetrics freshMetrics(fresh);
+      const TextMetrics measured = kept.metrics(font);
+      EXPECT_EQ(measured.ascent, freshMetrics.ascent()) << font.face;
+      EXPECT_EQ(measured.descent, freshMetrics.descent()) << font.face;
+      EXPECT_EQ(measured.height, freshMetrics.ascent() + freshMetrics.descent()) << font.face;
+      for (const char* text : kTexts) {
+        SCOPED_TRACE(font.face + " " + std::to_string(font.points) + " " + text);
+        EXPECT_EQ(kept.textWidth(font, text), freshMetrics.horizontalAdvance(qtText(text)));
+
+        QImage drawn(400, 24, QImage::Format_RGB32);
+        drawn.fill(toQRgb(kBack));
+        QImage expected = drawn.copy();
+        ImageCanvas canvas(drawn);
+        canvas.SetBkMode(TRANSPARENT);
+        canvas.SetTextColor(kRed);
+        canvas.SelectFont(font);
+        canvas.TextOut(3, 2, text);
+        QPainter painter(&expected);
+        painter.setFont(fresh);
+        painter.setPen(QColor(toQRgb(kRed)));
+        painter.drawText(QPoint(3, 2 + freshMetrics.ascent()), qtText(text));
+        painter.end();
+        EXPECT_EQ(drawn, expected);
+      }
+    }
+  }
+  // Many more labels than are kept, measured twice.
+  const Font chart = Font::chartFont();
+  const QFontMetrics freshChart(toQFont(chart));
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 0; n < 6000; n += round == 0 ? 1 : 7) {
+      const std::string text = std::to_string(n * 0.25);
+      ASSERT_EQ(kept.textWidth(chart, text), freshChart.horizontalAdvance(qtText(text))) << text;
+    }
+  }
+}
+
 TEST_F(CanvasTest, DrawTextAlignsAndClipsInItsRectangle) {
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(kRed);
@@ -810,6 +873,55 @@ TEST_F(CanvasTest, BitBltCopiesTheOverlap) {
   dc.BitBlt(1, 0, 2, 1, dc, 0, 0);
   EXPECT_EQ(at(1, 0), kRed);
   EXPECT_EQ(at(2, 0), kGreen);
+}
+
+// A whole picture copied onto a whole picture of the same size: the copy shares
+// the pixels until either is drawn on (by figures, text, a copy into a part, or
+// a clear), and each then keeps its own; what each shows is what a copy of every
+// pixel would show.
+TEST(CanvasBitBlt, AWholePictureIsSharedUntilEitherIsDrawnOn) {
+  kesto::testing::ensureQtApplication();
+  Surface back(40, 30);
+  Surface front(40, 30);
+  ImageCanvas source(back.image());
+  ImageCanvas window(front.image());
+  source.FillSolidRect(Rect{0, 0, 40, 30}, kRed);
+  source.SetPixel(3, 4, kGreen);
+
+  const auto drawOn = [&](const char* what, const std::function<void()>& draw, Surface& drawn,
+                          Surface& other, Color otherAt34) {
+    SCOPED_TRACE(what);
+    window.BitBlt(0, 0, 40, 30, source, 0, 0);
+    ASSERT_EQ(front.image().constBits(), back.image().constBits());
+    const QImage before = other.image().copy();
+    draw();
+    EXPECT_NE(front.image().constBits(), back.image().constBits());
+    EXPECT_EQ(other.image(), before);
+    EXPECT_EQ(other.pixel(3, 4), otherAt34);
+    EXPECT_NE(drawn.image(), before);
+  };
+  drawOn("a figure on the window", [&] { window.FillSolidRect(Rect{0, 0, 5, 5}, kBlue); }, front,
+         back, kGreen);
+  drawOn("a figure in the source", [&] { source.SetPixel(3, 4, kBlue); }, back, front, kGreen);
+  drawOn("text on the window", [&] { window.TextOut(0, 0, "W"); }, front, back, kBlue);
+  drawOn("part of a picture on the window",
+         [&] {
+           Surface other(4, 4);
+           ImageCanvas part(other.image());
+           window.BitBlt(2, 2, 4, 4, part, 0, 0);
+         },
+         front, back, kBlue);
+  drawOn("a clear of the source", [&] { back.clear(); }, back, front, kBlue);
+  EXPECT_EQ(back.pixel(3, 4), 0u);
+
+  // A part, or a picture of another size, is copied pixel by pixel.
+  window.BitBlt(0, 0, 40, 29, source, 0, 0);
+  EXPECT_NE(front.image().constBits(), back.image().constBits());
+  Surface small(20, 30);
+  ImageCanvas smallWindow(small.image());
+  smallWindow.BitBlt(0, 0, 40, 30, source, 0, 0);
+  EXPECT_NE(small.image().constBits(), back.image().constBits());
+  EXPECT_EQ(small.pixel(3, 4), 0u);
 }
 
 TEST(CanvasSurface, PixelsAndSize) {
