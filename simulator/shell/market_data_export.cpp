@@ -41,14 +41,14 @@ std::int64_t mixedSquare(std::int64_t n) {
 }
 
 // The tenths of the price path: the last decimal digit of k * mixedSquare(k), as
-// tenths held in single precision.
+// tenths held in single precision and read back as whole tenths.
 struct PricePath {
-  std::array<float, kMaxExportTicks> fraction{};
+  std::array<std::int64_t, kMaxExportTicks> tenths{};
   PricePath() {
     for (std::int64_t k = 1; k <= kMaxExportTicks; ++k) {
       const double h = static_cast<double>(k * mixedSquare(k));
-      fraction[static_cast<std::size_t>(k - 1)] =
-          static_cast<float>(h / 10.0 - std::floor(h / 10.0));
+      const auto fraction = static_cast<float>(h / 10.0 - std::floor(h / 10.0));
+      tenths[static_cast<std::size_t>(k - 1)] = std::lround(fraction * 10.0f);
     }
   }
 };
@@ -257,13 +257,12 @@ void SynthesizeExportTicks(float open, float high, float low, float close, std::
   // The ticks between lie the path's tenths of the range above the low, floored to
   // whole ticks.
   const std::int64_t rangeTicks = highTicks - lowTicks;
-  const auto& fraction = pricePath().fraction;
+  const auto& tenths = pricePath().tenths;
   const auto price = [&](std::int64_t ticks) {
     return TickGridPrice(ticks, instrument.TickNumerator, instrument.TickDenominator);
   };
   for (std::int32_t k = 0; k < tickCount; ++k) {
-    const std::int64_t tenths = std::lround(fraction[static_cast<std::size_t>(k)] * 10.0f);
-    const std::int64_t share = tenths * rangeTicks;
+    const std::int64_t share = tenths[static_cast<std::size_t>(k)] * rangeTicks;
     // Floored towards minus infinity, also for a high below the low.
     const std::int64_t above = share / 10 - (share % 10 < 0 ? 1 : 0);
     ticks.Rows[static_cast<std::size_t>(k)].Price = price(lowTicks + above);
