@@ -71,25 +71,30 @@ void splitCalendarDate(double civilDay, DateParts& parts) {
   if (parts.m_year < 0) parts.m_year = -parts.m_year;
 }
 
+// The whole seconds since midnight of a time of day, 3 seconds late: 0 to 86402.
+// The time is cut into hours, then minutes, then seconds; their rounding moves
+// the sum by less than 1e-10 s, so away from a whole second the seconds follow
+// from one product. The parts are never negative, so cutting is taking the floor.
+int lateSecondsOfDay(double time) {
+  const double daySeconds = time * 86400.0;
+  const int wholeSeconds = static_cast<int>(daySeconds);
+  const double fraction = daySeconds - wholeSeconds;
+  if (fraction > 1e-7 && fraction < 1.0 - 1e-7) return wholeSeconds + 3;
+  const double hf = time * 24.0;
+  const int hour = static_cast<int>(hf);
+  const double mf = (hf - hour) * 60.0;
+  const int minute = static_cast<int>(mf);
+  const double sf = (mf - minute) * 60.0;
+  return hour * 3600 + minute * 60 + static_cast<int>(sf) + 3;
+}
+
 // The time of day, 3 seconds late and cut to whole seconds; the hour is 24 when
 // that carries past the day's end.
-// The parts are never negative, so cutting to an integer is taking the floor.
 void splitTimeOfDay(double time, DateParts& parts) {
-  const double hf = time * 24.0;
-  parts.m_hour = static_cast<int>(hf);
-  const double mf = (hf - parts.m_hour) * 60.0;
-  parts.m_minute = static_cast<int>(mf);
-  const double sf = (mf - parts.m_minute) * 60.0;
-  parts.m_second = static_cast<int>(sf) + 3;
-
-  if (parts.m_second > 59) {
-    parts.m_second -= 60;
-    parts.m_minute += 1;
-  }
-  if (parts.m_minute > 59) {
-    parts.m_minute -= 60;
-    parts.m_hour += 1;
-  }
+  const int seconds = lateSecondsOfDay(time);
+  parts.m_hour = seconds / 3600;
+  parts.m_minute = seconds / 60 % 60;
+  parts.m_second = seconds % 60;
 }
 
 // The noon of the day after a Julian date's midnight rollover.
@@ -124,15 +129,14 @@ int MinuteOfDay(double jd) {
   const double whole = wholePart(jd);
   // The day itself is not needed, only whether the time passes midnight.
   double civilDay = whole;
-  DateParts parts;
-  splitTimeOfDay(timeWithinDay(jd, whole, civilDay), parts);
+  const int seconds = lateSecondsOfDay(timeWithinDay(jd, whole, civilDay));
   // Midnight rolls over into the next day, at 00:00.
-  if (parts.m_hour == 24) return 0;
-  return parts.m_hour * 60 + parts.m_minute;
+  if (seconds >= 24 * 3600) return 0;
+  return seconds / 60;
 }
 
-DateParts JulianDateSplitter::Split(double jd) {
-  if (!IsJulianDateInRange(jd)) return DateParts();
+int JulianDateSplitter::SecondsOfDay(double jd) {
+  if (!IsJulianDateInRange(jd)) return -1;
   const double whole = wholePart(jd);
   if (whole != m_whole) {
     m_whole = whole;
@@ -144,10 +148,15 @@ DateParts JulianDateSplitter::Split(double jd) {
     splitCalendarDate(civilDay, m_date);
     m_civilDay = civilDay;
   }
-  DateParts parts(m_date.m_month, m_date.m_day, m_date.m_year, 0, 0, 0);
-  splitTimeOfDay(time, parts);
-  if (parts.m_hour == 24) return atMidnight(Split(nextNoon(jd)));
-  return parts;
+  return lateSecondsOfDay(time);
+}
+
+DateParts JulianDateSplitter::Split(double jd) {
+  const int seconds = SecondsOfDay(jd);
+  if (seconds < 0) return DateParts();
+  if (seconds >= 24 * 3600) return atMidnight(Split(nextNoon(jd)));
+  return DateParts(m_date.m_month, m_date.m_day, m_date.m_year, seconds / 3600, seconds / 60 % 60,
+                   seconds % 60);
 }
 
 double SameMonthUntil(double julianDate, const DateParts& parts) {

@@ -15,6 +15,13 @@ public:
   // The parts `JulianToDateParts` gives for `julianDate`, in any order of dates.
   DateParts Split(double julianDate);
 
+  // The whole seconds since the midnight of `Day()`, 3 seconds late (0 to 86402),
+  // for `julianDate`: `Split` gives that day and time, from 86400 seconds on
+  // carried into the next day. -1 for a date outside the range.
+  int SecondsOfDay(double julianDate);
+  // The calendar date (no time) of the last date split.
+  const DateParts& Day() const { return m_date; }
+
 private:
   // The last whole part of a date seen and its day number; the civil day whose
   // calendar date `m_date` holds. None at first.

@@ -66,6 +66,11 @@ char* GridNumberText::appendGridPrice(char* out, double value, int digits, doubl
     ++whole;
     rest -= m_denominator;
   }
+  return appendUnits(out, whole, rest, digits);
+}
+
+char* GridNumberText::appendUnits(char* out, std::int64_t whole, std::int64_t rest,
+                                  int digits) const {
   // At most 15 digits, so that the text stays within the 32 characters' room.
   if (whole >= 1'000'000'000'000'000) return nullptr;
   const Fraction& fraction = m_fractions[static_cast<std::size_t>(rest)];
@@ -81,8 +86,17 @@ char* GridNumberText::appendGridPrice(char* out, double value, int digits, doubl
 // So is a float that is the nearest float to it: below 10^7 a float's spacing is
 // smaller than a unit of the seventh digit.
 char* GridNumberText::appendFloat(char* out, float value) const {
-  double price = 0.0;
   *out = ' ';
+  // A float times a denominator of at most 2^18 is exact in a double: a whole
+  // product makes the float a grid price itself, its own nearest.
+  const double scaled = static_cast<double>(value) * static_cast<double>(m_denominator);
+  if (HasTable() && value >= 1.0f && scaled < 0x1p52 && (scaled + 0x1p52) - 0x1p52 == scaled) {
+    const auto whole = static_cast<std::int64_t>(value);
+    const std::int64_t rest = static_cast<std::int64_t>(scaled) - whole * m_denominator;
+    if (char* end = appendUnits(out + 1, whole, rest, 7)) return end;
+    return appendNeutralNumber(out, value, 7);
+  }
+  double price = 0.0;
   char* end = appendGridPrice(out + 1, value, 7, price);
   if (end != nullptr && static_cast<float>(price) == value) return end;
   return appendNeutralNumber(out, value, 7);

@@ -37,6 +37,9 @@ private:
   // a whole part of 1 or more: its text after the sign blank, and the price; null
   // otherwise.
   char* appendGridPrice(char* out, double value, int digits, double& price) const;
+  // The text of the grid price of `whole` and `rest` units after the sign blank,
+  // null when it has more than `digits` digits.
+  char* appendUnits(char* out, std::int64_t whole, std::int64_t rest, int digits) const;
 
   std::int64_t m_denominator = 0;  // the grid's unit is 1 / m_denominator
   std::vector<Fraction> m_fractions;

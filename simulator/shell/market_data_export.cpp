@@ -5,11 +5,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 #include "platform/dates/julian_date.h"
 #include "platform/files/atomic_file_stream.h"
@@ -30,9 +33,6 @@ namespace kesto {
 
 namespace {
 
-// Digits of the doubles of a tick line (a minute line's 32-bit floats have 7).
-constexpr int kDoubleDigits = 15;
-
 // s + Int(s / 10) + Int(s / 100) + Int(s / 1000) of s = n * n: the mixing of the
 // tick counts and the price path.
 std::int64_t mixedSquare(std::int64_t n) {
@@ -41,14 +41,14 @@ std::int64_t mixedSquare(std::int64_t n) {
 }
 
 // The tenths of the price path: the last decimal digit of k * mixedSquare(k), as
-// tenths held in single precision.
+// tenths held in single precision and read back as whole tenths.
 struct PricePath {
-  std::array<float, kMaxExportTicks> fraction{};
+  std::array<std::int64_t, kMaxExportTicks> tenths{};
   PricePath() {
     for (std::int64_t k = 1; k <= kMaxExportTicks; ++k) {
       const double h = static_cast<double>(k * mixedSquare(k));
-      fraction[static_cast<std::size_t>(k - 1)] =
-          static_cast<float>(h / 10.0 - std::floor(h / 10.0));
+      const auto fraction = static_cast<float>(h / 10.0 - std::floor(h / 10.0));
+      tenths[static_cast<std::size_t>(k - 1)] = std::lround(fraction * 10.0f);
     }
   }
 };
@@ -130,11 +130,6 @@ char* startLine(platform::AtomicFileStream& out, const StampText& stamp) {
   return line + stamp.length();
 }
 
-char* appendField(char* out, double value, int digits) {
-  *out++ = ',';
-  return platform::appendNeutralNumber(out, value, digits);
-}
-
 // A whole number as the neutral text writes it: " 1200", "-3", " 0".
 char* appendWholeField(char* out, std::int32_t value) {
   *out++ = ',';
@@ -142,14 +137,59 @@ char* appendWholeField(char* out, std::int32_t value) {
   return std::to_chars(out, out + 12, value).ptr;
 }
 
-char* appendPriceField(char* out, const platform::GridNumberText& prices, float value) {
-  *out++ = ',';
-  return prices.appendFloat(out, value);
-}
+// The texts of the prices of one file, kept by the price's bits: a market keeps
+// coming back to the same few hundred prices, and a text looked up costs less
+// than one written.
+template <typename Price>
+class PriceTexts {
+  static_assert(std::is_same_v<Price, float> || std::is_same_v<Price, double>);
+  using Bits = std::conditional_t<std::is_same_v<Price, float>, std::uint32_t, std::uint64_t>;
 
-char* appendPriceField(char* out, const platform::GridNumberText& prices, double value) {
+public:
+  explicit PriceTexts(const platform::GridNumberText& grid) : m_grid(grid), m_entries(kEntries) {}
+
+  char* append(char* out, Price value) {
+    const auto bits = std::bit_cast<Bits>(value);
+    // A multiplicative hash: the bits of nearby prices differ in their upper part.
+    Entry& entry = m_entries[(bits * 0x9E3779B97F4A7C15ull) >> 52];
+    if (entry.bits == bits && entry.length != 0) {
+      std::memcpy(out, entry.text, kTextRoom);
+      return out + entry.length;
+    }
+    char* end = write(out, value);
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length <= kTextRoom) {
+      entry.bits = bits;
+      entry.length = static_cast<std::uint32_t>(length);
+      std::memcpy(entry.text, out, length);
+    }
+    return end;
+  }
+
+  // The longest text kept; a kept text is copied whole into the line's room.
+  static constexpr std::size_t kTextRoom = 24;
+
+private:
+  struct Entry {
+    Bits bits = 0;
+    std::uint32_t length = 0;  // 0 while the entry is empty
+    char text[kTextRoom] = {};
+  };
+  static constexpr std::size_t kEntries = 4096;
+
+  char* write(char* out, float value) const { return m_grid.appendFloat(out, value); }
+  char* write(char* out, double value) const { return m_grid.appendDouble(out, value); }
+
+  const platform::GridNumberText& m_grid;
+  std::vector<Entry> m_entries;
+};
+
+static_assert(PriceTexts<double>::kTextRoom <= 32, "a kept text is copied into a field's room");
+
+template <typename Price>
+char* appendPriceField(char* out, PriceTexts<Price>& prices, Price value) {
   *out++ = ',';
-  return prices.appendDouble(out, value);
+  return prices.append(out, value);
 }
 
 char* appendLineEnd(char* out) {
@@ -217,13 +257,12 @@ void SynthesizeExportTicks(float open, float high, float low, float close, std::
   // The ticks between lie the path's tenths of the range above the low, floored to
   // whole ticks.
   const std::int64_t rangeTicks = highTicks - lowTicks;
-  const auto& fraction = pricePath().fraction;
+  const auto& tenths = pricePath().tenths;
   const auto price = [&](std::int64_t ticks) {
     return TickGridPrice(ticks, instrument.TickNumerator, instrument.TickDenominator);
   };
   for (std::int32_t k = 0; k < tickCount; ++k) {
-    const std::int64_t tenths = std::lround(fraction[static_cast<std::size_t>(k)] * 10.0f);
-    const std::int64_t share = tenths * rangeTicks;
+    const std::int64_t share = tenths[static_cast<std::size_t>(k)] * rangeTicks;
     // Floored towards minus infinity, also for a high below the low.
     const std::int64_t above = share / 10 - (share % 10 < 0 ? 1 : 0);
     ticks.Rows[static_cast<std::size_t>(k)].Price = price(lowTicks + above);
@@ -246,6 +285,14 @@ void SynthesizeExportTicks(float open, float high, float low, float close, std::
 
 std::optional<ExportTime> ExportClock::TimeOf(double julianDate) {
   if (!(julianDate >= kFirstValidStamp && julianDate <= kLastValidStamp)) return std::nullopt;
+  // A stamp read back from half a minute after its midnight to before the next
+  // one: its minute follows from the seconds, and its date is the day's.
+  const int seconds = m_stamps.SecondsOfDay(julianDate);
+  const platform::DateParts& day = m_stamps.Day();
+  if (seconds >= 30 && seconds < 24 * 3600 && isValidTime(day)) {
+    const int minutes = (seconds + 30) / 60 - 1;
+    return ExportTime{day.m_year, day.m_month, day.m_day, minutes / 60, minutes % 60};
+  }
   const platform::DateParts p = m_stamps.Split(julianDate);
   if (!isValidTime(p)) return std::nullopt;
   ExportTime t{p.m_year, p.m_month, p.m_day, 0, 0};
@@ -291,7 +338,9 @@ void writeExport(ExportLayout layout, const Program& program, int year,
   ExportClock clock;
   StampText stamp;
   // Prices are written from their whole number of grid steps.
-  const platform::GridNumberText prices(instrument.TickNumerator, instrument.TickDenominator);
+  const platform::GridNumberText grid(instrument.TickNumerator, instrument.TickDenominator);
+  PriceTexts<float> barPrices(grid);
+  PriceTexts<double> tickPrices(grid);
   int progressValue = 0;
   const std::int32_t count = std::min<std::int32_t>(
       market.MinuteCount, static_cast<std::int32_t>(market.MinuteRecords.size()));
@@ -307,10 +356,10 @@ void writeExport(ExportLayout layout, const Program& program, int year,
     stamp.set(*time);
     if (layout == ExportLayout::OneMinute) {
       char* p = startLine(out, stamp);
-      p = appendPriceField(p, prices, record.Open);
-      p = appendPriceField(p, prices, record.High);
-      p = appendPriceField(p, prices, record.Low);
-      p = appendPriceField(p, prices, record.Close);
+      p = appendPriceField(p, barPrices, record.Open);
+      p = appendPriceField(p, barPrices, record.High);
+      p = appendPriceField(p, barPrices, record.Low);
+      p = appendPriceField(p, barPrices, record.Close);
       if (withVolume) p = appendWholeField(p, record.Volume);
       out.keep(appendLineEnd(p));
       continue;
@@ -320,8 +369,9 @@ void writeExport(ExportLayout layout, const Program& program, int year,
     for (std::int32_t k = 0; k < ticks.Count; ++k) {
       const TickRow& tick = ticks.Rows[static_cast<std::size_t>(k)];
       char* p = startLine(out, stamp);
-      p = appendPriceField(p, prices, tick.Price);
-      if (withVolume) p = appendField(p, tick.Volume, kDoubleDigits);
+      p = appendPriceField(p, tickPrices, tick.Price);
+      // The share is a whole 32-bit number.
+      if (withVolume) p = appendWholeField(p, static_cast<std::int32_t>(tick.Volume));
       out.keep(appendLineEnd(p));
     }
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "platform/dates/julian_date_splitter.h"
@@ -163,6 +164,72 @@ TEST(JulianDate, TheMinuteOfTheDayIsTheSplitsHourAndMinute) {
     ASSERT_EQ(MinuteOfDay(date), parts.m_hour * 60 + parts.m_minute)
         << std::setprecision(17) << date;
   }
+}
+
+// The time of day as hours, minutes and seconds cut one after the other from the
+// day's fraction, 3 seconds late, before any carry into the next day: the split
+// as it was first written.
+Split cutTimeOfDay(double julianDate) {
+  double time = (julianDate - std::floor(julianDate)) + 0.5;
+  if (time >= 1.0) time -= 1.0;
+  const double hours = time * 24.0;
+  Split s{0, 0, 0, static_cast<int>(hours), 0, 0};
+  const double minutes = (hours - s.hour) * 60.0;
+  s.minute = static_cast<int>(minutes);
+  s.second = static_cast<int>((minutes - s.minute) * 60.0) + 3;
+  if (s.second > 59) {
+    s.second -= 60;
+    s.minute += 1;
+  }
+  if (s.minute > 59) {
+    s.minute -= 60;
+    s.hour += 1;
+  }
+  return s;
+}
+
+// Random dates over the whole range, and dates a few units of the last place
+// around whole seconds (early dates, whose units are finer than a microsecond,
+// and the 675 seconds of 1/128 day that later dates hold exactly): the split's
+// time is the cut one's (the day's last seconds, which carry into the next day,
+// left out).
+TEST(JulianDate, TheTimeOfDayIsTheHoursMinutesAndSecondsCutInTurn) {
+  std::mt19937_64 random(39);
+  std::uniform_real_distribution<double> anyDate(kFirstJulianDate, kLastJulianDate - 1.0);
+  std::uniform_real_distribution<double> earlyDate(kFirstJulianDate, 4000.0);
+  std::uniform_int_distribution<int> anySecond(0, 86390);
+  std::uniform_int_distribution<int> anyEighth(0, 127);
+  std::uniform_int_distribution<int> units(-40, 40);
+  const auto nudged = [&](double d) {
+    const int away = units(random);
+    for (int k = 0; k < std::abs(away); ++k) d = std::nextafter(d, away > 0 ? 1e300 : -1e300);
+    return d;
+  };
+  std::vector<double> dates;
+  for (int i = 0; i < 100000; ++i) {
+    dates.push_back(anyDate(random));
+    dates.push_back(nudged(std::floor(earlyDate(random)) + 0.5 + anySecond(random) / 86400.0));
+    dates.push_back(nudged(std::floor(anyDate(random)) + 0.5 + anyEighth(random) / 128.0));
+  }
+  JulianDateSplitter splitter;
+  int onWhole = 0;
+  int nearWhole = 0;
+  for (double d : dates) {
+    const Split cut = cutTimeOfDay(d);
+    if (cut.hour >= 24) continue;
+    const double seconds = ((d - std::floor(d)) + 0.5) * 86400.0;
+    const double off = std::fabs(seconds - std::round(seconds));
+    if (off < 1e-7) ++onWhole;
+    if (off >= 1e-7 && off < 1e-5) ++nearWhole;
+    for (const DateParts& p : {JulianToDateParts(d), splitter.Split(d)}) {
+      ASSERT_EQ((std::vector<int>{p.m_hour, p.m_minute, p.m_second}),
+                (std::vector<int>{cut.hour, cut.minute, cut.second}))
+          << std::setprecision(17) << d;
+    }
+  }
+  // Both sides of a whole second are reached, where the cut's rounding shows.
+  EXPECT_GT(onWhole, 5000);
+  EXPECT_GT(nearWhole, 5000);
 }
 
 // Dates every 7 hours and 13 minutes over leap and common years, and the last

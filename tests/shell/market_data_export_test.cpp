@@ -26,6 +26,7 @@
 #include "simulator/shell/session_hooks.h"
 #include "simulator/shell/window_layout.h"
 #include "tests/support/shell_app.h"
+#include "tools/marketgen/market_generator.h"
 
 namespace kesto {
 namespace {
@@ -90,6 +91,71 @@ InstrumentSpec quarterGrid(const std::string& symbol, bool hasVolume) {
   instrument.TickDenominator = 4;
   instrument.HasVolume = hasVolume;
   return instrument;
+}
+
+// A minute's time as the rule states it, from the stamp split back on its own:
+// rounded to the nearest whole minute, less one minute, midnight giving the last
+// minute of the day before.
+std::optional<ExportTime> splitBackTime(double stamp) {
+  platform::DateParts p = platform::JulianToDateParts(stamp);
+  if (!p.IsValid()) return std::nullopt;
+  int minutes = p.m_hour * 60 + p.m_minute + (p.m_second >= 30 ? 1 : 0) - 1;
+  if (minutes < 0) {
+    p = platform::JulianToDateParts(ToJulianDate(p.m_year, p.m_month, p.m_day, 12, 0, 0) - 1.0);
+    minutes += 24 * 60;
+  }
+  return ExportTime{p.m_year, p.m_month, p.m_day, minutes / 60, minutes % 60};
+}
+
+std::vector<int> timeFields(const ExportTime& t) {
+  return {t.year, t.month, t.day, t.hour, t.minute};
+}
+
+// Scripted services whose random draws follow a seed.
+class SeededServices : public platform::ScriptedServices {
+public:
+  explicit SeededServices(std::uint64_t seed) : m_random(seed) {}
+  double random() override { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random); }
+
+private:
+  std::mt19937_64 m_random;
+};
+
+// The lines of an export of `year` worked out record by record from the rules:
+// each stamp split back on its own, every number in the general neutral text,
+// the ticks drawn from `draws` as the export draws them.
+std::string exportByTheRules(ExportLayout layout, const Program& program, int year,
+                             platform::Services& draws) {
+  const InstrumentSpec& instrument = program.Instrument;
+  const int base = ExportTickCountBase(instrument.Symbol, year);
+  std::string text;
+  ExportTicks ticks;
+  for (const MinuteRecord& r : program.Market.MinuteRecords) {
+    if (isFlatMinute(r)) continue;
+    const std::optional<ExportTime> t = splitBackTime(r.Date);
+    if (!t || t->year != year) continue;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%d/%d/%d,%02d:%02d:00", t->month, t->day, t->year, t->hour,
+                  t->minute);
+    if (layout == ExportLayout::OneMinute) {
+      text += stamp;
+      for (float p : {r.Open, r.High, r.Low, r.Close}) {
+        text += "," + platform::formatNeutralNumber(p, 7);
+      }
+      if (instrument.HasVolume) text += "," + platform::formatNeutralNumber(r.Volume, 15);
+      text += "\r\n";
+      continue;
+    }
+    SynthesizeExportTicks(r.Open, r.High, r.Low, r.Close, r.Volume,
+                          ExportTickCount(t->minute, base), instrument, draws, ticks);
+    for (std::int32_t k = 0; k < ticks.Count; ++k) {
+      const TickRow& row = ticks.Rows[static_cast<std::size_t>(k)];
+      text += std::string(stamp) + "," + platform::formatNeutralNumber(row.Price, 15);
+      if (instrument.HasVolume) text += "," + platform::formatNeutralNumber(row.Volume, 15);
+      text += "\r\n";
+    }
+  }
+  return text;
 }
 
 class MarketDataExportTest : public testing::ShellAppTest {
@@ -263,6 +329,11 @@ TEST(ExportTime, TheStampRoundedToTheMinuteLessOneMinute) {
            Case{ToJulianDate(2013, 3, 8, 0, 0, 0), 2013, 3, 7, 23, 59},
            Case{ToJulianDate(2013, 3, 1, 0, 0, 0), 2013, 2, 28, 23, 59},
            Case{ToJulianDate(2013, 1, 1, 0, 0, 0), 2012, 12, 31, 23, 59},
+           // Midnight of 8 March 2013 exactly and 20 and 40 seconds after it: read
+           // back at 00:00:03, 00:00:23 and 00:00:43.
+           Case{2456359.5, 2013, 3, 7, 23, 59},
+           Case{2456359.5 + 20 / 86400.0, 2013, 3, 7, 23, 59},
+           Case{2456359.5 + 40 / 86400.0, 2013, 3, 8, 0, 0},
        }) {
     const std::optional<ExportTime> t = ExportTimeOf(c.stamp);
     ASSERT_TRUE(t.has_value());
@@ -317,13 +388,12 @@ TEST_F(MarketDataExportTest, LinesFollowTheTimeRuleOfEachStampOnItsOwn) {
   std::string expected;
   ExportClock clock;
   for (const MinuteRecord& r : minutes) {
-    const std::optional<ExportTime> t = ExportTimeOf(r.Date);
+    const std::optional<ExportTime> t = splitBackTime(r.Date);
     ASSERT_TRUE(t.has_value());
-    const std::optional<ExportTime> fast = clock.TimeOf(r.Date);
-    ASSERT_TRUE(fast.has_value());
-    ASSERT_EQ((std::vector<int>{fast->year, fast->month, fast->day, fast->hour, fast->minute}),
-              (std::vector<int>{t->year, t->month, t->day, t->hour, t->minute}))
-        << std::setprecision(17) << r.Date;
+    for (const std::optional<ExportTime>& time : {clock.TimeOf(r.Date), ExportTimeOf(r.Date)}) {
+      ASSERT_TRUE(time.has_value());
+      ASSERT_EQ(timeFields(*time), timeFields(*t)) << std::setprecision(17) << r.Date;
+    }
     if (t->year != 2013) continue;
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%d/%d/%d,%02d:%02d:00", t->month, t->day, t->year, t->hour,
@@ -383,9 +453,9 @@ TEST_F(MarketDataExportTest, WholeFilesOfEveryLayoutAndGridHoldTheGeneralNumberT
     std::int32_t denominator;
     float start;
   };
-  const Grid grids[] = {{"ES", 25, 100, 1400.0f}, {"CL", 1, 100, 95.0f},
+  const Grid grids[] = {{"ES", 25, 100, 1400.0f},    {"CL", 1, 100, 95.0f},
                         {"ZB", 125, 100000, 140.0f}, {"EURUSD", 1, 10000, 1.3f},
-                        {"YM", 1, 1, 13000.0f}, {"XX", 1, 3, 50.0f}};
+                        {"YM", 1, 1, 13000.0f},      {"XX", 1, 3, 50.0f}};
   for (const Grid& g : grids) {
     SCOPED_TRACE(g.symbol);
     m_program.Instrument.Symbol = g.symbol;
@@ -442,6 +512,39 @@ TEST_F(MarketDataExportTest, WholeFilesOfEveryLayoutAndGridHoldTheGeneralNumberT
           << "the first difference at byte "
           << std::mismatch(written.begin(), written.end(), expected->begin(), expected->end())
                      .first -
+                 written.begin();
+    }
+  }
+}
+
+// Generated markets of futures, bonds, currencies and a stock (their grids from
+// whole numbers to 1/80000, with and without volume) exported in both layouts:
+// the files hold exactly the lines worked out record by record from the rules.
+TEST_F(MarketDataExportTest, GeneratedMarketsGiveTheLinesOfTheRulesByteForByte) {
+  for (const char* symbol : {"ES", "ZB", "ZF", "NK", "EURUSD", "USDJPY", "_IBM"}) {
+    SCOPED_TRACE(symbol);
+    const std::optional<marketgen::MarketProfile> profile = marketgen::ProfileForSymbol(symbol);
+    ASSERT_TRUE(profile.has_value());
+    m_program.Instrument.Symbol = symbol;
+    m_program.Instrument.TickNumerator = profile->tickNumerator;
+    m_program.Instrument.TickDenominator = profile->tickDenominator;
+    m_program.Instrument.HasVolume = profile->hasVolume;
+    // Every day from 1 January 2012 to 5 February 2013: the export year 2013 and
+    // the stamp of its first midnight, which belongs to 2012.
+    const marketgen::GeneratedMarket market =
+        marketgen::GenerateMarket(*profile, {{2013, 2, 5}, 30, 11});
+    setMinutes(market.minutes);
+    for (ExportLayout layout : {ExportLayout::OneMinute, ExportLayout::Tick}) {
+      SeededServices draws(39);
+      const std::string expected = exportByTheRules(layout, m_program, 2013, draws);
+      const fs::path path = folder() / "generated.csv";
+      SeededServices services(39);
+      exportTo(layout, path, services);
+      const std::string written = platform::readFileBytes(path).value_or("<no file>");
+      EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 20 * 300);
+      EXPECT_TRUE(written == expected)
+          << "the first difference at byte "
+          << std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first -
                  written.begin();
     }
   }
