@@ -31,8 +31,9 @@ double BarLengthDays(std::int32_t barInterval) {
 
 ChartSeries::ChartSeries(std::string name, std::int32_t type, std::int32_t groupSize,
                          ChartPanel* panel)
-    : m_groupSize(groupSize), m_type(type), m_name(std::move(name)), m_panel(panel) {
+    : m_groupSize(groupSize), m_type(type), m_panel(panel) {
   Reset();
+  Rename(std::move(name));
 }
 
 ChartSeries::~ChartSeries() = default;
@@ -159,6 +160,13 @@ void ChartSeries::EditValueByDate(double jDate, double value) {
 void ChartSeries::EditValueAt(std::int64_t index, double value) {
   if (index < 0 || index >= static_cast<std::int64_t>(m_records.size())) return;
   SetRecordValue(static_cast<std::size_t>(index), value);
+}
+
+void ChartSeries::Rename(std::string name) {
+  m_nameText = std::move(name);
+  m_closeRole = NameContains(m_nameText, ".close");
+  m_volumeRole = NameContains(m_nameText, ".volume");
+  if (CPlotvaneCtrl* control = Control()) control->NoteSeriesLayoutChange();
 }
 
 void ChartSeries::ClearRecords() {
@@ -347,11 +355,6 @@ double ChartSeries::NextBarDate(double lastDate, double jDate, double barLength)
 }
 
 void ChartSeries::AppendTick(double jDate, double value) {
-  if (!SameBytes(m_name, m_roleName)) {
-    m_roleName = m_name;
-    m_closeRole = NameContains(m_name, ".close");
-    m_volumeRole = NameContains(m_name, ".volume");
-  }
   const bool isClose = m_closeRole;
   const bool isVolume = m_volumeRole;
   if (!isClose && !isVolume) return;

@@ -118,6 +118,8 @@ public:
   void EditValueAt(std::int64_t index, double value);
   // Empties the records and the drawing copy.
   void ClearRecords();
+  // Gives the series another name (empty for a series taken out of the chart).
+  void Rename(std::string name);
   // Exact date lookups: the first record of that date, else kNullValue.
   double ValueByDate(double jDate) const;
   double IndexByDate(double jDate) const;
@@ -215,7 +217,9 @@ public:
   std::uint8_t m_visible = 1;
   std::int32_t m_type = 0;
   std::int32_t m_indicatorType = -1;
-  std::string m_name;
+  // The series' name, read-only: Rename changes it, so that the chart's lookups by
+  // name learn of it.
+  const std::string& m_name = m_nameText;
   std::string m_title;
   ChartPanel* m_panel = nullptr;
   std::int32_t m_color = 255;
@@ -298,9 +302,9 @@ private:
   // out the value the edit before it put in.
   double m_lastTextValue = 0.0;
   std::size_t m_lastTextLength = 0;
-  // Whether the name makes the series its group's close or volume, as found for
-  // the name held in m_roleName: a tick looks again only after a rename.
-  std::string m_roleName;
+  std::string m_nameText;
+  // Whether the name makes the series its group's close or volume, found again at
+  // each rename.
   bool m_closeRole = false;
   bool m_volumeRole = false;
 };

@@ -403,6 +403,11 @@ public:
   void RetireSeries(std::unique_ptr<ChartSeries> series);
   void RetirePanel(std::unique_ptr<ChartPanel> panel);
   std::uint64_t SeriesEpoch() const { return m_seriesEpoch; }
+  // The number of the panels' present state for lookups by name: it goes up
+  // whenever a series is added, removed, renamed or moved, or a panel is added,
+  // removed, shown or hidden.
+  std::uint64_t SeriesLayoutEpoch() const { return m_seriesLayoutEpoch; }
+  void NoteSeriesLayoutChange() { ++m_seriesLayoutEpoch; }
   // The number of the series' change marks (ChartSeries::ChangedFrom): it goes
   // up each time a recalculating update has let every indicator read them and
   // they are cleared.
@@ -820,7 +825,9 @@ private:
   int m_deferDepth = 0;
   std::uint64_t m_seriesEpoch = 0;
   std::uint64_t m_changeMarkEpoch = 0;
-  // Where recent series lookups by name ended; checked against the panels on use.
+  std::uint64_t m_seriesLayoutEpoch = 0;
+  // Where recent series lookups by name ended, under the layout epoch they were
+  // made in.
   mutable SeriesLookupCache m_lookupCache;
   std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;
   std::vector<std::unique_ptr<ChartPanel>> m_retiredPanels;
