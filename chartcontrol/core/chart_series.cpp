@@ -104,7 +104,6 @@ void ChartSeries::AppendRecord(double jDate, double value) {
   if (!m_records.empty() && !(jDate >= m_records.back().JDate)) m_datesAscending = false;
   MarkChangedFrom(m_records.size());
   m_records.push_back({jDate, value});
-  CountValueText(value, 1);
   CPlotvaneCtrl* control = Control();
   if (control != nullptr && !control->m_calculating) control->m_lastVisible = RecordCount();
 }
@@ -114,7 +113,7 @@ void ChartSeries::MarkChangedFrom(std::size_t index) {
   m_drawFrom = std::min(m_drawFrom, index);
 }
 
-void ChartSeries::CountValueText(double value, int delta) {
+void ChartSeries::CountValueText(double value, int delta) const {
   if (!(value > 0.0)) return;
   if (std::isinf(value)) {
     m_infiniteValues += delta;
@@ -137,12 +136,27 @@ void ChartSeries::CountValueText(double value, int delta) {
   }
 }
 
+void ChartSeries::CountValueTextsTo(std::size_t end) const {
+  for (std::size_t i = m_textsCounted; i < end; ++i) CountValueText(m_records[i].Value, 1);
+  m_textsCounted = end;
+}
+
+void ChartSeries::UncountValueTextsFrom(std::size_t index) {
+  for (std::size_t i = index; i < m_textsCounted; ++i) CountValueText(m_records[i].Value, -1);
+  m_textsCounted = std::min(m_textsCounted, index);
+}
+
 void ChartSeries::SetRecordValue(std::size_t index, double value) {
   double& stored = m_records[index].Value;
-  // An equal value has the same text, as when a tick repeats the last price.
-  if (!(stored == value)) {
-    CountValueText(stored, -1);
-    CountValueText(value, 1);
+  // An equal value has the same text, as when a tick repeats the last price. A
+  // record not yet counted is counted with the value it holds then.
+  if (!(stored == value) && index < m_textsCounted) {
+    if (index + 1 == m_textsCounted) {
+      UncountValueTextsFrom(index);
+    } else {
+      CountValueText(stored, -1);
+      CountValueText(value, 1);
+    }
   }
   stored = value;
   MarkChangedFrom(index);
@@ -176,6 +190,7 @@ void ChartSeries::ClearRecords() {
   m_valueTextLengths.clear();
   m_longestValueText = 0;
   m_infiniteValues = 0;
+  m_textsCounted = 0;
   m_changedFrom = 0;
   m_drawFrom = 0;
   m_datesAscending = true;
@@ -295,14 +310,13 @@ void ChartSeries::RewriteFrom(std::size_t from, const std::vector<SeriesRecord>&
   while (first < common && SameRecordBits(m_records[first], tail[first - from])) ++first;
   if (first == size && size == m_records.size()) return;
 
-  for (std::size_t i = first; i < m_records.size(); ++i) CountValueText(m_records[i].Value, -1);
+  UncountValueTextsFrom(first);
   m_records.resize(size);
   if (first == 0) m_datesAscending = true;
   for (std::size_t i = first; i < size; ++i) {
     const SeriesRecord& record = tail[i - from];
     if (i > 0 && !(record.JDate >= m_records[i - 1].JDate)) m_datesAscending = false;
     m_records[i] = record;
-    CountValueText(record.Value, 1);
   }
   MarkChangedFrom(first);
 }
