@@ -187,7 +187,7 @@ HResult DispatchTableBase::invokeOn(void* target, DispId id, InvokeKind kind,
   try {
     handler(target, CallArgs(items.data(), expected), out);
     if ((kind & kInvokePropertyPut) != 0 || member.type == ValueType::Empty) {
-      out = Variant();
+      if (!out.isEmpty()) out = Variant();
     } else if (member.type != ValueType::Variant && !matchesType(out.kind(), member.type)) {
       Variant typed;
       if (failed(coerce(out, member.type, typed))) return report(kFail, "result of the wrong type");
