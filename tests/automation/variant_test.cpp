@@ -116,11 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Which values reach a member unchanged: only a value of the declared type, and
 // any value where a variant is declared.
 TEST(Variant, OnlyTheDeclaredTypeOrAVariantMatches) {
-  const Variant values[] = {Variant(),       Variant(std::int16_t{1}),      Variant(2),
-                            Variant(3.5),    Variant("x"),                  Variant::boolean(true),
-                            Variant(kSeries)};
-  const ValueType types[] = {ValueType::Empty,  ValueType::Short, ValueType::Long,
-                             ValueType::Double, ValueType::String, ValueType::Bool,
+  const Variant values[] = {Variant(),    Variant(std::int16_t{1}), Variant(2),      Variant(3.5),
+                            Variant("x"), Variant::boolean(true),   Variant(kSeries)};
+  const ValueType types[] = {ValueType::Empty,      ValueType::Short,  ValueType::Long,
+                             ValueType::Double,     ValueType::String, ValueType::Bool,
                              ValueType::DoubleArray};
   for (std::size_t v = 0; v < std::size(values); ++v) {
     EXPECT_TRUE(matchesType(values[v].kind(), ValueType::Variant)) << v;
