@@ -133,6 +133,7 @@ int CPlotvaneCtrl::OnCreate() {
     m_panels.push_back(std::make_unique<ChartPanel>());
     m_panels.back()->Attach(this);
   }
+  NoteSeriesLayoutChange();
 
   SetCreationDefaults();
   m_barColors.clear();
@@ -255,6 +256,7 @@ void CPlotvaneCtrl::ReleaseAll(bool everything) {
     m_dragPanel = nullptr;
     std::vector<std::unique_ptr<ChartPanel>> panels;
     panels.swap(m_panels);
+    NoteSeriesLayoutChange();
     for (std::unique_ptr<ChartPanel>& panel : panels) RetirePanel(std::move(panel));
   }
 }

@@ -642,7 +642,8 @@ private:
   bool m_modified = false;
   int m_busyDepth = 0;
   bool m_releasePending = false;
-  // Where recent series lookups by name ended; checked against the panels on use.
+  // Where recent series lookups by name ended, under the layout epoch they were
+  // made in.
   mutable SeriesLookupCache m_lookupCache;
   std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;
   std::vector<std::unique_ptr<ChartPanel>> m_retiredPanels;

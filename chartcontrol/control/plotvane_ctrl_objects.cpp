@@ -469,6 +469,7 @@ void CPlotvaneCtrl::RemoveAllSeries() {
     m_panels.back()->Attach(this);
     m_panels.back()->m_index = i;
   }
+  NoteSeriesLayoutChange();
   m_dragPanel = m_panels.front().get();
   UpdateChart(true);
 }

@@ -70,15 +70,15 @@ int CPlotvaneCtrl::LowestPanel() const {
 }
 
 int CPlotvaneCtrl::FindPanelOfSeries(std::string_view name) const {
-  return m_lookupCache.FindInAll(m_panels, name).panel;
+  return m_lookupCache.FindInAll(m_panels, m_seriesLayoutEpoch, name).panel;
 }
 
 ChartSeries* CPlotvaneCtrl::FindSeriesInAnyPanel(std::string_view name) const {
-  return m_lookupCache.FindInAll(m_panels, name).series;
+  return m_lookupCache.FindInAll(m_panels, m_seriesLayoutEpoch, name).series;
 }
 
 ChartSeries* CPlotvaneCtrl::FindVisibleSeries(std::string_view name) const {
-  return m_lookupCache.FindVisible(m_panels, name).series;
+  return m_lookupCache.FindVisible(m_panels, m_seriesLayoutEpoch, name).series;
 }
 
 int CPlotvaneCtrl::CountRecords() const {
@@ -132,13 +132,13 @@ int CPlotvaneCtrl::AddChartPanel() {
       }
       staysVisible = false;
     }
-    panel.m_visible = staysVisible ? 1 : 0;
+    panel.SetVisible(staysVisible);
     if (!staysVisible) panel.ReleaseSeries();
   }
   if (count >= kPanelCount) return -1;
 
   ChartPanel& added = PanelAt(count);
-  added.m_visible = 1;
+  added.SetVisible(true);
   if (count == 0) {
     added.m_top = 0.0;
   } else {
@@ -162,6 +162,7 @@ void CPlotvaneCtrl::RemovePanel(int index) {
   if (!HasPanels() || index < 0 || index >= kPanelCount) return;
   std::unique_ptr<ChartPanel> removed = std::move(m_panels[static_cast<std::size_t>(index)]);
   m_panels.erase(m_panels.begin() + index);
+  NoteSeriesLayoutChange();
   removed->ReleaseDrawings();
   removed->ReleaseSeries();
   m_panels.push_back(std::make_unique<ChartPanel>());
@@ -295,7 +296,7 @@ void CPlotvaneCtrl::RemoveSeriesFrom(int index, const ChartSeries& series,
   ChartPanel& panel = PanelAt(index);
   const double removedTop = panel.m_top;
   if (std::unique_ptr<ChartSeries> taken = panel.TakeSeries(&series)) {
-    taken->m_name.clear();
+    taken->Rename({});
     RetireSeries(std::move(taken));
   }
   const int left = panel.SeriesCount();

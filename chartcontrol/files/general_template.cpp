@@ -142,7 +142,7 @@ ChartPanel& GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& re
         SeriesFileRecord::Decode(m_context.Read(SeriesFileRecord::kSize));
     ChartSeries& series = CreateSeries(stored, panel.m_index);
     series.Attach(&m_control);
-    series.m_name = stored.name;
+    series.Rename(stored.name);
     series.m_title = stored.title;
     series.m_type = stored.seriesType;
     series.m_indicatorType = stored.indicatorType;

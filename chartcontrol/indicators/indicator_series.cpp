@@ -671,7 +671,7 @@ void IndicatorSeries::ReportIndicatorError(const std::string& message) {
       for (int i = 0; i < panel->SeriesCount() && !removed; ++i) {
         ChartSeries* series = panel->SeriesAt(i);
         if (series == this || series->m_ownerKey != m_name) continue;
-        series->m_name.clear();
+        series->Rename({});
         control->RetireSeries(panel->TakeSeries(series));
         removed = true;
       }

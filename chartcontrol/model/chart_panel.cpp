@@ -38,7 +38,8 @@ int ChartPanel::RemoveSeries(std::string_view name) {
     auto it = m_series.begin() + index;
     std::unique_ptr<ChartSeries> series = std::move(*it);
     m_series.erase(it);
-    series->m_name.clear();
+    NoteSeriesLayoutChange();
+    series->Rename({});
     if (m_owner != nullptr) m_owner->RetireSeries(std::move(series));
   }
   return SeriesCount();
@@ -47,6 +48,7 @@ int ChartPanel::RemoveSeries(std::string_view name) {
 ChartSeries* ChartPanel::AppendSeries(std::unique_ptr<ChartSeries> series) {
   series->m_panel = this;
   m_series.push_back(std::move(series));
+  NoteSeriesLayoutChange();
   return m_series.back().get();
 }
 
@@ -69,15 +71,26 @@ std::unique_ptr<ChartSeries> ChartPanel::TakeSeries(const ChartSeries* series) {
   if (it == m_series.end()) return nullptr;
   std::unique_ptr<ChartSeries> taken = std::move(*it);
   m_series.erase(it);
+  NoteSeriesLayoutChange();
   return taken;
 }
 
 void ChartPanel::ReleaseSeries() {
   std::vector<std::unique_ptr<ChartSeries>> released;
   released.swap(m_series);
+  NoteSeriesLayoutChange();
   for (std::unique_ptr<ChartSeries>& series : released) {
     if (m_owner != nullptr) m_owner->RetireSeries(std::move(series));
   }
+}
+
+void ChartPanel::SetVisible(bool visible) {
+  m_shown = visible ? 1 : 0;
+  NoteSeriesLayoutChange();
+}
+
+void ChartPanel::NoteSeriesLayoutChange() const {
+  if (m_owner != nullptr) m_owner->NoteSeriesLayoutChange();
 }
 
 void ChartPanel::AddHorizontalLine(double value) {

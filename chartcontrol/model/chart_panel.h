@@ -95,6 +95,8 @@ public:
   bool Holds(const PanelDrawing* drawing) const;
   // Deletes every series of the panel.
   void ReleaseSeries();
+  // Shows or hides the panel.
+  void SetVisible(bool visible);
   // Deletes the panel's text objects, line studies and symbol objects.
   void ReleaseDrawings();
 
@@ -222,7 +224,9 @@ public:
   double m_min = 0.0;
   double m_bottom = 0.0;
   double m_top = 0.0;
-  std::uint8_t m_visible = 0;
+  // Whether the panel is shown, read-only: SetVisible changes it, so that the
+  // chart's lookups by name learn of it.
+  const std::uint8_t& m_visible = m_shown;
   std::uint8_t m_hasPriceSeries = 0;
   std::vector<double> m_horizontalLines;
   // The value of a horizontal-line slot that holds no line.
@@ -261,6 +265,10 @@ private:
   // The line studies, markers and texts of one z-order.
   void PaintDrawings(platform::canvas::Canvas& dc, std::int32_t zOrder);
 
+  // Tells the chart that the series it can find by name may have changed.
+  void NoteSeriesLayoutChange() const;
+
+  std::uint8_t m_shown = 0;
   std::vector<std::unique_ptr<ChartSeries>> m_series;
   Drawings m_symbols;
   Drawings m_retiredObjects;

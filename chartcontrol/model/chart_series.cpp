@@ -31,8 +31,9 @@ double BarLengthDays(std::int32_t barInterval) {
 
 ChartSeries::ChartSeries(std::string name, std::int32_t type, std::int32_t groupSize,
                          ChartPanel* panel)
-    : m_groupSize(groupSize), m_type(type), m_name(std::move(name)), m_panel(panel) {
+    : m_groupSize(groupSize), m_type(type), m_panel(panel) {
   Reset();
+  Rename(std::move(name));
 }
 
 ChartSeries::~ChartSeries() = default;
@@ -103,7 +104,6 @@ void ChartSeries::AppendRecord(double jDate, double value) {
   if (!m_records.empty() && !(jDate >= m_records.back().JDate)) m_datesAscending = false;
   MarkChangedFrom(m_records.size());
   m_records.push_back({jDate, value});
-  CountValueText(value, 1);
   ChartView* control = Control();
   if (control != nullptr && !control->m_calculating) control->m_lastVisible = RecordCount();
 }
@@ -113,7 +113,7 @@ void ChartSeries::MarkChangedFrom(std::size_t index) {
   m_drawFrom = std::min(m_drawFrom, index);
 }
 
-void ChartSeries::CountValueText(double value, int delta) {
+void ChartSeries::CountValueText(double value, int delta) const {
   if (!(value > 0.0)) return;
   if (std::isinf(value)) {
     m_infiniteValues += delta;
@@ -136,12 +136,27 @@ void ChartSeries::CountValueText(double value, int delta) {
   }
 }
 
+void ChartSeries::CountValueTextsTo(std::size_t end) const {
+  for (std::size_t i = m_textsCounted; i < end; ++i) CountValueText(m_records[i].Value, 1);
+  m_textsCounted = end;
+}
+
+void ChartSeries::UncountValueTextsFrom(std::size_t index) {
+  for (std::size_t i = index; i < m_textsCounted; ++i) CountValueText(m_records[i].Value, -1);
+  m_textsCounted = std::min(m_textsCounted, index);
+}
+
 void ChartSeries::SetRecordValue(std::size_t index, double value) {
   double& stored = m_records[index].Value;
-  // An equal value has the same text, as when a tick repeats the last price.
-  if (!(stored == value)) {
-    CountValueText(stored, -1);
-    CountValueText(value, 1);
+  // An equal value has the same text, as when a tick repeats the last price. A
+  // record not yet counted is counted with the value it holds then.
+  if (!(stored == value) && index < m_textsCounted) {
+    if (index + 1 == m_textsCounted) {
+      UncountValueTextsFrom(index);
+    } else {
+      CountValueText(stored, -1);
+      CountValueText(value, 1);
+    }
   }
   stored = value;
   MarkChangedFrom(index);
@@ -161,6 +176,13 @@ void ChartSeries::EditValueAt(std::int64_t index, double value) {
   SetRecordValue(static_cast<std::size_t>(index), value);
 }
 
+void ChartSeries::Rename(std::string name) {
+  m_nameText = std::move(name);
+  m_closeRole = NameContains(m_nameText, ".close");
+  m_volumeRole = NameContains(m_nameText, ".volume");
+  if (ChartView* control = Control()) control->NoteSeriesLayoutChange();
+}
+
 void ChartSeries::ClearRecords() {
   m_records.clear();
   m_drawRecords.clear();
@@ -168,6 +190,7 @@ void ChartSeries::ClearRecords() {
   m_valueTextLengths.clear();
   m_longestValueText = 0;
   m_infiniteValues = 0;
+  m_textsCounted = 0;
   m_changedFrom = 0;
   m_drawFrom = 0;
   m_datesAscending = true;
@@ -287,14 +310,13 @@ void ChartSeries::RewriteFrom(std::size_t from, const std::vector<SeriesRecord>&
   while (first < common && SameRecordBits(m_records[first], tail[first - from])) ++first;
   if (first == size && size == m_records.size()) return;
 
-  for (std::size_t i = first; i < m_records.size(); ++i) CountValueText(m_records[i].Value, -1);
+  UncountValueTextsFrom(first);
   m_records.resize(size);
   if (first == 0) m_datesAscending = true;
   for (std::size_t i = first; i < size; ++i) {
     const SeriesRecord& record = tail[i - from];
     if (i > 0 && !(record.JDate >= m_records[i - 1].JDate)) m_datesAscending = false;
     m_records[i] = record;
-    CountValueText(record.Value, 1);
   }
   MarkChangedFrom(first);
 }
@@ -347,11 +369,6 @@ double ChartSeries::NextBarDate(double lastDate, double jDate, double barLength)
 }
 
 void ChartSeries::AppendTick(double jDate, double value) {
-  if (!SameBytes(m_name, m_roleName)) {
-    m_roleName = m_name;
-    m_closeRole = NameContains(m_name, ".close");
-    m_volumeRole = NameContains(m_name, ".volume");
-  }
   const bool isClose = m_closeRole;
   const bool isVolume = m_volumeRole;
   if (!isClose && !isVolume) return;

@@ -118,6 +118,8 @@ public:
   void EditValueAt(std::int64_t index, double value);
   // Empties the records and the drawing copy.
   void ClearRecords();
+  // Gives the series another name (empty for a series taken out of the chart).
+  void Rename(std::string name);
   // Exact date lookups: the first record of that date, else kNullValue.
   double ValueByDate(double jDate) const;
   double IndexByDate(double jDate) const;
@@ -182,11 +184,19 @@ public:
   void RestoreClip(platform::canvas::Canvas& dc);
 
   // The length of the longest two-decimal text among the record values above 0
-  // (0 when there is none), kept current with every change of the records so that
-  // the value scale's width needs no scan of them.
-  int LongestValueText() const { return m_longestValueText; }
+  // (0 when there is none). The texts are counted as records come and go, so that
+  // the value scale's width needs no scan of them; records appended since the last
+  // call are counted now, so ticks folded into the last bar between two paints
+  // cost no text work.
+  int LongestValueText() const {
+    CountNewValueTexts();
+    return m_longestValueText;
+  }
   // True when a record holds plus infinity, which outranks every other value.
-  bool HoldsInfiniteValue() const { return m_infiniteValues > 0; }
+  bool HoldsInfiniteValue() const {
+    CountNewValueTexts();
+    return m_infiniteValues > 0;
+  }
 
   bool IsIndicator() const { return m_type == kIndicatorType; }
   ChartView* Control() const;
@@ -215,7 +225,9 @@ public:
   std::uint8_t m_visible = 1;
   std::int32_t m_type = 0;
   std::int32_t m_indicatorType = -1;
-  std::string m_name;
+  // The series' name, read-only: Rename changes it, so that the chart's lookups by
+  // name learn of it.
+  const std::string& m_name = m_nameText;
   std::string m_title;
   ChartPanel* m_panel = nullptr;
   std::int32_t m_color = 255;
@@ -264,7 +276,14 @@ private:
   // the kept extent when one of its records that held an extreme changes.
   void NoteDrawingChange(std::size_t from);
   // Counts a record value in (delta 1) or out (delta -1) of the value texts.
-  void CountValueText(double value, int delta);
+  void CountValueText(double value, int delta) const;
+  // Counts the records not yet counted.
+  void CountNewValueTexts() const {
+    if (m_textsCounted < m_records.size()) CountValueTextsTo(m_records.size());
+  }
+  void CountValueTextsTo(std::size_t end) const;
+  // Takes records [index, end of the counted ones) out of the count.
+  void UncountValueTextsFrom(std::size_t index);
   // Replaces the value of a record, keeping the value texts current.
   void SetRecordValue(std::size_t index, double value);
 
@@ -290,17 +309,19 @@ private:
   // early.
   bool m_datesAscending = true;
   std::uint64_t m_linkEpoch = 0;
-  // How many record values above 0 have a two-decimal text of each length.
-  std::vector<int> m_valueTextLengths;
-  int m_longestValueText = 0;
-  int m_infiniteValues = 0;
+  // How many values of records [0, m_textsCounted) above 0 have a two-decimal
+  // text of each length, and how many are infinite.
+  mutable std::vector<int> m_valueTextLengths;
+  mutable int m_longestValueText = 0;
+  mutable int m_infiniteValues = 0;
+  mutable std::size_t m_textsCounted = 0;
   // The last value whose text was counted, and its text's length: an edit takes
   // out the value the edit before it put in.
-  double m_lastTextValue = 0.0;
-  std::size_t m_lastTextLength = 0;
-  // Whether the name makes the series its group's close or volume, as found for
-  // the name held in m_roleName: a tick looks again only after a rename.
-  std::string m_roleName;
+  mutable double m_lastTextValue = 0.0;
+  mutable std::size_t m_lastTextLength = 0;
+  std::string m_nameText;
+  // Whether the name makes the series its group's close or volume, found again at
+  // each rename.
   bool m_closeRole = false;
   bool m_volumeRole = false;
 };

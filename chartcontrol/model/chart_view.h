@@ -198,6 +198,11 @@ public:
   const platform::canvas::PaintBuffers& Buffers() const { return *m_buffers; }
   // Goes up at every deletion of a series: links between series are looked up again.
   std::uint64_t SeriesEpoch() const { return m_seriesEpoch; }
+  // The number of the panels' present state for lookups by name: it goes up
+  // whenever a series is added, removed, renamed or moved, or a panel is added,
+  // removed, shown or hidden.
+  std::uint64_t SeriesLayoutEpoch() const { return m_seriesLayoutEpoch; }
+  void NoteSeriesLayoutChange() { ++m_seriesLayoutEpoch; }
   // The number of the series' change marks (ChartSeries::ChangedFrom): it goes
   // up each time a recalculating update has let every indicator read them and
   // they are cleared.
@@ -308,6 +313,7 @@ protected:
   int m_deferDepth = 0;
   std::uint64_t m_seriesEpoch = 0;
   std::uint64_t m_changeMarkEpoch = 0;
+  std::uint64_t m_seriesLayoutEpoch = 0;
 };
 
 }  // namespace plotvane

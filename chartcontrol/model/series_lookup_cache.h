@@ -1,15 +1,16 @@
 // Remembers where recent lookups of series by name ended in the chart's panels. A
 // lookup compares names without regard to case, series by series, which a replay
-// appending hundreds of thousands of ticks a day pays on every one; a remembered
-// lookup is answered again once every name it passed has been checked for exact
-// equality and every panel it crossed is still searched or passed over as it was.
-// Any rename, removal, addition, move or hidden panel on the way sends the name
-// back to a full scan, so the answer is always the one a full scan gives. Only
-// names are kept, never a series, so nothing remembered can outlive a series.
+// appending hundreds of thousands of ticks a day pays on every one. The chart
+// numbers the states of its panels (SeriesLayoutEpoch): every series added,
+// removed, renamed or moved, every panel added, removed, shown or hidden moves the
+// number on. A remembered lookup answers again only while the number is the one
+// it was made under, so the answer is always the one a full scan gives, and a
+// series remembered is never handed out after it has left the chart.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,37 +32,30 @@ public:
   };
 
   // The first series named `name` (without regard to case) in the visible panels,
-  // the panels in order and each panel's series in order.
-  Found FindVisible(const Panels& panels, std::string_view name) {
-    return Find(panels, name, true);
+  // the panels in order and each panel's series in order. `epoch` is the number
+  // of the panels' present state.
+  Found FindVisible(const Panels& panels, std::uint64_t epoch, std::string_view name) {
+    return Find(panels, epoch, name, true);
   }
   // The same over all panels, hidden ones included.
-  Found FindInAll(const Panels& panels, std::string_view name) { return Find(panels, name, false); }
+  Found FindInAll(const Panels& panels, std::uint64_t epoch, std::string_view name) {
+    return Find(panels, epoch, name, false);
+  }
 
 private:
   // One lookup as the full scan made it.
   struct Entry {
     bool used = false;
     bool visibleOnly = true;
+    std::uint64_t epoch = 0;
     std::string query;
-    // Per panel crossed: -1 when passed over as hidden, else how many of its
-    // series were passed.
-    std::vector<int> passed;
-    // The names of the series passed, in scan order.
-    std::vector<std::string> names;
-    // The last series passed is the one found; otherwise every panel was crossed
-    // in full without a match.
-    bool found = false;
+    Found found;
   };
 
   static constexpr std::size_t kEntries = 8;
 
-  Found Find(const Panels& panels, std::string_view name, bool visibleOnly);
-  // True, with what it finds in `found`, when the panels still hold what the
-  // entry's scan passed.
-  static bool StillHolds(const Entry& entry, const Panels& panels, Found& found);
-  // The full scan, recorded in `entry`.
-  static Found Scan(const Panels& panels, std::string_view name, bool visibleOnly, Entry& entry);
+  Found Find(const Panels& panels, std::uint64_t epoch, std::string_view name, bool visibleOnly);
+  static Found Scan(const Panels& panels, std::string_view name, bool visibleOnly);
 
   std::array<Entry, kEntries> m_entries;
   std::size_t m_next = 0;

@@ -92,7 +92,17 @@ DispatchTableBase::DispatchTableBase(const InterfaceDescription& description, st
     : m_description(&description),
       m_source(std::move(source)),
       m_applyTail(applyTail),
-      m_bindings(description.members().size()) {}
+      m_bindings(description.members().size()) {
+  for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+    const MemberSignature& member = description.members()[i];
+    Binding& binding = m_bindings[i];
+    binding.access = member.access;
+    binding.type = member.type;
+    // The description allows no more parameters than a call can carry.
+    binding.paramCount = static_cast<std::uint8_t>(member.params.size());
+    std::copy(member.params.begin(), member.params.end(), binding.params.begin());
+  }
+}
 
 DispatchTableBase::Binding& DispatchTableBase::bindingFor(DispId id) {
   const int slot = m_description->slotOf(id);
@@ -116,11 +126,10 @@ HResult DispatchTableBase::invokeOn(void* target, DispId id, InvokeKind kind,
   if (result != nullptr && !result->isEmpty()) *result = Variant();
   const int slot = m_description->slotOf(id);
   if (slot < 0) return kMemberNotFound;
-  const MemberSignature& member = m_description->members()[static_cast<std::size_t>(slot)];
-  const Binding& binding = m_bindings[static_cast<std::size_t>(slot)];
+  const Binding& member = m_bindings[static_cast<std::size_t>(slot)];
 
   Handler handler = nullptr;
-  std::size_t expected = member.params.size();
+  std::size_t expected = member.paramCount;
   bool runsTail = false;
   if (kind & kInvokePropertyPut) {
     if (member.access == MemberAccess::Method) return kMemberNotFound;
@@ -134,16 +143,16 @@ HResult DispatchTableBase::invokeOn(void* target, DispId id, InvokeKind kind,
       }
       return kException;
     }
-    handler = binding.put;
+    handler = member.put;
     expected += 1;
     runsTail = true;
   } else if (member.access == MemberAccess::Method) {
     if (!(kind & kInvokeMethod)) return kMemberNotFound;
-    handler = binding.method;
+    handler = member.method;
     runsTail = true;
   } else {
     if (!(kind & (kInvokePropertyGet | kInvokeMethod))) return kMemberNotFound;
-    handler = binding.get;
+    handler = member.get;
   }
   if (handler == nullptr) return kMemberNotFound;
   if (args.size() != expected) return kBadParamCount;
@@ -153,7 +162,7 @@ HResult DispatchTableBase::invokeOn(void* target, DispId id, InvokeKind kind,
   std::array<const Variant*, kMaxArguments> items;
   ConvertedArguments converted;
   for (std::size_t i = 0; i < expected; ++i) {
-    const ValueType type = i < member.params.size() ? member.params[i] : member.type;
+    const ValueType type = i < member.paramCount ? member.params[i] : member.type;
     if (matchesType(args[i].kind(), type)) {
       items[i] = &args[i];
       continue;
@@ -187,13 +196,13 @@ HResult DispatchTableBase::invokeOn(void* target, DispId id, InvokeKind kind,
   try {
     handler(target, CallArgs(items.data(), expected), out);
     if ((kind & kInvokePropertyPut) != 0 || member.type == ValueType::Empty) {
-      out = Variant();
+      if (!out.isEmpty()) out = Variant();
     } else if (member.type != ValueType::Variant && !matchesType(out.kind(), member.type)) {
       Variant typed;
       if (failed(coerce(out, member.type, typed))) return report(kFail, "result of the wrong type");
       out = std::move(typed);
     }
-    if (runsTail && binding.tail != 0) m_applyTail(target, binding.tail);
+    if (runsTail && member.tail != 0) m_applyTail(target, member.tail);
     return kOk;
   } catch (const AutomationError& error) {
     return report(error.scode(), error.what());

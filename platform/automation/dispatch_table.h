@@ -101,6 +101,12 @@ protected:
     Handler get = nullptr;
     Handler put = nullptr;
     std::uint32_t tail = 0;  // what follows a successful put or method call
+    // The member's signature, copied beside its functions so that a call reads one
+    // record rather than following the description's lists.
+    MemberAccess access = MemberAccess::Method;
+    ValueType type = ValueType::Empty;
+    std::uint8_t paramCount = 0;
+    std::array<ValueType, kMaxArguments> params{};
   };
 
   DispatchTableBase(const InterfaceDescription& description, std::string source,

@@ -68,19 +68,15 @@ private:
       m_value;
 };
 
-// True when a value of this kind reaches a member declared `type` unchanged.
+// True when a value of this kind reaches a member declared `type` unchanged. The
+// types up to Bool are numbered as the kinds are; a call checks each argument
+// here, so the check is worked out rather than switched on.
 constexpr bool matchesType(VariantKind kind, ValueType type) {
-  switch (type) {
-    case ValueType::Variant: return true;
-    case ValueType::Empty: return kind == VariantKind::Empty;
-    case ValueType::Short: return kind == VariantKind::Short;
-    case ValueType::Long: return kind == VariantKind::Long;
-    case ValueType::Double: return kind == VariantKind::Double;
-    case ValueType::String: return kind == VariantKind::String;
-    case ValueType::Bool: return kind == VariantKind::Bool;
-    case ValueType::DoubleArray: return kind == VariantKind::DoubleArray;
-  }
-  return false;
+  static_assert(static_cast<int>(ValueType::Bool) == static_cast<int>(VariantKind::Bool));
+  if (type == ValueType::Variant) return true;
+  if (type == ValueType::DoubleArray) return kind == VariantKind::DoubleArray;
+  return static_cast<int>(type) <= static_cast<int>(ValueType::Bool) &&
+         static_cast<int>(kind) == static_cast<int>(type);
 }
 
 // Converts `value` to the declared `type` into `out`. Numbers convert among

@@ -5,6 +5,7 @@
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/services/services.h"
+#include "platform/text/same_bytes.h"
 
 namespace kesto {
 
@@ -47,7 +48,7 @@ DispatchChartCalls::SeriesValueArgs& DispatchChartCalls::seriesValueArgs(const s
                                                                          double value) {
   SeriesValueArgs* args = nullptr;
   for (SeriesValueArgs& slot : m_seriesValueArgs) {
-    if (slot[0].stringValue() == name) {
+    if (platform::SameBytes(slot[0].stringValue(), name)) {
       args = &slot;
       break;
     }

@@ -4,6 +4,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -109,6 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
                      Variant(kSeries)},
         CoercionCase{"long to array", Variant(3), ValueType::DoubleArray, kTypeMismatch, {}}),
     caseName);
+
+// Which values reach a member unchanged: only a value of the declared type, and
+// any value where a variant is declared.
+TEST(Variant, OnlyTheDeclaredTypeOrAVariantMatches) {
+  const Variant values[] = {Variant(),    Variant(std::int16_t{1}), Variant(2),      Variant(3.5),
+                            Variant("x"), Variant::boolean(true),   Variant(kSeries)};
+  const ValueType types[] = {ValueType::Empty,      ValueType::Short,  ValueType::Long,
+                             ValueType::Double,     ValueType::String, ValueType::Bool,
+                             ValueType::DoubleArray};
+  for (std::size_t v = 0; v < std::size(values); ++v) {
+    EXPECT_TRUE(matchesType(values[v].kind(), ValueType::Variant)) << v;
+    for (std::size_t t = 0; t < std::size(types); ++t) {
+      EXPECT_EQ(matchesType(values[v].kind(), types[t]), v == t) << v << " " << t;
+    }
+  }
+}
 
 TEST(Variant, BooleanTravelsAsMinusOne) {
   EXPECT_EQ(Variant::boolean(true).automationBool(), -1);

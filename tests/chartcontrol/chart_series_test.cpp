@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "chartcontrol/model/chart_panel.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "tests/chartcontrol/chart_control_fixture.h"
 
 namespace plotvane::charttest {
@@ -111,6 +116,72 @@ TEST_F(TickTest, TicksFoldIntoBars) {
       EXPECT_EQ(value("ES.volume", record), bar.volume);
     }
     EXPECT_EQ(intProperty(dispid::RecordCount), static_cast<int>(c.bars.size()));
+  }
+}
+
+// The value texts of a series follow every change of its records, whenever they
+// are read: after each step of a random mix of appends, edits, ticks, rewrites and
+// clears, read at random moments, they match the texts of the records as they
+// stand.
+TEST_F(TickTest, ValueTextsFollowTheRecordsWheneverTheyAreRead) {
+  std::mt19937 random(20261217);
+  const auto draw = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  // Prices near whole numbers and near their rounding up, zero and below, the
+  // null value, infinity and values too large for the short text.
+  const auto someValue = [&]() -> double {
+    switch (draw(9)) {
+      case 0: return 0.0;
+      case 1: return -draw(1000) * 0.25;
+      case 2: return kNullValue;
+      case 3: return std::numeric_limits<double>::infinity();
+      case 4: return 9.995 + draw(3) * 90.0;
+      case 5: return 1e15 + draw(5) * 0.125;
+      default: return 90.0 + draw(40) * 0.25 + draw(2) * 0.00000051;
+    }
+  };
+  ChartSeries& close = series("ES.close");
+  ChartSeries& volume = series("ES.volume");
+  for (int step = 0; step < 4000; ++step) {
+    ChartSeries& target = draw(2) == 0 ? close : volume;
+    const int count = target.RecordCount();
+    switch (draw(12)) {
+      case 0: target.AppendRecord(kBarStart + count, someValue()); break;
+      case 1:
+        if (count > 0) target.EditValueAt(draw(count), someValue());
+        break;
+      case 2: {
+        std::vector<SeriesRecord> tail(static_cast<std::size_t>(draw(4)));
+        for (SeriesRecord& record : tail) record = {kBarStart, someValue()};
+        target.RewriteFrom(static_cast<std::size_t>(draw(count + 1)), tail);
+        break;
+      }
+      case 3:
+        if (draw(20) == 0) target.ClearRecords();
+        break;
+      default:
+        // The replay's ticks, folded into the last bar or starting the next one.
+        if (draw(2) == 0) {
+          closeTick(count * 0.5 + draw(3) * 0.3, someValue());
+        } else {
+          volumeTick(count * 0.5, someValue());
+        }
+        break;
+    }
+    if (draw(3) != 0) continue;
+    for (const ChartSeries* read : {&close, &volume}) {
+      std::size_t longest = 0;
+      bool infinite = false;
+      for (const SeriesRecord& record : read->Records()) {
+        if (!(record.Value > 0.0)) continue;
+        if (std::isinf(record.Value)) {
+          infinite = true;
+        } else {
+          longest = std::max(longest, FormatFixed(record.Value, 2).size());
+        }
+      }
+      ASSERT_EQ(read->LongestValueText(), static_cast<int>(longest)) << read->m_name << " " << step;
+      ASSERT_EQ(read->HoldsInfiniteValue(), infinite) << read->m_name << " " << step;
+    }
   }
 }
 

@@ -336,14 +336,14 @@ TEST_F(SeriesAppearanceTest, ShareScaleReachesTheFirstMatchOfEveryPanel) {
   firstOfPanel0.m_shareScale = 1;  // the get reads panel 0's first match
   EXPECT_EQ(get(dispid::ShareScale, {Variant("A")}), Variant::boolean(true));
 
-  panel(first).m_visible = 0;  // hidden panels count too
+  panel(first).SetVisible(false);  // hidden panels count too
   put(dispid::ShareScale, {Variant("A"), Variant::boolean(false)});
   EXPECT_EQ(firstOfPanel0.m_shareScale, 0);
   EXPECT_EQ(get(dispid::ShareScale, {Variant("A")}), Variant::boolean(false));
   put(dispid::ShareScale, {Variant("A"), Variant::boolean(true)});
   EXPECT_EQ(firstOfPanel0.m_shareScale, 1);
   EXPECT_EQ(onlyOfPanel1.m_shareScale, 1);
-  panel(first).m_visible = 1;
+  panel(first).SetVisible(true);
 }
 
 TEST_F(SeriesAppearanceTest, BarColorAddressesRecordsFromOneButNotTheLast) {

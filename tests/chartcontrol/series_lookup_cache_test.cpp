@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -40,13 +41,15 @@ public:
   // and compares the answers with the scans.
   void expectLookupsMatchScan(const std::string& after) {
     const SeriesLookupCache::Panels& panels = control->m_panels;
+    const std::uint64_t epoch = control->SeriesLayoutEpoch();
     for (const char* name : kQueries) {
       const auto visible = scanned(panels, name, true);
       const auto all = scanned(panels, name, false);
       for (int twice = 0; twice < 2; ++twice) {
-        EXPECT_EQ(pairOf(visibleCache.FindVisible(panels, name)), visible)
+        EXPECT_EQ(pairOf(visibleCache.FindVisible(panels, epoch, name)), visible)
             << name << " after " << after;
-        EXPECT_EQ(pairOf(allCache.FindInAll(panels, name)), all) << name << " after " << after;
+        EXPECT_EQ(pairOf(allCache.FindInAll(panels, epoch, name)), all)
+            << name << " after " << after;
       }
       EXPECT_EQ(control->FindVisibleSeries(name), visible.first) << name << " after " << after;
       EXPECT_EQ(control->FindSeriesInAnyPanel(name), all.first) << name << " after " << after;
@@ -70,12 +73,12 @@ TEST_F(SeriesLookupTest, LookupsFollowEveryChangeOfTheChart) {
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"nothing", [] {}},
       // A series before the remembered one takes its name: it is found first.
-      {"renaming ES.open to NQ.CLOSE", [&] { series("ES.open").m_name = "NQ.CLOSE"; }},
-      {"renaming the found series away", [&] { series("ES.close").m_name = "ZZ.close"; }},
-      {"renaming to a name of another script", [&] { series("ES.low").m_name = "ÖL.CLOSE"; }},
+      {"renaming ES.open to NQ.CLOSE", [&] { series("ES.open").Rename("NQ.CLOSE"); }},
+      {"renaming the found series away", [&] { series("ES.close").Rename("ZZ.close"); }},
+      {"renaming to a name of another script", [&] { series("ES.low").Rename("ÖL.CLOSE"); }},
       {"hiding the volume panel",
-       [&] { panel(volumePanel = control->FindPanelOfSeries("ES.volume")).m_visible = 0; }},
-      {"showing it again", [&] { panel(volumePanel).m_visible = 1; }},
+       [&] { panel(volumePanel = control->FindPanelOfSeries("ES.volume")).SetVisible(false); }},
+      {"showing it again", [&] { panel(volumePanel).SetVisible(true); }},
       {"removing a series", [&] { removeSeries("ES.high"); }},
       {"adding a series of a name already found later",
        [&] { addSeries("nq.open", typelib::stLineChart, 0); }},
@@ -100,20 +103,26 @@ TEST_F(SeriesLookupTest, LookupsFollowEveryChangeOfTheChart) {
 TEST_F(SeriesLookupTest, HiddenPanelsCountOnlyForLookupsOverAllPanels) {
   addGroup("ES");
   const int volumePanel = control->FindPanelOfSeries("ES.volume");
-  panel(volumePanel).m_visible = 0;
+  panel(volumePanel).SetVisible(false);
   SeriesLookupCache cache;
+  const auto inAll = [&](const char* name) {
+    return cache.FindInAll(control->m_panels, control->SeriesLayoutEpoch(), name);
+  };
+  const auto visible = [&](const char* name) {
+    return cache.FindVisible(control->m_panels, control->SeriesLayoutEpoch(), name);
+  };
   for (int twice = 0; twice < 2; ++twice) {
-    EXPECT_EQ(cache.FindInAll(control->m_panels, "ES.volume").panel, volumePanel);
-    EXPECT_EQ(cache.FindVisible(control->m_panels, "ES.volume").series, nullptr);
+    EXPECT_EQ(inAll("ES.volume").panel, volumePanel);
+    EXPECT_EQ(visible("ES.volume").series, nullptr);
   }
-  panel(volumePanel).m_visible = 1;
-  EXPECT_EQ(cache.FindVisible(control->m_panels, "ES.volume").panel, volumePanel);
+  panel(volumePanel).SetVisible(true);
+  EXPECT_EQ(visible("ES.volume").panel, volumePanel);
 }
 
 TEST_F(SeriesLookupTest, AppendsFollowARenamedSeries) {
   addGroup("ES");
   append("ES.close", 2455000.5, 10.0);
-  series("ES.close").m_name = "ES.last";
+  series("ES.close").Rename("ES.last");
   append("ES.close", 2455001.5, 11.0);  // no series of that name now
   append("ES.Last", 2455001.5, 12.0);
   EXPECT_EQ(series("ES.last").RecordCount(), 2);
@@ -126,11 +135,11 @@ TEST_F(SeriesLookupTest, TicksFollowTheRoleOfARenamedSeries) {
   tick("X", 2455000.5, 10.0);  // neither a close nor a volume: ignored
   EXPECT_EQ(series("X").RecordCount(), 0);
 
-  series("X").m_name = "X.close";
+  series("X").Rename("X.close");
   tick("X.close", 2455000.5, 10.0);
   EXPECT_EQ(series("X.close").RecordCount(), 1);
 
-  series("X.close").m_name = "X.other";
+  series("X.close").Rename("X.other");
   tick("X.other", 2455000.5, 11.0);
   EXPECT_EQ(series("X.other").ValueAt(0), 10.0);
 }
