@@ -294,7 +294,10 @@ public:
   // Deletes an empty panel; the panels below move up one index.
   void RemovePanel(int index);
   // 0 <= m_firstVisible <= m_lastVisible, restored after every member.
-  void KeepWindowInOrder();
+  void KeepWindowInOrder() {
+    m_lastVisible = std::max(m_lastVisible, 0);
+    m_firstVisible = std::clamp(m_firstVisible, 0, m_lastVisible);
+  }
 
   // Deleted series and panels: when a paint or a notification is walking the
   // panels, what is deleted lives on until it is over, so that nothing it holds

@@ -96,11 +96,6 @@ int CPlotvaneCtrl::CountRecords() const {
 // ---------------------------------------------------------------------------
 // The record window
 
-void CPlotvaneCtrl::KeepWindowInOrder() {
-  m_lastVisible = std::max(m_lastVisible, 0);
-  m_firstVisible = std::clamp(m_firstVisible, 0, m_lastVisible);
-}
-
 void CPlotvaneCtrl::ClampWindowToRecords() {
   m_lastVisible = std::min(m_lastVisible, CountRecords());
   KeepWindowInOrder();
