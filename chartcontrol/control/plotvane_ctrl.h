@@ -1,7 +1,9 @@
 // The chart control object: its fields and their defaults, its lifecycle (built,
 // given its persisted properties, its window created, torn down), its errors and
 // events, and the members of its dispatch interface. Every other part of the
-// control works on the fields declared here.
+// control works on the fields declared here and on those of its ChartView, the
+// part of the chart that the panels, series, drawings and indicators read; the
+// control implements the view's requests.
 #pragma once
 
 #include <QPointer>
@@ -417,7 +419,8 @@ public:
   // AddSeries and AppendValue for the extra lines of indicators.
   void AddChartSeries(const std::string& name, std::int32_t seriesType,
                       std::int32_t panel) override;
-  void AppendSeriesValue(const std::string& name, double jDate, double value) override;
+  void AppendSeriesValue(const std::string& name, double jDate, double value);
+  void AppendSeriesValues(const std::string& name, std::span<const SeriesRecord> records) override;
   // Action 2: selects the first series of that name in the visible panels and
   // hands it the last double click; other actions do nothing.
   void DoubleClickSeries(std::int32_t action, const std::string& name);

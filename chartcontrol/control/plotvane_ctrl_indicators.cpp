@@ -162,6 +162,11 @@ void CPlotvaneCtrl::AppendSeriesValue(const std::string& name, double jDate, dou
   AppendValue(name, jDate, value);
 }
 
+void CPlotvaneCtrl::AppendSeriesValues(const std::string& name,
+                                       std::span<const SeriesRecord> records) {
+  for (const SeriesRecord& record : records) AppendValue(name, record.JDate, record.Value);
+}
+
 void CPlotvaneCtrl::DoubleClickSeries(std::int32_t action, const std::string& name) {
   if (action != 2) return;
   ChartSeries* series = FindVisibleSeries(name);

@@ -453,9 +453,13 @@ void IndicatorSeries::AppendOutput(const std::string& seriesName, const TaTable&
                                    int recordCount, int firstShown) {
   ChartView* control = Control();
   if (control == nullptr) return;
-  ForEachResultRecord(
-      FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
-      [&](double date, double value) { control->AppendSeriesValue(seriesName, date, value); });
+  // The run is handed over whole: one call to the chart, not one a record.
+  m_storeScratch.clear();
+  ForEachResultRecord(FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
+                      [this](double date, double value) {
+                        m_storeScratch.push_back({date, value});
+                      });
+  control->AppendSeriesValues(seriesName, m_storeScratch);
 }
 
 // ---------------------------------------------------------------------------

@@ -278,7 +278,7 @@ private:
     std::vector<const ChartSeries*> sources;
   };
   LastCalculation m_lastCalculation;
-  // The records a store writes, kept between calculations.
+  // The records a store writes or hands to the chart, kept between calculations.
   std::vector<SeriesRecord> m_storeScratch;
 
   // Set while RecalcDependants runs for this indicator.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -223,10 +224,12 @@ public:
   // The chart's record count: the most records of any series of the visible
   // panels that is not an indicator.
   virtual int CountRecords() const = 0;
-  // AddSeries and AppendValue for the extra lines of indicators.
+  // AddSeries, and AppendValue for each record of a run in turn, for the extra
+  // lines of indicators.
   virtual void AddChartSeries(const std::string& name, std::int32_t seriesType,
                               std::int32_t panel) = 0;
-  virtual void AppendSeriesValue(const std::string& name, double jDate, double value) = 0;
+  virtual void AppendSeriesValues(const std::string& name,
+                                  std::span<const SeriesRecord> records) = 0;
   // A deleted series: while a paint or a notification is walking the panels it
   // lives on until that is over, so that nothing it holds dangles.
   virtual void RetireSeries(std::unique_ptr<ChartSeries> series) = 0;

@@ -39,7 +39,7 @@ std::string shortYear(int year) {
 class AxisLabels {
 public:
   AxisLabels(canvas::Canvas& dc, ChartView& control, int records)
-      : m_dc(dc), m_control(control), m_records(records) {}
+      : m_dc(dc), m_control(control), m_records(records), m_recordCount(control.CountRecords()) {}
 
   void draw(int x, int width, const std::string& text, int rightMargin = 3) {
     const int top = m_control.m_plotHeight;
@@ -60,7 +60,8 @@ public:
   // The date parts of a record; a record without valid parts repeats the last
   // valid ones. Records of one day share the split of their calendar date.
   const DateParts& partsOf(int offset) {
-    const DateParts parts = m_splitter.Split(DateScale::RecordDate(offset, m_control));
+    const DateParts parts =
+        m_splitter.Split(DateScale::RecordDate(offset, m_control, m_recordCount));
     if (parts.IsValid()) m_lastValid = parts;
     return m_lastValid;
   }
@@ -69,7 +70,7 @@ public:
   // in date order: a record inside the month of the last one split is not
   // split again, and only the year and month of the parts returned are its own.
   const DateParts& monthOf(int offset) {
-    const double date = DateScale::RecordDate(offset, m_control);
+    const double date = DateScale::RecordDate(offset, m_control, m_recordCount);
     if (date >= m_monthFrom && date < m_monthUntil) return m_lastValid;
     const DateParts parts = m_splitter.Split(date);
     if (parts.IsValid()) {
@@ -84,6 +85,8 @@ private:
   canvas::Canvas& m_dc;
   ChartView& m_control;
   int m_records;
+  // The chart's record count: a paint adds no records.
+  int m_recordCount;
   int m_count = 0;
   int m_lastLabelX = 0;
   platform::JulianDateSplitter m_splitter;
@@ -114,6 +117,10 @@ double DateScale::RecordX(int r, const ChartView& control) {
 }
 
 double DateScale::RecordDate(int i, const ChartView& control) {
+  return RecordDate(i, control, control.CountRecords());
+}
+
+double DateScale::RecordDate(int i, const ChartView& control, int recordCount) {
   if (!control.HasPanels()) return 0.0;
   const ChartPanel& panel = *control.m_panels[0];
   const ChartSeries* series = panel.SeriesAt(0);
@@ -127,7 +134,7 @@ double DateScale::RecordDate(int i, const ChartView& control) {
     offset = panel.PixelToRecord(table[static_cast<std::size_t>(i)] + extra);
   }
   double j = control.m_firstVisible + offset;
-  if (!(j >= 0.0) || j > control.CountRecords() || j >= static_cast<double>(records.size())) {
+  if (!(j >= 0.0) || j > recordCount || j >= static_cast<double>(records.size())) {
     j = 0.0;
   }
   return records[static_cast<std::size_t>(j)].JDate;

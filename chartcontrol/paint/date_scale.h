@@ -25,6 +25,9 @@ public:
   // The date of the record at offset i of the visible window, taken from panel 0's
   // first series (its first record when the offset leads outside it).
   static double RecordDate(int i, const ChartView& control);
+  // The same with the chart's record count (CountRecords) worked out by the caller,
+  // once for all the records of a paint.
+  static double RecordDate(int i, const ChartView& control, int recordCount);
 };
 
 }  // namespace plotvane
