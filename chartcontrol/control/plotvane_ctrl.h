@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chartcontrol/files/chart_document.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/chart_view.h"
@@ -53,7 +54,7 @@ enum MemberTail : std::uint32_t {
   kTailModified = 16,   // SetModifiedFlag
 };
 
-class CPlotvaneCtrl final : public platform::automation::ControlObject, public ChartView {
+class CPlotvaneCtrl final : public platform::automation::ControlObject, public ChartDocument {
 public:
   using HResult = platform::automation::HResult;
   using Variant = platform::automation::Variant;
@@ -94,13 +95,13 @@ public:
   // and stay stacked without gaps; then the chart is updated.
   void OnSize(int width, int height);
   // The layout of the panels applied again at the current size.
-  void Relayout();
+  void Relayout() override;
   void DoPropExchange(platform::automation::PropertyExchange& exchange);
   // Every persisted member back to its default.
   void OnResetState();
   // Deletes the drawing objects of every panel; with `everything`, also the info
   // panel, every series and the panels themselves.
-  void ReleaseAll(bool everything);
+  void ReleaseAll(bool everything) override;
   void BuildNameTables();
 
   // --- Services of the control for its parts ---
@@ -114,7 +115,7 @@ public:
   // The update engine: recalculates marked indicators, drops empty panels, checks
   // the series lengths (unless `skipLengthCheck`), refreshes the drawing copies
   // and asks for a repaint. `Update` is the one caller that checks the lengths.
-  void UpdateChart(bool skipLengthCheck);
+  void UpdateChart(bool skipLengthCheck) override;
   // Repaints the chart without an update (nothing while a paint is under way).
   void RedrawChart() override;
   // Paints the whole chart now and resets the mouse state; ignored while a paint
@@ -140,7 +141,7 @@ public:
   void BlitFromBuffer(int left, int top, int right, int bottom) override;
   // Widens the value scale to the widest value text and works out the pixels per
   // record again.
-  void FitValueScaleWidth();
+  void FitValueScaleWidth() override;
   // Draws a panel's value scale again (panels 0 to 23) and shows it.
   void ReDrawYScale(std::int32_t panel);
   // Marks a value of a series in the value scale until the next repaint.
@@ -161,7 +162,7 @@ public:
   void SetPrinterChooser(PrinterChooser chooser) { m_printerChooser = std::move(chooser); }
   // Gives every series of the name in the visible panels the colour, remembers it
   // as the price colour for a ".close" series, then updates and marks the chart.
-  void SetSeriesColor(const std::string& name, std::int32_t color);
+  void SetSeriesColor(const std::string& name, std::int32_t color) override;
   // The change handler of a boolean notify member (`RealTimeXLabels`, `XGrid`,
   // `CrossHairs`, ...), run after the container wrote the member: the working flag
   // is on only when the member is 1, then the member's update and marks follow in
@@ -270,8 +271,6 @@ public:
   // Members that reach panels by index do nothing without the 25 panels
   // (HasPanels).
   // The panel of an index in 0..kPanelCount-1.
-  ChartPanel& PanelAt(int index) const { return *m_panels[static_cast<std::size_t>(index)]; }
-  int VisiblePanelCount() const;
   // The visible panel with the smallest top below y; -1 when none.
   int PanelBelowY(double y) const override;
   int TopPanel() const { return PanelBelowY(-1.0); }
@@ -295,11 +294,6 @@ public:
   void AppendValueCore(const std::string& name, double jDate, double value, bool tick);
   // Deletes an empty panel; the panels below move up one index.
   void RemovePanel(int index);
-  // 0 <= m_firstVisible <= m_lastVisible, restored after every member.
-  void KeepWindowInOrder() {
-    m_lastVisible = std::max(m_lastVisible, 0);
-    m_firstVisible = std::clamp(m_firstVisible, 0, m_lastVisible);
-  }
 
   // Deleted series and panels: when a paint or a notification is walking the
   // panels, what is deleted lives on until it is over, so that nothing it holds
@@ -347,14 +341,14 @@ public:
   void EnumPriceStyles();
 
   // Panels and series.
-  int AddChartPanel();
+  int AddChartPanel() override;
   int AddSeries(const std::string& name, std::int32_t type, std::int32_t panel);
   void AppendValue(const std::string& name, double jDate, double value);
   void AppendValueAsTick(const std::string& name, double jDate, double value);
   void EditValue(const std::string& name, double jDate, double value);
   void EditValueByRecord(const std::string& name, std::int32_t record, double value);
   void ClearValues(const std::string& name);
-  void RemoveSeries(const std::string& name);
+  void RemoveSeries(const std::string& name) override;
   void ScrollLeft(std::int32_t records);
   void ScrollRight(std::int32_t records);
   void SetBarInterval(std::int32_t minutes);
@@ -397,7 +391,7 @@ public:
   // calculated at the next recalculating update. Refuses a key any series has
   // (1355), a number without an indicator (1225) and a panel outside 0..24.
   bool AddIndicatorSeries(std::int32_t indicatorType, const std::string& key, std::int32_t panel,
-                          bool userParams);
+                          bool userParams) override;
   // Parameter `paramNum` (from 1) of the indicator with that key, looked for in
   // all 25 panels; "", 0.0 or 0 where there is none. A put stores into every
   // match that has the parameter and marks the chart changed in any case.
@@ -515,19 +509,9 @@ public:
   std::uint8_t m_bufferInvalid = 1;
   // The pictures of the custom markers' files, shared by the markers.
   MarkerPictureFiles m_markerPictures;
-  // No window is a million pixels wide: the blank space is held within this, from
-  // the member and from a file alike, so that the layout's sums of pixel widths
-  // cannot overflow.
-  static constexpr int kMostRightDrawingSpace = 1000000;
-  static int HeldRightDrawingSpace(std::int32_t pixels) {
-    return std::clamp(pixels, -kMostRightDrawingSpace, kMostRightDrawingSpace);
-  }
   int m_pixelsPerRecord = 0;
   int m_lastScrollRecord = 0;
   int m_currentPanel = 0;
-  // The colour last given through `SeriesColor` to a series whose name contains
-  // ".close" after its first character.
-  std::int32_t m_priceColor = 0xFF00;
   std::vector<std::string> m_indicatorNames;
   std::vector<std::string> m_priceStyleNames;
   int m_priceStyleExtent = 0;

@@ -23,11 +23,6 @@ double StoredValue(double value) { return std::isfinite(value) ? value : kNullVa
 // ---------------------------------------------------------------------------
 // Lookups over the panels
 
-int CPlotvaneCtrl::VisiblePanelCount() const {
-  return static_cast<int>(std::count_if(m_panels.begin(), m_panels.end(),
-                                        [](const auto& panel) { return panel->m_visible != 0; }));
-}
-
 // The panel searches keep the best top found so far as a whole pixel; a panel
 // replaces it only when strictly better, so ties go to the lower index.
 int CPlotvaneCtrl::PanelBelowY(double y) const {

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/files/chart_document.h"
 #include "chartcontrol/indicators/indicator_series.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
@@ -45,7 +45,7 @@ bool holdsIndicator(const ChartPanel& panel) {
 // A newly shown panel for indicators. Showing a panel moves the volume series of
 // the lowest panel down into it, so the volume stays at the bottom; the panel it
 // left is then the free one.
-int addPanelWithoutVolume(CPlotvaneCtrl& control) {
+int addPanelWithoutVolume(ChartDocument& control) {
   for (;;) {
     const int added = control.AddChartPanel();
     if (added < 0) control.ThrowControlError(control_error::kTooManyPanels);

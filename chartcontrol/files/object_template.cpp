@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/files/chart_document.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/objects/chart_object.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/files/chart_document.h"
 #include "chartcontrol/files/file_saving.h"
 #include "chartcontrol/indicators/indicator_series.h"
 #include "chartcontrol/model/chart_panel.h"
@@ -473,7 +473,7 @@ void ChartSerializer::ReadHeader() {
   m_control.m_firstVisible = h.firstVisibleRecord;
   m_control.m_lastVisible = h.lastVisibleRecord;
   m_control.RightDrawingSpacePixels =
-      CPlotvaneCtrl::HeldRightDrawingSpace(h.rightDrawingSpacePixels);
+      ChartDocument::HeldRightDrawingSpace(h.rightDrawingSpacePixels);
   p.scaleType = h.scaleType;
   p.priceStyle = w.priceStyle = h.priceStyle;
   if (w.priceStyle == typelib::psStandard) m_control.m_priceStyleX.clear();

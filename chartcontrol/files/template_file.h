@@ -16,7 +16,7 @@
 
 namespace plotvane {
 
-class CPlotvaneCtrl;
+class ChartDocument;
 class ChartPanel;
 class ChartSeries;
 
@@ -175,7 +175,7 @@ class ChartSerializer;
 // never destroys the previous file.
 class ChartFileContext {
 public:
-  explicit ChartFileContext(CPlotvaneCtrl& control) : m_control(control) {}
+  explicit ChartFileContext(ChartDocument& control) : m_control(control) {}
   ChartFileContext(const ChartFileContext&) = delete;
   ChartFileContext& operator=(const ChartFileContext&) = delete;
 
@@ -197,7 +197,7 @@ public:
   std::optional<double> ReadDouble();
   bool AtEnd();
 
-  CPlotvaneCtrl& Control() const { return m_control; }
+  ChartDocument& Control() const { return m_control; }
   const std::string& Path() const { return m_path; }
   // Raises the loading error of the open file (a corrupt file is treated as an
   // unreadable one).
@@ -210,7 +210,7 @@ private:
   template <std::size_t Size>
   std::optional<std::uint64_t> ReadLittleEndian();
 
-  CPlotvaneCtrl& m_control;
+  ChartDocument& m_control;
   std::string m_path;
   std::string m_output;
   std::ifstream m_input;
@@ -220,7 +220,7 @@ private:
 // the steps each kind of file may replace.
 class ChartSerializer {
 public:
-  ChartSerializer(CPlotvaneCtrl& control, ChartFileContext& context)
+  ChartSerializer(ChartDocument& control, ChartFileContext& context)
       : m_control(control), m_context(context) {}
   virtual ~ChartSerializer() = default;
   ChartSerializer(const ChartSerializer&) = delete;
@@ -266,7 +266,7 @@ protected:
   virtual ChartSeries& CreateSeries(const SeriesFileRecord& record, int panelIndex) = 0;
   virtual int SeriesCount(const ChartPanel& panel);
 
-  CPlotvaneCtrl& m_control;
+  ChartDocument& m_control;
   ChartFileContext& m_context;
   ChartFileHeader m_header;
   std::int32_t m_version = 0;

@@ -1,5 +1,7 @@
 #include "chartcontrol/model/chart_view.h"
 
+#include <algorithm>
+
 #include "platform/automation/dispatch.h"
 
 namespace plotvane {
@@ -10,6 +12,11 @@ void ChartView::ThrowControlError(std::int32_t number, const std::string& text) 
 
 void ChartView::ThrowControlError(const ControlErrorInfo& error) const {
   ThrowControlError(error.number, std::string(error.text));
+}
+
+int ChartView::VisiblePanelCount() const {
+  return static_cast<int>(std::count_if(m_panels.begin(), m_panels.end(),
+                                        [](const auto& panel) { return panel->m_visible != 0; }));
 }
 
 }  // namespace plotvane

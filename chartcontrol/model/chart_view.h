@@ -6,6 +6,7 @@
 // held in the chart reads this and never the control's own class.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -185,6 +186,20 @@ public:
 
   // --- Figures worked out from the state ---
   bool HasPanels() const { return m_panels.size() == kPanelCount; }
+  ChartPanel& PanelAt(int index) const { return *m_panels[static_cast<std::size_t>(index)]; }
+  int VisiblePanelCount() const;
+  // 0 <= m_firstVisible <= m_lastVisible, restored after every member.
+  void KeepWindowInOrder() {
+    m_lastVisible = std::max(m_lastVisible, 0);
+    m_firstVisible = std::clamp(m_firstVisible, 0, m_lastVisible);
+  }
+  // No window is a million pixels wide: the blank space is held within this, from
+  // the member and from a file alike, so that the layout's sums of pixel widths
+  // cannot overflow.
+  static constexpr int kMostRightDrawingSpace = 1000000;
+  static int HeldRightDrawingSpace(std::int32_t pixels) {
+    return std::clamp(pixels, -kMostRightDrawingSpace, kMostRightDrawingSpace);
+  }
   int VisibleRecords() const { return m_lastVisible - m_firstVisible; }
   // The width of one visible record in pixels; 0 when no record is visible.
   double PixelsPerRecord() const {

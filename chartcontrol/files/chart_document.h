@@ -1,0 +1,42 @@
+// The chart as the file formats see it: the view every part of the chart reads,
+// and the few edits that loading a template or a chart file makes (panels and
+// series added and removed, colours, the layout and the update afterwards). The
+// control implements it; the readers and writers of files never see the control.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "chartcontrol/model/chart_view.h"
+
+namespace plotvane {
+
+class ChartDocument : public ChartView {
+public:
+  // The update engine: recalculates marked indicators, drops empty panels, checks
+  // the series lengths (unless `skipLengthCheck`) and asks for a repaint.
+  virtual void UpdateChart(bool skipLengthCheck) = 0;
+  // The layout of the panels applied again at the current size.
+  virtual void Relayout() = 0;
+  // Deletes the drawing objects of every panel; with `everything`, also the info
+  // panel, every series and the panels themselves.
+  virtual void ReleaseAll(bool everything) = 0;
+  virtual void FitValueScaleWidth() = 0;
+  virtual void SetSeriesColor(const std::string& name, std::int32_t color) = 0;
+  // Adds a panel as the member of the same name does, and gives its index.
+  virtual int AddChartPanel() = 0;
+  virtual void RemoveSeries(const std::string& name) = 0;
+  // A new indicator of that number at the end of a panel's series (false: refused).
+  virtual bool AddIndicatorSeries(std::int32_t indicatorType, const std::string& key,
+                                  std::int32_t panel, bool userParams) = 0;
+
+  // The colour last given through `SeriesColor` to a series whose name contains
+  // ".close" after its first character.
+  std::int32_t m_priceColor = 0xFF00;
+
+protected:
+  ChartDocument() = default;
+  ~ChartDocument() = default;
+};
+
+}  // namespace plotvane
