@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "chartcontrol/control/plotvane_ctrl.h"
-#include "chartcontrol/model/line_series.h"
-#include "chartcontrol/model/price_series.h"
 #include "chartcontrol/model/series_names.h"
+#include "chartcontrol/paint/line_series.h"
+#include "chartcontrol/paint/price_series.h"
 #include "chartcontrol/styles/price_style_renderer.h"
 
 namespace plotvane {

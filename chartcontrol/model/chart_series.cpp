@@ -8,8 +8,7 @@
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
-#include "chartcontrol/paint/paint_util.h"
-#include "platform/canvas/canvas.h"
+#include "chartcontrol/model/value_text.h"
 
 namespace plotvane {
 
@@ -520,22 +519,6 @@ ValueMapping ChartSeries::Mapping() const {
   map.bottom = panel.m_bottom;
   return map;
 }
-
-// ---------------------------------------------------------------------------
-// Drawing
-
-void ChartSeries::ClipToPanel(platform::canvas::Canvas& dc) {
-  m_savedDC = dc.SaveDC();
-  if (m_panel == nullptr) return;
-  const PixelRect& rect = m_panel->m_rect;
-  const ChartView* control = Control();
-  const int clientBottom = control != nullptr ? control->m_plotHeight + 20 : rect.bottom;
-  dc.ExcludeClipRect(CanvasRect(m_panel->m_scaleRect));
-  dc.ExcludeClipRect(rect.left, 0, rect.right, rect.top);
-  dc.ExcludeClipRect(rect.left, rect.bottom, rect.right, clientBottom);
-}
-
-void ChartSeries::RestoreClip(platform::canvas::Canvas& dc) { dc.RestoreDC(m_savedDC); }
 
 // ---------------------------------------------------------------------------
 // Lookups

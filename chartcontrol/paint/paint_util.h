@@ -1,6 +1,6 @@
-// Small pieces shared by the chart's painters: value texts as the scales and
-// titles print them, pixel positions cut to whole pixels, and the colour values
-// of the model turned into canvas colours.
+// Small pieces shared by the chart's painters: pixel positions cut to whole
+// pixels, the colour values of the model turned into canvas colours, and the pens
+// of rising and falling records. The value texts come with them.
 #pragma once
 
 #include <cmath>
@@ -10,19 +10,11 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/value_text.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_types.h"
 
 namespace plotvane {
-
-// The value with `decimals` digits after the point, always with a "." and
-// rounded to nearest ("%.*f" in the C locale); a negative count gives 6 digits.
-std::string FormatFixed(double value, int decimals);
-
-// The length of FormatFixed(value, 2) for a finite value above 0, mostly worked
-// out from the whole part alone: the value scale counts the text of every value
-// a replay writes.
-std::size_t TwoDecimalTextLength(double value);
 
 // Far beyond any surface, and well inside the range of int: where positions far off the
 // surface are held.

@@ -1,4 +1,4 @@
-#include "chartcontrol/model/line_series.h"
+#include "chartcontrol/paint/line_series.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "chartcontrol/model/price_series.h"
+#include "chartcontrol/paint/price_series.h"
 
 #include <algorithm>
 #include <cmath>
