@@ -1,7 +1,7 @@
 // Price series: the geometry of bars and candles, Darvas boxes, and the mouse
 // (hover, selection, the start of a drag) through the panels' notifications.
 // Painting is checked call by call on a recording canvas.
-#include "chartcontrol/model/price_series.h"
+#include "chartcontrol/paint/price_series.h"
 
 #include <gtest/gtest.h>
 
