@@ -413,7 +413,6 @@ public:
   // AddSeries and AppendValue for the extra lines of indicators.
   void AddChartSeries(const std::string& name, std::int32_t seriesType,
                       std::int32_t panel) override;
-  void AppendSeriesValue(const std::string& name, double jDate, double value);
   void AppendSeriesValues(const std::string& name, std::span<const SeriesRecord> records) override;
   // Action 2: selects the first series of that name in the visible panels and
   // hands it the last double click; other actions do nothing.

@@ -158,10 +158,6 @@ void CPlotvaneCtrl::AddChartSeries(const std::string& name, std::int32_t seriesT
   AddSeries(name, seriesType, panel);
 }
 
-void CPlotvaneCtrl::AppendSeriesValue(const std::string& name, double jDate, double value) {
-  AppendValue(name, jDate, value);
-}
-
 void CPlotvaneCtrl::AppendSeriesValues(const std::string& name,
                                        std::span<const SeriesRecord> records) {
   for (const SeriesRecord& record : records) AppendValue(name, record.JDate, record.Value);

@@ -211,7 +211,7 @@ TEST_F(IndicatorSeriesTest, AnOutputLineIsFoundAgainAndEmptied) {
   ASSERT_EQ(addIndicator(typelib::indSimpleMovingAverage, "S"), kOk);
   IndicatorSeries& s = indicator("S");
   ChartSeries* first = s.AddOutputSeries("S Down");
-  control->AppendSeriesValue("S Down", kFirstDate, 3.0);
+  control->AppendValue("S Down", kFirstDate, 3.0);
   ChartSeries* again = s.AddOutputSeries("s down");
   EXPECT_EQ(again, first);
   EXPECT_EQ(again->RecordCount(), 0);

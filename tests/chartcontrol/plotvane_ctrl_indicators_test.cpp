@@ -277,7 +277,7 @@ TEST_F(IndicatorMembersTest, DoubleClickSeriesSelectsTheSeriesOnlyForAction2) {
 TEST_F(IndicatorMembersTest, ExtraLinesAreMadeAndFilledLikeTheHostsSeries) {
   addSource("x.close", {1, 2, 3});
   control->AddChartSeries("S Signal", typelib::stLineChart, 0);
-  control->AppendSeriesValue("S Signal", kFirstDate, 2.5);
+  control->AppendValue("S Signal", kFirstDate, 2.5);
   ASSERT_EQ(series("S Signal").m_type, typelib::stLineChart);
   EXPECT_EQ(values("S Signal"), (std::vector<double>{2.5}));
   EXPECT_EQ(control->m_needsRecalc, 1);
