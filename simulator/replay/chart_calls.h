@@ -10,7 +10,8 @@
 namespace kesto {
 
 // The members of one chart control that the replay uses, under their automation
-// names. A series name that no series has changes nothing.
+// names, and the ways the replay's feed reaches them. A series name that no
+// series has changes nothing.
 class ChartCalls {
 public:
   virtual ~ChartCalls() = default;
@@ -37,6 +38,25 @@ public:
   virtual void SetBarStartTime(double julianDate) { (void)julianDate; }
   // Lets the value scale of a panel follow its data again.
   virtual void ResetYScale(std::int32_t panel) { (void)panel; }
+
+  // One tick of the replay's feed: `price` to the close series, then `volume` to
+  // the volume series unless that is null.
+  virtual void AppendFeedTick(const std::string& closeSeries, const std::string* volumeSeries,
+                              double julianDate, double price, double volume) {
+    AppendValueAsTick(closeSeries, julianDate, price);
+    if (volumeSeries != nullptr) AppendValueAsTick(*volumeSeries, julianDate, volume);
+  }
+  // From now on the chart may gather the feed's ticks of the named close and
+  // volume series and fold them into the fewest calls that leave it as the ticks
+  // one by one would; any other call sends what is gathered first. Only for a
+  // chart that nobody looks at until ReleaseTicks (a fast forward). A chart that
+  // cannot gather takes every tick as it comes.
+  virtual void HoldTicks(const std::string& closeSeries, const std::string& volumeSeries) {
+    (void)closeSeries;
+    (void)volumeSeries;
+  }
+  // Sends what is gathered, and takes every tick as it comes again.
+  virtual void ReleaseTicks() {}
 };
 
 // A chart that is not there: every call does nothing.

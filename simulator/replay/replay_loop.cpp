@@ -35,6 +35,8 @@ ReplayEngine::ReplayEngine(Program& program, platform::Services& services, Chart
 }
 
 void ReplayEngine::setCharts(ChartSet charts) {
+  // Nothing is held between two runs of the loop.
+  m_chartTicksHeld = false;
   m_charts = charts;
   m_feed.charts = charts;
   m_orders.setCharts(charts);
@@ -66,6 +68,19 @@ void ReplayEngine::loopFailed(const char* description) {
     }
   }
   EndProgram(1);
+}
+
+void ReplayEngine::holdChartTicks(bool hold) {
+  if (hold == m_chartTicksHeld) return;
+  m_chartTicksHeld = hold;
+  for (int number = 1; number <= 3; ++number) {
+    ChartCalls& chart = m_charts.chart(number);
+    if (hold) {
+      chart.HoldTicks(m_feed.closeSeries, m_feed.volumeSeries);
+    } else {
+      chart.ReleaseTicks();
+    }
+  }
 }
 
 bool ReplayEngine::inFastForward() const {
@@ -130,7 +145,10 @@ void ReplayEngine::runLoop() {
     for (int pass = 1; pass <= passes; ++pass) {
       for (int tickNumber = 1; tickNumber <= kTicksPerMinute; ++tickNumber) {
         const TickEnd end = runTick(ticks, tickNumber, pass, previousPrice);
-        if (end == TickEnd::Leave) return;
+        if (end == TickEnd::Leave) {
+          holdChartTicks(false);
+          return;
+        }
         if (end == TickEnd::EndPass) break;
       }
       if (session.RewindRequested) {
@@ -145,6 +163,8 @@ void ReplayEngine::runLoop() {
       }
       if (session.StopRequested) break;
     }
+    // The end of the day asks its questions with the charts as they stand.
+    if (minuteIndex == session.SessionLastIndex || session.StopRequested) holdChartTicks(false);
 
     minuteIndex = CheckEndOfDay(minuteIndex);
     if (session.RewindRequested) lastMinute = session.SessionLastIndex;
@@ -153,6 +173,7 @@ void ReplayEngine::runLoop() {
     if (session.BarStepMode) {
       if (!barTarget) barTarget = barStepTarget();
       if (minuteIndex == *barTarget) {
+        holdChartTicks(false);
         // Resume after the last tick fed, so that none is fed twice.
         session.ResumeTick = session.TickCounter + 1;
         session.ResumePassTick = 1;
@@ -161,6 +182,7 @@ void ReplayEngine::runLoop() {
     }
   }
 
+  holdChartTicks(false);
   updateAccountDisplays();
   if (session.EodCloseTrades) {
     m_orders.CloseAllAtDayEnd();
@@ -194,6 +216,7 @@ ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNu
   if (session.RewindRequested) return TickEnd::EndPass;
 
   // In RT mode a minute's volume goes to the charts once, with its first pass.
+  holdChartTicks(inFastForward());
   FeedChartsTick(m_feed, session.CurrentTickTime, tick.Price, tick.Volume, session.FlatMinute,
                  pass == 1, m_services);
   if (!inFastForward()) {
@@ -310,6 +333,7 @@ std::int32_t ReplayEngine::CheckEndOfDay(std::int32_t minuteIndex) {
 void ReplayEngine::ShowFastForwardProgress() {
   SessionState& session = m_program.Session;
   if (!session.FastForwardProgressShown) {
+    holdChartTicks(false);
     if (m_hooks.showProgressWindow)
       m_hooks.showProgressWindow(Lexo_RTString(kTextFastForwardCaption));
     m_fastForwardProgressStep = static_cast<std::int32_t>(
@@ -325,8 +349,12 @@ void ReplayEngine::ShowFastForwardProgress() {
   if (value > 100) value = 100;
   if (value == 0) value = 1;
   m_fastForwardProgressValue = value;
-  if (value != previous && m_hooks.setProgressValue) m_hooks.setProgressValue(value);
+  if (value != previous && m_hooks.setProgressValue) {
+    holdChartTicks(false);
+    m_hooks.setProgressValue(value);
+  }
   if (session.TickCounter >= session.FastForwardTarget) {
+    holdChartTicks(false);
     if (m_hooks.closeProgressWindow) m_hooks.closeProgressWindow();
     session.FastForwardProgressShown = false;
   }

@@ -68,6 +68,11 @@ private:
   void updateAccountDisplays();
   [[noreturn]] void loopFailed(const char* description);
 
+  // Lets charts 1 to 3 gather the ticks fed to them (`hold`), or has them send
+  // what they gathered. The charts are held only while nobody can look at them:
+  // in a fast forward, and never across the progress window's hooks, the day's
+  // end, a pause or the end of the run.
+  void holdChartTicks(bool hold);
   bool inFastForward() const;
   bool isDisplayTick(int tickNumber) const;
   bool beforeResumePoint(int passTick) const;
@@ -81,6 +86,7 @@ private:
   ReplayHooks m_hooks;
   OrderEngine m_orders;
   TickFeed m_feed;
+  bool m_chartTicksHeld = false;
 
   std::optional<std::int64_t> m_realTimeMinuteStart;
   std::optional<std::int64_t> m_blinkLastToggle;

@@ -156,11 +156,10 @@ void FeedChartsTick(const TickFeed& feed, double tickTime, double price, double 
   // Jittered copies go to the charts; the minute's ticks stay as synthesised.
   const double jitteredPrice = price + static_cast<double>(priceDraw) / 100000000.0 * price;
   const double jitteredVolume = volume + static_cast<double>(volumeDraw);
-  const bool appendVolume = withVolume && feed.hasVolume;
+  const std::string* volumeSeries = withVolume && feed.hasVolume ? &feed.volumeSeries : nullptr;
   for (int chart = 1; chart <= 3; ++chart) {
-    ChartCalls& calls = feed.charts.chart(chart);
-    calls.AppendValueAsTick(feed.closeSeries, tickTime, jitteredPrice);
-    if (appendVolume) calls.AppendValueAsTick(feed.volumeSeries, tickTime, jitteredVolume);
+    feed.charts.chart(chart).AppendFeedTick(feed.closeSeries, volumeSeries, tickTime,
+                                            jitteredPrice, jitteredVolume);
   }
 }
 

@@ -156,6 +156,7 @@ TEST_F(DispatchTableTest, StandardFailures) {
   };
   const Case cases[] = {
       {"unknown identifier", 99, kInvokeMethod, {}, kMemberNotFound, -1},
+      {"identifier between the declared ones", -1, kInvokeMethod, {}, kMemberNotFound, -1},
       {"unbound member", id::Unbound, kInvokeMethod, {}, kMemberNotFound, -1},
       {"too few arguments",
        id::Echo,

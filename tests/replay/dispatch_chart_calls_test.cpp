@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -278,6 +280,112 @@ TEST(DispatchChartCallsFailures, ASessionOfFailuresIsCountedWithoutGrowingTheLog
 }
 
 // ---------------------------------------------------------------------------
+// Ticks held during a fast forward, against the recording interface. Each call
+// is written out as the control must receive it.
+
+class HeldTicksTest : public ::testing::Test {
+protected:
+  static constexpr double kDay1 = 2455995.0 + 1.0 / 1440.0;
+  static constexpr double kDay2 = 2455995.0 + 2.0 / 1440.0;
+
+  void feed(double date, double price, double volume) {
+    m_calls.AppendFeedTick(m_close, &m_volume, date, price, volume);
+  }
+  InvokedCall tick(const std::string& name, double date, double value) const {
+    return {dispid::AppendValueAsTick,
+            automation::kInvokeMethod,
+            {Variant(name), Variant(date), Variant(value)}};
+  }
+  InvokedCall price(double date, double value) const { return tick(m_close, date, value); }
+  InvokedCall volume(double date, double value) const { return tick(m_volume, date, value); }
+  void expectCalls(const std::vector<InvokedCall>& expected) {
+    ASSERT_EQ(m_control.calls.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(m_control.calls[i].id, expected[i].id);
+      EXPECT_EQ(m_control.calls[i].args, expected[i].args);
+    }
+  }
+
+  const std::string m_close = "ES.close";
+  const std::string m_volume = "ES.volume";
+  RecordingDispatch m_control;
+  DispatchChartCalls m_calls{m_control};
+};
+
+// A minute's ticks reach the chart as its first prices, then the highest, lowest
+// and last of the rest and their summed volume, as soon as any other call comes.
+TEST_F(HeldTicksTest, TheFeedIsFoldedIntoItsHighLowLastAndVolume) {
+  m_calls.HoldTicks(m_close, m_volume);
+  // Nothing is known of the series yet: the first two prices and the volume
+  // between them go as they come.
+  feed(kDay1, 100.25, 7);
+  feed(kDay1, 100.75, 3);
+  feed(kDay1, 100.5, 4);
+  feed(kDay1, 101.0, 2);
+  feed(kDay1, 100.0, 5);
+  feed(kDay1, 100.5, 6);
+  expectCalls({price(kDay1, 100.25), volume(kDay1, 7), price(kDay1, 100.75)});
+
+  EXPECT_EQ(m_calls.RecordCount(), 42);
+  std::vector<InvokedCall> expected = {
+      price(kDay1, 100.25), volume(kDay1, 7),    price(kDay1, 100.75), price(kDay1, 101.0),
+      price(kDay1, 100.0),  price(kDay1, 100.5), volume(kDay1, 20)};
+  expected.push_back({dispid::RecordCount, automation::kInvokePropertyGet, {}});
+  expectCalls(expected);
+
+  // The series has its bar now: of the next minute only the first price goes
+  // as it comes. Equal prices are sent once.
+  feed(kDay2, 99.5, 1);
+  feed(kDay2, 99.75, 2);
+  feed(kDay2, 99.75, 3);
+  m_calls.ReleaseTicks();
+  expected.push_back(price(kDay2, 99.5));
+  expected.push_back(price(kDay2, 99.75));
+  expected.push_back(volume(kDay2, 6));
+  expectCalls(expected);
+
+  // Released, every tick goes as it comes.
+  feed(kDay2, 99.25, 4);
+  expected.push_back(price(kDay2, 99.25));
+  expected.push_back(volume(kDay2, 4));
+  expectCalls(expected);
+}
+
+// A price that is no number, a volume with a fraction and a tick from elsewhere
+// go as they come, after what was gathered before them.
+TEST_F(HeldTicksTest, WhatCannotBeFoldedExactlyGoesInItsPlace) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  m_calls.HoldTicks(m_close, m_volume);
+  feed(kDay1, 100, 1);
+  feed(kDay1, 101, 2.5);
+  feed(kDay1, kInfinity, 1);
+  feed(kDay1, 102, 1);
+  m_calls.AppendValueAsTick(m_close, kDay1, 103);  // a fill's price
+  feed(kDay1, 104, 1);
+  m_calls.ReleaseTicks();
+  expectCalls({price(kDay1, 100), volume(kDay1, 1), price(kDay1, 101), volume(kDay1, 2.5),
+               price(kDay1, kInfinity), price(kDay1, 102), volume(kDay1, 2), price(kDay1, 103),
+               price(kDay1, 104), volume(kDay1, 1)});
+}
+
+// A symbol whose own name holds ".volume" or ".close" gives series that a chart
+// may take both ways: nothing of theirs is held.
+TEST_F(HeldTicksTest, NamesTheChartCouldTakeBothWaysAreNotHeld) {
+  for (const std::string symbol : {"X.VOLUME", "Y.Close", "Z\xc3\x89"}) {
+    SCOPED_TRACE(symbol);
+    m_control.calls.clear();
+    const std::string close = symbol + ".close";
+    const std::string volume = symbol + ".volume";
+    m_calls.HoldTicks(close, volume);
+    for (int n = 0; n < 4; ++n) m_calls.AppendFeedTick(close, &volume, kDay1, 100 + n, 1);
+    EXPECT_EQ(m_control.calls.size(), 8u);
+    m_calls.ReleaseTicks();
+    EXPECT_EQ(m_control.calls.size(), 8u);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Through real chart controls, loaded by ProgID from the registry as the program
 // loads them, each holding the price group of the replayed symbol.
 
@@ -411,6 +519,34 @@ protected:
     return *m_engine;
   }
 
+  std::vector<std::uint64_t> chartBits(int chart);
+
+  // `bars` bars of `interval` minutes ending half a minute before the first
+  // minute, every field of a bar at 100 plus its distance from the first minute.
+  void appendHistory(int chart, int bars, std::int32_t interval) {
+    const double firstMinute = m_program.Market.Minute(1).Date;
+    for (int bar = bars; bar >= 1; --bar) {
+      const double date = firstMinute - (0.5 + bar * interval) / 1440.0;
+      for (const char* field : {".open", ".high", ".low", ".close", ".volume"}) {
+        calls(chart).AppendValue(m_program.Instrument.Symbol + field, date, 100.0 + bar);
+      }
+    }
+  }
+
+  // A buy stop for one contract, examined from tick `firstExaminedTick` on.
+  void placeBuyStop(double stop, std::int32_t firstExaminedTick) {
+    TradeBook& book = m_program.Trades;
+    PendingOrder order;
+    order.Contracts = 1;
+    order.Side = "Buy";
+    order.OrderNumber = ++book.OrderCounter;
+    order.LimitPrice = 999999;
+    order.StopPrice = stop;
+    order.OrderType = "Stop";
+    order.FirstExaminedTick = firstExaminedTick;
+    StorePendingOrder(book, order, "ES");
+  }
+
   double value(int chart, const std::string& field, std::int32_t record) {
     return invoke(chart, dispid::GetValue, automation::kInvokeMethod,
                   {Variant(m_program.Instrument.Symbol + field), Variant(record)})
@@ -522,16 +658,7 @@ TEST_F(ReplayIntoChartControlsTest, AFillReachesTheChartsAndAFailingMarkerIsPass
   setMinutes(minutes);
   for (int chart = 1; chart <= kCharts; ++chart) prepareChart(chart, 1);
   TradeBook& book = m_program.Trades;
-  PendingOrder order;
-  order.Contracts = 1;
-  order.Side = "Buy";
-  order.OrderNumber = ++book.OrderCounter;
-  order.LimitPrice = 999999;
-  order.StopPrice = 102;
-  order.OrderType = "Stop";
-  order.PlacedAtTick = 0;
-  order.FirstExaminedTick = 1;
-  StorePendingOrder(book, order, "ES");
+  placeBuyStop(102, 1);
   m_program.Session.FastForwardTarget = 100;
 
   engine().RunPlayLoop();
@@ -555,6 +682,165 @@ TEST_F(ReplayIntoChartControlsTest, AFillReachesTheChartsAndAFailingMarkerIsPass
   }
   EXPECT_EQ(calls(2).failureCount(), 0);
   EXPECT_EQ(calls(3).failureCount(), 0);
+}
+
+// Every record of every series of the three charts, dates and values as bits,
+// and the window of records shown.
+std::vector<std::uint64_t> ReplayIntoChartControlsTest::chartBits(int chart) {
+  std::vector<std::uint64_t> bits;
+  const std::int32_t records = recordCount(chart);
+  bits.push_back(static_cast<std::uint64_t>(records));
+  for (const automation::DispId window : {dispid::FirstVisibleRecord, dispid::LastVisibleRecord}) {
+    bits.push_back(static_cast<std::uint64_t>(
+        invoke(chart, window, automation::kInvokePropertyGet).longValue()));
+  }
+  for (const char* field : {".open", ".high", ".low", ".close", ".volume"}) {
+    const Variant name(m_program.Instrument.Symbol + field);
+    for (std::int32_t record = 1; record <= records; ++record) {
+      for (const automation::DispId member : {dispid::GetJDate, dispid::GetValue}) {
+        bits.push_back(std::bit_cast<std::uint64_t>(
+            invoke(chart, member, automation::kInvokeMethod, {name, Variant(record)})
+                .doubleValue()));
+      }
+    }
+  }
+  return bits;
+}
+
+// A fast forward gathers each minute's ticks and sends the chart only as many
+// as change it: the charts end bit for bit as when the same day is played tick
+// by tick, with a fill's price fed between the ticks, series with bars and
+// without, a first bar that the first minute lies beyond, and six passes.
+TEST_F(ReplayIntoChartControlsTest, AFastForwardLeavesTheChartsAsPlayingTheDayDoes) {
+  struct Case {
+    const char* what;
+    std::array<std::int32_t, kCharts> intervals;
+    int historyBars;         // bars appended before the replay
+    double barStartMinutes;  // the first bar's start, in minutes before the first minute
+    bool realTime;
+  };
+  const Case cases[] = {
+      {"one-minute bars", {1, 1, 1}, 0, 0.5, false},
+      {"the usual intervals after some history", {3, 5, 15}, 12, 0.5, false},
+      {"intervals that leave a part bar", {2, 7, 60}, 0, 0.5, false},
+      {"a first bar that the first minute lies beyond", {3, 4, 5}, 0, 10.25, false},
+      {"six passes a minute", {1, 3, 5}, 0, 0.5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<std::vector<std::uint64_t>, kCharts> played;
+    for (const bool fastForward : {false, true}) {
+      startAfresh();
+      m_services.seedRandom(0x2468);
+      m_program.Session.RealTimeMode = c.realTime;
+      const double firstMinute = m_program.Market.Minute(1).Date;
+      for (int chart = 1; chart <= kCharts; ++chart) {
+        const std::int32_t interval = c.intervals[chart - 1];
+        prepareChart(chart, interval);
+        invoke(chart, dispid::BarStartTime, automation::kInvokePropertyPut,
+               {Variant(firstMinute - c.barStartMinutes / 1440.0)});
+        appendHistory(chart, c.historyBars, interval);
+      }
+      // Bought at the first tick of minute 4 at or above 102, on every chart.
+      TradeBook& book = m_program.Trades;
+      placeBuyStop(102, 31);
+      std::vector<MinuteRecord> minutes = movingMinutesWithVolume(30);
+      minutes[3] = minuteBar(4, 100, 103, 100, 102.5, 30);
+      setMinutes(minutes);
+      if (fastForward) m_program.Session.FastForwardTarget = 30 * 10;
+
+      engine().RunPlayLoop();
+
+      ASSERT_TRUE(book.executedTrades.row(1).isLive());
+      EXPECT_EQ(m_program.Session.TickCounter, 300);
+      for (int chart = 1; chart <= kCharts; ++chart) {
+        SCOPED_TRACE("chart " + std::to_string(chart));
+        EXPECT_EQ(calls(chart).failureCount(), 0);
+        if (!fastForward) {
+          played[static_cast<std::size_t>(chart - 1)] = chartBits(chart);
+        } else {
+          EXPECT_EQ(chartBits(chart), played[static_cast<std::size_t>(chart - 1)]);
+        }
+      }
+    }
+  }
+}
+
+// Ticks fed held into one chart control and one by one into another leave both
+// alike bit for bit: into series without bars, whose first bar starts before
+// the first tick's bar, and into series with bars.
+TEST_F(ReplayIntoChartControlsTest, HeldTicksLeaveAChartAsTheTicksOneByOne) {
+  struct Case {
+    const char* what;
+    double barStartMinutes;  // before the first minute
+    int historyBars;
+  };
+  const Case cases[] = {
+      {"a first bar that the first minute lies beyond", 10.25, 0},
+      {"a first bar that holds the first minute", 0.5, 0},
+      {"series with bars", 0.5, 3},
+  };
+  // Prices on a quarter grid with repeats and ties; whole volumes and one with a
+  // fraction.
+  const double prices[] = {100.25, 100.5,  100.0, 100.5, 101.0,  100.75, 100.0,
+                           101.0,  100.25, 100.5, 99.75, 100.25, 100.25, 100.0};
+  const double volumes[] = {7, 3, 4, 2, 5, 6, 1, 8, 2.5, 9, 3, 1, 4};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startAfresh();
+    const std::string& symbol = m_program.Instrument.Symbol;
+    const std::string close = symbol + ".close";
+    const std::string volume = symbol + ".volume";
+    const double firstMinute = m_program.Market.Minute(1).Date;
+    for (int chart = 1; chart <= 2; ++chart) {
+      prepareChart(chart, 3);
+      invoke(chart, dispid::BarStartTime, automation::kInvokePropertyPut,
+             {Variant(firstMinute - c.barStartMinutes / 1440.0)});
+      appendHistory(chart, c.historyBars, 3);
+    }
+    calls(2).HoldTicks(close, volume);
+    int n = 0;
+    for (std::int32_t minute = 1; minute <= 7; ++minute) {
+      const double date = m_program.Market.Minute(minute).Date;
+      for (int tick = 0; tick < 10; ++tick, ++n) {
+        const double price = prices[n % std::size(prices)];
+        const double tickVolume = volumes[n % std::size(volumes)];
+        for (int chart = 1; chart <= 2; ++chart) {
+          calls(chart).AppendFeedTick(close, tick % 4 == 3 ? nullptr : &volume, date, price,
+                                      tickVolume);
+          if (minute == 5 && tick == 6) calls(chart).AppendValueAsTick(close, date, 101.75);
+        }
+      }
+    }
+    calls(2).ReleaseTicks();
+    EXPECT_EQ(chartBits(2), chartBits(1));
+    EXPECT_GT(recordCount(1), c.historyBars + 1);
+  }
+}
+
+// Whatever the fast forward shows between its ticks sees every tick fed so far.
+TEST_F(ReplayIntoChartControlsTest, TheFastForwardsProgressSeesTheChartsAsFed) {
+  for (int chart = 1; chart <= kCharts; ++chart) prepareChart(chart, 1);
+  m_program.Session.FastForwardTarget = 300;
+  int seen = 0;
+  const auto lookAtChart1 = [&] {
+    const SessionState& session = m_program.Session;
+    const std::int32_t minute = (session.TickCounter + 9) / 10;
+    const int tick = session.TickCounter - (minute - 1) * 10;
+    ASSERT_EQ(recordCount(1), minute);
+    const MinuteTicks ticks = SynthesizeMinuteTicks(m_program.Market.Minute(minute), 1, 4);
+    EXPECT_TRUE(
+        IsJittered(value(1, ".close", minute), ticks[static_cast<std::size_t>(tick - 1)].Price))
+        << "tick " << session.TickCounter;
+    ++seen;
+  };
+  engine().hooks().setProgressValue = [&](int) { lookAtChart1(); };
+  engine().hooks().closeProgressWindow = lookAtChart1;
+
+  engine().RunPlayLoop();
+
+  // The bar shows first (at 1 %), then at every 3 ticks and once more as it closes.
+  EXPECT_GT(seen, 90);
 }
 
 TEST_F(ReplayIntoChartControlsTest, TheZoomMembersReachTheControl) {
