@@ -10,6 +10,7 @@
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/services/services.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/same_bytes.h"
 
 namespace kesto {
@@ -29,15 +30,7 @@ constexpr double kLargestHeldVolume = 0x1p32;
 constexpr double kLargestHeldVolumeSum = 0x1p40;
 
 bool HoldsAsciiPart(std::string_view name, std::string_view lowerPart) {
-  for (std::size_t i = 0; i + lowerPart.size() <= name.size(); ++i) {
-    bool same = true;
-    for (std::size_t k = 0; k < lowerPart.size() && same; ++k) {
-      const char c = name[i + k];
-      same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) == lowerPart[k];
-    }
-    if (same) return true;
-  }
-  return false;
+  return platform::asciiLowerCase(name).find(lowerPart) != std::string::npos;
 }
 
 bool IsAscii(std::string_view name) {
