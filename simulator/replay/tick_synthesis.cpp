@@ -37,12 +37,13 @@ double gridIndex(double x, double price, double ticksPerUnit, std::int32_t tickN
   if (std::fabs(x - nearest) <= tolerance) return nearest;
   // On fine grids a single-precision price can lie further from its grid point
   // than the tolerance; it still is that grid point when no other single lies
-  // nearer to it.
-  if (static_cast<double>(static_cast<float>(price)) == price &&
+  // nearer to it. A price exactly halfway between two such points is floored.
+  const double below = std::floor(x);
+  if (x - below != 0.5 && static_cast<double>(static_cast<float>(price)) == price &&
       static_cast<float>(nearest * tickNumerator / tickDenominator) == static_cast<float>(price)) {
     return nearest;
   }
-  return std::floor(x);
+  return below;
 }
 
 // A random draw as the program's single-precision random number.

@@ -167,6 +167,21 @@ TEST(SynthesizeMinuteTicks, AMinuteAcrossAPowerOfTwoKeepsWholeTicks) {
                                                 127.89, 128.01, 127.92, 127.86}));
 }
 
+// Above 128 a single's step (2^-16) is wider than the 0.0000125 grid of the five- and
+// two-year notes, so a single can lie exactly halfway between two grid points:
+// 128.01171875 is 10,240,937.5 ticks, 128.00390625 is 10,240,312.5 ticks.
+TEST_F(RoundToTickTest, ASingleHalfwayBetweenTwoGridPointsGoesToTheLowerOne) {
+  const struct {
+    float price;
+    std::int64_t ticks;
+    double expected;
+  } cases[] = {{128.01171875f, 10240937, 128.0117125}, {128.00390625f, 10240312, 128.0039}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TickGridIndex(c.price, 125, 10000000), c.ticks) << c.price;
+    EXPECT_EQ(RoundToTick(c.price, 125, 10000000), c.expected) << c.price;
+  }
+}
+
 TEST_F(RoundToTickTest, APriceNearTheTopOfTheGridRangeIsFloored) {
   // 2147483625 hundredths is the last ES grid point below 2^31 hundredths.
   EXPECT_EQ(RoundToTick(21474836.48, 25, 100), 21474836.25);
