@@ -46,6 +46,7 @@ AtomicFileStream::AtomicFileStream(fs::path target)
       (existing.st_mode & S_IWUSR) == 0) {
     throw std::runtime_error(m_target.string() + ": " + reason(EACCES));
   }
+  refuseIrregularTarget(m_target);
   removeLeftTemporaries(m_target);
   std::random_device device;
   std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());

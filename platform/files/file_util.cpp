@@ -182,8 +182,17 @@ void removeLeftTemporaries(const fs::path& path) {
   }
 }
 
+void refuseIrregularTarget(const fs::path& path) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0 || S_ISREG(target.st_mode)) return;
+  // A folder has the system's own words; a pipe or a device has none.
+  const std::string reason = S_ISDIR(target.st_mode) ? systemReason(EISDIR) : "not a regular file";
+  throw std::runtime_error("cannot replace " + path.string() + ": " + reason);
+}
+
 void writeFileAtomically(const fs::path& path, const std::string& bytes) {
   static std::atomic<unsigned> counter{0};
+  refuseIrregularTarget(path);
   const fs::path folder = path.parent_path();
   removeLeftTemporaries(path);
   // A name of our own in the target's folder, made by us alone: never an existing

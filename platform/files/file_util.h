@@ -26,11 +26,16 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 // `bytes`.
 bool fileHoldsBytes(const std::filesystem::path& path, std::string_view bytes);
 
+// Throws std::runtime_error when `path` names something other than a regular file
+// or a link to one (a pipe, a device, a folder): the writers replace only files.
+void refuseIrregularTarget(const std::filesystem::path& path);
+
 // Replaces the file's content atomically: the bytes go to a new file of a unique
 // name in the same folder, created exclusively and never through a link, flushed
 // to disk, then renamed over the old one, and the folder is flushed after the
 // rename. Throws std::runtime_error, with the system's reason, when the file
-// cannot be written; the old file is then left as it was. The temporaries of the
+// cannot be written, or when the name is not a file's (`refuseIrregularTarget`);
+// the old file is then left as it was. The temporaries of the
 // same file that writers killed mid-way left behind are removed first.
 void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -80,6 +82,14 @@ TEST_F(AtomicFileStreamTest, AFolderThatIsNotThereIsReportedWithThePath) {
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos);
   }
+}
+
+TEST_F(AtomicFileStreamTest, APipeAtTheTargetIsRefusedAndKept) {
+  const fs::path target = m_folder / "out.csv";
+  ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+  EXPECT_THROW(AtomicFileStream out(target), std::runtime_error);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(target)));
+  EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(AtomicFileStreamTest, AReadOnlyFileAtTheTargetIsRefusedAndKept) {

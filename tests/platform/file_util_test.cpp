@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,36 @@ TEST_F(FileUtilTest, AtomicWriteNeverFollowsALinkLeftBesideTheTarget) {
   EXPECT_TRUE(fs::is_symlink(m_folder / "setupfile.bin.tmp-write"));
   // Only the victim, the link and the file: no temporary is left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 3);
+}
+
+// A pipe, a folder or a link to a pipe under the name is refused and left as it
+// was; a link to a file is replaced by the new file.
+TEST_F(FileUtilTest, AtomicWriteReplacesOnlyFilesAndLinksToThem) {
+  namespace fs = std::filesystem;
+  const auto pipe = m_folder / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_directory(m_folder / "folder");
+  fs::create_symlink(pipe, m_folder / "link-to-pipe");
+  for (const char* name : {"pipe", "folder", "link-to-pipe"}) {
+    try {
+      writeFileAtomically(m_folder / name, "new");
+      ADD_FAILURE() << name << " was replaced";
+    } catch (const std::runtime_error& error) {
+      const std::string reason = name == std::string("folder") ? "Is a directory" : "not a regular file";
+      EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+  EXPECT_TRUE(fs::is_directory(m_folder / "folder"));
+  EXPECT_TRUE(fs::is_symlink(m_folder / "link-to-pipe"));
+
+  writeFileAtomically(m_folder / "file", "old");
+  fs::create_symlink(m_folder / "file", m_folder / "link-to-file");
+  writeFileAtomically(m_folder / "link-to-file", "new");
+  EXPECT_EQ(readFileBytes(m_folder / "link-to-file"), "new");
+  EXPECT_EQ(readFileBytes(m_folder / "file"), "old");
+  // No temporary is left behind by the refusals.
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 5);
 }
 
 TEST_F(FileUtilTest, ReadOnlyIsTheOwnerWriteBit) {

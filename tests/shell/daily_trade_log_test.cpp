@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -406,6 +408,24 @@ TEST_F(DailyTradeLogTest, ResetFailureReachesTheCaller) {
 
   EXPECT_ANY_THROW(ResetDailyTradeLog());
   EXPECT_TRUE(m_services.messages().empty());
+}
+
+// A pipe planted in the log's place is neither written into nor replaced: the day's
+// write says why and offers Retry, and a reset fails to its caller.
+TEST_F(DailyTradeLogTest, APipeInTheLogsPlaceIsKept) {
+  writeFile(templatePath(), "Trade\tAmount\r\n\r\n");
+  ASSERT_EQ(::mkfifo(logPath().c_str(), 0600), 0);
+  addTrade(1, at(9, 31), "Buy", 1, 1234.5);
+  m_services.answerNext(platform::kAnswerCancel);
+
+  EXPECT_THROW(WriteDailyTradeLog(m_book, m_inputs), platform::ProgramEnded);
+  ASSERT_FALSE(m_services.messages().empty());
+  EXPECT_NE(m_services.messages()[0].text.find("not a regular file"), std::string::npos)
+      << m_services.messages()[0].text;
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(logPath())));
+
+  EXPECT_ANY_THROW(ResetDailyTradeLog());
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(logPath())));
 }
 
 TEST_F(DailyTradeLogTest, ViewEndsEveryLineWithCrLf) {

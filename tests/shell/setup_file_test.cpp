@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -583,6 +585,17 @@ TEST_F(SetupFileTest, AFileThatCannotBeWrittenReportsTheErrorAndEnds) {
   EXPECT_THROW(ReadSetupFile(setup, m_startup.DataFolder), platform::ProgramEnded);
   ASSERT_EQ(m_services.messages().size(), 2u);
   EXPECT_EQ(m_services.messages()[1].text, readFailure);
+}
+
+TEST_F(SetupFileTest, APipeInTheFilesPlaceIsKeptAndTheWriteSaysWhy) {
+  ASSERT_EQ(::mkfifo(SetupFilePath().c_str(), 0600), 0);
+  SetupRecord setup = defaults();
+  EXPECT_THROW(WriteSetupFile(setup), platform::ProgramEnded);
+  ASSERT_EQ(m_services.messages().size(), 2u);
+  EXPECT_NE(m_services.messages()[0].text.find("not a regular file"), std::string::npos)
+      << m_services.messages()[0].text;
+  EXPECT_EQ(m_services.messages()[1].text, ErrorLocationText("102"));
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(SetupFilePath())));
 }
 
 TEST_F(SetupFileTest, DefaultsLeaveFieldsWithoutADefaultAlone) {
