@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "simulator/shell/session_hooks.h"
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
+#include "simulator/shell/text_fitting.h"
 #include "simulator/shell/window_routines.h"
 
 namespace kesto {
@@ -39,6 +41,16 @@ void ChildWindow::Load(QMdiArea& area) {
 void ChildWindow::OnLoad() {
   HideCloseButton(this, false);
   showTitleBarButtons();
+  widenToTexts();
+}
+
+void ChildWindow::widenToTexts() {
+  const int needed = WidenControlsToTheirTexts(m_content);
+  if (needed == 0) return;
+  const int frame = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  if (needed + frame <= width()) return;
+  if (minimumWidth() == maximumWidth()) setFixedWidth(needed + frame);
+  resize(needed + frame, height());
 }
 
 void ChildWindow::showTitleBarButtons() {

@@ -34,8 +34,9 @@ public:
   void Load(QMdiArea& area);
 
 protected:
-  // The load handler; the base greys out the Close command and gives the title
-  // bar its buttons.
+  // The load handler, run once the language's texts are in place; the base greys
+  // out the Close command, gives the title bar its buttons and widens the window
+  // where its texts need it.
   virtual void OnLoad();
   // Asked before the window closes while the program does not allow closing;
   // the base refuses.
@@ -50,6 +51,8 @@ protected:
 
 private:
   void showTitleBarButtons();
+  // Widens the window where a language's texts need more room than the design's.
+  void widenToTexts();
 
   std::string m_formName;
   QWidget* m_content;

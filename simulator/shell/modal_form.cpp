@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 #include "simulator/shared/app_services.h"
+#include "simulator/shell/text_fitting.h"
 #include "simulator/shell/window_layout.h"
 
 namespace kesto {
@@ -59,7 +61,7 @@ void ModalForm::closeWith(int answer) {
 int ShowModal(ModalForm& form) { return appServices().runModalDialog(form); }
 
 void CentreOnScreen(QWidget& window, int widthTwips, int heightTwips, int topDivisor) {
-  const int width = TwipsToPixels(widthTwips);
+  const int width = std::max(TwipsToPixels(widthTwips), WidenControlsToTheirTexts(&window));
   const int height = TwipsToPixels(heightTwips);
   window.setFixedSize(width, height);
   const QScreen* screen = QGuiApplication::primaryScreen();

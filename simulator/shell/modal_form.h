@@ -43,8 +43,9 @@ private:
 int ShowModal(ModalForm& form);
 
 // Centres a window of `widthTwips` x `heightTwips` on the screen and gives it that
-// size: left = (screen width - width) / 2, top likewise, or (screen height -
-// height) / `topDivisor` for a window that sits higher up.
+// size, wider where its language's texts need it (WidenControlsToTheirTexts):
+// left = (screen width - width) / 2, top likewise, or (screen height - height) /
+// `topDivisor` for a window that sits higher up.
 void CentreOnScreen(QWidget& window, int widthTwips, int heightTwips, int topDivisor = 2);
 
 }  // namespace kesto

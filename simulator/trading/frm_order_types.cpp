@@ -226,8 +226,8 @@ void frm_Order_Types::Load() {
 
 void frm_Order_Types::ArrangeTicketLayout() {
   const bool oco = m_optionOco->isChecked();
-  setFixedSize(TwipsToPixels(kTicketWidthTwips),
-               TwipsToPixels(oco ? kOcoTicketHeightTwips : kSingleTicketHeightTwips));
+  // The width stays as loading set it, which a language's longer texts may widen.
+  setFixedHeight(TwipsToPixels(oco ? kOcoTicketHeightTwips : kSingleTicketHeightTwips));
   m_frameOch->move(m_frameOch->x(), oco ? kButtonsTopOco : kButtonsTopSingle);
   // A single ticket's order 2 lies below the visible part of the window.
   m_orders[1].sideFrame->setVisible(oco);

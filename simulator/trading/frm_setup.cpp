@@ -423,6 +423,9 @@ void frm_Setup::Load() {
     p.Hours.IntradayMode = setup.IntradayOnly;
     step = 36;
     CentreOnScreen(*this, kPictureWidth, kPictureHeight);
+    // The banner spans the dialog, which a language's longer texts may have widened.
+    auto* banner = m_picture1->findChild<QLabel*>("Picture3");
+    if (banner->pixmap().size() != banner->size()) banner->setPixmap(BannerPicture(banner->size()));
     KeepOnTop(this);
     step = 37;
   } catch (const platform::ProgramEnded&) {
