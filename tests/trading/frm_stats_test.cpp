@@ -13,6 +13,7 @@
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_support.h"
 #include "tests/support/shell_app.h"
+#include "tests/trading/eurusd_day.h"
 #include "tests/trading/futures_account.h"
 
 namespace kesto {
@@ -173,6 +174,95 @@ TEST_F(ResultsWindowTest, CommissionBoxAddsTheTradesInWholeCents) {
 
   UpdateAccountDisplays(p, m_stats, nullptr);
   EXPECT_EQ(text("CommissionDisplay"), "3002775");
+}
+
+// A EURUSD position bought in two fills and valued at the bid, worked out in
+// whole pips of 10 dollars: 623 at 12704 and 360 at 12879 pips cost 12,551,032
+// pips; 983 at the bid of 13000 pips are worth 12,779,000; the gain is 227,968
+// pips, 2,279,680.00 exactly.
+TEST_F(ResultsWindowTest, ACurrencyPositionIsValuedToTheCent) {
+  load();
+  Program& p = program();
+  p.Instrument.PointValue = 100000;
+  p.Instrument.TickValue = 10;
+  p.Instrument.MarginFactor = 0.01;
+  p.Session.CurrentBid = 1.3;
+  p.Session.CurrentAsk = 1.3001;
+  p.Trades.executedTrades.row(1) = ExecutedTrade{2455995.0, "Buy", 1.2704, 623, -1, 1};
+  p.Trades.executedTrades.row(2) = ExecutedTrade{2455995.0, "Buy", 1.2879, 360, -1, 2};
+  p.Trades.OrderCounter = 2;
+
+  UpdateAccountDisplays(p, m_stats, nullptr);
+  EXPECT_EQ(text("LongDisplay"), "983");
+  EXPECT_EQ(text("CurrentValueDisplay"), "2279680");
+  EXPECT_EQ(text("AccountBalanceDisplay"), "2329680");
+  EXPECT_EQ(text("CurrentTicksDisplay"), "227968");
+  // Cost 125,510,320.00 plus the gain; margin 1 % of the cost less the gain.
+  EXPECT_EQ(text("TotalValueDisplay"), "123230640");
+  EXPECT_EQ(text("currentMarginDisplay"), "-1024576.8");
+  EXPECT_EQ(text("PercentageReturnDisplay"), "4559.36");
+}
+
+// Sub-cent commissions are charged as they stand, not a cent less a fill: 100
+// fills of one contract at 0.125, bought and sold at 100, cost 12.50 in all.
+TEST_F(ResultsWindowTest, SubCentCommissionsAddUpExactly) {
+  load();
+  Program& p = program();
+  p.Setup.CommissionPerContract = 0.125;
+  p.Session.CurrentBid = 100;
+  p.Session.CurrentAsk = 100.25;
+  for (std::int32_t n = 1; n <= 100; ++n) {
+    p.Trades.executedTrades.row(n) =
+        ExecutedTrade{2455995.0, n % 2 ? "Buy" : "Sell", 100, 1, n % 2 ? -1 : 1, n};
+  }
+  p.Trades.OrderCounter = 100;
+
+  UpdateAccountDisplays(p, m_stats, nullptr);
+  EXPECT_EQ(text("CommissionDisplay"), "12.5");
+  EXPECT_EQ(text("CurrentValueDisplay"), "-12.5");
+  EXPECT_EQ(text("AccountBalanceDisplay"), "49987.5");
+  EXPECT_EQ(text("PercentageReturnDisplay"), "-0.03");  // -0.025 % rounds down
+}
+
+// 500 EURUSD fills with sub-cent commissions, held against the same day worked
+// out in whole mills.
+TEST_F(ResultsWindowTest, ABusyCurrencyDayIsValuedToTheCent) {
+  load();
+  Program& p = program();
+  p.Instrument.PointValue = 100000;
+  p.Instrument.TickValue = 10;
+  p.Setup.CommissionPerContract = testing::kEurusdPerContract;
+  p.Setup.CommissionPerTrade = testing::kEurusdPerTrade;
+  p.Session.CurrentBid = 1.3;
+  p.Session.CurrentAsk = 1.3001;
+  const std::vector<testing::EurusdFill> fills = testing::BusyEurusdDay();
+  std::int64_t netPosition = 0;
+  std::int64_t grossMills = 0;
+  std::int64_t commissionMills = 0;
+  for (std::size_t i = 0; i < fills.size(); ++i) {
+    const testing::EurusdFill& f = fills[i];
+    const auto n = static_cast<std::int32_t>(i + 1);
+    p.Trades.executedTrades.row(n) =
+        ExecutedTrade{2455995.0, f.buy ? "Buy" : "Sell", f.price(), f.contracts, f.direction(), n};
+    netPosition += f.direction() * f.contracts;
+    grossMills += f.grossMills();
+    commissionMills += f.commissionMills();
+  }
+  p.Trades.OrderCounter = static_cast<std::int32_t>(fills.size());
+  // The open position closed at the bid (long) or the ask (short).
+  grossMills -= netPosition * (netPosition > 0 ? 13001 : 13000) * testing::kMillsPerPip;
+  const std::int64_t profitMills = grossMills - commissionMills;
+
+  UpdateAccountDisplays(p, m_stats, nullptr);
+  EXPECT_EQ(text("LongDisplay"), std::to_string(-netPosition));
+  EXPECT_EQ(text("CommissionDisplay"), testing::CentsText(testing::MillsToCentsUp(commissionMills)));
+  EXPECT_EQ(text("CurrentValueDisplay"), testing::CentsText(testing::MillsToCentsUp(profitMills)));
+  EXPECT_EQ(text("AccountBalanceDisplay"),
+            testing::CentsText(testing::MillsToCentsUp(50'000'000 + profitMills)));
+  // Ticks of 10 dollars, to hundredths: 100 mills a hundredth.
+  const std::int64_t tickHundredths =
+      grossMills >= 0 ? (grossMills + 99) / 100 : -((-grossMills) / 100);
+  EXPECT_EQ(text("CurrentTicksDisplay"), testing::CentsText(tickHundredths));
 }
 
 }  // namespace
