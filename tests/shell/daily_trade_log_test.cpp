@@ -316,25 +316,21 @@ TEST_F(DailyTradeLogTest, AmountsAreExactAndRoundedOnceWhereShown) {
 // against the same day worked out in whole mills.
 TEST_F(DailyTradeLogTest, ABusyCurrencyDayIsLoggedToTheCent) {
   const std::vector<testing::EurusdFill> fills = testing::BusyEurusdDay();
+  testing::BookFills(fills, at(9, 31), m_book);
+  const testing::EurusdDayTotals day = testing::TotalsOf(fills);
   std::string lines;
-  std::int64_t grossMills = 0;
-  std::int64_t commissionMills = 0;
   std::int64_t commissionCells = 0;
   for (std::size_t i = 0; i < fills.size(); ++i) {
     const testing::EurusdFill& f = fills[i];
-    const auto n = static_cast<std::int32_t>(i + 1);
-    addTrade(n, at(9, 31), f.buy ? "Buy" : "Sell", f.contracts, f.price());
     const std::int64_t cell = testing::MillsToCentsUp(-f.commissionMills());
     const std::string price = std::to_string(f.pips / 10000) + "." +
                               std::to_string(f.pips % 10000 + 10000).substr(1);
-    lines += tabbed({std::to_string(n), "3/15/2010 9:31:00 AM", "EURUSD", f.buy ? "Buy" : "Sell",
-                     std::to_string(f.contracts),
+    lines += tabbed({std::to_string(i + 1), "3/15/2010 9:31:00 AM", "EURUSD",
+                     f.buy ? "Buy" : "Sell", std::to_string(f.contracts),
                      (f.buy ? "-" : "") + price.substr(0, price.find_last_not_of('0') + 1), "100000",
                      testing::CentsText(cell),
                      testing::CentsText(
                          testing::MillsToCentsUp(f.grossMills() - f.commissionMills()))});
-    grossMills += f.grossMills();
-    commissionMills += f.commissionMills();
     commissionCells += cell;
   }
   m_inputs = {"EURUSD", 100000.0, testing::kEurusdPerContract, testing::kEurusdPerTrade};
@@ -344,7 +340,7 @@ TEST_F(DailyTradeLogTest, ABusyCurrencyDayIsLoggedToTheCent) {
   EXPECT_EQ(readLog(),
             lines + summary("3/15/2010", testing::CentsText(commissionCells),
                             testing::CentsText(
-                                testing::MillsToCentsUp(grossMills - commissionMills))));
+                                testing::MillsToCentsUp(day.grossMills - day.commissionMills))));
 }
 
 TEST_F(DailyTradeLogTest, TextsAreWrittenInWindows1252) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/shared/executed_trade_table.h"
+
 namespace kesto::testing {
 
 // 100,000 units of EUR a contract: a pip (0.0001) is 10 dollars, 10,000 mills.
@@ -44,6 +46,35 @@ inline std::vector<EurusdFill> BusyEurusdDay() {
     fills.push_back(f);
   }
   return fills;
+}
+
+// The fills as rows 1 to 500 of the book, filled at `fillTime`.
+inline void BookFills(const std::vector<EurusdFill>& fills, double fillTime, TradeBook& book) {
+  for (std::size_t i = 0; i < fills.size(); ++i) {
+    const EurusdFill& f = fills[i];
+    const auto n = static_cast<std::int32_t>(i + 1);
+    book.executedTrades.row(n) = ExecutedTrade{fillTime, f.buy ? "Buy" : "Sell", f.price(),
+                                               f.contracts, f.direction(), n};
+  }
+  book.OrderCounter = static_cast<std::int32_t>(fills.size());
+}
+
+// The day's sums: the position (negative while long), the cash flows and the
+// commissions in mills.
+struct EurusdDayTotals {
+  std::int64_t netPosition = 0;
+  std::int64_t grossMills = 0;
+  std::int64_t commissionMills = 0;
+};
+
+inline EurusdDayTotals TotalsOf(const std::vector<EurusdFill>& fills) {
+  EurusdDayTotals totals;
+  for (const EurusdFill& f : fills) {
+    totals.netPosition += f.direction() * f.contracts;
+    totals.grossMills += f.grossMills();
+    totals.commissionMills += f.commissionMills();
+  }
+  return totals;
 }
 
 // Whole mills divided by 10 to whole cents, rounded up or down.
