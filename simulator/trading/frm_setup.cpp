@@ -506,8 +506,10 @@ void frm_Setup::saveAndContinue() {
   setup.IntradayOnly = style;
   p.Hours.IntradayMode = style;
 
+  // A money box left as loaded keeps the stored value, which needs no check: a
+  // balance carried from a good day may lie beyond what can be typed.
   for (QLineEdit* b : {m_boxPerTrade, m_boxPerContract, m_boxAccountBalance}) {
-    if (!ValidateBox(b)) return;
+    if (edited(b) && !ValidateBox(b)) return;
   }
   for (QLineEdit* rate : m_rates) {
     if (!ValidateBox(rate)) return;

@@ -343,6 +343,25 @@ TEST_F(TradingSetupTest, SubCentMoneyIsShownAsStoredAndKeptUnlessEdited) {
   EXPECT_EQ(stored.CommissionPerTrade, 0.125);
 }
 
+// A balance carried forward beyond what can be typed is kept by Save & Continue
+// when its box is left alone; typed, it is refused as before.
+TEST_F(TradingSetupTest, ACarriedBalanceBeyondTheTypedLimitIsKeptUnlessEdited) {
+  storeSetup([](SetupRecord& s) { s.StartingBalance = 2329680; });
+  open();
+  EXPECT_EQ(text("BoxAccountBalance"), "2329680");
+  m_dialog->CommandOK_Click();
+  EXPECT_TRUE(messages().empty());
+  ASSERT_TRUE(m_dialog->isClosed());
+  EXPECT_EQ(setupOnDisk().StartingBalance, 2329680);
+
+  open();
+  type("BoxAccountBalance", "2329681");
+  m_dialog->CommandOK_Click();
+  EXPECT_EQ(messages(), std::vector<std::string>{Lexo_RTString(kTextBalanceOutOfRange)});
+  EXPECT_FALSE(m_dialog->isClosed());
+  EXPECT_EQ(setupOnDisk().StartingBalance, 2329680);
+}
+
 TEST_F(TradingSetupTest, ContinueWithoutSavingDiscardsTheEditsButStillDerivesTheHours) {
   storeSetup([](SetupRecord& s) {
     s.ChartBarInterval[0] = 60;
