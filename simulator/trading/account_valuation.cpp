@@ -23,11 +23,11 @@ WideUnits marginMillionths(double marginFactor) {
 }
 
 // The profit in ticks as shown: the gross profit over the tick value, both
-// exact, rounded up to hundredths. A tick value of less than a unit leaves the
-// quotient to the doubles.
+// exact, rounded up to hundredths. A tick value of no whole unit (or a vast one)
+// leaves the quotient to the doubles.
 double ProfitTicksShown(const AccountFigures& figures, const InstrumentSpec& instrument) {
   if (!(std::fabs(instrument.TickValue) < 1e9)) return RoundUpToCents(figures.ProfitTicks);
-  WideUnits tickValue = Money::fromAmount(instrument.TickValue).units();
+  const WideUnits tickValue = Money::fromAmount(instrument.TickValue).units();
   if (tickValue == 0) return RoundUpToCents(figures.ProfitTicks);
   return HundredthsUp((figures.ProfitLoss + figures.CommissionTotal).units(), tickValue);
 }
@@ -36,7 +36,7 @@ double ProfitTicksShown(const AccountFigures& figures, const InstrumentSpec& ins
 constexpr double kMostExactQuantity = 1e9;
 
 // The amount of a trade of `quantity` at the mid, rounded up to cents; exact for
-// any quantity up to a thousand million, in 15 digits beyond.
+// any quantity up to a thousand million, in doubles beyond.
 double QuantityAmountShown(const SessionState& session, const InstrumentSpec& instrument,
                            double quantity) {
   if (std::fabs(quantity) <= kMostExactQuantity) {
