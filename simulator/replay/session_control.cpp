@@ -27,8 +27,8 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
 
     TradeBook& book = program.Trades;
     book.Account.NetPosition = 0;
-    book.Account.CommissionTotal = 0.0;
-    book.Account.ProfitLoss = 0.0;
+    book.Account.CommissionTotal = Money{};
+    book.Account.ProfitLoss = Money{};
     book.pendingOrders.clear();
     book.executedTrades.clear();
     book.orderJournal.clear();

@@ -230,8 +230,9 @@ void SessionControl::EndThePlot() {
   // its result, valued afresh from the trades, whatever the displays last showed.
   const AccountFigures day =
       ValueAccount(m_program.Trades, m_program.Session, instrument, m_program.Setup);
-  m_program.Setup.StartingBalance =
-      AmountToCents(AccountStartingBalance(m_program.Session, m_program.Setup) + day.ProfitLoss);
+  m_program.Setup.StartingBalance = AmountToCents(
+      Money::fromAmount(AccountStartingBalance(m_program.Session, m_program.Setup)) +
+      day.ProfitLoss);
   WriteSetupFile(m_program.Setup);
   call(m_windows.LoadDailyTradeLogView);
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "simulator/shared/money.h"
+
 namespace kesto {
 
 // Throws std::out_of_range naming `number` as outside the table of `rowsName`
@@ -130,13 +132,14 @@ struct PendingFill {
   std::int32_t OrderNumber = 0;
 };
 
-// The account as the last valuation found it.
+// The account as the last valuation found it, its amounts exact.
 struct AccountFigures {
   std::int32_t NetPosition = 0;  // negative while long
-  double CommissionTotal = 0.0;
-  double ProfitLoss = 0.0;
-  double TradeValue = 0.0;
-  double MarginRequired = 0.0;
+  Money CommissionTotal;
+  Money ProfitLoss;
+  Money TradeValue;
+  // Rounded up to a whole unit (a share of the fills' value can fall between units).
+  Money MarginRequired;
   double ProfitTicks = 0.0;
 };
 

@@ -45,18 +45,21 @@ double pointValueFactor(double pointValue) {
 // number beyond the table, before anything is written.
 std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& inputs) {
   std::string block;
-  // The summary adds up the lines' amounts in whole cents.
-  std::int64_t commissionCents = 0;
-  std::int64_t netCents = 0;
+  // Amounts are exact and rounded up to cents once, on the line or the summary
+  // that shows them; the summary's commission adds up the lines' commission cells.
+  Money gross;
+  Money commission;
+  Money commissionCells;
   std::optional<double> lastFillTime;
   for (std::int32_t i = 1; i <= trades.OrderCounter; ++i) {
     const ExecutedTrade& trade = trades.executedTrades.row(i);
     if (!trade.isLive()) continue;
-    const std::int64_t commission = TradeCommissionCents(
+    const Money tradeCommission = TradeCommissionMoney(
         trade.Contracts, inputs.CommissionPerContract, inputs.CommissionPerTrade);
     const double signedPrice = trade.Direction * trade.FillPrice;
-    const double gross = signedPrice * trade.Contracts * inputs.PointValue;
-    const double net = AmountToCents(gross - CentsToAmount(commission));
+    const Money tradeGross = PriceValue(trade.FillPrice, inputs.PointValue)
+                                 .times(static_cast<std::int64_t>(trade.Direction) * trade.Contracts);
+    const double commissionCell = AmountToCents(-tradeCommission);
     block += joinFields({
         std::to_string(i),
         platform::formatGeneralDate(platform::JulianToDateParts(trade.FillTime)),
@@ -65,11 +68,12 @@ std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& in
         std::to_string(trade.Contracts),
         platform::formatGeneralNumber(signedPrice),
         platform::formatGeneralNumber(pointValueFactor(inputs.PointValue)),
-        platform::formatGeneralNumber(CentsToAmount(-commission)),
-        platform::formatGeneralNumber(net),
+        platform::formatGeneralNumber(commissionCell),
+        platform::formatGeneralNumber(AmountToCents(tradeGross - tradeCommission)),
     });
-    commissionCents += commission;
-    netCents += WholeCents(net);
+    gross += tradeGross;
+    commission += tradeCommission;
+    commissionCells += Money::fromAmount(commissionCell);
     lastFillTime = trade.FillTime;
   }
 
@@ -87,8 +91,8 @@ std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& in
       Lexo_RTString(kTextSummaryLabel),
       "",
       "",
-      platform::formatGeneralNumber(CentsToAmount(-commissionCents)),
-      platform::formatGeneralNumber(CentsToAmount(netCents)),
+      platform::formatGeneralNumber(AmountToCents(commissionCells)),
+      platform::formatGeneralNumber(AmountToCents(gross - commission)),
   });
   block += kLineEnd;
   return block;

@@ -14,38 +14,76 @@
 
 namespace kesto {
 
-namespace {}  // namespace
+namespace {
+
+// A margin factor (0.05) as millionths, so that the margin is a share of an exact
+// amount.
+WideUnits marginMillionths(double marginFactor) {
+  return static_cast<WideUnits>(Money::fromAmount(marginFactor).units());
+}
+
+// The profit in ticks as shown: the gross profit over the tick value, both
+// exact, rounded up to hundredths. A tick value of no whole unit (or a vast one)
+// leaves the quotient to the doubles.
+double ProfitTicksShown(const AccountFigures& figures, const InstrumentSpec& instrument) {
+  if (!(std::fabs(instrument.TickValue) < 1e9)) return RoundUpToCents(figures.ProfitTicks);
+  const WideUnits tickValue = Money::fromAmount(instrument.TickValue).units();
+  if (tickValue == 0) return RoundUpToCents(figures.ProfitTicks);
+  return HundredthsUp((figures.ProfitLoss + figures.CommissionTotal).units(), tickValue);
+}
+
+// The most a quantity box can hold for its amount to be worked out exactly.
+constexpr double kMostExactQuantity = 1e9;
+
+// The amount of a trade of `quantity` at the mid, rounded up to cents; exact for
+// any quantity up to a thousand million, in doubles beyond.
+double QuantityAmountShown(const SessionState& session, const InstrumentSpec& instrument,
+                           double quantity) {
+  if (std::fabs(quantity) <= kMostExactQuantity) {
+    const Money bidAndAsk = PriceValue(session.CurrentBid, instrument.PointValue) +
+                            PriceValue(session.CurrentAsk, instrument.PointValue);
+    const WideUnits scale = Money::kUnitsPerDollar;
+    return HundredthsUp(
+        static_cast<WideUnits>(bidAndAsk.units()) * Money::fromAmount(quantity).units(),
+        2 * scale * scale);
+  }
+  return RoundUpToCents((session.CurrentBid + session.CurrentAsk) / 2 * quantity *
+                        instrument.PointValue);
+}
+
+}  // namespace
 
 AccountFigures ValueAccount(const TradeBook& book, const SessionState& session,
                             const InstrumentSpec& instrument, const SetupRecord& setup) {
   AccountFigures figures;
-  double fillSum = 0.0;
-  // Each trade's commission is charged in whole cents; the day's sum is kept in cents.
-  std::int64_t commissionCents = 0;
+  Money fillSum;
   const std::int32_t last = std::min(book.OrderCounter, ExecutedTradeTable::kLastRow);
   for (std::int32_t n = 1; n <= last; ++n) {
     const ExecutedTrade& trade = book.executedTrades.row(n);
     if (!trade.isLive()) continue;
-    const double cashFlow =
-        trade.Contracts * trade.FillPrice * trade.Direction * instrument.PointValue;
+    fillSum += PriceValue(trade.FillPrice, instrument.PointValue)
+                   .times(static_cast<std::int64_t>(trade.Contracts) * trade.Direction);
     figures.NetPosition += trade.Contracts * trade.Direction;
-    figures.ProfitLoss += cashFlow;
-    fillSum += cashFlow;
-    commissionCents += TradeCommissionCents(trade.Contracts, setup.CommissionPerContract,
-                                            setup.CommissionPerTrade);
+    figures.CommissionTotal += TradeCommissionMoney(
+        trade.Contracts, setup.CommissionPerContract, setup.CommissionPerTrade);
   }
-  figures.CommissionTotal = CentsToAmount(commissionCents);
   const double valuationPrice = figures.NetPosition > 0 ? session.CurrentAsk : session.CurrentBid;
-  figures.ProfitLoss = figures.ProfitLoss - figures.CommissionTotal -
-                       figures.NetPosition * valuationPrice * instrument.PointValue;
+  const Money gross =
+      fillSum - PriceValue(valuationPrice, instrument.PointValue).times(figures.NetPosition);
+  figures.ProfitLoss = gross - figures.CommissionTotal;
   if (figures.NetPosition == 0) {
-    figures.TradeValue = 0.0;
+    figures.TradeValue = Money{};
     figures.MarginRequired = -figures.ProfitLoss;
   } else {
-    figures.TradeValue = std::fabs(fillSum) - figures.ProfitLoss;
-    figures.MarginRequired = std::fabs(instrument.MarginFactor * fillSum) - figures.ProfitLoss;
+    figures.TradeValue = fillSum.abs() - figures.ProfitLoss;
+    const WideUnits scale = Money::kUnitsPerDollar;
+    WideUnits share = static_cast<WideUnits>(fillSum.units()) *
+                      marginMillionths(instrument.MarginFactor);
+    if (share < 0) share = -share;
+    figures.MarginRequired = Money::fromUnits(static_cast<std::int64_t>(
+        CeilDiv(share - static_cast<WideUnits>(figures.ProfitLoss.units()) * scale, scale)));
   }
-  figures.ProfitTicks = (figures.CommissionTotal + figures.ProfitLoss) / instrument.TickValue;
+  figures.ProfitTicks = gross.amount() / instrument.TickValue;
   return figures;
 }
 
@@ -68,16 +106,16 @@ AccountDisplays AccountDisplayTexts(const AccountFigures& figures, const Session
                                     const InstrumentSpec& instrument, const SetupRecord& setup,
                                     std::string_view quantityText) {
   AccountDisplays d;
-  const double start = AccountStartingBalance(session, setup);
-  const double balance = start + figures.ProfitLoss;
-  d.CurrentTicksDisplay = platform::formatGeneralNumber(RoundUpToCents(figures.ProfitTicks));
+  const Money start = Money::fromAmount(AccountStartingBalance(session, setup));
+  const Money balance = start + figures.ProfitLoss;
+  d.CurrentTicksDisplay = platform::formatGeneralNumber(ProfitTicksShown(figures, instrument));
   d.CurrentValueDisplay = platform::formatGeneralNumber(AmountToCents(figures.ProfitLoss));
   d.AccountBalanceDisplay = platform::formatGeneralNumber(AmountToCents(balance));
   // With no starting balance there is nothing to return on.
-  d.PercentageReturnDisplay =
-      start == 0.0
-          ? platform::formatGeneralNumber(0.0)
-          : platform::formatGeneralNumber(TruncateTo2Decimals(figures.ProfitLoss * 100 / start));
+  d.PercentageReturnDisplay = platform::formatGeneralNumber(
+      start == Money{}
+          ? 0.0
+          : HundredthsDown(static_cast<WideUnits>(figures.ProfitLoss.units()) * 100, start.units()));
   d.CurrentValueBidDisplay = QuotePriceText(session.CurrentBid);
   d.CurrentValueAskDisplay = QuotePriceText(session.CurrentAsk);
   d.CurrentValueLastDisplay = QuotePriceText(session.CurrentLast);
@@ -85,13 +123,12 @@ AccountDisplays AccountDisplayTexts(const AccountFigures& figures, const Session
   d.TotalValueDisplay = platform::formatGeneralNumber(AmountToCents(figures.TradeValue));
   d.LongDisplay = std::to_string(-static_cast<std::int64_t>(figures.NetPosition));
   d.CommissionDisplay = platform::formatGeneralNumber(AmountToCents(figures.CommissionTotal));
-  const double quantity = LeadingNumber(quantityText);
-  d.Value = platform::formatGeneralNumber(RoundUpToCents((session.CurrentBid + session.CurrentAsk) /
-                                                         2 * quantity * instrument.PointValue));
+  d.Value = platform::formatGeneralNumber(
+      QuantityAmountShown(session, instrument, LeadingNumber(quantityText)));
   d.TimeBox = ClockText(session.CurrentTickTime);
   d.currentMarginBackColor =
       balance < figures.MarginRequired ? session.LossColor : session.GainColor;
-  d.CurrentValueBackColor = figures.ProfitLoss < 0 ? session.LossColor : session.GainColor;
+  d.CurrentValueBackColor = figures.ProfitLoss < Money{} ? session.LossColor : session.GainColor;
   return d;
 }
 

@@ -381,9 +381,14 @@ void frm_Setup::Load() {
     step = 19;
     m_labelPricingInformation->setText(QString::fromStdString(p.Instrument.InstrumentDescription));
     step = 21;
-    m_boxPerTrade->setText(GeneralNumberText(AmountToCents(setup.CommissionPerTrade)));
-    m_boxPerContract->setText(GeneralNumberText(AmountToCents(setup.CommissionPerContract)));
-    m_boxAccountBalance->setText(withPoint(AmountToCents(setup.StartingBalance)));
+    // The money boxes show what is stored, to its last decimal: a commission of
+    // half a cent a share is not a cent.
+    m_boxPerTrade->setText(GeneralNumberText(setup.CommissionPerTrade));
+    m_boxPerContract->setText(GeneralNumberText(setup.CommissionPerContract));
+    m_boxAccountBalance->setText(withPoint(setup.StartingBalance));
+    for (QLineEdit* box : {m_boxPerTrade, m_boxPerContract, m_boxAccountBalance}) {
+      m_loadedMoneyTexts[box] = box->text();
+    }
     step = 22;
     m_checkYScalePrecision->setChecked(setup.YScalePrecision == 1);
     m_checkLastSymbolOnly->setChecked(setup.ShowLastSymbolOnly == 1);
@@ -439,6 +444,11 @@ void frm_Setup::Load() {
                         platform::kMbOkOnly, "");
     EndProgram(1);
   }
+}
+
+bool frm_Setup::edited(const QLineEdit* box) const {
+  const auto loaded = m_loadedMoneyTexts.find(box);
+  return loaded == m_loadedMoneyTexts.end() || loaded->second != box->text();
 }
 
 bool frm_Setup::ValidateBox(QLineEdit* box) {
@@ -499,8 +509,10 @@ void frm_Setup::saveAndContinue() {
   setup.IntradayOnly = style;
   p.Hours.IntradayMode = style;
 
+  // A money box left as loaded keeps the stored value, which needs no check: a
+  // balance carried from a good day may lie beyond what can be typed.
   for (QLineEdit* b : {m_boxPerTrade, m_boxPerContract, m_boxAccountBalance}) {
-    if (!ValidateBox(b)) return;
+    if (edited(b) && !ValidateBox(b)) return;
   }
   for (QLineEdit* rate : m_rates) {
     if (!ValidateBox(rate)) return;
@@ -517,9 +529,14 @@ void frm_Setup::saveAndContinue() {
     return;
   }
 
-  setup.CommissionPerTrade = TypedValueWithComma(m_boxPerTrade->text());
-  setup.CommissionPerContract = TypedValueWithComma(m_boxPerContract->text());
-  setup.StartingBalance = AmountFromDisplay(TypedValue(m_boxAccountBalance->text()));
+  // A money box that was not edited keeps the stored value as it is.
+  if (edited(m_boxPerTrade)) setup.CommissionPerTrade = TypedValueWithComma(m_boxPerTrade->text());
+  if (edited(m_boxPerContract)) {
+    setup.CommissionPerContract = TypedValueWithComma(m_boxPerContract->text());
+  }
+  if (edited(m_boxAccountBalance)) {
+    setup.StartingBalance = AmountFromDisplay(TypedValue(m_boxAccountBalance->text()));
+  }
   setup.SmoothLastPrice = m_checkStableLastPrice->isChecked() ? 1 : 0;
   setup.YScalePrecision = m_checkYScalePrecision->isChecked() ? 1 : 0;
   setup.ShowLastSymbolOnly = m_checkLastSymbolOnly->isChecked() ? 1 : 0;

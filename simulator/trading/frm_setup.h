@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
+#include <map>
 
 #include "simulator/shared/setup_record.h"
 #include "simulator/shell/modal_form.h"
@@ -68,6 +69,8 @@ private:
   bool combosHoldListValues();
   void saveAndContinue();
   void Unload();
+  // Whether a money box's text differs from the one it showed at load.
+  bool edited(const QLineEdit* box) const;
 
   QPointer<frm_quote> m_quote;
   QPointer<frm_stats> m_stats;
@@ -82,6 +85,8 @@ private:
   QLineEdit* m_boxPerTrade = nullptr;
   QLineEdit* m_boxPerContract = nullptr;
   QLineEdit* m_boxAccountBalance = nullptr;
+  // The money boxes' texts as loaded from the stored values.
+  std::map<const QLineEdit*, QString> m_loadedMoneyTexts;
   QGroupBox* m_frame2 = nullptr;
   QCheckBox* m_checkYScalePrecision = nullptr;
   QCheckBox* m_checkStableLastPrice = nullptr;

@@ -56,25 +56,22 @@ std::int32_t RoundUp(double x) {
 double BiggerOfTwoDbl(double a, double b) { return a > b ? a : b; }
 double SmallerOfTwo(double a, double b) { return a < b ? a : b; }
 
+Money PriceValue(double price, double pointValue) {
+  return Money::fromAmount(price * pointValue);
+}
+
+Money TradeCommissionMoney(std::int32_t contracts, double commissionPerContract,
+                           double commissionPerTrade) {
+  return Money::fromAmount(commissionPerContract).times(contracts) +
+         Money::fromAmount(commissionPerTrade);
+}
+
 double TradeCommission(std::int32_t contracts, double commissionPerContract,
                        double commissionPerTrade) {
-  return contracts * commissionPerContract + commissionPerTrade;
+  return TradeCommissionMoney(contracts, commissionPerContract, commissionPerTrade).amount();
 }
 
-std::int64_t WholeCents(double amount) {
-  const double cents = std::nearbyint(amount * 100.0);
-  // 2^62 cents leaves room to add up many amounts without overflowing.
-  if (!(std::fabs(cents) < 0x1p62)) throw std::overflow_error("Overflow");
-  return static_cast<std::int64_t>(cents);
-}
-
-double CentsToAmount(std::int64_t cents) { return static_cast<double>(cents) / 100.0 + 0.0; }
-
-std::int64_t TradeCommissionCents(std::int32_t contracts, double commissionPerContract,
-                                  double commissionPerTrade) {
-  return -WholeCents(
-      AmountToCents(-TradeCommission(contracts, commissionPerContract, commissionPerTrade)));
-}
+double AmountToCents(Money amount) { return HundredthsUp(amount.units(), Money::kUnitsPerDollar); }
 
 double RoundUpToCents(double x) { return ceilToStep(x, 100.0); }
 double AmountToCents(double x) { return RoundUpToCents(x); }

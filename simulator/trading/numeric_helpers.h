@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "simulator/shared/money.h"
+
 namespace kesto {
 
 // The range of a 32-bit whole number, as doubles to compare a value with.
@@ -20,19 +22,19 @@ std::int32_t RoundUp(double x);
 double BiggerOfTwoDbl(double a, double b);
 double SmallerOfTwo(double a, double b);
 
-// The commission of one trade of `contracts` contracts.
+// The money a price stands for on one contract: price × point value, to the
+// nearest unit (exact for every price on an instrument's grid).
+Money PriceValue(double price, double pointValue);
+
+// The commission of one trade of `contracts` contracts, exactly.
+Money TradeCommissionMoney(std::int32_t contracts, double commissionPerContract,
+                           double commissionPerTrade);
+// The same as a double, for a box that shows it.
 double TradeCommission(std::int32_t contracts, double commissionPerContract,
                        double commissionPerTrade);
 
-// A money amount already rounded to cents, as a whole number of cents, so that
-// sums of such amounts are exact; an amount beyond the range of whole cents
-// throws std::overflow_error.
-std::int64_t WholeCents(double amount);
-// A whole number of cents as an amount (the double nearest to it).
-double CentsToAmount(std::int64_t cents);
-// The commission of one trade in whole cents, as its daily log line shows it.
-std::int64_t TradeCommissionCents(std::int32_t contracts, double commissionPerContract,
-                                  double commissionPerTrade);
+// An exact amount as shown and logged: rounded up to whole cents.
+double AmountToCents(Money amount);
 
 // x rounded up to whole cents, towards positive infinity.
 double RoundUpToCents(double x);

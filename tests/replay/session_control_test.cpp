@@ -46,7 +46,7 @@ TEST_F(SessionControlTest, ResetSessionMakesAFreshSessionAndKeepsSpeedAndPlaySta
   book.executedTrades.row(2).Contracts = 1;
   book.PendingFills.push_back({1, "Buy", 7});
   book.Account.NetPosition = -1;
-  book.Account.ProfitLoss = 12.5;
+  book.Account.ProfitLoss = Money::fromAmount(12.5);
   bool windowStateReset = false;
   m_hooks.resetWindowState = [&] { windowStateReset = true; };
 
@@ -66,7 +66,7 @@ TEST_F(SessionControlTest, ResetSessionMakesAFreshSessionAndKeepsSpeedAndPlaySta
   EXPECT_FALSE(book.executedTrades.row(2).isLive());
   EXPECT_TRUE(book.PendingFills.empty());
   EXPECT_EQ(book.Account.NetPosition, 0);
-  EXPECT_EQ(book.Account.ProfitLoss, 0.0);
+  EXPECT_EQ(book.Account.ProfitLoss, Money{});
   EXPECT_TRUE(windowStateReset);
   // Left for Play and the speed options.
   EXPECT_TRUE(session.IsPlaying);

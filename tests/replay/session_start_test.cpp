@@ -362,5 +362,31 @@ TEST_F(SessionStartTest, EndThePlotSavesTheDayOnceAndCarriesTheBalanceForward) {
   EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5123450 + resultCents);
 }
 
+// The balance carried to the next day is the exact one: a EURUSD day that ends
+// long 983 (623 at 1.2704 and 360 at 1.2879, valued at the bid of 1.3) gains
+// 227,968 pips of 10 dollars, 2,279,680.00, on a balance of 50,000.
+TEST_F(SessionStartTest, EndThePlotCarriesTheBalanceToTheCent) {
+  m_saveTrades = true;
+  m_program.Setup.StartingBalance = 50000;
+  m_hooks.endOfDayQuestions = [this] {
+    m_program.Session.EodSaveTrades = true;
+    m_program.Session.EodCloseTrades = false;
+    m_program.Instrument.PointValue = 100000;
+    m_program.Session.CurrentBid = 1.3;
+    m_program.Session.CurrentAsk = 1.3001;
+    TradeBook& book = m_program.Trades;
+    book.executedTrades.row(1) = ExecutedTrade{2455995.0, "Buy", 1.2704, 623, -1, 1};
+    book.executedTrades.row(2) = ExecutedTrade{2455995.0, "Buy", 1.2879, 360, -1, 2};
+    book.OrderCounter = 2;
+  };
+  m_engine = std::make_unique<ReplayEngine>(m_program, m_services, ChartSet{}, m_hooks);
+  m_control = std::make_unique<SessionControl>(m_program, m_services, *m_engine, m_panel,
+                                               recordingWindows());
+  m_control->CommandPlay();
+  EXPECT_EQ(m_log.back(), "LoadDailyTradeLogView");
+  EXPECT_EQ(m_program.Setup.StartingBalance, 2329680.0);
+  EXPECT_EQ(setupOnDisk().StartingBalance, 2329680.0);
+}
+
 }  // namespace
 }  // namespace kesto

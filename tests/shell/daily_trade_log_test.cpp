@@ -17,6 +17,7 @@
 #include "simulator/shell/language_table.h"
 #include "simulator/shell/market_data_file.h"
 #include "tests/support/scripted_app.h"
+#include "tests/trading/eurusd_day.h"
 
 namespace kesto {
 namespace {
@@ -269,6 +270,79 @@ TEST_F(DailyTradeLogTest, SummaryAddsTheLinesInWholeCents) {
   const std::string day = summary("3/15/2010", "-3002775", "-3002775");
   ASSERT_GE(log.size(), day.size());
   EXPECT_EQ(log.substr(log.size() - day.size()), day);
+}
+
+// ZN at 130.000125 is 130,000.125 a contract: each amount is exact and rounded
+// up to cents once, where the line or the summary shows it.
+TEST_F(DailyTradeLogTest, AmountsAreExactAndRoundedOnceWhereShown) {
+  struct Case {
+    const char* name;
+    double perContract;
+    std::vector<std::pair<const char*, std::int32_t>> fills;  // side, contracts
+    std::vector<std::string> lineCommissions;
+    std::vector<std::string> lineAmounts;
+    const char* dayCommission;
+    const char* dayResult;
+  };
+  const Case cases[] = {
+      // A flat day: -130000.12 twice and 260000.25 on the lines, 0 for the day.
+      {"flat day", 0, {{"Buy", 1}, {"Buy", 1}, {"Sell", 2}}, {"0", "0", "0"},
+       {"-130000.12", "-130000.12", "260000.25"}, "0", "0"},
+      // 0.125 a contract: -130000.125 - 0.125 is -130000.25; the commission cell
+      // rounds -0.125 up to -0.12.
+      {"sub-cent commission", 0.125, {{"Buy", 1}}, {"-0.12"}, {"-130000.25"}, "-0.12",
+       "-130000.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_book = TradeBook{};
+    fs::remove(logPath());
+    std::string lines;
+    for (std::size_t i = 0; i < c.fills.size(); ++i) {
+      const auto n = static_cast<std::int32_t>(i + 1);
+      const auto [side, contracts] = c.fills[i];
+      addTrade(n, at(9, 31), side, contracts, 130.000125);
+      lines += tabbed({std::to_string(n), "3/15/2010 9:31:00 AM", "ZN", side,
+                       std::to_string(contracts), side[0] == 'B' ? "-130.000125" : "130.000125",
+                       "1000", c.lineCommissions[i], c.lineAmounts[i]});
+    }
+    m_inputs = {"ZN", 1000.0, c.perContract, 0.0};
+
+    WriteDailyTradeLog(m_book, m_inputs);
+
+    EXPECT_EQ(readLog(), lines + summary("3/15/2010", c.dayCommission, c.dayResult));
+  }
+}
+
+// 500 EURUSD fills with sub-cent commissions, each line and the summary held
+// against the same day worked out in whole mills.
+TEST_F(DailyTradeLogTest, ABusyCurrencyDayIsLoggedToTheCent) {
+  const std::vector<testing::EurusdFill> fills = testing::BusyEurusdDay();
+  testing::BookFills(fills, at(9, 31), m_book);
+  const testing::EurusdDayTotals day = testing::TotalsOf(fills);
+  std::string lines;
+  std::int64_t commissionCells = 0;
+  for (std::size_t i = 0; i < fills.size(); ++i) {
+    const testing::EurusdFill& f = fills[i];
+    const std::int64_t cell = testing::MillsToCentsUp(-f.commissionMills());
+    const std::string price = std::to_string(f.pips / 10000) + "." +
+                              std::to_string(f.pips % 10000 + 10000).substr(1);
+    lines += tabbed({std::to_string(i + 1), "3/15/2010 9:31:00 AM", "EURUSD",
+                     f.buy ? "Buy" : "Sell", std::to_string(f.contracts),
+                     (f.buy ? "-" : "") + price.substr(0, price.find_last_not_of('0') + 1), "100000",
+                     testing::CentsText(cell),
+                     testing::CentsText(
+                         testing::MillsToCentsUp(f.grossMills() - f.commissionMills()))});
+    commissionCells += cell;
+  }
+  m_inputs = {"EURUSD", 100000.0, testing::kEurusdPerContract, testing::kEurusdPerTrade};
+
+  WriteDailyTradeLog(m_book, m_inputs);
+
+  EXPECT_EQ(readLog(),
+            lines + summary("3/15/2010", testing::CentsText(commissionCells),
+                            testing::CentsText(
+                                testing::MillsToCentsUp(day.grossMills - day.commissionMills))));
 }
 
 TEST_F(DailyTradeLogTest, TextsAreWrittenInWindows1252) {

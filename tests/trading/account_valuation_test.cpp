@@ -81,9 +81,9 @@ TEST_F(AccountValuationTest, TradeValueAndMarginKeepTheCashFlowsOfClosedRoundTri
   const AccountFigures f =
       ValueAccount(m_program.Trades, m_program.Session, m_program.Instrument, m_program.Setup);
   EXPECT_EQ(f.NetPosition, -1);
-  EXPECT_DOUBLE_EQ(f.ProfitLoss, 9);  // -95 + 104
-  EXPECT_DOUBLE_EQ(f.TradeValue, 95 - 9);
-  EXPECT_DOUBLE_EQ(f.MarginRequired, 0.05 * 95 - 9);
+  EXPECT_DOUBLE_EQ(f.ProfitLoss.amount(), 9);  // -95 + 104
+  EXPECT_DOUBLE_EQ(f.TradeValue.amount(), 95 - 9);
+  EXPECT_DOUBLE_EQ(f.MarginRequired.amount(), 0.05 * 95 - 9);
 }
 
 TEST_F(AccountValuationTest, ShortPositionIsValuedAtTheAskAndShowsTheSpreadAsALoss) {

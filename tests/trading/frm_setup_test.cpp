@@ -314,6 +314,54 @@ TEST_F(TradingSetupTest, TheBannerIsDrawnAndTheUsdHeadingOverlapsNothing) {
   EXPECT_LT(frame->geometry().bottom(), control<QWidget>("CommandOK")->y());
 }
 
+// A stock trader's half cent a share is shown as it is stored and kept by Save &
+// Continue unless its box is edited; an edited box stores what was typed.
+TEST_F(TradingSetupTest, SubCentMoneyIsShownAsStoredAndKeptUnlessEdited) {
+  storeSetup([](SetupRecord& s) {
+    s.CommissionPerContract = 0.005;
+    s.CommissionPerTrade = 0.125;
+    s.StartingBalance = 50000.005;
+  });
+  open();
+  EXPECT_EQ(text("BoxPerContract"), "0.005");
+  EXPECT_EQ(text("BoxPerTrade"), "0.125");
+  EXPECT_EQ(text("BoxAccountBalance"), "50000.005");
+  m_dialog->CommandOK_Click();
+  ASSERT_TRUE(m_dialog->isClosed());
+  SetupRecord stored = setupOnDisk();
+  EXPECT_EQ(stored.CommissionPerContract, 0.005);
+  EXPECT_EQ(stored.CommissionPerTrade, 0.125);
+  EXPECT_EQ(stored.StartingBalance, 50000.005);
+  // The quote window's estimated commission of one contract.
+  EXPECT_EQ(m_quote->findChild<QLineEdit*>("BoxCommission")->text(), "0.13");
+
+  open();
+  type("BoxPerContract", "0,0075");
+  m_dialog->CommandOK_Click();
+  stored = setupOnDisk();
+  EXPECT_EQ(stored.CommissionPerContract, 0.0075);
+  EXPECT_EQ(stored.CommissionPerTrade, 0.125);
+}
+
+// A balance carried forward beyond what can be typed is kept by Save & Continue
+// when its box is left alone; typed, it is refused as before.
+TEST_F(TradingSetupTest, ACarriedBalanceBeyondTheTypedLimitIsKeptUnlessEdited) {
+  storeSetup([](SetupRecord& s) { s.StartingBalance = 2329680; });
+  open();
+  EXPECT_EQ(text("BoxAccountBalance"), "2329680");
+  m_dialog->CommandOK_Click();
+  EXPECT_TRUE(messages().empty());
+  ASSERT_TRUE(m_dialog->isClosed());
+  EXPECT_EQ(setupOnDisk().StartingBalance, 2329680);
+
+  open();
+  type("BoxAccountBalance", "2329681");
+  m_dialog->CommandOK_Click();
+  EXPECT_EQ(messages(), std::vector<std::string>{Lexo_RTString(kTextBalanceOutOfRange)});
+  EXPECT_FALSE(m_dialog->isClosed());
+  EXPECT_EQ(setupOnDisk().StartingBalance, 2329680);
+}
+
 TEST_F(TradingSetupTest, ContinueWithoutSavingDiscardsTheEditsButStillDerivesTheHours) {
   storeSetup([](SetupRecord& s) {
     s.ChartBarInterval[0] = 60;

@@ -13,6 +13,7 @@
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_support.h"
 #include "tests/support/shell_app.h"
+#include "tests/trading/eurusd_day.h"
 #include "tests/trading/futures_account.h"
 
 namespace kesto {
@@ -156,23 +157,105 @@ TEST_F(ResultsWindowTest, ValuationWritesTheResultsAndTheQuote) {
   EXPECT_EQ(BackColor(m_stats->findChild<QLineEdit*>("CurrentValueDisplay")), kLoss);
 }
 
-// 250 fills of 1,000 contracts at 12.01 a contract and 1.10 a trade: 12,011.10
-// each, 3,002,775.00 in all, to the cent.
-TEST_F(ResultsWindowTest, CommissionBoxAddsTheTradesInWholeCents) {
+// A EURUSD position bought in two fills and valued at the bid, worked out in
+// whole pips of 10 dollars: 623 at 12704 and 360 at 12879 pips cost 12,551,032
+// pips; 983 at the bid of 13000 pips are worth 12,779,000; the gain is 227,968
+// pips, 2,279,680.00 exactly.
+TEST_F(ResultsWindowTest, ACurrencyPositionIsValuedToTheCent) {
   load();
   Program& p = program();
-  p.Setup.CommissionPerContract = 12.01;
-  p.Setup.CommissionPerTrade = 1.10;
-  p.Session.CurrentBid = 100;
-  p.Session.CurrentAsk = 100.25;
-  for (std::int32_t n = 1; n <= 250; ++n) {
-    p.Trades.executedTrades.row(n) =
-        ExecutedTrade{2455995.0, n % 2 ? "Buy" : "Sell", 100, 1000, n % 2 ? -1 : 1, n};
-  }
-  p.Trades.OrderCounter = 250;
+  p.Instrument.PointValue = 100000;
+  p.Instrument.TickValue = 10;
+  p.Instrument.MarginFactor = 0.01;
+  p.Session.CurrentBid = 1.3;
+  p.Session.CurrentAsk = 1.3001;
+  p.Trades.executedTrades.row(1) = ExecutedTrade{2455995.0, "Buy", 1.2704, 623, -1, 1};
+  p.Trades.executedTrades.row(2) = ExecutedTrade{2455995.0, "Buy", 1.2879, 360, -1, 2};
+  p.Trades.OrderCounter = 2;
 
   UpdateAccountDisplays(p, m_stats, nullptr);
-  EXPECT_EQ(text("CommissionDisplay"), "3002775");
+  EXPECT_EQ(text("LongDisplay"), "983");
+  EXPECT_EQ(text("CurrentValueDisplay"), "2279680");
+  EXPECT_EQ(text("AccountBalanceDisplay"), "2329680");
+  EXPECT_EQ(text("CurrentTicksDisplay"), "227968");
+  // Cost 125,510,320.00 plus the gain; margin 1 % of the cost less the gain.
+  EXPECT_EQ(text("TotalValueDisplay"), "123230640");
+  EXPECT_EQ(text("currentMarginDisplay"), "-1024576.8");
+  EXPECT_EQ(text("PercentageReturnDisplay"), "4559.36");
+}
+
+// Commissions are charged as they stand and add up to the cent: round trips at
+// 100, bought and sold alike, leave the commission as the day's result.
+TEST_F(ResultsWindowTest, CommissionsAddUpExactly) {
+  struct Case {
+    std::int32_t fills;
+    std::int32_t contracts;
+    double perContract;
+    double perTrade;
+    const char* commission;
+    const char* result;
+    const char* balance;
+    const char* percentageReturn;
+  };
+  const Case cases[] = {
+      // 12,011.10 a fill, 3,002,775.00 in all.
+      {250, 1000, 12.01, 1.10, "3002775", "-3002775", "-2952775", "-6005.55"},
+      // Not a cent less a fill: 100 fills at 0.125 are 12.50; -0.025 % rounds down.
+      {100, 1, 0.125, 0, "12.5", "-12.5", "49987.5", "-0.03"},
+  };
+  load();
+  Program& p = program();
+  p.Session.CurrentBid = 100;
+  p.Session.CurrentAsk = 100.25;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commission);
+    p.Setup.CommissionPerContract = c.perContract;
+    p.Setup.CommissionPerTrade = c.perTrade;
+    for (std::int32_t n = 1; n <= c.fills; ++n) {
+      p.Trades.executedTrades.row(n) =
+          ExecutedTrade{2455995.0, n % 2 ? "Buy" : "Sell", 100, c.contracts, n % 2 ? -1 : 1, n};
+    }
+    p.Trades.OrderCounter = c.fills;
+
+    UpdateAccountDisplays(p, m_stats, nullptr);
+    EXPECT_EQ(text("CommissionDisplay"), c.commission);
+    EXPECT_EQ(text("CurrentValueDisplay"), c.result);
+    EXPECT_EQ(text("AccountBalanceDisplay"), c.balance);
+    EXPECT_EQ(text("PercentageReturnDisplay"), c.percentageReturn);
+  }
+}
+
+// 500 EURUSD fills with sub-cent commissions, held against the same day worked
+// out in whole mills.
+TEST_F(ResultsWindowTest, ABusyCurrencyDayIsValuedToTheCent) {
+  load();
+  Program& p = program();
+  p.Instrument.PointValue = 100000;
+  p.Instrument.TickValue = 10;
+  p.Setup.CommissionPerContract = testing::kEurusdPerContract;
+  p.Setup.CommissionPerTrade = testing::kEurusdPerTrade;
+  p.Session.CurrentBid = 1.3;
+  p.Session.CurrentAsk = 1.3001;
+  const std::vector<testing::EurusdFill> fills = testing::BusyEurusdDay();
+  testing::BookFills(fills, 2455995.0, p.Trades);
+  const testing::EurusdDayTotals day = testing::TotalsOf(fills);
+  const std::int64_t netPosition = day.netPosition;
+  std::int64_t grossMills = day.grossMills;
+  const std::int64_t commissionMills = day.commissionMills;
+  // The open position closed at the bid (long) or the ask (short).
+  grossMills -= netPosition * (netPosition > 0 ? 13001 : 13000) * testing::kMillsPerPip;
+  const std::int64_t profitMills = grossMills - commissionMills;
+
+  UpdateAccountDisplays(p, m_stats, nullptr);
+  EXPECT_EQ(text("LongDisplay"), std::to_string(-netPosition));
+  EXPECT_EQ(text("CommissionDisplay"), testing::CentsText(testing::MillsToCentsUp(commissionMills)));
+  EXPECT_EQ(text("CurrentValueDisplay"), testing::CentsText(testing::MillsToCentsUp(profitMills)));
+  EXPECT_EQ(text("AccountBalanceDisplay"),
+            testing::CentsText(testing::MillsToCentsUp(50'000'000 + profitMills)));
+  // Ticks of 10 dollars, to hundredths: 100 mills a hundredth.
+  const std::int64_t tickHundredths =
+      grossMills >= 0 ? (grossMills + 99) / 100 : -((-grossMills) / 100);
+  EXPECT_EQ(text("CurrentTicksDisplay"), testing::CentsText(tickHundredths));
 }
 
 }  // namespace

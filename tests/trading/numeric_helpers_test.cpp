@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <stdexcept>
 
 #include "tests/support/scripted_app.h"
 
@@ -123,6 +124,48 @@ TEST(NumericHelpers, MoneyToleranceStaysBelowATenthOfAStep) {
 TEST(NumericHelpers, TradeCommissionIsPerContractPlusPerTrade) {
   EXPECT_DOUBLE_EQ(TradeCommission(3, 2.5, 1.25), 8.75);
   EXPECT_DOUBLE_EQ(TradeCommission(1, 0, 0), 0.0);
+}
+
+// Prices, point values and commissions as typed or quoted are exact in units of a
+// ten-thousandth of a cent, and amounts are rounded up to cents only when shown.
+TEST(NumericHelpers, MoneyIsExactAndRoundedUpToCentsWhenShown) {
+  EXPECT_EQ(PriceValue(1.2704, 100000).units(), 127'040'000'000);
+  EXPECT_EQ(PriceValue(130.000125, 1000).units(), 130'000'125'000);
+  EXPECT_EQ(PriceValue(0.0000125, 2000).units(), 25'000);
+  EXPECT_EQ(TradeCommissionMoney(100, 0.125, 0.005).units(), 12'505'000);
+  EXPECT_EQ(TradeCommissionMoney(1000, 0.005, 0).units(), 5'000'000);
+
+  struct Case {
+    std::int64_t units;
+    double shown;
+  };
+  const Case cases[] = {{1, 0.01},           {-1, 0.0},          {-125'000, -0.12},
+                        {2'341'000, 2.35},   {-2'341'000, -2.34}, {2'329'680'000'000, 2329680},
+                        {-130'000'250'000, -130000.25}};
+  for (const Case& c : cases) {
+    const double shown = AmountToCents(Money::fromUnits(c.units));
+    EXPECT_EQ(shown, c.shown) << c.units;
+    EXPECT_FALSE(shown == 0.0 && std::signbit(shown)) << c.units << " gave -0";
+  }
+}
+
+TEST(NumericHelpers, SharesOfAmountsRoundToHundredthsInTheirDirection) {
+  EXPECT_EQ(HundredthsDown(-5, 1000), -0.01);  // -0.005
+  EXPECT_EQ(HundredthsDown(5, -1000), -0.01);
+  EXPECT_EQ(HundredthsUp(-5, 1000), 0.0);
+  EXPECT_EQ(HundredthsUp(12'349, 1000), 12.35);
+  EXPECT_EQ(HundredthsDown(12'349, 1000), 12.34);
+  EXPECT_EQ(CeilDiv(7, -2), -3);
+  EXPECT_EQ(FloorDiv(7, -2), -4);
+}
+
+TEST(NumericHelpers, MoneyBeyondItsRangeIsAnOverflow) {
+  EXPECT_THROW(Money::fromAmount(1e13), std::overflow_error);
+  EXPECT_THROW(Money::fromAmount(std::nan("")), std::overflow_error);
+  const Money large = Money::fromUnits(5'000'000'000'000'000'000);
+  EXPECT_THROW(large + large, std::overflow_error);
+  EXPECT_THROW(-large - large, std::overflow_error);
+  EXPECT_THROW(large.times(2), std::overflow_error);
 }
 
 }  // namespace
