@@ -662,7 +662,11 @@ SessionWindows ShellSessionWindows() {
   // The studies, then the drawings, of each chart come back at the end of its
   // history.
   windows.LoadHistory = [](const std::string& caption) {
-    loadShellHistory(caption, onLoadedChart(&ChartWindow::LoadChartTemplates));
+    std::vector<std::string> unreadDrawings;
+    loadShellHistory(caption, [&unreadDrawings](int number) {
+      if (ChartWindow* chart = loadedChart(number)) chart->LoadChartTemplates(&unreadDrawings);
+    });
+    TellUnreadDrawings(appServices(), unreadDrawings);
   };
   windows.ResetChartWindowState = [] {
     ResetChartWindowsForSession(chartWindows(), appServices().monotonicMs());
