@@ -647,10 +647,10 @@ void ChartWindow::ArrangePanels() {
 void ChartWindow::ResetChartZoom() {
   chartWindows().ZoomActive = false;
   Control().call(dispid::ResetZoom);
-  showRecordsShown();
+  ShowRecordsShown();
 }
 
-void ChartWindow::showRecordsShown() {
+void ChartWindow::ShowRecordsShown() {
   ChartControl& chart = Control();
   const std::int32_t shown = State().RecordsShown;
   chart.put(dispid::MaxDisplayRecords, Variant(shown));

@@ -102,6 +102,9 @@ public:
   void ApplyLanguageTexts();
   void ArrangePanels();
   void ResetChartZoom();
+  // Puts RecordsShown into force on the chart at once: the newest that many
+  // records shown, the value scale fitted to them.
+  void ShowRecordsShown();
   void DisableVolumeItems();
   void ApplyChartColors();
   void ApplyPriceStyle();
@@ -220,9 +223,7 @@ private:
   // The caption of a study menu entry at this moment.
   std::string studyCaption(const char* menu, int index) const;
   void showNumbers();
-  // Puts RecordsShown into force on the chart: the newest that many records
-  // shown, the value scale fitted to them.
-  void showRecordsShown();
+
   // Runs `body` under the standard error report with `location`.
   void reported(std::string_view location, const std::function<void()>& body);
 

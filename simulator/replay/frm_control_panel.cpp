@@ -158,6 +158,7 @@ ReplayHooks shellReplayHooks() {
   ReplayHooks hooks;
   hooks.FitPriceScale = onLoadedChart(&ChartWindow::FitPriceScale);
   hooks.recordsShown = [](int chart) { return chartWindows().chart(chart).RecordsShown; };
+  hooks.showRecordsShown = onLoadedChart(&ChartWindow::ShowRecordsShown);
   hooks.ApplyEodChartConfigChoice = [] {
     const Program& p = program();
     const ChartWindows charts = shellChartWindows();

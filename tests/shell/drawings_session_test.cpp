@@ -176,5 +176,32 @@ TEST_F(DrawingsSessionTest, ADamagedDrawingsFileIsReportedAtStartAndWhatIsDrawnA
   stopWhilePaused();
 }
 
+// Pause, Stop (Yes), Start: the new session comes up paused. Charts 1 to 3 show
+// the newest 100 records, as their boxes say, not the whole history, and the
+// results window shows the position.
+TEST_F(DrawingsSessionTest, ASessionStartedPausedShowsTheRecordsOfTheBoxAndThePosition) {
+  playAndPause();
+  ASSERT_TRUE(program().Session.IsPaused);
+  panel().CommandStop_Click();  // Yes
+  panel().CommandPlay_Click();
+  ASSERT_TRUE(program().Session.IsPlaying);
+  ASSERT_TRUE(program().Session.IsPaused);
+  for (int number = 1; number <= 3; ++number) {
+    SCOPED_TRACE(number);
+    ChartControl& chart = control(number);
+    const std::int32_t records = chart.get(dispid::RecordCount).longValue();
+    ASSERT_GT(records, 100);
+    EXPECT_EQ(chart.get(dispid::MaxDisplayRecords).longValue(), 100);
+    const std::int32_t first = chart.get(dispid::FirstVisibleRecord).longValue();
+    const std::int32_t last = chart.get(dispid::LastVisibleRecord).longValue();
+    EXPECT_EQ(last - first + 1, 100);
+    EXPECT_EQ(last, records);
+  }
+  auto* position = window().Stats()->findChild<QLineEdit*>("LongDisplay");
+  ASSERT_NE(position, nullptr);
+  EXPECT_EQ(position->text().toStdString(), "0");
+  stopWhilePaused();
+}
+
 }  // namespace
 }  // namespace kesto
