@@ -225,42 +225,39 @@ std::int32_t ObjectTemplateSerializer::ReadCount() {
   return count;
 }
 
-template <typename Record, typename Add>
-void ObjectTemplateSerializer::ReadBlock(Add add) {
+template <typename ReadOne>
+void ObjectTemplateSerializer::ReadEntries(ReadOne readOne) {
   const std::int32_t count = ReadCount();
   for (std::int32_t i = 0; i < count; ++i) {
-    if (m_context.AtEnd()) {
+    if (m_context.AtEnd() || !readOne()) {
       StopReading();
       break;
     }
+  }
+}
+
+template <typename Record, typename Add>
+void ObjectTemplateSerializer::ReadBlock(Add add) {
+  ReadEntries([this, &add] {
     const std::string bytes = m_context.Read(Record::kSize);
     // A count larger than the block reads the records, or the counts, that
     // follow as this block's: such bytes are no record of this kind, and nothing
     // after them is where the file says. A record cut by the end of the file may
     // be such bytes too, and is at best a part of a drawing: neither is made.
-    if (bytes.size() < Record::kSize || !Record::Sound(bytes)) {
-      StopReading();
-      break;
-    }
+    if (bytes.size() < Record::kSize || !Record::Sound(bytes)) return false;
     add(Record::Decode(bytes));
-  }
+    return true;
+  });
 }
 
 template <typename Add>
 void ObjectTemplateSerializer::ReadLineValues(Add add) {
-  const std::int32_t count = ReadCount();
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (m_context.AtEnd()) {
-      StopReading();
-      break;
-    }
+  ReadEntries([this, &add] {
     const std::optional<double> value = m_context.ReadDouble();
-    if (!value) {
-      StopReading();
-      break;
-    }
+    if (!value) return false;
     add(*value);
-  }
+    return true;
+  });
 }
 
 void ObjectTemplateSerializer::SkipPanelBlocks() {

@@ -44,6 +44,10 @@ protected:
 
 private:
   void WriteCount(std::size_t count);
+  // The entries of a block, each read by `readOne`, which says false when the
+  // file does not hold it whole; that, or the end of the file, ends the reading.
+  template <typename ReadOne>
+  void ReadEntries(ReadOne readOne);
   // The records of a block that the file holds: a record that would begin at or
   // after the end of the file is not there, whatever the count says, and bytes
   // that cannot be a record of the kind end the reading.

@@ -42,9 +42,7 @@ class DrawingsSessionTest : public testing::ShellAppTest {
 protected:
   void SetUp() override {
     ShellAppTest::SetUp();
-    writeSetup(setupWithoutStartTips());
-    m_services.answerNextFileDialog(copySample("ES-Jun-2012.tv1", "Data"));
-    Main();
+    startOnSample("ES-Jun-2012.tv1");
     ASSERT_NE(MainWindow(), nullptr);
     m_services.clearMessages();
   }
