@@ -176,10 +176,11 @@ int ObjectTemplateSerializer::Read() {
   const int visible = m_control.VisiblePanelCount();
   const std::int32_t blocks = ReadCount();
   const int count = std::min(blocks, visible);
-  for (int i = 0; i < count && !m_stopped; ++i) {
-    // A panel removed by an update of an earlier block ends the reading.
-    if (i >= static_cast<int>(m_control.m_panels.size())) break;
-    ChartPanel& panel = *m_control.m_panels[static_cast<std::size_t>(i)];
+  std::int32_t read = 0;
+  for (; read < count && !m_stopped; ++read) {
+    // A panel removed by an update of an earlier block ends the adding.
+    if (read >= static_cast<int>(m_control.m_panels.size())) break;
+    ChartPanel& panel = *m_control.m_panels[static_cast<std::size_t>(read)];
     ReadTexts(panel);
     ReadSymbols(panel);
     ReadLineStudies(panel);
@@ -188,7 +189,7 @@ int ObjectTemplateSerializer::Read() {
   }
   // The blocks of panels the chart does not show add nothing, but the file must
   // hold as many as it says, and nothing after the last.
-  for (std::int32_t i = count; i < blocks && !m_stopped; ++i) SkipPanelBlocks();
+  for (; read < blocks && !m_stopped; ++read) SkipPanelBlocks();
   if (!m_stopped && !m_context.AtEnd()) m_damaged = true;
   if (!m_tooLargePicture.empty()) {
     m_control.ThrowControlError(control_error::kFileIoNumber,
