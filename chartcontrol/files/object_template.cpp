@@ -174,18 +174,23 @@ int ObjectTemplateSerializer::Read() {
   ReadSignature();
   ReadVersion();
   const int visible = m_control.VisiblePanelCount();
-  int count = ReadCount();
-  if (count >= visible) count = visible;
-  for (int i = 0; i < count; ++i) {
-    // A panel removed by an update of an earlier block ends the reading.
-    if (i >= static_cast<int>(m_control.m_panels.size())) break;
-    ChartPanel& panel = *m_control.m_panels[static_cast<std::size_t>(i)];
+  const std::int32_t blocks = ReadCount();
+  const int count = std::min(blocks, visible);
+  std::int32_t read = 0;
+  for (; read < count && !m_stopped; ++read) {
+    // A panel removed by an update of an earlier block ends the adding.
+    if (read >= static_cast<int>(m_control.m_panels.size())) break;
+    ChartPanel& panel = *m_control.m_panels[static_cast<std::size_t>(read)];
     ReadTexts(panel);
     ReadSymbols(panel);
     ReadLineStudies(panel);
     ReadHorizontalLines(panel);
     FinishRead(false);
   }
+  // The blocks of panels the chart does not show add nothing, but the file must
+  // hold as many as it says, and nothing after the last.
+  for (; read < blocks && !m_stopped; ++read) SkipPanelBlocks();
+  if (!m_stopped && !m_context.AtEnd()) m_damaged = true;
   if (!m_tooLargePicture.empty()) {
     m_control.ThrowControlError(control_error::kFileIoNumber,
                                 MarkerPictureTooLargeText(m_tooLargePicture));
@@ -200,30 +205,67 @@ void ObjectTemplateSerializer::ReadSignature() {
   }
 }
 
+void ObjectTemplateSerializer::StopReading() {
+  m_damaged = true;
+  m_stopped = true;
+}
+
 std::int32_t ObjectTemplateSerializer::ReadCount() {
+  if (m_stopped) return 0;
   // Every block has its count, even an empty one.
   if (m_context.AtEnd()) {
-    m_damaged = true;
+    StopReading();
     return 0;
   }
   const std::int32_t count = m_context.ReadInt32();
-  if (count < 0) m_damaged = true;
+  // Nothing after a count below 0 can be placed.
+  if (count < 0) {
+    StopReading();
+    return 0;
+  }
   return count;
+}
+
+template <typename ReadOne>
+void ObjectTemplateSerializer::ReadEntries(ReadOne readOne) {
+  const std::int32_t count = ReadCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (m_context.AtEnd() || !readOne()) {
+      StopReading();
+      break;
+    }
+  }
 }
 
 template <typename Record, typename Add>
 void ObjectTemplateSerializer::ReadBlock(Add add) {
-  const std::int32_t count = ReadCount();
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (m_context.AtEnd()) {
-      m_damaged = true;
-      break;
-    }
+  ReadEntries([this, &add] {
     const std::string bytes = m_context.Read(Record::kSize);
-    // A record cut by the end of the file is read at its defaults for the rest.
-    if (bytes.size() < Record::kSize) m_damaged = true;
+    // A count larger than the block reads the records, or the counts, that
+    // follow as this block's: such bytes are no record of this kind, and nothing
+    // after them is where the file says. A record cut by the end of the file may
+    // be such bytes too, and is at best a part of a drawing: neither is made.
+    if (bytes.size() < Record::kSize || !Record::Sound(bytes)) return false;
     add(Record::Decode(bytes));
-  }
+    return true;
+  });
+}
+
+template <typename Add>
+void ObjectTemplateSerializer::ReadLineValues(Add add) {
+  ReadEntries([this, &add] {
+    const std::optional<double> value = m_context.ReadDouble();
+    if (!value) return false;
+    add(*value);
+    return true;
+  });
+}
+
+void ObjectTemplateSerializer::SkipPanelBlocks() {
+  ReadBlock<TextFileRecord>([](const TextFileRecord&) {});
+  ReadBlock<SymbolFileRecord>([](const SymbolFileRecord&) {});
+  ReadBlock<LineStudyFileRecord>([](const LineStudyFileRecord&) {});
+  ReadLineValues([](double) {});
 }
 
 void ObjectTemplateSerializer::ReadTexts(ChartPanel& panel) {
@@ -279,20 +321,14 @@ void ObjectTemplateSerializer::ReadLineStudies(ChartPanel& panel) {
 }
 
 void ObjectTemplateSerializer::ReadHorizontalLines(ChartPanel& panel) {
-  const std::int32_t count = ReadCount();
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (m_context.AtEnd()) {
-      m_damaged = true;
-      break;
-    }
-    const std::optional<double> value = m_context.ReadDouble();
+  ReadLineValues([this, &panel](double value) {
     // A line at no number or at infinity has no place on the scale.
-    if (!value || !std::isfinite(*value)) {
+    if (!std::isfinite(value)) {
       m_damaged = true;
-      continue;
+      return;
     }
-    panel.AddHorizontalLine(*value);
-  }
+    panel.AddHorizontalLine(value);
+  });
 }
 
 void ObjectTemplateSerializer::FinishRead(bool) { ChartSerializer::FinishRead(false); }

@@ -20,9 +20,11 @@ public:
   // Signature, version, the visible panel count, then each panel's four blocks.
   int Write() override;
   // Adds the drawings of as many panel blocks as the chart has visible panels. A
-  // damaged file (a count below 0 or past the end of the file, a drawing or line
-  // at no number or at infinity, a marker picture too large) gives what it can and
-  // then the loading error, or the refusal of the too large picture.
+  // damaged file (a count below 0 or past the end of the file or of its block,
+  // fewer panel blocks than the file says or bytes after the last, a drawing or
+  // line at no number or at infinity, a marker picture too large) gives what it
+  // holds before the damage and then the loading error, or the refusal of the too
+  // large picture; nothing is made of bytes read out of step.
   int Read() override;
 
 protected:
@@ -42,14 +44,28 @@ protected:
 
 private:
   void WriteCount(std::size_t count);
+  // The entries of a block, each read by `readOne`, which says false when the
+  // file does not hold it whole; that, or the end of the file, ends the reading.
+  template <typename ReadOne>
+  void ReadEntries(ReadOne readOne);
   // The records of a block that the file holds: a record that would begin at or
-  // after the end of the file is not there, whatever the count says.
+  // after the end of the file is not there, whatever the count says, and bytes
+  // that cannot be a record of the kind end the reading.
   template <typename Record, typename Add>
   void ReadBlock(Add add);
-  // A block's count; a count that is missing or below 0 marks the file damaged.
+  // The horizontal-line values of a block.
+  template <typename Add>
+  void ReadLineValues(Add add);
+  // Reads a panel block without adding anything.
+  void SkipPanelBlocks();
+  // A block's count; a count that is missing or below 0 marks the file damaged
+  // and ends the reading (0 from then on).
   std::int32_t ReadCount();
+  // The file is damaged where nothing after can be trusted: no more is read.
+  void StopReading();
 
   bool m_damaged = false;
+  bool m_stopped = false;
   // The file of the first marker picture refused as too large; empty when none.
   std::string m_tooLargePicture;
 };

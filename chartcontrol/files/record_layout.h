@@ -38,7 +38,9 @@ std::uint64_t LittleEndianAt(const std::uint8_t* at) {
 }
 
 // The kinds of field. Each names its place in the record and the member it
-// fills, writes the member into a zeroed record and reads it back.
+// fills, writes the member into a zeroed record and reads it back, and says
+// whether bytes read in its place are such as it writes (`sound`): a number is
+// always, a flag is 0 or 1, a text ends in zeros.
 
 // A 32-bit number.
 template <typename Record>
@@ -53,6 +55,7 @@ struct Int32Field {
   void get(const std::uint8_t* bytes, Record& r) const {
     r.*member = static_cast<std::int32_t>(LittleEndianAt<kBytes>(bytes + offset));
   }
+  bool sound(const std::uint8_t*) const { return true; }
 };
 
 // A 16-bit number in a 32-bit place: written sign-extended, read back as its low
@@ -70,6 +73,7 @@ struct Int16In32Field {
   void get(const std::uint8_t* bytes, Record& r) const {
     r.*member = static_cast<std::int16_t>(LittleEndianAt<2>(bytes + offset));
   }
+  bool sound(const std::uint8_t*) const { return true; }
 };
 
 // A 64-bit floating-point number.
@@ -85,6 +89,7 @@ struct DoubleField {
   void get(const std::uint8_t* bytes, Record& r) const {
     r.*member = std::bit_cast<double>(LittleEndianAt<kBytes>(bytes + offset));
   }
+  bool sound(const std::uint8_t*) const { return true; }
 };
 
 // One byte: 1 for true and 0 for false; any byte but 0 reads as true.
@@ -96,6 +101,7 @@ struct FlagField {
 
   void put(std::uint8_t* bytes, const Record& r) const { bytes[offset] = r.*member ? 1 : 0; }
   void get(const std::uint8_t* bytes, Record& r) const { r.*member = bytes[offset] != 0; }
+  bool sound(const std::uint8_t* bytes) const { return bytes[offset] <= 1; }
 };
 
 // A text field: written cut to 200 bytes and a zero; read up to its zero byte and
@@ -115,6 +121,16 @@ struct TextField {
     std::size_t length = 0;
     while (length < kNameFieldTextMax && begin[length] != '\0') ++length;
     (r.*member).assign(begin, length);
+  }
+  // The text's zero byte within the field, and nothing but zeros after it.
+  bool sound(const std::uint8_t* bytes) const {
+    const std::uint8_t* field = bytes + offset;
+    std::size_t at = 0;
+    while (at < kNameFieldSize && field[at] != 0) ++at;
+    for (; at < kNameFieldSize; ++at) {
+      if (field[at] != 0) return false;
+    }
+    return field[kNameFieldTextMax] == 0;
   }
 };
 
@@ -145,6 +161,10 @@ struct FileRecord {
   // Reads the bytes given over the defaults; fewer than kSize bytes leave the
   // rest as a default record would have written it.
   static Record Decode(std::string_view bytes);
+  // Whether the bytes given (over the defaults, as Decode reads them) are such as
+  // Encode writes in every flag and text field: bytes that are not cannot be this
+  // record, and are most likely another record's read out of step.
+  static bool Sound(std::string_view bytes);
 
   friend bool operator==(const FileRecord&, const FileRecord&) = default;
 };

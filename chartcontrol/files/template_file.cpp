@@ -187,12 +187,30 @@ std::string FileRecord<Record>::Encode() const {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+namespace {
+
+// The bytes given over the bytes of a default record.
 template <typename Record>
-Record FileRecord<Record>::Decode(std::string_view bytes) {
+std::array<std::uint8_t, Record::kSize> imageOver(std::string_view bytes) {
   static const std::string defaults = Record{}.Encode();
   std::array<std::uint8_t, Record::kSize> image;
   std::memcpy(image.data(), defaults.data(), image.size());
   std::memcpy(image.data(), bytes.data(), std::min(bytes.size(), image.size()));
+  return image;
+}
+
+}  // namespace
+
+template <typename Record>
+bool FileRecord<Record>::Sound(std::string_view bytes) {
+  const std::array<std::uint8_t, Record::kSize> image = imageOver<Record>(bytes);
+  return std::apply([&](const auto&... field) { return (field.sound(image.data()) && ...); },
+                    RecordLayout<Record>::kFields);
+}
+
+template <typename Record>
+Record FileRecord<Record>::Decode(std::string_view bytes) {
+  const std::array<std::uint8_t, Record::kSize> image = imageOver<Record>(bytes);
   Record record;
   std::apply([&](const auto&... field) { (field.get(image.data(), record), ...); },
              RecordLayout<Record>::kFields);

@@ -1,5 +1,9 @@
 #include "simulator/charts/chart_templates.h"
 
+#include <exception>
+#include <optional>
+#include <system_error>
+
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/files/file_util.h"
 
@@ -13,6 +17,9 @@ namespace {
 std::string chartSuffix(int chart, const char* extension) {
   return "_chart" + std::to_string(chart) + "_Info" + extension;
 }
+
+// The most copies of one damaged file kept beside it.
+constexpr int kMostDamagedCopies = 99;
 
 void makeWritable(const std::filesystem::path& file) {
   if (platform::isReadOnly(file)) platform::setReadOnly(file, false);
@@ -63,6 +70,30 @@ void LoadChartTemplate(ChartControl& chart, const std::filesystem::path& file) {
 
 void LoadChartObjectTemplate(ChartControl& chart, const std::filesystem::path& file) {
   loadTemplate(chart, file, "LoadObjectTemplate");
+}
+
+bool KeepDamagedTemplate(const std::filesystem::path& file) {
+  if (!platform::fileExists(file)) return true;
+  const std::optional<std::string> bytes = platform::readFileBytes(file);
+  if (!bytes) return false;
+  for (int copy = 1; copy <= kMostDamagedCopies; ++copy) {
+    std::filesystem::path kept = file;
+    kept += copy == 1 ? std::string(".damaged") : ".damaged" + std::to_string(copy);
+    std::error_code error;
+    if (std::filesystem::symlink_status(kept, error).type() !=
+        std::filesystem::file_type::not_found) {
+      // Kept already by an earlier start; any other entry of the name is left alone.
+      if (platform::fileHoldsBytes(kept, *bytes)) return true;
+      continue;
+    }
+    try {
+      platform::writeFileAtomically(kept, *bytes);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  return false;
 }
 
 void DeleteChartTemplate(const std::filesystem::path& file) {

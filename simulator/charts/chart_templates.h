@@ -37,6 +37,13 @@ std::filesystem::path ObjectTemplatePath(const std::filesystem::path& programFol
 void LoadChartTemplate(ChartControl& chart, const std::filesystem::path& file);
 void LoadChartObjectTemplate(ChartControl& chart, const std::filesystem::path& file);
 
+// Keeps a template file that could not be read whole beside itself, under its
+// name followed by ".damaged" (or ".damaged2", ".damaged3"... where that name
+// holds other bytes), so that the chart may write what it holds over the file
+// without destroying anything. True when the file's bytes are kept (or there is
+// no file); false when the file cannot be read or no copy written.
+bool KeepDamagedTemplate(const std::filesystem::path& file);
+
 // Deletes the general template when it exists (read-only or not). Throws
 // std::filesystem::filesystem_error when it cannot be deleted.
 void DeleteChartTemplate(const std::filesystem::path& file);

@@ -647,10 +647,10 @@ void ChartWindow::ArrangePanels() {
 void ChartWindow::ResetChartZoom() {
   chartWindows().ZoomActive = false;
   Control().call(dispid::ResetZoom);
-  showRecordsShown();
+  ShowRecordsShown();
 }
 
-void ChartWindow::showRecordsShown() {
+void ChartWindow::ShowRecordsShown() {
   ChartControl& chart = Control();
   const std::int32_t shown = State().RecordsShown;
   chart.put(dispid::MaxDisplayRecords, Variant(shown));
@@ -740,12 +740,23 @@ void ChartWindow::LoadChartObjectTemplate() {
   ChartControl& chart = Control();
   ChartState& state = State();
   state.DrawingsLoaded = false;
-  kesto::LoadChartObjectTemplate(chart, ObjectTemplatePath(appServices().programFolder(),
-                                                           program().Instrument.Symbol, m_number));
+  const std::filesystem::path file =
+      ObjectTemplatePath(appServices().programFolder(), program().Instrument.Symbol, m_number);
+  try {
+    kesto::LoadChartObjectTemplate(chart, file);
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+    // What the file gave before the damage is on the chart, and what the trader
+    // draws from now on joins it; with the file's bytes kept beside it, both
+    // are written over it like any drawings.
+    state.DrawingsLoaded = KeepDamagedTemplate(file);
+    throw;
+  }
   state.DrawingsLoaded = true;
 }
 
-void ChartWindow::LoadChartTemplates() {
+void ChartWindow::LoadChartTemplates(std::vector<std::string>* unreadDrawings) {
   std::exception_ptr failure;
   try {
     LoadChartTemplate();
@@ -754,7 +765,16 @@ void ChartWindow::LoadChartTemplates() {
   } catch (const std::exception&) {
     failure = std::current_exception();
   }
-  LoadChartObjectTemplate();
+  try {
+    LoadChartObjectTemplate();
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception&) {
+    if (unreadDrawings == nullptr) throw;
+    unreadDrawings->push_back(
+        ObjectTemplatePath(appServices().programFolder(), program().Instrument.Symbol, m_number)
+            .string());
+  }
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -781,6 +801,10 @@ void ChartWindow::SetRealTimeXLabels(bool on) { Control().putBool(dispid::RealTi
 
 void ChartWindow::SetCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
+}
+
+void TellUnreadDrawings(platform::Services& services, const std::vector<std::string>& files) {
+  TellTemplateFiles(services, kTextDrawingsNotRead, files);
 }
 
 ChartSet ChartSetOf(const ChartWindows& windows) {

@@ -20,9 +20,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/automation/event_sink.h"
 #include "platform/automation/registry.h"
+#include "platform/services/services.h"
 #include "platform/widgets/control_container.h"
 #include "simulator/charts/chart_commands.h"
 #include "simulator/charts/chart_control.h"
@@ -100,6 +102,9 @@ public:
   void ApplyLanguageTexts();
   void ArrangePanels();
   void ResetChartZoom();
+  // Puts RecordsShown into force on the chart at once: the newest that many
+  // records shown, the value scale fitted to them.
+  void ShowRecordsShown();
   void DisableVolumeItems();
   void ApplyChartColors();
   void ApplyPriceStyle();
@@ -114,12 +119,16 @@ public:
   // afterwards the window arranges its panels as after adding a study and
   // checks the Price Styles item of the style the template set.
   void LoadChartTemplate();
-  // The drawings of the object template, when there is one.
+  // The drawings of the object template, when there is one. A file that cannot
+  // be read whole leaves the chart with the drawings read before the damage and
+  // its error is thrown; once the file is kept aside (`KeepDamagedTemplate`),
+  // the window counts as showing its drawings and writes them over it as usual.
   void LoadChartObjectTemplate();
   // The general template, then the object template (also after a general
   // template the control refused): the studies and drawings a session start
-  // brings back. An error of either is thrown once both were tried.
-  void LoadChartTemplates();
+  // brings back. An error of either is thrown once both were tried, except that
+  // a drawings file that could not be read goes on `unreadDrawings` when given.
+  void LoadChartTemplates(std::vector<std::string>* unreadDrawings = nullptr);
   // What a window does after a general template was loaded into its control.
   void ChartTemplateLoaded();
   void DeleteChartTemplate();
@@ -214,9 +223,7 @@ private:
   // The caption of a study menu entry at this moment.
   std::string studyCaption(const char* menu, int index) const;
   void showNumbers();
-  // Puts RecordsShown into force on the chart: the newest that many records
-  // shown, the value scale fitted to them.
-  void showRecordsShown();
+
   // Runs `body` under the standard error report with `location`.
   void reported(std::string_view location, const std::function<void()>& body);
 
@@ -247,6 +254,11 @@ private:
 
 // Charts 1 to 4 as the program holds them; a window that is not there is null.
 using ChartWindows = std::array<ChartWindow*, kChartCount>;
+
+// The notice that drawings files could not be read whole, naming them, when
+// there are any.
+inline constexpr int kTextDrawingsNotRead = 1486;
+void TellUnreadDrawings(platform::Services& services, const std::vector<std::string>& files);
 
 // The replay's calls on the loaded windows' controls; a missing or unloaded
 // window answers every call with nothing.

@@ -285,7 +285,7 @@ void ChartWindow::expandHorizontal() {
   if (!records) return;
   State().RecordsShown = *records;
   showNumbers();
-  quietly([this] { showRecordsShown(); });
+  quietly([this] { ShowRecordsShown(); });
 }
 
 void ChartWindow::changeTicksPerDivision(std::int32_t ticks) {

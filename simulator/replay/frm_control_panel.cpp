@@ -158,6 +158,7 @@ ReplayHooks shellReplayHooks() {
   ReplayHooks hooks;
   hooks.FitPriceScale = onLoadedChart(&ChartWindow::FitPriceScale);
   hooks.recordsShown = [](int chart) { return chartWindows().chart(chart).RecordsShown; };
+  hooks.showRecordsShown = onLoadedChart(&ChartWindow::ShowRecordsShown);
   hooks.ApplyEodChartConfigChoice = [] {
     const Program& p = program();
     const ChartWindows charts = shellChartWindows();
@@ -662,7 +663,11 @@ SessionWindows ShellSessionWindows() {
   // The studies, then the drawings, of each chart come back at the end of its
   // history.
   windows.LoadHistory = [](const std::string& caption) {
-    loadShellHistory(caption, onLoadedChart(&ChartWindow::LoadChartTemplates));
+    std::vector<std::string> unreadDrawings;
+    loadShellHistory(caption, [&unreadDrawings](int number) {
+      if (ChartWindow* chart = loadedChart(number)) chart->LoadChartTemplates(&unreadDrawings);
+    });
+    TellUnreadDrawings(appServices(), unreadDrawings);
   };
   windows.ResetChartWindowState = [] {
     ResetChartWindowsForSession(chartWindows(), appServices().monotonicMs());

@@ -21,6 +21,9 @@ struct ReplayHooks {
   std::function<void(int chart)> FitPriceScale;
   // The records chart 1, 2 or 3 shows. Default: 100, as a chart window loads.
   std::function<std::int32_t(int chart)> recordsShown;
+  // Chart 1, 2 or 3 shows its newest `recordsShown` records at once, not only
+  // from the next tick on (a session entered paused gets none). Default: nothing.
+  std::function<void(int chart)> showRecordsShown;
   // Whether the session hours make the replay intraday-only (a minute without
   // trading is then still drawn and paced). Default: false.
   std::function<bool()> IntradayMode;

@@ -147,6 +147,8 @@ void ReplayEngine::runLoop() {
         const TickEnd end = runTick(ticks, tickNumber, pass, previousPrice);
         if (end == TickEnd::Leave) {
           holdChartTicks(false);
+          // A session entered paused has valued nothing yet.
+          updateAccountDisplays();
           return;
         }
         if (end == TickEnd::EndPass) break;
@@ -367,6 +369,7 @@ void ReplayEngine::ResetIntradayZoom() {
     chart.SetMaxDisplayRecords(m_hooks.recordsShown ? m_hooks.recordsShown(number)
                                                     : kDefaultRecordsShown);
     chart.Update();
+    if (m_hooks.showRecordsShown) m_hooks.showRecordsShown(number);
     chart.SetIgnoreSeriesLengthErrors(true);
   }
 }

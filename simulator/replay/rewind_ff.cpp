@@ -304,12 +304,16 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
 
   session.FastForwardTarget = RewFFTargetTick(program, session.RewFF.TargetTime);
 
-  if (!failed.empty()) {
-    std::string files;
-    for (const std::string& file : failed) files += "\r\n" + file;
-    services.messageBox(FillFileName(Lexo_RTString(kTextTemplatesNotRestored), files),
-                        platform::kMbOkOnly | platform::kMbExclamation, "");
-  }
+  TellTemplateFiles(services, kTextTemplatesNotRestored, failed);
+}
+
+void TellTemplateFiles(platform::Services& services, int text,
+                       const std::vector<std::string>& files) {
+  if (files.empty()) return;
+  std::string names;
+  for (const std::string& file : files) names += "\r\n" + file;
+  services.messageBox(FillFileName(Lexo_RTString(text), names),
+                      platform::kMbOkOnly | platform::kMbExclamation, "");
 }
 
 }  // namespace kesto

@@ -90,6 +90,11 @@ struct RewindCharts {
   std::function<bool(int chart)> drawingsLoaded;
 };
 
+// The notice of text `text` with the template files named in place of its "%1",
+// one a line; nothing when there are none.
+void TellTemplateFiles(platform::Services& services, int text,
+                       const std::vector<std::string>& files);
+
 // Applies the chosen target: the resume point cleared; the general templates
 // of charts 1 to 4 saved, and the object templates of the charts that show
 // their drawings; the charts cleared; the history rebuilt; the drawings of

@@ -302,9 +302,9 @@ TEST_F(ObjectTemplateTest, DamagedFilesLoadWithoutHarmAddingAtMostWhatTheyHold) 
                                      le32(0x7FFFFFFF) + le32(0x7FFFFFFF));
   ASSERT_EQ(tryLoad(file("counts.otp")), automation::kException);
   EXPECT_EQ(exception.description, IoErrorLoadingText(file("counts.otp").string()));
-  // The whole text record, and one that begins in the last 12 bytes (read at
-  // its defaults); nothing after them.
-  EXPECT_EQ(drawings(), 2);
+  // The whole text record; the last 12 bytes (the next blocks' counts) make
+  // nothing.
+  EXPECT_EQ(drawings(), 1);
   call(dispid::ClearDrawings);
 
   // NaN and infinities in every double.
@@ -374,7 +374,7 @@ TEST_F(ObjectTemplateTest, ADamagedFileLoadsWhatItCanAndReportsTheLoadingError) 
        header + le32(2) + le32(1) + text.Encode() + le32(0) + le32(1) + study.Encode() + le32(0), 1,
        1},
       {"a study record cut short",
-       header + le32(1) + le32(0) + le32(0) + le32(1) + study.Encode().substr(0, 300), 0, 1},
+       header + le32(1) + le32(0) + le32(0) + le32(1) + study.Encode().substr(0, 300), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,6 +391,67 @@ TEST_F(ObjectTemplateTest, ADamagedFileLoadsWhatItCanAndReportsTheLoadingError) 
                                     study.Encode() + le32(0) + emptyPanel);
   EXPECT_EQ(tryLoad(file("whole.otp")), automation::kOk);
   EXPECT_EQ(drawings(), 2);
+}
+
+// Damage the counts alone would not show, made from a sound file of two panels
+// (a text and a line on the first, a marker and a study on the second): each is
+// reported, and the load makes no drawing of bytes that belong to another record.
+TEST_F(ObjectTemplateTest, DamageInsideTheBlocksIsReportedAndMakesNothingOfOtherRecords) {
+  addOneOfEach();
+  ASSERT_EQ(save(file("sound.otp")), 1);
+  const std::string sound = fileBytes(file("sound.otp"));
+  call(dispid::ClearDrawings);
+  panel(0).m_horizontalLines.clear();
+  // Where each count lies in the sound file.
+  constexpr std::size_t kPanels = 8;
+  constexpr std::size_t kTexts0 = 12;
+  constexpr std::size_t kLines0 = kTexts0 + 4 + TextFileRecord::kSize + 8;
+  constexpr std::size_t kSymbols1 = kLines0 + 4 + 8 + 4;
+  constexpr std::size_t kStudies1 = kSymbols1 + 4 + SymbolFileRecord::kSize;
+  ASSERT_EQ(sound.size(), kStudies1 + 4 + LineStudyFileRecord::kSize + 4);
+  const auto counted = [&sound](std::size_t at, std::int32_t count) {
+    std::string bytes = sound;
+    bytes.replace(at, 4, le32(count));
+    return bytes;
+  };
+  const std::string emptyBlock = le32(0) + le32(0) + le32(0) + le32(0);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool damaged;
+    int texts, lines, markers, studies;
+  };
+  const Case cases[] = {
+      {"the sound file", sound, false, 1, 1, 1, 1},
+      {"a third panel's block, whole, for a chart of two", counted(kPanels, 3) + emptyBlock, false,
+       1, 1, 1, 1},
+      {"a panel count of 99 where the file holds 2", counted(kPanels, 99), true, 1, 1, 1, 1},
+      {"bytes after the last block", sound + le32(0), true, 1, 1, 1, 1},
+      {"a text count past its block", counted(kTexts0, 2), true, 1, 0, 0, 0},
+      {"a marker count past its block", counted(kSymbols1, 2), true, 1, 1, 1, 0},
+      {"a study count past the end of the file", counted(kStudies1, 2), true, 1, 1, 1, 1},
+      {"a text record cut by the end of the file", sound.substr(0, kTexts0 + 4 + 300), true, 0, 0,
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(file("case.otp"), c.bytes);
+    EXPECT_EQ(tryLoad(file("case.otp")), c.damaged ? automation::kException : automation::kOk);
+    if (c.damaged) {
+      EXPECT_EQ(exception.scode, templateErrorCode(1010));
+      EXPECT_EQ(exception.description, IoErrorLoadingText(file("case.otp").string()));
+    }
+    EXPECT_EQ(panel(0).TextCount(), c.texts);
+    if (panel(0).TextCount() > 0) {
+      EXPECT_EQ(panel(0).TextAt(0)->m_key, "t");
+    }
+    EXPECT_EQ(panel(0).m_horizontalLines, std::vector<double>(c.lines, 22.5));
+    EXPECT_EQ(panel(1).SymbolCount(), c.markers);
+    EXPECT_EQ(panel(1).StudyCount(), c.studies);
+    EXPECT_EQ(panel(0).SymbolCount() + panel(0).StudyCount() + panel(1).TextCount(), 0);
+    call(dispid::ClearDrawings);
+    panel(0).m_horizontalLines.clear();
+  }
 }
 
 // A custom marker whose picture is too large for a marker stays in the chart without

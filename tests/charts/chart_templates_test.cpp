@@ -131,6 +131,34 @@ TEST_F(ChartTemplateFilesTest, DeleteRemovesOnlyTheGeneralTemplateReadOnlyOrNot)
   EXPECT_TRUE(fs::exists(objects));
 }
 
+// A drawings file that could not be read whole is copied beside itself once for
+// each content it had: the same damage met again keeps no second copy, other
+// bytes go beside the first copy, and another entry of the name is left alone.
+TEST_F(ChartTemplateFilesTest, ADamagedTemplateIsKeptBesideItselfOnceForEachContent) {
+  const fs::path file = folder() / "ES_chart4_Info.otp";
+  const auto kept = [&file](const char* ending) {
+    fs::path path = file;
+    path += ending;
+    return path;
+  };
+  EXPECT_TRUE(KeepDamagedTemplate(file));
+  EXPECT_TRUE(fs::is_empty(folder()));
+
+  std::ofstream(file) << "first";
+  EXPECT_TRUE(KeepDamagedTemplate(file));
+  EXPECT_TRUE(KeepDamagedTemplate(file));
+  EXPECT_EQ(platform::readFileBytes(kept(".damaged")), "first");
+  EXPECT_FALSE(fs::exists(kept(".damaged2")));
+
+  std::ofstream(file, std::ios::trunc) << "second";
+  fs::create_directory(kept(".damaged2"));
+  EXPECT_TRUE(KeepDamagedTemplate(file));
+  EXPECT_EQ(platform::readFileBytes(kept(".damaged")), "first");
+  EXPECT_TRUE(fs::is_directory(kept(".damaged2")));
+  EXPECT_EQ(platform::readFileBytes(kept(".damaged3")), "second");
+  EXPECT_EQ(platform::readFileBytes(file), "second");
+}
+
 // The chart reports more series than it counts (it enumerates hidden panels
 // too): every series it reports is cleared.
 TEST(ClearChartValues, ClearsEverySeriesTheChartReports) {

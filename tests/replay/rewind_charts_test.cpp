@@ -200,16 +200,24 @@ TEST_F(RewindChartWindowsTest, ADamagedObjectTemplateGivesBackWhatItHoldsAndIsNa
   }
 }
 
-// Chart 2's object template cannot be read at the start: the window draws on,
-// but its drawings never replace the file's, at a rewind or at the day's end.
-TEST_F(RewindChartWindowsTest, AWindowThatCouldNotReadItsDrawingsNeverWritesOverThem) {
+// Chart 2's object template cannot be read at the start: the file is kept
+// beside itself as it was, and what the window draws from then on is written
+// over it and comes back at a rewind.
+TEST_F(RewindChartWindowsTest, AWindowThatCouldNotReadItsDrawingsKeepsTheFileAsideAndDrawsOn) {
   std::ofstream(otp(2)) << "kept";
   EXPECT_ANY_THROW(window(2).LoadChartTemplates());
+  fs::path kept = otp(2);
+  kept += ".damaged";
+  EXPECT_EQ(platform::readFileBytes(kept), "kept");
   for (int number = 1; number <= 3; ++number) draw(number);
+  const std::int32_t drawn = drawings(2);
   ApplyRewFF(program(), m_services, rewindCharts());
+  EXPECT_TRUE(m_services.messages().empty());
+  EXPECT_EQ(drawings(2), drawn);
   ApplyEodChartConfigChoice(true, ChartControlsOf(m_windows), DrawingChartsOf(m_windows), folder(),
                             program().Instrument);
-  EXPECT_EQ(platform::readFileBytes(otp(2)), "kept");
+  EXPECT_GT(fs::file_size(otp(2)), 4u);
+  EXPECT_EQ(platform::readFileBytes(kept), "kept");
   EXPECT_GE(drawings(1), 4);
   EXPECT_GT(fs::file_size(otp(1)), 4u);
 }

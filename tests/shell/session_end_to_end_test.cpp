@@ -460,7 +460,8 @@ TEST_F(SessionEndToEndTest, AfterFileOpenTheListsHoldNothingOfThePreviousInstrum
   EXPECT_TRUE(p.Trades.pendingOrders.row(2).isLive());
   EXPECT_TRUE(window().TradeLog()->PendingText().contains(" CL @ "));
   EXPECT_EQ(window().TradeLog()->ExecutedText().toStdString(), "");
-  EXPECT_EQ(stat("LongDisplay"), "");
+  // The new session's position, not the ES purchase.
+  EXPECT_EQ(stat("LongDisplay"), "0");
 }
 
 // The quote window stays loaded across File > Open: after an ES day played,

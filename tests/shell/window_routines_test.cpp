@@ -196,9 +196,7 @@ class TitleBarButtonsTest : public testing::ShellAppTest {
 protected:
   void SetUp() override {
     ShellAppTest::SetUp();
-    writeSetup(setupWithoutStartTips());
-    m_services.answerNextFileDialog(copySample("ES-Jun-2012.tv1", "Data"));
-    Main();
+    startOnSample("ES-Jun-2012.tv1");
     ASSERT_NE(MainWindow(), nullptr);
     // A session paused at its first tick: the chart windows are loaded.
     m_services.onProcessEvents([](int) {

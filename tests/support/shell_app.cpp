@@ -6,6 +6,7 @@
 #include "simulator/shell/session_hooks.h"
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
+#include "simulator/shell/startup.h"
 
 namespace kesto::testing {
 
@@ -36,6 +37,12 @@ fs::path ShellAppTest::copySample(const std::string& sample, const std::string& 
   fs::copy_file(fs::path(TARVENTO_PROGRAM_DIR) / "Data" / sample, path,
                 fs::copy_options::overwrite_existing);
   return path;
+}
+
+void ShellAppTest::startOnSample(const std::string& sample) {
+  writeSetup(setupWithoutStartTips());
+  m_services.answerNextFileDialog(copySample(sample, "Data"));
+  Main();
 }
 
 SetupRecord ShellAppTest::setupWithoutStartTips() const {

@@ -24,6 +24,10 @@ protected:
   // A fresh setup with its data folder in the program folder and every start tip
   // hidden, so that opening data shows only Trading Setup.
   SetupRecord setupWithoutStartTips() const;
+  // The program started on a copy of the bundled sample `sample` (in "Data"),
+  // after a setup with every start tip hidden; Trading Setup is left as the
+  // services answer it.
+  void startOnSample(const std::string& sample);
   // The setup record the setup file holds now.
   SetupRecord setupOnDisk() const;
   // Writes `setup` as the setup file, as an earlier run left it.
