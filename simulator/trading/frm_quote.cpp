@@ -173,6 +173,7 @@ void frm_quote::ShowFreshSession() {
   ApplyQuoteWords();
   m_value->setText(QStringLiteral("0"));
   m_timeBox->setText(QStringLiteral("0:00"));
+  ColorQuoteButtons(0);
   ResetQuantity();
 }
 
