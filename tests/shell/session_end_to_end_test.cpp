@@ -69,12 +69,12 @@ protected:
     return BackColor(window().Quote()->findChild<QPushButton*>(name));
   }
   // The price the order ticket proposes for a limit order; the ticket is cancelled.
-  QString ticketProposal() {
-    QString proposed = QStringLiteral("<no ticket>");
+  std::string ticketProposal() {
+    std::string proposed = "<no ticket>";
     m_services.scriptNextDialog({{}, {}, platform::kAnswerCancel});
     m_services.onModalDialog([&](platform::ModalDialog& shown) {
       if (auto* ticket = dynamic_cast<frm_Order_Types*>(&shown)) {
-        proposed = ticket->findChild<QLineEdit*>("LmtValue")->text();
+        proposed = ticket->findChild<QLineEdit*>("LmtValue")->text().toStdString();
       }
     });
     window().Quote()->findChild<QPushButton*>("CommandLmt")->click();
@@ -379,7 +379,7 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   const std::int64_t bidCents = std::llround(LeadingNumber(bidText.toStdString()) * 100);
   EXPECT_GE(bidCents, std::llround(target.Low * 100) - 50) << bidText.toStdString();
   EXPECT_LE(bidCents, std::llround(target.High * 100)) << bidText.toStdString();
-  EXPECT_EQ(ticketProposal(), bidText);
+  EXPECT_EQ(ticketProposal(), bidText.toStdString());
 
   // Long 1 at the purchase price, valued at that bid: 50 a point, less the
   // purchase's 3.75 commission, in whole cents.
@@ -434,7 +434,7 @@ TEST_F(SessionEndToEndTest, APauseAtFiveTimesShowsTheQuoteOrdersAreTestedAgainst
   ASSERT_NE(p.Session.TickCounter % 10, 1);
 
   const QString bidText = quoteBox("CurrentValueBidDisplay");
-  EXPECT_EQ(ticketProposal(), bidText);
+  EXPECT_EQ(ticketProposal(), bidText.toStdString());
   const std::int64_t bidCents = std::llround(LeadingNumber(bidText.toStdString()) * 100);
   const std::int64_t plCents = (bidCents - std::llround(fill.FillPrice * 100)) * 50 - 375;
   EXPECT_EQ(stat("CurrentValueDisplay"), money(plCents));
@@ -443,6 +443,17 @@ TEST_F(SessionEndToEndTest, APauseAtFiveTimesShowsTheQuoteOrdersAreTestedAgainst
   char clock[16];
   std::snprintf(clock, sizeof clock, "%d:%02d", now.m_hour, now.m_minute);
   EXPECT_EQ(quoteBox("TimeBox").trimmed().toStdString(), clock);
+
+  // The end of a bar step (the bar's last tick played, the display ticks at 5X
+  // being the minutes' first) shows the quote the next orders meet as well.
+  panel.findChild<QPushButton*>("CommandBarGreen")->click();
+  ASSERT_TRUE(p.Session.IsPaused);
+  ASSERT_EQ(p.Session.TickCounter % 10, 0);
+  const QString stepBid = quoteBox("CurrentValueBidDisplay");
+  EXPECT_EQ(ticketProposal(), stepBid.toStdString());
+  const std::int64_t stepBidCents = std::llround(LeadingNumber(stepBid.toStdString()) * 100);
+  EXPECT_EQ(stat("CurrentValueDisplay"),
+            money((stepBidCents - std::llround(fill.FillPrice * 100)) * 50 - 375));
 }
 
 // The day-end close leaves the account flat, and the quote buttons say so at
