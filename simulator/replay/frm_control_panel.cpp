@@ -612,6 +612,15 @@ void frm_control_panel::CommandRewFF_Click() {
   ReplayHooks& hooks = m_engine.hooks();
   if (!hooks.rewindDialog || !hooks.rewindDialog()) return;
   m_engine.ApplyRewind();
+  // Paused, the session goes to the target at once and pauses there: the book,
+  // the quote, the charts and every display then show that one moment.
+  if (!session.IsPaused || !CanStartReplay(session)) return;
+  session.IsPaused = false;
+  session.PauseAtCatchUpEnd = true;
+  PassOverErrors([&] { m_engine.RunPlayLoop(); });
+  session.PauseAtCatchUpEnd = false;
+  if (!session.IsPaused) PassOverErrors([&] { m_session.EndThePlot(); });
+  m_session.FinishExit();
 }
 
 SessionWindows ShellSessionWindows() {

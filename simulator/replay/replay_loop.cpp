@@ -118,6 +118,11 @@ void ReplayEngine::updateAccountDisplays() {
   }
 }
 
+void ReplayEngine::showStoppedMoment() {
+  updateAccountDisplays();
+  if (m_hooks.colorQuoteButtons) m_hooks.colorQuoteButtons(m_program.Trades.Account.NetPosition);
+}
+
 void ReplayEngine::runLoop() {
   SessionState& session = m_program.Session;
   const InstrumentSpec& instrument = m_program.Instrument;
@@ -179,6 +184,7 @@ void ReplayEngine::runLoop() {
         // Resume after the last tick fed, so that none is fed twice.
         session.ResumeTick = session.TickCounter + 1;
         session.ResumePassTick = 1;
+        showStoppedMoment();
         return;
       }
     }
@@ -210,9 +216,13 @@ ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNu
   previousPrice = tick.Price;
   if (beforeResumePoint(passTick)) return TickEnd::Next;
 
-  if (session.IsPaused) {
+  if (session.IsPaused ||
+      (session.PauseAtCatchUpEnd && !session.RewindRequested && !inFastForward())) {
+    session.IsPaused = true;
+    session.PauseAtCatchUpEnd = false;
     session.ResumeTick = session.TickCounter;
     session.ResumePassTick = passTick;
+    showStoppedMoment();
     return TickEnd::Leave;
   }
   if (session.RewindRequested) return TickEnd::EndPass;
@@ -315,7 +325,6 @@ void ReplayEngine::ApplyRewind() {
     m_program.Session.ResumeTick = 0;
   }
   m_program.Session.CurrentTickTime = clock;
-  updateAccountDisplays();
 }
 
 std::int32_t ReplayEngine::CheckEndOfDay(std::int32_t minuteIndex) {
@@ -359,6 +368,8 @@ void ReplayEngine::ShowFastForwardProgress() {
     holdChartTicks(false);
     if (m_hooks.closeProgressWindow) m_hooks.closeProgressWindow();
     session.FastForwardProgressShown = false;
+    // The displays waited through the catch-up; they show where it arrived.
+    showStoppedMoment();
   }
 }
 

@@ -45,8 +45,8 @@ public:
   // returns the minute index from which the loop goes on.
   std::int32_t CheckEndOfDay(std::int32_t minuteIndex);
   // Applies the rewind or fast forward the dialog has confirmed: the charts are
-  // rebuilt, and the account displays show the book as it stands at the target
-  // at once, also while the session is paused.
+  // rebuilt and the replay's clock stays where it stands. The displays keep the
+  // moment they show until the catch-up has reached the target.
   void ApplyRewind();
   void ShowFastForwardProgress();
   void ResetIntradayZoom();
@@ -66,6 +66,10 @@ private:
   void runLoop();
   TickEnd runTick(const MinuteTicks& ticks, int tickNumber, int pass, double& previousPrice);
   void updateAccountDisplays();
+  // Where the replay stops (a pause, the end of a bar step or of a catch-up):
+  // the quote, the account, the time and the quote buttons show the quote that
+  // orders are now tested against.
+  void showStoppedMoment();
   [[noreturn]] void loopFailed(const char* description);
 
   // Lets charts 1 to 3 gather the ticks fed to them (`hold`), or has them send

@@ -153,10 +153,14 @@ void RewindTradeBook(Program& program, OrderEngine& engine, std::int32_t targetT
     row.Triggered = journal.TriggeredAtTick != kNoTick;
   }
 
+  // The counter stands where it stood at the target: at the highest number a
+  // kept fill uses or an order placed by then took, whether that order is still
+  // live or not. A number that had left the book by the target is not handed out
+  // again, so that its journal stays for a later rewind to an earlier time.
   std::int32_t counter = std::min(oldCounter, ExecutedTradeTable::kLastRow);
   const auto used = [&](std::int32_t n) {
     return book.executedTrades.row(n).isLive() ||
-           (PendingOrderTable::hasRow(n) && book.pendingOrders.row(n).isLive());
+           (PendingOrderTable::hasRow(n) && book.orderJournal.row(n).Placed.Contracts > 0);
   };
   while (counter > 0 && !used(counter)) --counter;
   // The numbers above the counter are handed out again: nothing of them is left.

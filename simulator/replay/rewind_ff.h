@@ -53,7 +53,8 @@ std::int32_t RewFFTargetTick(const Program& program, double targetTime);
 // `targetTick` had been replayed: later fills removed with their markers, orders
 // placed later gone, orders placed before it that left the book later live
 // again in their state then (triggered or not), waiting market executions
-// dropped, and `OrderCounter` at the highest number a kept row uses.
+// dropped, and `OrderCounter` at the highest number handed out by then (a kept
+// fill's, or an order's placed by then, live or not).
 void RewindTradeBook(Program& program, OrderEngine& engine, std::int32_t targetTick);
 
 // The dialog's OK: the hour and minute as typed (the leading number, 0 when

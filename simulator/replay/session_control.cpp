@@ -39,6 +39,8 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
     // session's would come back with the new session's first order.
     book.PendingListText.clear();
     book.ExecutedListText.clear();
+    // The trading activity window shows nothing of the last session.
+    if (book.ListsRendered) book.ListsRendered(book);
   });
 }
 

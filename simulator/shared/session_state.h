@@ -55,6 +55,10 @@ struct SessionState {
   // lets input run while it loads the history): RW/FF, Stop and Place are
   // refused meanwhile.
   bool RewindApplying = false;
+  // A rewind made while paused goes to its target at once: the loop then runs
+  // only its catch-up and pauses at the first tick after the target, so that the
+  // paused windows show the target's moment.
+  bool PauseAtCatchUpEnd = false;
   // True while Play prepares a session: its chart windows are cleared and their
   // history loads, letting input run. Stop, RW/FF, File > Open, closing the
   // control panel and another Play, Continue or bar step are refused meanwhile.

@@ -47,15 +47,18 @@ void showNormal(LayoutWindow& window) {
   if (window.IsMinimized() || window.IsMaximized()) window.ShowNormal();
 }
 
+// A log window the user has minimised stays where it is. One the record holds
+// minimised is put at its place first, as a chart is, and then minimised: that
+// place is where it comes back when restored.
 void restoreLogWindow(LayoutWindow* window, std::int32_t top, std::int32_t left,
                       std::int32_t height, std::int32_t width, std::int16_t flag) {
-  if (flag == kMinimizedFlag) window->Minimize();
   if (window->IsMinimized()) return;
   showNormal(*window);
   window->SetTop(top);
   window->SetLeft(left);
   window->SetHeight(height);
   window->SetWidth(width);
+  if (flag == kMinimizedFlag) window->Minimize();
 }
 
 // A shown window that would lie wholly outside the area is moved in: to the

@@ -173,6 +173,7 @@ void frm_quote::ShowFreshSession() {
   ApplyQuoteWords();
   m_value->setText(QStringLiteral("0"));
   m_timeBox->setText(QStringLiteral("0:00"));
+  ColorQuoteButtons(0);
   ResetQuantity();
 }
 
@@ -250,12 +251,17 @@ void frm_quote::ShowAccountDisplays(const AccountDisplays& d) {
 }
 
 void frm_quote::ColorQuoteButtons(std::int32_t netPosition) {
+  // Called on every tick and every valuation: a button already in its colour is
+  // left alone.
+  const auto color = [](QPushButton* button, std::int32_t bgr) {
+    if (BackColor(button) != bgr) SetBackColor(button, bgr);
+  };
   if (netPosition == 0) {
-    for (QPushButton* b : {m_buy, m_sell, m_close}) SetBackColor(b, kButtonColor);
+    for (QPushButton* b : {m_buy, m_sell, m_close}) color(b, kButtonColor);
     return;
   }
-  SetBackColor(m_close, kActiveButtonColor);
-  SetBackColor(netPosition < 0 ? m_sell : m_buy, kActiveButtonColor);
+  color(m_close, kActiveButtonColor);
+  color(netPosition < 0 ? m_sell : m_buy, kActiveButtonColor);
 }
 
 void frm_quote::EnableQuoteButtons(bool enabled) {

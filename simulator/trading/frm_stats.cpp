@@ -215,7 +215,12 @@ void UpdateAccountDisplays(Program& program, frm_stats* stats, frm_quote* quote)
   const std::string quantity = quote != nullptr ? quote->NoOfContractsText().toStdString() : "";
   const AccountDisplays displays = ValueAndDescribeAccount(program, quantity);
   if (stats != nullptr) stats->ShowAccountDisplays(displays);
-  if (quote != nullptr) quote->ShowAccountDisplays(displays);
+  if (quote != nullptr) {
+    quote->ShowAccountDisplays(displays);
+    // The position may have changed between two played ticks (the day-end close,
+    // a deleted fill, a rewind): the buttons follow it wherever it is valued.
+    quote->ColorQuoteButtons(program.Trades.Account.NetPosition);
+  }
 }
 
 }  // namespace kesto

@@ -15,6 +15,7 @@
 
 #include "platform/dates/julian_date.h"
 #include "platform/files/file_util.h"
+#include "platform/text/locale_text.h"
 #include "simulator/replay/date_helpers.h"
 #include "simulator/replay/frm_rewind_ff.h"
 #include "simulator/replay/replay_loop.h"
@@ -529,6 +530,211 @@ TEST_F(RewindBookTest, TriggerStateAndPartnersAreThoseOfTheTarget) {
   EXPECT_FALSE(book.pendingOrders.row(3).Triggered);  // its stop was reached after 9:45
   EXPECT_EQ(book.OrderCounter, 3);
 }
+
+// Several rewinds in a row, each checked against a model of the book that knows
+// only what the trader did and when: an order is live at a tick when it was
+// placed at or before it and neither cancelled nor filled by then; a rewind
+// forgets what was done after its target; orders are numbered in the order they
+// were placed. Every order is a buy limit at 50 + its tag or a buy stop at 200 +
+// its tag (neither is ever reached), except tag 0: a buy limit at 96, which
+// fills at the first tick of 9:50 (tick 201) when it is live then.
+struct BookStep {
+  enum Kind { Place, PlaceStop, Cancel, Rewind, Pause } kind;
+  int minute;  // acts at the first tick of 9:30 + `minute`
+  int arg;     // the order's tag, or the minute rewound to
+};
+
+class BookModel {
+public:
+  static constexpr std::int32_t kFillTick = 201;
+
+  struct Order {
+    std::int32_t number;
+    double price;
+    bool stop;
+    bool live;
+    bool filled;
+  };
+
+  void place(std::int32_t tick, int tag, bool stop) { m_events.push_back({tick, true, tag, stop}); }
+  void cancel(std::int32_t tick, int tag) { m_events.push_back({tick, false, tag, false}); }
+  void rewind(std::int32_t target) {
+    std::erase_if(m_events, [&](const Event& e) { return e.tick > target; });
+  }
+
+  std::vector<Order> at(std::int32_t tick) const {
+    std::vector<Order> orders;
+    for (const Event& placed : m_events) {
+      if (!placed.place || placed.tick > tick) continue;
+      std::int32_t cancelled = INT32_MAX;
+      for (const Event& e : m_events) {
+        if (!e.place && e.tag == placed.tag) cancelled = std::min(cancelled, e.tick);
+      }
+      const bool fills = placed.tag == 0 && placed.tick < kFillTick && cancelled > kFillTick;
+      Order order;
+      order.number = static_cast<std::int32_t>(orders.size()) + 1;
+      order.stop = placed.stop;
+      order.price = placed.tag == 0 ? 96.0 : (placed.stop ? 200.0 : 50.0) + placed.tag;
+      order.filled = fills && tick >= kFillTick;
+      order.live = cancelled > tick && !order.filled;
+      orders.push_back(order);
+    }
+    return orders;
+  }
+
+private:
+  struct Event {
+    std::int32_t tick;
+    bool place;
+    int tag;
+    bool stop;
+  };
+  std::vector<Event> m_events;
+};
+
+class RewindBookModelTest : public RewindBookTest,
+                            public ::testing::WithParamInterface<std::vector<BookStep>> {
+protected:
+  // The book against the model at `tick`; `when` names the moment.
+  void expectBookAsModel(const BookModel& model, std::int32_t tick, const std::string& when) {
+    const TradeBook& book = m_program.Trades;
+    const std::vector<BookModel::Order> orders = model.at(tick);
+    EXPECT_EQ(book.OrderCounter, static_cast<std::int32_t>(orders.size())) << when;
+    for (std::int32_t n = 1; n <= 30; ++n) {
+      const std::string row = when + ", order " + std::to_string(n);
+      const PendingOrder& pending = book.pendingOrders.row(n);
+      const bool filled = book.executedTrades.row(n).isLive();
+      if (n > static_cast<std::int32_t>(orders.size())) {
+        EXPECT_FALSE(pending.isLive()) << row;
+        EXPECT_FALSE(filled) << row;
+        continue;
+      }
+      const BookModel::Order& order = orders[static_cast<std::size_t>(n - 1)];
+      ASSERT_EQ(pending.isLive(), order.live) << row;
+      EXPECT_EQ(filled, order.filled) << row;
+      if (order.live) {
+        EXPECT_EQ(order.stop ? pending.StopPrice : pending.LimitPrice, order.price) << row;
+      }
+    }
+  }
+
+  // The number of the live order priced `price`, or 0.
+  std::int32_t liveOrderPriced(double price) {
+    for (std::int32_t n = 1; n <= PendingOrderTable::kLastRow; ++n) {
+      const PendingOrder& order = m_program.Trades.pendingOrders.row(n);
+      if (order.isLive() && (order.LimitPrice == price || order.StopPrice == price)) return n;
+    }
+    return 0;
+  }
+};
+
+TEST_P(RewindBookModelTest, EveryRewindPutsTheBookBackAsItStoodAtItsTarget) {
+  const std::vector<BookStep>& steps = GetParam();
+  BookModel model;
+  std::size_t next = 0;
+  std::int32_t rewinds = 0;
+  m_services.onProcessEvents([&](int) {
+    SessionState& session = m_program.Session;
+    const std::int32_t tick = session.TickCounter;
+    while (next < steps.size() && !session.IsPaused && !session.RewindRequested &&
+           tick == 10 * steps[next].minute + 1) {
+      const BookStep& step = steps[next++];
+      const std::string when = "step " + std::to_string(next);
+      switch (step.kind) {
+        case BookStep::Place:
+        case BookStep::PlaceStop: {
+          const bool stop = step.kind == BookStep::PlaceStop;
+          const double price = step.arg == 0 ? 96.0 : (stop ? 200.0 : 50.0) + step.arg;
+          const std::string text = platform::formatGeneralNumber(price);
+          ASSERT_TRUE(SubmitOrderTicket(
+              m_program, stop ? ticket(true, TicketOrderType::Stop, text.c_str(), "0")
+                              : ticket(true, TicketOrderType::Limit, "0", text.c_str())))
+              << when;
+          model.place(tick, step.arg, stop);
+          break;
+        }
+        case BookStep::Cancel: {
+          std::int32_t number = liveOrderPriced(step.arg == 0 ? 96.0 : 50.0 + step.arg);
+          if (number == 0) number = liveOrderPriced(200.0 + step.arg);
+          ASSERT_NE(number, 0) << when;
+          m_engine->orders().CancelOrderWithPartner(number);
+          model.cancel(tick, step.arg);
+          break;
+        }
+        case BookStep::Rewind: {
+          const int minuteOfDay = 9 * 60 + 30 + step.arg;
+          BuildRewFFDateList(m_program);
+          ConfirmRewFF(m_program, m_engine->orders(),
+                       {std::to_string(minuteOfDay / 60), std::to_string(minuteOfDay % 60), 0});
+          model.rewind(10 * step.arg);
+          expectBookAsModel(model, 10 * step.arg, when + " (rewound)");
+          RewindCharts charts;
+          charts.loadHistory = [](const std::string&, const std::function<void(int)>&) {};
+          ApplyRewFF(m_program, m_services, charts);
+          ++rewinds;
+          break;
+        }
+        case BookStep::Pause:
+          session.IsPaused = true;
+          break;
+      }
+    }
+  });
+  m_engine->RunPlayLoop();
+  m_services.onProcessEvents(nullptr);
+  ASSERT_EQ(next, steps.size()) << "the script did not run to its end";
+  ASSERT_TRUE(m_program.Session.IsPaused);
+  EXPECT_GE(rewinds, 2);
+  expectBookAsModel(model, m_program.Session.TickCounter, "paused");
+}
+
+using S = BookStep;
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, RewindBookModelTest,
+    ::testing::Values(
+        // Order 1 placed at 9:32 and cancelled at 9:33, a stop placed at 9:34;
+        // rewound to 9:34 (empty book), played on, rewound to 9:33: order 1 is
+        // live again, and the next order takes number 2.
+        std::vector<BookStep>{{S::Place, 2, 1},
+                              {S::Cancel, 3, 1},
+                              {S::PlaceStop, 4, 2},
+                              {S::Rewind, 5, 4},
+                              {S::Rewind, 5, 3},
+                              {S::Place, 4, 3},
+                              {S::Pause, 6, 0}},
+        // Back and forth over placings and cancels, once back to the first tick.
+        std::vector<BookStep>{{S::Place, 1, 1},
+                              {S::Place, 2, 2},
+                              {S::Rewind, 3, 2},
+                              {S::Place, 3, 3},
+                              {S::Cancel, 4, 1},
+                              {S::Rewind, 5, 4},
+                              {S::Place, 5, 4},
+                              {S::Rewind, 6, 0},
+                              {S::Place, 1, 5},
+                              {S::Pause, 3, 0}},
+        // Two orders placed and cancelled before the target of the second rewind.
+        std::vector<BookStep>{{S::Place, 1, 1},
+                              {S::Cancel, 2, 1},
+                              {S::PlaceStop, 3, 2},
+                              {S::Cancel, 4, 2},
+                              {S::Rewind, 5, 3},
+                              {S::Place, 4, 3},
+                              {S::Rewind, 6, 1},
+                              {S::Place, 2, 4},
+                              {S::Rewind, 4, 3},
+                              {S::Pause, 5, 0}},
+        // An order that fills at 9:50 and one cancelled after it, rewound from
+        // after the fill to before it, then between the fill and the cancel.
+        std::vector<BookStep>{{S::Place, 5, 0},
+                              {S::Place, 8, 1},
+                              {S::Rewind, 25, 15},
+                              {S::Cancel, 22, 1},
+                              {S::Rewind, 24, 21},
+                              {S::Rewind, 23, 10},
+                              {S::Place, 12, 2},
+                              {S::Rewind, 26, 19},
+                              {S::Pause, 22, 0}}));
 
 // Each command refused while a rewind is on its way says why.
 TEST_F(RewindBookTest, NoOrderOrRequestIsTakenWhileARewindIsUnderway) {

@@ -689,5 +689,29 @@ TEST_F(MainWindowTest, FileOpenAfterAStopWhilePausedShowsANewSession) {
   EXPECT_FALSE(window().MsgText()->isVisibleTo(&window()));
 }
 
+// Today's Trading Activity window saved minimised comes back minimised, and
+// restored it stands where it stood before it was minimised, not at the top left
+// over chart 1.
+TEST_F(MainWindowTest, ARestoredMinimisedTradeLogComesBackAtItsPlace) {
+  SetupRecord setup = setupWithoutStartTips();
+  setup.RestoreLayout = -1;
+  setup.TradeLogMinimized = -1;
+  setup.TradeLogTop = 4500;
+  setup.TradeLogLeft = 3000;
+  setup.TradeLogHeight = 2400;
+  setup.TradeLogWidth = 6000;
+  writeSetup(setup);
+  openSession();
+  frm_Trade_Log* log = window().TradeLog();
+  ASSERT_NE(log, nullptr);
+  ASSERT_TRUE(log->isMinimized());
+  log->showNormal();
+  const SubWindowPlace place(log);
+  EXPECT_EQ(place.Top(), 4500);
+  EXPECT_EQ(place.Left(), 3000);
+  EXPECT_EQ(place.Height(), 2400);
+  EXPECT_EQ(place.Width(), 6000);
+}
+
 }  // namespace
 }  // namespace kesto

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "simulator/trading/frm_order_delete.h"
 #include "simulator/trading/frm_order_types.h"
 #include "simulator/trading/frm_quote.h"
+#include "simulator/trading/frm_support.h"
 #include "simulator/trading/market_requests.h"
 #include "simulator/trading/numeric_helpers.h"
 #include "simulator/trading/typed_number.h"
@@ -55,6 +57,41 @@ protected:
   }
 
   frm_main& window() { return *MainWindow(); }
+
+  static constexpr std::int32_t kNeutralButton = BgrColor(224, 224, 224);
+  static constexpr std::int32_t kActiveButton = BgrColor(192, 255, 192);
+
+  QString quoteBox(const char* name) {
+    auto* box = window().Quote()->findChild<QLineEdit*>(name);
+    return box != nullptr ? box->text() : QStringLiteral("<no box>");
+  }
+  std::int32_t buttonColour(const char* name) {
+    return BackColor(window().Quote()->findChild<QPushButton*>(name));
+  }
+  // The price the order ticket proposes for a limit order; the ticket is cancelled.
+  std::string ticketProposal() {
+    std::string proposed = "<no ticket>";
+    m_services.scriptNextDialog({{}, {}, platform::kAnswerCancel});
+    m_services.onModalDialog([&](platform::ModalDialog& shown) {
+      if (auto* ticket = dynamic_cast<frm_Order_Types*>(&shown)) {
+        proposed = ticket->findChild<QLineEdit*>("LmtValue")->text().toStdString();
+      }
+    });
+    window().Quote()->findChild<QPushButton*>("CommandLmt")->click();
+    m_services.onModalDialog({});
+    return proposed;
+  }
+  static std::string money(std::int64_t cents) {
+    return platform::formatGeneralNumber(static_cast<double>(cents) / 100);
+  }
+  // The minute record dated `julianDate`, to the minute.
+  MinuteRecord minuteAt(double julianDate) {
+    for (const MinuteRecord& minute : program().Market.MinuteRecords) {
+      if (std::llround(minute.Date * 1440) == std::llround(julianDate * 1440)) return minute;
+    }
+    ADD_FAILURE() << "no minute record at " << julianDate;
+    return {};
+  }
 
   std::string stat(const char* name) {
     auto* box = window().Stats()->findChild<QLineEdit*>(name);
@@ -301,10 +338,11 @@ TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarr
   EXPECT_EQ(setupOnDisk().StartingBalance, balance);
 }
 
-// A rewind while paused puts the book back at once, and the results window with
-// it: bought at minute 10, sold at minute 30, paused at minute 40 and rewound to
-// 9:50, the account holds the purchase alone, valued at the quote of the pause.
-// CLOSE then says why it cannot act before Continue.
+// A rewind while paused takes the session to its target at once and pauses
+// there: bought at minute 10, sold at minute 30, paused at minute 40 and rewound
+// to 9:50, the book holds the purchase alone and every window shows 9:50 as one
+// moment: a quote of the 9:50 minute, the account valued at that bid, SELL and
+// CLOSE in a long position's colour, and the ticket proposing the same bid.
 TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) {
   Program& p = program();
   frm_control_panel& panel = *window().ControlPanel();
@@ -314,12 +352,11 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
             3u);
   ASSERT_TRUE(p.Session.IsPaused);
   ASSERT_EQ(stat("CommissionDisplay"), "7.5");
+  ASSERT_EQ(buttonColour("CommandSell"), kNeutralButton);  // flat
   const ExecutedTrade bought = p.Trades.executedTrades.row(1);
   ASSERT_TRUE(bought.isLive());
   ASSERT_LT(bought.FillTime, platform::ToJulianDate(2012, 3, 9, 9, 50, 0));
 
-  const QString clock = window().Quote()->findChild<QLineEdit*>("TimeBox")->text();
-  ASSERT_NE(clock.trimmed(), "0:00");
   m_services.onModalDialog([](platform::ModalDialog& shown) {
     if (auto* dialog = dynamic_cast<frm_ContinuousTrading_RewFF*>(&shown)) {
       dialog->HourList()->setEditText("9");
@@ -329,17 +366,25 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   m_services.scriptNextDialog({{}, {"CommandOK"}, platform::kAnswerOk});
   panel.findChild<QPushButton*>("CommandRewFF")->click();
   m_services.onModalDialog({});
-  ASSERT_TRUE(p.Session.RewindRequested);
+  ASSERT_TRUE(p.Session.IsPaused);
+  ASSERT_FALSE(p.Session.RewindRequested);
+  ASSERT_TRUE(p.Trades.executedTrades.row(1).isLive());
   ASSERT_FALSE(p.Trades.executedTrades.row(2).isLive());
 
-  // Long 1 at the purchase price, valued at the bid of the pause: 50 a point,
-  // less the purchase's 3.75 commission, in whole cents.
-  const std::int64_t bidCents = std::llround(p.Session.CurrentBid * 100);
+  // The quote window's clock and bid are those of the 9:50 minute (a bid lies
+  // at most two ticks under the minute's low).
+  EXPECT_EQ(quoteBox("TimeBox").trimmed().toStdString(), "9:50");
+  const MinuteRecord target = minuteAt(platform::ToJulianDate(2012, 3, 9, 9, 50, 0));
+  const QString bidText = quoteBox("CurrentValueBidDisplay");
+  const std::int64_t bidCents = std::llround(LeadingNumber(bidText.toStdString()) * 100);
+  EXPECT_GE(bidCents, std::llround(target.Low * 100) - 50) << bidText.toStdString();
+  EXPECT_LE(bidCents, std::llround(target.High * 100)) << bidText.toStdString();
+  EXPECT_EQ(ticketProposal(), bidText.toStdString());
+
+  // Long 1 at the purchase price, valued at that bid: 50 a point, less the
+  // purchase's 3.75 commission, in whole cents.
   const std::int64_t paidCents = std::llround(bought.FillPrice * 100);
   const std::int64_t plCents = (bidCents - paidCents) * 50 - 375;
-  const auto money = [](std::int64_t cents) {
-    return platform::formatGeneralNumber(static_cast<double>(cents) / 100);
-  };
   EXPECT_EQ(stat("LongDisplay"), "1");
   EXPECT_EQ(stat("CommissionDisplay"), "3.75");
   EXPECT_EQ(stat("CurrentValueDisplay"), money(plCents));
@@ -348,15 +393,89 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   const std::int64_t returnHundredths =
       plCents >= 0 ? plCents / 500 : -((-plCents + 499) / 500);
   EXPECT_EQ(stat("PercentageReturnDisplay"), money(returnHundredths));
-  // The clock still shows where the replay stands.
-  EXPECT_EQ(window().Quote()->findChild<QLineEdit*>("TimeBox")->text().toStdString(),
-            clock.toStdString());
+  EXPECT_EQ(buttonColour("CommandSell"), kActiveButton);
+  EXPECT_EQ(buttonColour("CommandClose"), kActiveButton);
+  EXPECT_EQ(buttonColour("CommandBUY"), kNeutralButton);
 
+  // The session stands at the target: CLOSE sells the 1 at the next tick.
   m_services.clearMessages();
   window().Quote()->findChild<QPushButton*>("CommandClose")->click();
-  ASSERT_EQ(m_services.messages().size(), 1u);
-  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(kTextRewindUnderway));
-  EXPECT_TRUE(p.Trades.PendingFills.empty());
+  EXPECT_TRUE(m_services.messages().empty());
+  ASSERT_EQ(p.Trades.PendingFills.size(), 1u);
+  EXPECT_EQ(p.Trades.PendingFills[0].Side, "Sell");
+  EXPECT_EQ(p.Trades.PendingFills[0].Contracts, 1);
+}
+
+// Paused at 5X between two display ticks, the windows show the quote that orders
+// are now tested against: the quote window's bid is the one the order ticket
+// proposes, the account is valued at it and the clock is the replay's.
+TEST_F(SessionEndToEndTest, APauseAtFiveTimesShowsTheQuoteOrdersAreTestedAgainst) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  bool bought = false;
+  m_services.onProcessEvents([&](int) {
+    const SessionState& session = p.Session;
+    if (!session.IsPlaying || session.SessionFirstIndex <= 0 || session.IsPaused) return;
+    const std::int32_t minute = session.CurrentMinuteIndex - session.SessionFirstIndex;
+    if (!bought && minute >= 5) {
+      panel.SpeedOption_Click(ReplaySpeed::X5);
+      window().Quote()->CommandBUY_Click();
+      bought = true;
+    } else if (bought && minute >= 135 && session.TickCounter % 10 == 5) {
+      panel.CommandPause_Click();
+    }
+  });
+  panel.CommandPlay_Click();
+  m_services.onProcessEvents({});
+  ASSERT_TRUE(p.Session.IsPaused);
+  const ExecutedTrade fill = p.Trades.executedTrades.row(1);
+  ASSERT_TRUE(fill.isLive());
+  // The pause came between the minute's display ticks.
+  ASSERT_NE(p.Session.TickCounter % 10, 1);
+
+  const QString bidText = quoteBox("CurrentValueBidDisplay");
+  EXPECT_EQ(ticketProposal(), bidText.toStdString());
+  const std::int64_t bidCents = std::llround(LeadingNumber(bidText.toStdString()) * 100);
+  const std::int64_t plCents = (bidCents - std::llround(fill.FillPrice * 100)) * 50 - 375;
+  EXPECT_EQ(stat("CurrentValueDisplay"), money(plCents));
+  EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
+  const platform::DateParts now = platform::JulianToDateParts(p.Session.CurrentTickTime);
+  char clock[16];
+  std::snprintf(clock, sizeof clock, "%d:%02d", now.m_hour, now.m_minute);
+  EXPECT_EQ(quoteBox("TimeBox").trimmed().toStdString(), clock);
+
+  // The end of a bar step (the bar's last tick played, the display ticks at 5X
+  // being the minutes' first) shows the quote the next orders meet as well.
+  panel.findChild<QPushButton*>("CommandBarGreen")->click();
+  ASSERT_TRUE(p.Session.IsPaused);
+  ASSERT_EQ(p.Session.TickCounter % 10, 0);
+  const QString stepBid = quoteBox("CurrentValueBidDisplay");
+  EXPECT_EQ(ticketProposal(), stepBid.toStdString());
+  const std::int64_t stepBidCents = std::llround(LeadingNumber(stepBid.toStdString()) * 100);
+  EXPECT_EQ(stat("CurrentValueDisplay"),
+            money((stepBidCents - std::llround(fill.FillPrice * 100)) * 50 - 375));
+}
+
+// The day-end close leaves the account flat, and the quote buttons say so at
+// once; the next file opened keeps them so.
+TEST_F(SessionEndToEndTest, TheDayEndCloseAndTheNextOpenLeaveTheQuoteButtonsFlat) {
+  Program& p = program();
+  answerEndOfDayKeepingEverything();
+  ASSERT_EQ(playDay({{20, [&] { window().Quote()->CommandBUY_Click(); }},
+                     {25, [&] { ASSERT_EQ(buttonColour("CommandSell"), kActiveButton); }}}),
+            2u);
+  ASSERT_FALSE(p.Session.IsPlaying);
+  ASSERT_EQ(stat("LongDisplay"), "0");
+  for (const char* name : {"CommandSell", "CommandBUY", "CommandClose"}) {
+    EXPECT_EQ(buttonColour(name), kNeutralButton) << name << " after the day-end close";
+  }
+  m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
+  m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
+  window().mnuFileOpen_Click();
+  ASSERT_EQ(p.Instrument.Symbol, "CL");
+  for (const char* name : {"CommandSell", "CommandBUY", "CommandClose"}) {
+    EXPECT_EQ(buttonColour(name), kNeutralButton) << name << " after File > Open";
+  }
 }
 
 // One account throughout, whatever Trading Setup does in between: a day's round
@@ -441,6 +560,13 @@ TEST_F(SessionEndToEndTest, AfterFileOpenTheListsHoldNothingOfThePreviousInstrum
   m_services.scriptNextDialog({{}, {"CommandCancel"}, platform::kAnswerCancel});
   window().mnuFileOpen_Click();
   ASSERT_EQ(p.Instrument.Symbol, "CL");
+  // Nothing of the ES session is left in the trading activity window or in the
+  // quote buttons' colours before Play.
+  EXPECT_EQ(window().TradeLog()->ExecutedText().toStdString(), "");
+  EXPECT_EQ(window().TradeLog()->PendingText().toStdString(), "");
+  for (const char* name : {"CommandSell", "CommandBUY", "CommandClose"}) {
+    EXPECT_EQ(buttonColour(name), kNeutralButton) << name;
+  }
   // The new session is paused as soon as it plays.
   ASSERT_EQ(playDay({{0, [&] { window().ControlPanel()->CommandPause_Click(); }}}), 1u);
   ASSERT_TRUE(p.Session.IsPlaying);

@@ -276,6 +276,8 @@ TEST_F(WindowLayoutTest, SavedLayoutComesBackAndMinimizedChartsKeepTheirOldPlace
   EXPECT_EQ(fresh.dailyLog.Top(), 9);
 }
 
+// A log window minimised by the record is minimised at the record's place (where
+// it comes back when restored); one the user minimised stays where it is.
 TEST_F(WindowLayoutTest, FlaggedOrUserMinimizedLogWindowsStayMinimizedWhereTheyAre) {
   SetupRecord setup;
   setup.TradeLogMinimized = -1;
@@ -287,7 +289,7 @@ TEST_F(WindowLayoutTest, FlaggedOrUserMinimizedLogWindowsStayMinimizedWhereTheyA
   dailyLog.Minimize();
   RestoreSessionLayout(session(), setup, kRoomyArea);
   EXPECT_TRUE(tradeLog.IsMinimized());
-  EXPECT_EQ(tradeLog.Top(), 1);
+  EXPECT_EQ(tradeLog.Top(), 500);
   EXPECT_TRUE(dailyLog.IsMinimized());
   EXPECT_EQ(dailyLog.Top(), 2);
 }
