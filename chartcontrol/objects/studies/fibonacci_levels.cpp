@@ -63,7 +63,7 @@ LevelPens::LevelPens(canvas::Canvas& dc, const LineStudy& study)
     : m_dc(dc),
       m_pen(dc.SelectPen(DottedPen(study))),
       m_font(dc.SelectFont(canvas::Font::chartFont())),
-      m_textColor(dc.SetTextColor(ColorOf(study.m_color))),
+      m_textColor(dc.SetTextColor(TextColorOf(study.Owner(), study.m_color))),
       m_bkMode(dc.SetBkMode(canvas::TRANSPARENT)) {}
 
 LevelPens::~LevelPens() {
