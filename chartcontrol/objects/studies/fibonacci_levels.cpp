@@ -20,8 +20,9 @@ double FibonacciLevel(const std::vector<double>& params, std::span<const double>
 
 int FibonacciRightEnd(int plotWidth, int scaleWidth, bool scaleOnLeft, int averageCharWidth,
                       std::string_view valueText) {
-  const std::int64_t edge =
-      scaleOnLeft ? std::int64_t{plotWidth} : std::int64_t{plotWidth} - scaleWidth - 35;
+  // The labels need the same room before the window's edge as before a scale on
+  // the right.
+  const std::int64_t edge = std::int64_t{plotWidth} - (scaleOnLeft ? 0 : scaleWidth) - 35;
   const auto charWidth = static_cast<std::int64_t>(averageCharWidth * 1.2 + 1.0);
   const auto room = (static_cast<std::int64_t>(valueText.size()) + 5) * charWidth;
   return PixelOf(static_cast<double>(edge - room));

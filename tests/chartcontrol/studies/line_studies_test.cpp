@@ -331,6 +331,38 @@ TEST_F(BoxStudiesTest, ThreePointFibonacciRowsAndLabels) {
   EXPECT_EQ(fib.m_lineCount, 0);
 }
 
+// With the value scale on the left the plot runs to the window's right edge; the
+// Fibonacci price labels end before it, as they end before the scale on the
+// right, instead of running off the window.
+TEST_F(BoxStudiesTest, FibonacciLabelsStayInsideTheWindowWithTheScaleOnTheLeft) {
+  const int p = addLinePanel("L");
+  constexpr std::int32_t kPurple = 0xB48588;
+  FibonacciRetracements2pt& fib = make<FibonacciRetracements2pt>(p);
+  fib.m_color = kPurple;
+  for (const int alignment : {0, 1}) {
+    SCOPED_TRACE(alignment == 1 ? "scale on the left" : "scale on the right");
+    put(dispid::ScaleAlignment, {Variant(std::int32_t{alignment})});
+    place(fib, 150, 40, 170, 260);
+    fib.PixelsToChart(true);
+    ready();
+    const QImage shown = back().image();
+    const int plotRight =
+        alignment == 1 ? shown.width() : control->m_plotWidth - control->m_scaleWidth;
+    const int right = fib.m_lines[0].endX;
+    int labelPixels = 0;
+    int pastTheEdge = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = right + 2; x < shown.width(); ++x) {
+        if (shown.pixel(x, y) != qRgb(0x88, 0x85, 0xB4)) continue;
+        ++labelPixels;
+        if (x >= plotRight - 2) ++pastTheEdge;
+      }
+    }
+    EXPECT_GT(labelPixels, 50);
+    EXPECT_EQ(pastTheEdge, 0);
+  }
+}
+
 TEST_F(BoxStudiesTest, TwoPointFibonacciRowsLabelsAndInversion) {
   const int p = addLinePanel("L");
   ready();
