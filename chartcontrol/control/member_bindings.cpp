@@ -540,6 +540,16 @@ ChartPanel* visiblePanel(CPlotvaneCtrl& control, std::int32_t index) {
   return panel.m_visible ? &panel : nullptr;
 }
 
+// An edge of a panel past the last one shown is refused, as adding to such a
+// panel is; a hidden panel between shown ones takes no edge.
+void requirePanelInUse(CPlotvaneCtrl& control, std::int32_t index) {
+  bool inUse = false;
+  if (index >= 0 && index < kPanelCount && control.HasPanels()) {
+    for (int p = index; p < kPanelCount && !inUse; ++p) inUse = control.PanelAt(p).m_visible;
+  }
+  if (!inUse) control.ThrowControlError(control_error::kInvalidPanel);
+}
+
 void getPanelY1(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
   const ChartPanel* panel = visiblePanel(control, args.longAt(0));
   result = Variant(panel != nullptr ? static_cast<std::int32_t>(panel->m_top) : std::int32_t{-1});
@@ -557,6 +567,7 @@ void getPanelY2(CPlotvaneCtrl& control, const CallArgs& args, Variant& result) {
 // case, and such a panel draws nothing until its bottom follows.
 void putPanelY1(CPlotvaneCtrl& control, const CallArgs& args) {
   const std::int32_t index = args.longAt(0);
+  requirePanelInUse(control, index);
   if (ChartPanel* panel = visiblePanel(control, index)) {
     const double top = args.longAt(1);
     panel->m_top = top;
@@ -568,6 +579,7 @@ void putPanelY1(CPlotvaneCtrl& control, const CallArgs& args) {
 // A new bottom is stored as given and the top of the panel below moves with it.
 void putPanelY2(CPlotvaneCtrl& control, const CallArgs& args) {
   const std::int32_t index = args.longAt(0);
+  requirePanelInUse(control, index);
   if (ChartPanel* panel = visiblePanel(control, index)) {
     const double bottom = args.longAt(1);
     panel->m_bottom = bottom;

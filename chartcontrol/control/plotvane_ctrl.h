@@ -225,6 +225,8 @@ public:
   static constexpr int kWaitCursor = -1;
   int OnSetCursor();
   void OnMouseMove(int x, int y);
+  // The mouse has left the window, or a menu takes it: no hover box stays up.
+  void OnMouseLeave();
   void OnLButtonDown(int x, int y);
   void OnLButtonUp(int x, int y, bool inClient = true);
   // Moves a series, found by name in all 25 panels, to panel `toPanel` as a
@@ -541,6 +543,8 @@ public:
   std::array<int, 8> m_crossLines{-1, -1, -1, -1, -1, -1, -1, -1};
   int m_prevMouseX = 0;
   int m_prevMouseY = 0;
+  // The panel the mouse was last over; -1 when none.
+  int m_mousePanel = -1;
   // The panel whose bottom edge a separator drag moves; -1 when none.
   int m_separatorPanel = -1;
   // The window holds the mouse while the left button is down.

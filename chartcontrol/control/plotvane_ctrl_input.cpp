@@ -91,6 +91,8 @@ void CPlotvaneCtrl::RemoveCrossHair() {
 void CPlotvaneCtrl::OnRButtonDown(int /*x*/, int y) {
   const KeepAlive alive(*this);
   if (m_paramDialogOpen) return;
+  // The host answers a right press with a menu, which takes the mouse.
+  OnMouseLeave();
   FireClick();
   if (m_props.crossHairs) RemoveCrossHair();
   if (!m_windowClean) RestoreWindow();

@@ -115,6 +115,12 @@ int CPlotvaneCtrl::OnSetCursor() {
 // ---------------------------------------------------------------------------
 // Moves
 
+void CPlotvaneCtrl::OnMouseLeave() {
+  const KeepAlive alive(*this);
+  m_mousePanel = -1;
+  for (std::size_t p = 0; p < m_panels.size(); ++p) m_panels[p]->OnMouseLeave();
+}
+
 void CPlotvaneCtrl::OnMouseMove(int x, int y) {
   const KeepAlive alive(*this);
   if (!m_scaleDrawn || m_paramDialogOpen || !HasPanels()) return;
@@ -126,6 +132,17 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
   m_prevMouseY = m_mouseY;
   m_mouseX = x;
   m_mouseY = y;
+
+  // Leaving a panel takes its drawings' hover boxes away.
+  int under = -1;
+  for (int p = 0; p < kPanelCount; ++p) {
+    if (holds(PanelAt(p), y)) under = p;
+  }
+  if (under != m_mousePanel) {
+    if (m_mousePanel >= 0 && m_mousePanel < kPanelCount) PanelAt(m_mousePanel).OnMouseLeave();
+    m_mousePanel = under;
+    if (!HasPanels()) return;
+  }
 
   if (CountSelected() == 0 && !m_zoomArmed && !m_separatorDrag && !m_seriesDrag &&
       !m_drawingArmed && !m_studyInProgress) {

@@ -34,11 +34,13 @@ QImage CPlotvaneCtrl::RenderChartForPrint(int width, int height) {
     m_props.chartForeColor = foreColor;
     m_working.backGradientTop = gradientTop;
     m_working.backGradientBottom = gradientBottom;
+    m_printing = 0;
   };
   m_props.chartBackColor = kPrintBackColor;
   m_props.chartForeColor = kPrintForeColor;
   m_working.backGradientTop = 0;
   m_working.backGradientBottom = 0;
+  m_printing = 1;
   QImage picture;
   try {
     UpdateChart(true);

@@ -252,6 +252,16 @@ void ControlWindow::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
+// The mouse has gone out of the window, or a popup menu has taken it.
+void ControlWindow::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  try {
+    m_control.OnMouseLeave();
+  } catch (...) {
+    // A window message never lets an error escape into the event loop.
+  }
+}
+
 void ControlWindow::wheelEvent(QWheelEvent* event) {
   try {
     m_control.OnMouseWheel(event->angleDelta().y());

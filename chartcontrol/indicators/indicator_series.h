@@ -23,11 +23,6 @@ namespace plotvane {
 // The pen style of an indicator line drawn dotted.
 inline constexpr std::int32_t kDottedPen = 2;
 
-namespace control_error {
-// AddIndicatorSeries with a panel index outside 0 to 24.
-inline constexpr ControlErrorInfo kInvalidPanel{1226, "Invalid panel"};
-}  // namespace control_error
-
 class IndicatorSeries;
 
 // One row of the parameter dialog as the indicator fills it: a drop-down list

@@ -284,6 +284,12 @@ void ChartPanel::OnMouseMove(int x, int y) {
   });
 }
 
+void ChartPanel::OnMouseLeave() {
+  notifyObjects([](ChartPanel& panel) {
+    panel.eachDrawing([](PanelDrawing& drawing) { drawing.HideHover(); });
+  });
+}
+
 void ChartPanel::OnLeftButtonDown(int x, int y) {
   notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonDown(x, y); });
   notifyObjects([x, y](ChartPanel& panel) {

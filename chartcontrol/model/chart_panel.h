@@ -199,6 +199,8 @@ public:
 
   // --- Notifications passed on to the series (x, y in client pixels) ---
   void OnMouseMove(int x, int y);
+  // The mouse has left the panel: its drawings' hover boxes go.
+  void OnMouseLeave();
   void OnLeftButtonDown(int x, int y);
   void OnLeftButtonUp(int x, int y);
   // A release outside this panel, passed only to the studies that a press in it

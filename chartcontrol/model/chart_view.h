@@ -175,6 +175,9 @@ public:
   std::uint8_t m_textTyping = 0;
   // One object's hover box is up.
   std::uint8_t m_hoverBoxShown = 0;
+  // The chart is being drawn for a printed page: every text in the foreground
+  // colour.
+  std::uint8_t m_printing = 0;
   // A marker took the current left-button press.
   std::uint8_t m_symbolPressed = 0;
   // The object name the timers report.

@@ -30,6 +30,8 @@ inline constexpr ControlErrorInfo kObjectTemplateSignature{1010,
 inline constexpr ControlErrorInfo kSavingTypeNotSupported{1010, "Saving type not suported."};
 inline constexpr ControlErrorInfo kLoadingTypeNotSupported{1010, "Loading type not suported."};
 inline constexpr ControlErrorInfo kInvalidIndicator{1225, "Invalid technical indicator"};
+// A panel index outside the chart's panels.
+inline constexpr ControlErrorInfo kInvalidPanel{1226, "Invalid panel"};
 inline constexpr ControlErrorInfo kSeriesLength{1279, "Not all series are same length"};
 inline constexpr ControlErrorInfo kInvalidType{1301, "Invalid type"};
 inline constexpr ControlErrorInfo kKeyNotUnique{1355, "Key not unique"};

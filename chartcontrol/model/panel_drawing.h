@@ -46,6 +46,9 @@ public:
   virtual void ShowMoved();
   // The drawing has just been taken out of the panel's list.
   virtual void LeavePanel(ChartPanel& panel);
+  // The mouse has left the drawing's panel or the chart: a hover box on show goes,
+  // and one waiting for the mouse to rest is not shown.
+  virtual void HideHover();
 
   // Whether the drawing is still in its panel: after an event, the host may have
   // deleted it, and then nothing more is done with it.

@@ -196,6 +196,12 @@ void SymbolObject::DrawDragFrame(const PixelRect& frame) {
   m_owner->ReleaseChartDC(isZeroRect(m_lastFeedbackFrame) ? frame : changed);
 }
 
+void SymbolObject::HideHover() {
+  if (m_hoverBoxUp && m_owner != nullptr) m_owner->m_hoverBoxShown = 0;
+  m_hoverBoxUp = false;
+  if (m_hoverBox.m_shown) m_hoverBox.Hide(true);
+}
+
 void SymbolObject::OnMouseMove(int x, int y) {
   if (m_owner == nullptr) return;
   ChartView& control = *m_owner;

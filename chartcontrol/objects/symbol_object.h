@@ -54,6 +54,7 @@ public:
   void OnLeftButtonDown(int x, int y) override;
   void OnLeftButtonUp(int x, int y) override;
   void OnMouseMove(int x, int y) override;
+  void HideHover() override;
   // The picture's rectangle around the anchor; (-1, -1, -1, -1) while the marker
   // lies outside the drawing area.
   PixelRect GetBounds() override;

@@ -84,7 +84,7 @@ void TextObject::Paint(canvas::Canvas& dc) {
   std::string shown = m_text;
   std::replace(shown.begin(), shown.end(), kLineBreak, '\n');
   canvas::Rect area = CanvasRect(m_textArea);
-  const canvas::Color oldColor = dc.SetTextColor(ColorOf(m_color));
+  const canvas::Color oldColor = dc.SetTextColor(TextColorOf(m_control, m_color));
   const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
   dc.DrawText(shown, area, canvas::DT_LEFT | canvas::DT_WORDBREAK);
   dc.SetBkMode(oldMode);

@@ -60,8 +60,10 @@ double contrast(canvas::Color a, canvas::Color b) {
 }
 
 // The series' own colour, or the label colour when the series' colour would not
-// stand out from the panel's background (either end of a gradient).
+// stand out from the panel's background (either end of a gradient); on a printed
+// page the label colour.
 canvas::Color titleColor(const ChartView& control, canvas::Color seriesColor) {
+  if (control.m_printing) return ColorOf(control.m_props.chartForeColor);
   const std::int32_t top = control.m_working.backGradientTop;
   const std::int32_t bottom = control.m_working.backGradientBottom;
   double least = 0.0;

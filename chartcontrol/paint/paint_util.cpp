@@ -6,7 +6,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "chartcontrol/model/chart_view.h"
+
 namespace plotvane {
+
+platform::canvas::Color TextColorOf(const ChartView* control, std::int32_t color) {
+  const bool printing = control != nullptr && control->m_printing;
+  return ColorOf(printing ? control->m_props.chartForeColor : color);
+}
 
 std::int64_t RecordPositionOf(double position) {
   if (std::isnan(position)) return 0;

@@ -16,6 +16,8 @@
 
 namespace plotvane {
 
+class ChartView;
+
 // Far beyond any surface, and well inside the range of int: where positions far off the
 // surface are held.
 inline constexpr double kFarPixel = 1e9;
@@ -45,6 +47,10 @@ std::int64_t RecordPositionOf(double position);
 inline platform::canvas::Color ColorOf(std::int32_t color) {
   return static_cast<platform::canvas::Color>(color) & 0x00FFFFFFu;
 }
+
+// The colour of a text of the given colour: on a printed page every text is
+// drawn in the chart's foreground colour.
+platform::canvas::Color TextColorOf(const ChartView* control, std::int32_t color);
 
 // White inverted by the colour on a true-colour surface: 0xFFFFFF minus the
 // colour, channel by channel.

@@ -16,6 +16,7 @@ constexpr std::int32_t kRecordsStep = 40;
 constexpr std::int32_t kTicksStep = 20;
 constexpr std::int32_t kFewestTicks = 20;
 constexpr double kDefaultDarvasPercent = 0.01;
+constexpr std::string_view kAnswerBlanks = " \t\r\n";
 
 }  // namespace
 
@@ -53,6 +54,20 @@ double TypedBoxValue(std::string_view answer) {
   // one; such an answer is no number here.
   if (!std::isfinite(value) || std::fabs(value) >= std::numeric_limits<double>::max()) return 0.0;
   return value;
+}
+
+std::optional<double> TypedLinePrice(std::string_view answer) {
+  std::string text;
+  for (const char c : WithCommasAsPoints(answer)) {
+    if (kAnswerBlanks.find(c) == std::string_view::npos) text += c;
+  }
+  const std::optional<double> value = platform::parseDecimalNumber(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+bool IsBlankAnswer(std::string_view answer) {
+  return answer.find_first_not_of(kAnswerBlanks) == std::string_view::npos;
 }
 
 double DarvasStopPercentOf(std::string_view answer) {

@@ -42,6 +42,11 @@ std::string BitmapFileName(const std::string& symbol, const platform::CalendarDa
 // The value typed into the horizontal-line or Darvas box: every "," read as ".",
 // then the leading number; 0 when there is none or it is too large to hold.
 double TypedBoxValue(std::string_view answer);
+// The price typed into the horizontal-line box: blanks passed over, every ","
+// read as ".", and then the whole text a finite number; nothing otherwise.
+std::optional<double> TypedLinePrice(std::string_view answer);
+// Whether an answer holds nothing but blanks.
+bool IsBlankAnswer(std::string_view answer);
 
 // The Darvas stop percentage from an accepted answer: values outside 0 to 1 are
 // replaced by the proposed .01.

@@ -105,7 +105,8 @@ frm_SetChartScaleAndGrid::frm_SetChartScaleAndGrid(QWidget* owner, const ChartWi
     : ChartSettingsForm("frm_SetChartScaleAndGrid", owner, charts) {
   setWindowTitle("Scale And Grid Settings");
   auto* frame3 = named(new QGroupBox(this), "Frame3");
-  PlaceTwips(frame3, 120, 120, kScaleWidth - 240, 1200);
+  // Tall enough for the third check box and the frame's border below it.
+  PlaceTwips(frame3, 120, 120, kScaleWidth - 240, 1380);
   m_checkValueGrid = NamedCheck(frame3, "CheckValueGrid", "Show Grid On Value Axis");
   m_checkTimeGrid = NamedCheck(frame3, "CheckTimeGrid", "Show Grid On Time Axis");
   m_checkScaleAlignLeft =

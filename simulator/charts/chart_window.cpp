@@ -354,10 +354,9 @@ ChartWindow::ChartWindow(int number, std::filesystem::path registryPath)
   m_menuBar = new WrappingMenuBar(Content());
   m_menuBar->setObjectName("MenuBars");
   layout->setMenuBar(m_menuBar);
-  m_toolbar1 = new QToolBar(Content());
-  m_toolbar1->setObjectName("Toolbar1");
-  m_toolbar1->setIconSize(QSize(kToolbarPictureSize, kToolbarPictureSize));
-  m_toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  // So do the toolbar's buttons, Print and Save Bitmap last among them.
+  m_toolbar1 = new WrappingToolBar(Content(), QSize(kToolbarPictureSize, kToolbarPictureSize));
+  m_toolbar1->setObjectName("Toolbar1Rows");
   layout->addWidget(m_toolbar1);
   m_plotvane1.area()->setObjectName("Plotvane1");
   layout->addWidget(m_plotvane1.area(), 1);
@@ -482,7 +481,7 @@ void ChartWindow::buildToolbar() {
   for (int index = 1; index <= last; ++index) {
     QAction* button = nullptr;
     if (index == 16) {
-      auto* holder = new QWidget(m_toolbar1);
+      auto* holder = new QWidget(m_toolbar1->FirstRow());
       auto* boxes = new QHBoxLayout(holder);
       boxes->setContentsMargins(2, 0, 2, 0);
       const auto makeBox = [holder, boxes](const char* name) {
@@ -498,7 +497,7 @@ void ChartWindow::buildToolbar() {
       m_horizontalRecords = makeBox("HorizontalRecords");
       m_ticksPerDiv = makeBox("TicksPerDiv");
       holder->setFixedWidth(TwipsToPixels(kPlaceholderTwips));
-      button = m_toolbar1->addWidget(holder);
+      button = m_toolbar1->AddWidget(holder);
       m_texts.push_back({140, [this](const QString& t) { m_horizontalRecords->setToolTip(t); }});
       m_texts.push_back({142, [this](const QString& t) { m_ticksPerDiv->setToolTip(t); }});
       m_horizontalRecords->setToolTip("No. of records displayed on screen");
@@ -507,9 +506,9 @@ void ChartWindow::buildToolbar() {
       m_ticksPerDiv->setVisible(m_number != 1);
     } else if (const auto tip = tips.find(index); tip != tips.end()) {
       // Every button with a tool tip has a picture; its text names the command
-      // in the toolbar's overflow menu.
+      // in its tool tip.
       const QString caption = QString::fromLatin1(tip->second.second);
-      button = m_toolbar1->addAction(caption);
+      button = m_toolbar1->AddButton(caption);
       if (const auto picture = ToolbarButtonPicture(index, m_number)) {
         button->setIcon(ToolbarIcon(*picture));
       }
@@ -519,7 +518,7 @@ void ChartWindow::buildToolbar() {
                            button->setToolTip(t);
                          }});
     } else {
-      button = m_toolbar1->addSeparator();
+      button = m_toolbar1->AddSeparator();
     }
     const QString name = QString("Toolbar1_Button%1").arg(index);
     button->setObjectName(name);

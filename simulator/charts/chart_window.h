@@ -30,6 +30,7 @@
 #include "simulator/charts/chart_control.h"
 #include "simulator/charts/chart_state.h"
 #include "simulator/charts/wrapping_menu_bar.h"
+#include "simulator/charts/wrapping_tool_bar.h"
 #include "simulator/replay/chart_template_saving.h"
 #include "simulator/replay/dispatch_chart_calls.h"
 #include "simulator/shared/instrument_spec.h"
@@ -145,7 +146,7 @@ public:
   // null for an unknown name.
   QAction* MenuItem(std::string_view name) const;
   WrappingMenuBar* MenuBar() const { return m_menuBar; }
-  QToolBar* Toolbar1() const { return m_toolbar1; }
+  WrappingToolBar* Toolbar1() const { return m_toolbar1; }
   QLineEdit* HorizontalRecords() const { return m_horizontalRecords; }
   QLineEdit* TicksPerDiv() const { return m_ticksPerDiv; }
   QWidget* ControlArea() const { return m_plotvane1.area(); }
@@ -239,7 +240,7 @@ private:
   std::unique_ptr<ChartControl> m_control;
   std::unique_ptr<DispatchChartCalls> m_calls;
   WrappingMenuBar* m_menuBar = nullptr;
-  QToolBar* m_toolbar1 = nullptr;
+  WrappingToolBar* m_toolbar1 = nullptr;
   QLineEdit* m_horizontalRecords = nullptr;
   QLineEdit* m_ticksPerDiv = nullptr;
   QMenu* m_mnuDelSeries = nullptr;

@@ -34,6 +34,7 @@ constexpr int kTextHorizontalLinePrompt = 342;
 constexpr int kTextDarvasPrompt = 344;
 constexpr int kTextDarvasTitle = 346;
 constexpr int kTextNoFreePanel = 1448;
+constexpr int kTextLinePriceNotANumber = 1496;
 
 constexpr const char* kHorizontalLineLocation = "901";
 constexpr const char* kZoomInLocation = "872";
@@ -307,9 +308,14 @@ void ChartWindow::drawHorizontalLine() {
   platform::InputBoxRequest request;
   request.prompt = Lexo_RTString(kTextHorizontalLinePrompt);
   const std::optional<std::string> answer = appServices().inputBox(request);
-  if (!answer) return;
-  WithErrorLocation(kHorizontalLineLocation, [this, &answer] {
-    const double value = TypedBoxValue(*answer);
+  // Cancel and an empty answer draw nothing; a text that is no price is refused.
+  if (!answer || IsBlankAnswer(*answer)) return;
+  const std::optional<double> price = TypedLinePrice(*answer);
+  if (!price) {
+    appServices().messageBox(Lexo_RTString(kTextLinePriceNotANumber), platform::kMbExclamation, "");
+    return;
+  }
+  WithErrorLocation(kHorizontalLineLocation, [this, value = *price] {
     while (m_objectKeys.Issued(std::to_string(m_horizontalLineCount))) ++m_horizontalLineCount;
     const std::string key = m_objectKeys.Issue(std::to_string(m_horizontalLineCount));
     Control().call(dispid::DrawTrendLine,

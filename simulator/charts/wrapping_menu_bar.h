@@ -6,43 +6,23 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QStringList>
-#include <QVBoxLayout>
-#include <QWidget>
-#include <vector>
+
+#include "simulator/charts/wrapping_rows.h"
 
 namespace kesto {
 
-class WrappingMenuBar : public QWidget {
+class WrappingMenuBar : public WrappingRows {
 public:
   explicit WrappingMenuBar(QWidget* parent);
 
   // The first row, which holds the menus while they fit on one row.
-  QMenuBar* FirstRow() const { return m_rows.front(); }
-  int RowCount() const;
+  QMenuBar* FirstRow() { return static_cast<QMenuBar*>(row(0)); }
 
   QMenu* AddMenu();
   QAction* AddNote(const QString& text);
-  // Lays the items out for the current width (also done on every resize and
-  // every change of an item's text).
-  void Wrap();
 
 protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-  QMenuBar* row(std::size_t index);
-  // Moves item number `item` (menus, then notes) onto `bar`, or off every row.
-  void place(std::size_t item, QAction* action, QMenuBar* bar);
-
-  QVBoxLayout* m_layout;
-  std::vector<QMenuBar*> m_rows;
-  std::vector<QAction*> m_menus;
-  std::vector<QAction*> m_notes;
-  std::vector<QMenuBar*> m_placed;  // the row each item sits on (menus, then notes)
-  QStringList m_laidOut;            // the width and titles the rows were last laid out for
-  bool m_wrapQueued = false;
+  QWidget* MakeRow(std::size_t index) override;
 };
 
 }  // namespace kesto

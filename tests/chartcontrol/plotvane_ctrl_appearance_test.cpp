@@ -419,16 +419,35 @@ TEST_F(PanelEdgeTest, EdgesAreStoredAsGivenAndTheNeighboursEdgeFollows) {
   }
 }
 
-TEST_F(PanelEdgeTest, HiddenOrUnknownPanelsReadMinusOneAndChangeNothing) {
-  for (const int index : {5, -1, 25}) {
-    EXPECT_EQ(y1(index), -1) << index;
-    EXPECT_EQ(y2(index), -1) << index;
-    clearMarks();
-    put(dispid::PanelY1, {Variant(std::int32_t{index}), Variant(std::int32_t{50})});
-    EXPECT_EQ(control->Changed, 1) << index;
+// An edge of a panel beyond the chart's three is refused with the bad panel
+// index error and moves nothing; a hidden panel between shown ones reads -1 and
+// takes no edge.
+TEST_F(PanelEdgeTest, PanelsBeyondTheChartsAreRefusedAndHiddenOnesChangeNothing) {
+  for (const automation::DispId id : {dispid::PanelY1, dispid::PanelY2}) {
+    for (const int index : {3, 7, -1, 25}) {
+      SCOPED_TRACE(testing::Message() << "member " << id << " panel " << index);
+      EXPECT_EQ(y1(index), -1);
+      EXPECT_EQ(y2(index), -1);
+      clearMarks();
+      EXPECT_EQ(invoke(id, automation::kInvokePropertyPut,
+                       {Variant(std::int32_t{index}), Variant(std::int32_t{10})}),
+                automation::kException);
+      EXPECT_EQ(exception.scode, automation::controlError(1226));
+      EXPECT_EQ(exception.description, "Invalid panel");
+      EXPECT_EQ(control->Changed, 0);
+    }
   }
-  EXPECT_EQ(at(0).m_top, 0);
+  for (const int index : {0, 1, 2}) {
+    EXPECT_EQ(y1(index), index * 100) << index;
+    EXPECT_EQ(y2(index), index == 2 ? 280 : (index + 1) * 100) << index;
+  }
+  at(1).SetVisible(false);
+  EXPECT_EQ(y1(1), -1);
+  clearMarks();
+  put(dispid::PanelY1, {Variant(std::int32_t{1}), Variant(std::int32_t{50})});
+  EXPECT_EQ(control->Changed, 1);
   EXPECT_EQ(at(0).m_bottom, 100);
+  at(1).SetVisible(true);
   put(dispid::PanelY1, {Variant(std::int32_t{0}), Variant(std::int32_t{50})});
   EXPECT_EQ(at(0).m_top, 50);  // no panel above to follow
 }

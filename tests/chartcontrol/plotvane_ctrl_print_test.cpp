@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPrinter>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chartcontrol/objects/studies/fibonacci_retracements_2pt.h"
 #include "chartcontrol/print/qt_printer_device.h"
 #include "platform/files/file_util.h"
 #include "platform/services/scripted_services.h"
@@ -113,7 +115,9 @@ TEST_F(PrintChartTest, APageIsWhiteWithBlackTextsUnderTheScreensGradient) {
   put(dispid::DisplayTitles, {Variant::boolean(true)});
   put(dispid::SeriesColor, {Variant("Line A"), Variant(std::int32_t{0x00FFFF})});  // yellow
   setColours(0xFFFFFF, 0);
+  control->m_printing = 1;  // the titles in black
   const QImage inPrintColours = screen();
+  control->m_printing = 0;
   const std::int32_t darkBlue = 0x600000;
   const std::int32_t darkerBlue = 0x200000;
   put(dispid::BackGradientTop, {Variant(darkBlue)});
@@ -136,6 +140,71 @@ TEST_F(PrintChartTest, APageIsWhiteWithBlackTextsUnderTheScreensGradient) {
   EXPECT_EQ(intProperty(dispid::BackGradientTop), darkBlue);
   EXPECT_EQ(intProperty(dispid::BackGradientBottom), darkerBlue);
   EXPECT_EQ(screen(), before);
+}
+
+// Every text on the page is black, whatever its colour on the screen: a series'
+// title ("Flat = 50.00") and a Fibonacci study's price labels, though they stand out
+// from white in the series' and the study's purple; the lines keep their colour.
+TEST_F(PrintChartTest, EveryTextOnThePageIsBlack) {
+  resizeControl(400, 300);
+  const int p = addPanel();
+  addSeries("Flat", typelib::stLineChart, p);
+  // A white line from 0 to 100 gives the panel its range and shows nothing.
+  addSeries("Range", typelib::stLineChart, p);
+  for (int i = 0; i < 20; ++i) {
+    append("Flat", 2455000.5 + i, 50.0);
+    append("Range", 2455000.5 + i, i * 100.0 / 19);
+  }
+  constexpr std::int32_t kPurple = 0xB48588;  // #8885B4
+  put(dispid::SeriesColor, {Variant("Flat"), Variant(kPurple)});
+  put(dispid::SeriesColor, {Variant("Range"), Variant(std::int32_t{0xFFFFFF})});
+  put(dispid::DisplayTitles, {Variant::boolean(true)});
+  update();
+  paint();
+  ChartPanel& where = panel(p);
+  LineStudy& fibonacci =
+      *where.AppendStudy(std::make_unique<FibonacciRetracements2pt>(kPurple, "f", &where));
+  fibonacci.Attach(control.get());
+  const int top = static_cast<int>(where.m_top);
+  const int bottom = static_cast<int>(where.m_bottom);
+  fibonacci.m_x1 = 60;
+  fibonacci.m_x2 = 80;
+  fibonacci.m_y1 = top + 30;
+  fibonacci.m_y2 = bottom - 30;
+  fibonacci.PixelsToChart(true);
+
+  ASSERT_EQ(print(), automation::kOk) << exception.description;
+  const QImage printed = printer.lastDib.convertToFormat(QImage::Format_RGB32);
+  printed.save(QString::fromStdString((fs::temp_directory_path() / "printed_texts.png").string()));
+  const QRgb purple = qRgb(0x88, 0x85, 0xB4);
+  const auto tinted = [](QRgb c) { return qRed(c) != qGreen(c) || qGreen(c) != qBlue(c); };
+  // The rows the flat line and the levels cross at the page's left.
+  std::vector<bool> lineRow(static_cast<std::size_t>(printed.height()), false);
+  for (int y = 0; y < printed.height(); ++y) {
+    for (int x = 61; x < 80; ++x)
+      lineRow[static_cast<std::size_t>(y)] =
+          lineRow[static_cast<std::size_t>(y)] || printed.pixel(x, y) == purple;
+  }
+  ASSERT_GT(std::count(lineRow.begin(), lineRow.end(), true), 5) << "the lines are printed";
+  const auto expectBlackTexts = [&](const char* what, int left, int right, int from, int to) {
+    int tint = 0;
+    int dark = 0;
+    for (int y = from; y < to; ++y) {
+      if (lineRow[static_cast<std::size_t>(y)]) continue;
+      for (int x = left; x < right; ++x) {
+        tint += tinted(printed.pixel(x, y)) ? 1 : 0;
+        dark += qRed(printed.pixel(x, y)) < 128 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(tint, 0) << what;
+    EXPECT_GT(dark, 10) << what;
+  };
+  expectBlackTexts("title", 0, 150, top + 1, top + 16);
+  // The labels stand right of the levels' right end.
+  const int right = static_cast<FibonacciRetracements2pt&>(fibonacci).m_lines[0].endX;
+  ASSERT_GT(right, 150);
+  expectBlackTexts("labels", right + 5, std::min(right + 100, printed.width()), top + 20,
+                   bottom - 20);
 }
 
 TEST_F(PrintChartTest, PrintsOneLandscapePageToAPdfFile) {

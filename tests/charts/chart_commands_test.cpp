@@ -9,12 +9,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -77,6 +79,25 @@ TEST(ChartCommandArithmetic, TypedBoxAnswersAreReadWithCommasAsPoints) {
     EXPECT_EQ(TypedBoxValue(c.answer), c.value) << c.answer;
     EXPECT_EQ(DarvasStopPercentOf(c.answer), c.darvas) << c.answer;
   }
+}
+
+TEST(ChartCommandArithmetic, AHorizontalLinesPriceIsAWholeFiniteNumber) {
+  struct Case {
+    const char* answer;
+    std::optional<double> price;
+  };
+  const Case cases[] = {
+      {"1234,5", 1234.5},      {" 1379.25 ", 1379.25},
+      {"-0,5", -0.5},          {"1 379", 1379.0},
+      {"", std::nullopt},      {"abc", std::nullopt},
+      {"nan", std::nullopt},   {"inf", std::nullopt},
+      {"1e999", std::nullopt}, {"12.5 points", std::nullopt},
+      {"1,2,3", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedLinePrice(c.answer), c.price) << c.answer;
+  EXPECT_TRUE(IsBlankAnswer(""));
+  EXPECT_TRUE(IsBlankAnswer(" \t "));
+  EXPECT_FALSE(IsBlankAnswer(" 0 "));
 }
 
 TEST(ChartCommandArithmetic, OnlyTheSymbolsOwnFieldsArePriceGroupSeries) {
@@ -178,7 +199,6 @@ protected:
     program().Session.IsPlaying = true;
     program().Session.IsPaused = false;
   }
-
 };
 
 TEST_F(ChartCommandsTest, ScrollingMovesThreeTenthsOfTheRecordsShownAndPausesFirst) {
@@ -524,27 +544,47 @@ TEST_F(ChartCommandsTest, AHorizontalLineIsDrawnAtTheTypedValueWithoutPausing) {
         .doubleValue();
   };
   EXPECT_DOUBLE_EQ(startValue("0"), 1234.5);
-  m_services.answerNextInputBox(std::nullopt);  // Cancel draws nothing
-  button(chart, 2);
-  m_services.answerNextInputBox("letters");
-  button(chart, 2);
-  EXPECT_DOUBLE_EQ(startValue("1"), 0.0);
+  const auto lines = [&chart] {
+    return chart.Control()
+        .call(dispid::GetObjectCount, {Variant(std::int32_t{typelib::otTrendLineObject})})
+        .longValue();
+  };
+  const std::int32_t drawn = lines();
+  // Cancel, an empty answer and blanks draw nothing and say nothing.
+  for (const std::optional<std::string>& answer :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>("  ")}) {
+    m_services.answerNextInputBox(answer);
+    button(chart, 2);
+  }
+  EXPECT_EQ(lines(), drawn);
+  EXPECT_TRUE(m_services.messages().empty());
+  // A text that is no price is refused with a message and draws nothing either.
+  for (const char* answer : {"letters", "nan", "1e999", "12.5 points"}) {
+    m_services.answerNextInputBox(answer);
+    button(chart, 2);
+  }
+  EXPECT_EQ(lines(), drawn);
+  ASSERT_EQ(m_services.messages().size(), 4u);
+  for (const auto& message : m_services.messages()) {
+    EXPECT_EQ(message.text, Lexo_RTString(1496));
+  }
+  EXPECT_FALSE(Lexo_RTString(1496).empty());
   m_services.answerNextInputBox("5");
   trigger(chart, "mnuHorizontalLline");
-  EXPECT_DOUBLE_EQ(startValue("2"), 5.0);  // Cancel took no key
+  EXPECT_DOUBLE_EQ(startValue("1"), 5.0);  // the refused answers took no key
 
   // Another window numbers its lines from 0 again.
   ChartWindow& daily = load(4);
-  m_services.answerNextInputBox("1e999");
+  m_services.answerNextInputBox(" 1379,25 ");
   button(daily, 2);
   EXPECT_DOUBLE_EQ(
       daily.Control()
           .call(dispid::GetObjectStartValue,
                 {Variant(std::int32_t{typelib::otTrendLineObject}), Variant(std::string("0"))})
           .doubleValue(),
-      0.0);
+      1379.25);
   EXPECT_DOUBLE_EQ(startValue("0"), 1234.5);
-  EXPECT_TRUE(m_services.messages().empty());
 }
 
 TEST_F(ChartCommandsTest, DrawingCommandsPauseFirstAndArmTheControl) {
@@ -621,6 +661,80 @@ TEST_F(ChartCommandsTest, ALineStudyIsKeyedByTheTimeOfDay) {
                 .call(dispid::GetObjectEndRecord,
                       {Variant(std::int32_t{typelib::otLineStudyObject}), Variant(key)})
                 .longValue());
+}
+
+// Chart 2 with Quadrant Lines drawn over a dip of the bars: a press-drag on the
+// row of its lowest level far left of it is the chart's and moves no study; the
+// same press-drag on the level itself takes the study along.
+TEST_F(ChartCommandsTest, APressOnAQuadrantLevelsRowFarFromItGrabsNothing) {
+  ChartWindow& chart = load(2);
+  m_services.setTimeOfDay(10 * 3600);
+  QWidget* window = chart.ControlArea()->childAt(QPoint(100, 100));
+  ASSERT_NE(window, nullptr);
+  const auto send = [window](QEvent::Type type, int x, int y) {
+    const QPointF at(x, y);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseMove ? Qt::NoButton : held, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+  };
+  // Each press meets the chart as painted: the mouse is heard once its scale is.
+  const auto pressDrag = [&send](int x, int y, int toX, int toY) {
+    QCoreApplication::processEvents();
+    send(QEvent::MouseMove, x, y);
+    send(QEvent::MouseButtonPress, x, y);
+    send(QEvent::MouseMove, toX, toY);
+    send(QEvent::MouseButtonRelease, toX, toY);
+  };
+  // The bars' lows dip to 1300 - 10 - 2 at the 254th bar; the study spans bars
+  // 248 to 260, which a record more or less at either end leaves so.
+  const std::int32_t first = get(chart, dispid::FirstVisibleRecord).longValue();
+  ASSERT_LT(first, 248);
+  const auto pixelX = [&chart, first](std::int32_t bar) {
+    return chart.Control().call(dispid::GetXPixel, {Variant(bar - first)}).longValue();
+  };
+  const int x1 = pixelX(248);
+  const int x2 = pixelX(260);
+  ASSERT_GT(x1, 200);
+  trigger(chart, "mnuQuadrantLines");
+  QCoreApplication::processEvents();
+  send(QEvent::MouseMove, x1, 60);
+  send(QEvent::MouseButtonPress, x1, 60);
+  send(QEvent::MouseButtonRelease, x1, 60);
+  send(QEvent::MouseMove, x2, 200);
+  send(QEvent::MouseButtonPress, x2, 200);
+  send(QEvent::MouseButtonRelease, x2, 200);
+  const std::string key = platform::formatTime(10, 0, 0);
+  const auto where = [&chart, &key] {
+    const Variant study(std::int32_t{typelib::otLineStudyObject});
+    return std::make_pair(
+        chart.Control().call(dispid::GetObjectStartRecord, {study, Variant(key)}).longValue(),
+        chart.Control().call(dispid::GetObjectStartValue, {study, Variant(key)}).doubleValue());
+  };
+  const auto drawn = where();
+  ASSERT_GT(drawn.first, 0) << "the study is drawn";
+  // The levels quarter the range from the highest high to the lowest low; the
+  // lowest lies on the panel's bottom edge, the next one a quarter above it.
+  double lowest = 1e9;
+  double highest = -1e9;
+  for (int r = 247; r <= 259; ++r) {
+    lowest = std::min(lowest, 1300.0 + 10.0 * std::sin(r / 7.0) - 2.0);
+    highest = std::max(highest, 1300.0 + 10.0 * std::sin(r / 7.0) + 2.0);
+  }
+  const double level = lowest + (highest - lowest) / 4.0;
+  const int row = chart.Control().call(dispid::GetYPixel, {Variant(level)}).longValue();
+  // The level's row and the rows beside it, from far left of the study.
+  for (const int y : {row - 1, row, row + 1}) {
+    for (const int x : {30, 60, x1 - 60}) {
+      SCOPED_TRACE(::testing::Message() << "press at " << x << "," << y);
+      pressDrag(x, y, x + 40, y + 30);
+      EXPECT_EQ(where(), drawn);
+    }
+  }
+  // On the level itself the study is taken along.
+  pressDrag((x1 + x2) / 2, row, (x1 + x2) / 2, row + 30);
+  EXPECT_NE(where().second, drawn.second);
 }
 
 TEST_F(ChartCommandsTest, TopStudiesAreNumberedByKindAndYellow) {

@@ -141,6 +141,23 @@ TEST_F(ChartSettingsDialogsTest, HiddenScaleSettingsSurviveOk) {
   EXPECT_EQ(disk.ShowCrossHair, 1);
 }
 
+// Every caption of Scale and Grid is shown whole: each check box is as wide as
+// its text needs, and lies inside its frame, which lies inside the dialog.
+TEST_F(ChartSettingsDialogsTest, ScaleAndGridShowsEveryCaptionWhole) {
+  useBundledLanguageFile();
+  open(ChartSettingsDialog::ScaleAndGrid);
+  for (const char* name : {"CheckValueGrid", "CheckTimeGrid", "CheckScaleAlignLeft"}) {
+    SCOPED_TRACE(name);
+    const QCheckBox* box = control<QCheckBox>(name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->text().isEmpty());
+    EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    const QWidget* frame = box->parentWidget();
+    EXPECT_TRUE(frame->contentsRect().contains(box->geometry())) << box->text().toStdString();
+    EXPECT_TRUE(m_dialog->rect().contains(frame->geometry()));
+  }
+}
+
 constexpr ChartSettingsDialog kAllDialogs[] = {ChartSettingsDialog::ScaleAndGrid,
                                                ChartSettingsDialog::PriceStyles,
                                                ChartSettingsDialog::ChartColors};

@@ -469,12 +469,50 @@ TEST_F(ChartWindowTest, EveryMenuTitleShowsOnANarrowChartAndOneRowOnAWideOne) {
     if (c.rows == 1) {
       oneRowArea = area->height();
     } else if (oneRowArea > 0) {
+      // The toolbar's further rows too, as its buttons wrap the same way.
       int extra = 0;
       for (std::size_t r = 1; r < rows.size(); ++r) extra += rows[r]->height();
+      for (const QToolBar* tools : chart.findChildren<QToolBar*>()) {
+        if (tools->isVisible() && tools->objectName() != "Toolbar1") extra += tools->height();
+      }
       EXPECT_EQ(area->height(), oneRowArea - extra) << c.width << " px";
     }
   }
   EXPECT_EQ(chart.ControlArea()->height(), oneRowArea);
+}
+
+// At the tiled width of charts 2 to 4 every toolbar button shows, Print and Save
+// Bitmap (the last two) on a second row, none behind an overflow arrow; a wide
+// window has one row, and the chart gives up the second row's height.
+TEST_F(ChartWindowTest, EveryToolbarButtonShowsOnANarrowChart) {
+  m_area->show();
+  for (const int number : {2, 3, 4}) {
+    ChartWindow& chart = load(number);
+    chart.show();
+    const int last = number == 4 ? 21 : 24;
+    for (const int width : {1200, 420, 400, 1200}) {
+      SCOPED_TRACE(::testing::Message() << "chart " << number << " at " << width << " px");
+      chart.resize(width, 320);
+      QCoreApplication::processEvents();
+      for (QToolBar* row : chart.findChildren<QToolBar*>()) {
+        const auto* arrow = row->findChild<QToolButton*>("qt_toolbar_ext_button");
+        EXPECT_TRUE(arrow == nullptr || !arrow->isVisible());
+      }
+      int rows = 0;
+      for (const QToolBar* row : chart.findChildren<QToolBar*>()) rows += row->isVisible() ? 1 : 0;
+      EXPECT_EQ(rows, width > 1000 ? 1 : 2);
+      for (int index = 1; index <= last; ++index) {
+        QAction* action = chart.MenuItem("Toolbar1_Button" + std::to_string(index));
+        if (action == nullptr || action->isSeparator()) continue;
+        QWidget* face = chart.Toolbar1()->widgetForAction(action);
+        ASSERT_NE(face, nullptr) << index;
+        EXPECT_TRUE(face->isVisible()) << index;
+        const QRect shown(face->mapTo(&chart, QPoint()), face->size());
+        EXPECT_TRUE(chart.rect().contains(shown)) << index;
+        EXPECT_LE(shown.bottom(), chart.ControlArea()->mapTo(&chart, QPoint()).y()) << index;
+      }
+    }
+  }
 }
 
 // Chart 2 on a real control with a day of bars, its control area set to a

@@ -20,8 +20,9 @@ double FibonacciLevel(const std::vector<double>& params, std::span<const double>
 
 int FibonacciRightEnd(int plotWidth, int scaleWidth, bool scaleOnLeft, int averageCharWidth,
                       std::string_view valueText) {
-  const std::int64_t edge =
-      scaleOnLeft ? std::int64_t{plotWidth} : std::int64_t{plotWidth} - scaleWidth - 35;
+  // The labels need the same room before the window's edge as before a scale on
+  // the right.
+  const std::int64_t edge = std::int64_t{plotWidth} - (scaleOnLeft ? 0 : scaleWidth) - 35;
   const auto charWidth = static_cast<std::int64_t>(averageCharWidth * 1.2 + 1.0);
   const auto room = (static_cast<std::int64_t>(valueText.size()) + 5) * charWidth;
   return PixelOf(static_cast<double>(edge - room));
@@ -63,7 +64,7 @@ LevelPens::LevelPens(canvas::Canvas& dc, const LineStudy& study)
     : m_dc(dc),
       m_pen(dc.SelectPen(DottedPen(study))),
       m_font(dc.SelectFont(canvas::Font::chartFont())),
-      m_textColor(dc.SetTextColor(ColorOf(study.m_color))),
+      m_textColor(dc.SetTextColor(TextColorOf(study.Owner(), study.m_color))),
       m_bkMode(dc.SetBkMode(canvas::TRANSPARENT)) {}
 
 LevelPens::~LevelPens() {

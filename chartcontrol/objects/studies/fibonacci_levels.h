@@ -19,9 +19,9 @@ namespace plotvane {
 double FibonacciLevel(const std::vector<double>& params, std::span<const double> defaults,
                       std::size_t i);
 
-// The right end of the level lines: the plot's right edge (the whole plot width
-// with the value scale on the left, else the width less the scale and 35 pixels)
-// less room for a label as long as the value text of point 1 and five more
+// The right end of the level lines: 35 pixels left of the plot's right edge (the
+// whole plot width with the value scale on the left, else the width less the
+// scale) less room for a label as long as the value text of point 1 and five more
 // characters of the chart font.
 int FibonacciRightEnd(int plotWidth, int scaleWidth, bool scaleOnLeft, int averageCharWidth,
                       std::string_view valueText);

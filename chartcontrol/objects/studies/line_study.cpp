@@ -95,7 +95,7 @@ void LineStudy::OnLeftButtonUpElsewhere(int x, int y) {
 }
 
 void LineStudy::OnTimer(const std::string& timerName, int timerId) {
-  if (timerId == kStudyHoverTimer && timerName == m_internalId) ShowInfoBox();
+  if (timerId == kStudyHoverTimer && timerName == m_internalId && m_hoverArmed) ShowInfoBox();
 }
 
 void LineStudy::OnDoubleClick(int, int) {
@@ -115,22 +115,18 @@ bool LineStudy::IsNearLine(double xa, double ya, double xb, double yb) const {
   if (control == nullptr) return false;
   const double mx = control->m_mouseX;
   const double my = control->m_mouseY;
-  bool r = false;
+  // A point is near only alongside the segment, its ends included: a level drawn
+  // across part of the panel is not hit on its row far beyond its ends.
   if (xa == xb) {
-    r = xa > mx - kNearLine && xb < mx + kNearLine && ya < my && my < yb;
-  } else if (ya == yb) {
-    r = ya > my - kNearLine && yb < my + kNearLine && xa < mx && mx < xb;
+    return std::fabs(mx - xa) < kNearLine && std::min(ya, yb) <= my && my <= std::max(ya, yb);
   }
-  const double dxs = xa - xb;
-  const double dys = ya - yb;
-  const double s = dxs != 0.0 && dys != 0.0 ? dys / dxs : 0.0;
+  if (!(std::min(xa, xb) <= mx && mx <= std::max(xa, xb))) return false;
+  // Within it, the vertical distance from the line through the two points.
+  const double s = ya != yb ? (ya - yb) / (xa - xb) : 0.0;
   const double distance = my - (ya - s * xa + s * mx);
   // A distance that is no number or far off is far from the line.
-  if (!(std::fabs(distance) < kFarPixel)) return r;
-  const int d = static_cast<int>(distance);
-  if (std::abs(d) >= kNearLine) return r;
-  if ((ya <= my && my <= yb) || (xa <= mx && mx <= xb)) return true;
-  return r;
+  if (!(std::fabs(distance) < kFarPixel)) return false;
+  return std::abs(static_cast<int>(distance)) < kNearLine;
 }
 
 bool LineStudy::HitTest() const {
@@ -300,20 +296,25 @@ void LineStudy::MarkNeighbourPanel(int y) {
 // The hover box
 
 void LineStudy::FollowHover(bool over) {
+  // A move takes a box on show away.
+  HideHover();
+  if (over && m_owner != nullptr) {
+    // The study under the mouse takes the control's one hover timer, from
+    // whichever object held it, and starts its second afresh.
+    m_hoverArmed = true;
+    m_owner->m_hoverBoxShown = 1;
+    m_owner->SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
+  }
+}
+
+void LineStudy::HideHover() {
   if (m_owner == nullptr) return;
   ChartView& control = *m_owner;
-  // A move takes a box on show away.
   if (m_hoverBox.m_shown) {
     if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
     m_hoverBox.Hide(true);
   }
-  if (over) {
-    // The study under the mouse takes the control's one hover timer, from
-    // whichever object held it, and starts its second afresh.
-    m_hoverArmed = true;
-    control.m_hoverBoxShown = 1;
-    control.SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
-  } else if (m_hoverArmed) {
+  if (m_hoverArmed) {
     m_hoverArmed = false;
     if (control.m_timerObjectName == m_internalId) control.m_hoverBoxShown = 0;
   }

@@ -100,6 +100,7 @@ public:
   void PaintOverlay(platform::canvas::Canvas& dc) override { Paint(dc); }
   // A study taken out while the control draws it ends the drawing.
   void LeavePanel(ChartPanel& panel) override;
+  void HideHover() override;
   // The hit test the study uses for selection, cursors, events and the hover
   // box; the region and corner test unless a class has figure lines.
   virtual bool IsOnStudy() const { return HitTest(); }
@@ -124,7 +125,8 @@ public:
   // Fill style, pens, z-order, flags, pixels and points back to their initial
   // values; the parameters all dtNullValue.
   void Reset();
-  // The mouse test against one segment (point 1 first).
+  // The mouse test against one segment: less than 10 pixels above or below it
+  // (beside it, for an upright one) and alongside it, the ends included.
   bool IsNearLine(double xa, double ya, double xb, double yb) const;
   // The region test, or the mouse within 15 pixels of a corner; false until
   // attached.

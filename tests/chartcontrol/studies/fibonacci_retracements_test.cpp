@@ -66,7 +66,7 @@ TEST(FibonacciRetracementMaths, TwoPointInversionRule) {
 TEST(FibonacciRetracementMaths, RightEndLeavesRoomForTheLabel) {
   // Average character width 5: c = int(5 * 1.2 + 1) = 7; "12.34" has 5 characters.
   EXPECT_EQ(FibonacciRightEnd(800, 60, false, 5, "12.34"), 800 - 60 - 35 - 10 * 7);
-  EXPECT_EQ(FibonacciRightEnd(800, 60, true, 5, "12.34"), 800 - 10 * 7);
+  EXPECT_EQ(FibonacciRightEnd(800, 60, true, 5, "12.34"), 800 - 35 - 10 * 7);
 }
 
 TEST(FibonacciRetracementMaths, ExtremeLevelsGiveHeldRows) {

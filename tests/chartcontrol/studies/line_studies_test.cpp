@@ -147,6 +147,127 @@ TEST_F(BoxStudiesTest, AFitOverFewerThanThreeRecordsDrawsOnlyTheRangeMarks) {
   EXPECT_EQ(painted(error, "LineTo").size(), 2u);
 }
 
+// Every study that tests its figure lines is hit on them and only alongside them:
+// on a level's row beyond the level's ends (where the panel shows nothing of the
+// study) a press is the chart's.
+struct FigureProbe {
+  int x, y;
+  bool hit;
+  const char* where;
+};
+
+class FigureLineHitTest : public BoxStudiesTest {
+protected:
+  LineStudy& makeKind(int p, std::int32_t type) {
+    ChartPanel& where = panel(p);
+    LineStudy* study = where.AppendStudy(FindStudyKind(type)->make(kStudyBlue, "k", &where));
+    study->Attach(control.get());
+    return *study;
+  }
+  void probe(LineStudy& s, const std::vector<FigureProbe>& probes) {
+    for (const FigureProbe& at : probes) {
+      mouseAt(at.x, at.y);
+      EXPECT_EQ(s.IsOnStudy(), at.hit)
+          << s.m_title << ": " << at.where << " (" << at.x << "," << at.y << ")";
+    }
+  }
+  // A row cut to a whole pixel, as the levels are drawn.
+  static int row(double position) { return static_cast<int>(position); }
+};
+
+TEST_F(FigureLineHitTest, LevelsAreHitBetweenTheirEndsOnly) {
+  // Records 5 to 9 close at 10 to 14: highs up to 15, lows down to 9.
+  const int p = addRepeatingPrices(16);
+  ready();
+  const int a = columnOf(p, 5);
+  const int b = columnOf(p, 9);
+  const int mid = (a + b) / 2;
+  const int top = row(rowOf(p, 15));
+  const int bottom = row(rowOf(p, 9));
+  ASSERT_GT(a, 60);
+  ASSERT_LT(b, 300);
+  struct Case {
+    std::int32_t type;
+    int levelRow;  // a level the probes test
+  };
+  // Quadrant levels 15, 13.5, 12, 10.5, 9; Tirone levels 13, 12, 11.
+  for (const Case& c :
+       {Case{kQuadrantLinesStudyType, bottom}, Case{kQuadrantLinesStudyType, row(rowOf(p, 12))},
+        Case{kTironeLevelsStudyType, row(rowOf(p, 11))},
+        Case{kTironeLevelsStudyType, row(rowOf(p, 13))}}) {
+    call(dispid::ClearDrawings);
+    LineStudy& s = makeKind(p, c.type);
+    place(s, a, top, b, bottom);
+    painted(s, "LineTo");
+    probe(s, {{mid, c.levelRow, true, "on the level"},
+              {mid, c.levelRow + 8, true, "8 pixels below it"},
+              {a + 3, c.levelRow - 8, true, "8 pixels above it near its left end"},
+              {b, c.levelRow, true, "at its right end"},
+              {a - 40, c.levelRow, false, "on its row left of it"},
+              {5, c.levelRow, false, "on its row at the panel's left"},
+              {b + 40, c.levelRow, false, "on its row right of it"},
+              {mid, c.levelRow + 30, false, "30 pixels below it, between levels"}});
+  }
+}
+
+TEST_F(FigureLineHitTest, FibonacciLevelsRunFromPointOneToTheirRightEnd) {
+  const int p = addRepeatingPrices(16);
+  ready();
+  const int a = columnOf(p, 5);
+  const int y1 = row(rowOf(p, 15));
+  // An even height, so that the middle level lies on a whole row.
+  const int y2 = y1 + (row(rowOf(p, 9)) - y1) / 2 * 2;
+  // Two points: the 50% level halfway between the points' rows.
+  LineStudy& two = makeKind(p, kFibonacciRetracements2ptStudyType);
+  place(two, a, y1, a + 17, y2);
+  painted(two, "LineTo");
+  const int right = two.m_x2;  // the levels' right end, short of the labels
+  ASSERT_GT(right, a + 150);
+  const int half = (y1 + y2) / 2;
+  probe(two, {{a + 60, half, true, "on the 50% level"},
+              {right - 2, half, true, "at the level's right end"},
+              {a - 40, half, false, "on the level's row left of point 1"},
+              {5, half, false, "on the level's row at the panel's left"}});
+  // Three points: level 0 on the third point's row.
+  call(dispid::ClearDrawings);
+  LineStudy& three = makeKind(p, kFibonacciRetracementsStudyType);
+  const int third = row(rowOf(p, 10));
+  place(three, a, row(rowOf(p, 14)), a + 17, row(rowOf(p, 13)));
+  static_cast<FibonacciRetracements&>(three).m_thirdY = third;
+  painted(three, "LineTo");
+  probe(three, {{a + 100, third, true, "on level 0"},
+                {a - 40, third, false, "on level 0's row left of point 1"},
+                {5, third, false, "on level 0's row at the panel's left"}});
+}
+
+// A channel's lines and a fan's first line, nearly level: alongside them a row
+// within their height is near, beyond their ends it is not.
+TEST_F(FigureLineHitTest, ChannelsAndFansAreHitAlongTheirLinesOnly) {
+  const int p = addPrices({30, 5, 12, 12, 12, 12, 12, 12, 30, 5});
+  ready();
+  const int a = columnOf(p, 2);
+  const int b = columnOf(p, 7);
+  const int fitted = row(rowOf(p, 12));
+  ASSERT_GT(a, 50);
+  for (const std::int32_t type : {kRaffRegressionStudyType, kErrorChannelStudyType}) {
+    call(dispid::ClearDrawings);
+    LineStudy& s = makeKind(p, type);
+    place(s, a, 40, b, 60);
+    painted(s, "LineTo");
+    probe(s, {{(a + b) / 2, fitted, true, "on the fitted line"},
+              {b + 40, fitted, false, "on its row right of the channel"},
+              {a - 40, fitted, false, "on its row left of the channel"}});
+  }
+  for (const std::int32_t type : {kSpeedLinesStudyType, kFibonacciFanStudyType}) {
+    call(dispid::ClearDrawings);
+    LineStudy& s = makeKind(p, type);
+    place(s, 150, 100, 350, 104);
+    painted(s, "LineTo");
+    probe(s, {{250, 102, true, "on the line through the points"},
+              {60, 101, false, "left of point 1 within the line's height"}});
+  }
+}
+
 TEST_F(BoxStudiesTest, QuadrantAndTironeLevels) {
   // Highs 12, 15, 14 and lows 9, 10, 11 at records 1 to 3.
   const int p = addPanel();
@@ -208,6 +329,38 @@ TEST_F(BoxStudiesTest, ThreePointFibonacciRowsAndLabels) {
   const auto marks = painted(fib, "LineTo");
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_EQ(fib.m_lineCount, 0);
+}
+
+// With the value scale on the left the plot runs to the window's right edge; the
+// Fibonacci price labels end before it, as they end before the scale on the
+// right, instead of running off the window.
+TEST_F(BoxStudiesTest, FibonacciLabelsStayInsideTheWindowWithTheScaleOnTheLeft) {
+  const int p = addLinePanel("L");
+  constexpr std::int32_t kPurple = 0xB48588;
+  FibonacciRetracements2pt& fib = make<FibonacciRetracements2pt>(p);
+  fib.m_color = kPurple;
+  for (const int alignment : {0, 1}) {
+    SCOPED_TRACE(alignment == 1 ? "scale on the left" : "scale on the right");
+    put(dispid::ScaleAlignment, {Variant(std::int32_t{alignment})});
+    place(fib, 150, 40, 170, 260);
+    fib.PixelsToChart(true);
+    ready();
+    const QImage shown = back().image();
+    const int plotRight =
+        alignment == 1 ? shown.width() : control->m_plotWidth - control->m_scaleWidth;
+    const int right = fib.m_lines[0].endX;
+    int labelPixels = 0;
+    int pastTheEdge = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = right + 2; x < shown.width(); ++x) {
+        if (shown.pixel(x, y) != qRgb(0x88, 0x85, 0xB4)) continue;
+        ++labelPixels;
+        if (x >= plotRight - 2) ++pastTheEdge;
+      }
+    }
+    EXPECT_GT(labelPixels, 50);
+    EXPECT_EQ(pastTheEdge, 0);
+  }
 }
 
 TEST_F(BoxStudiesTest, TwoPointFibonacciRowsLabelsAndInversion) {

@@ -3,6 +3,11 @@
 // away.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -176,6 +181,55 @@ TEST_F(StudyHoverTest, EveryRestOnAnyStudyShowsThatStudysBox) {
   for (LineStudy* s : {&line, &left, &right, &ellipse}) EXPECT_FALSE(s->m_hoverBox.m_shown);
   restAt(299, 89);
   EXPECT_TRUE(right.m_hoverBox.m_shown);
+}
+
+// A box on show, or one waiting for the mouse to rest, goes when the mouse moves
+// into another panel, leaves the control's window, or a right press opens a menu;
+// its second running out then shows nothing.
+TEST_F(StudyHoverTest, LeavingThePanelOrTheWindowTakesTheBoxAway) {
+  const int volume = addLinePanel("V", kHoverRecords);
+  ready();
+  ASSERT_LT(panel(m_panel).m_bottom, 260);
+  LineStudy& quadrant = makeKind(11);
+  place(quadrant, 51, 40, 153, 130);
+  painted(quadrant, "LineTo");
+  // Near a corner of its box, which hits whatever the levels.
+  const int restX = 53;
+  const int restY = 42;
+  const int belowY = static_cast<int>(panel(volume).m_top) + 10;
+  QWidget* window = control->window();
+  ASSERT_NE(window, nullptr);
+  const std::function<void()> leaves[] = {
+      [&] { move(restX, belowY); },
+      [&] {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(window, &leave);
+      },
+      [&] {
+        const QPointF at(restX, restY);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+      },
+  };
+  const char* names[] = {"into the volume panel", "out of the window", "a right press"};
+  for (std::size_t i = 0; i < std::size(leaves); ++i) {
+    SCOPED_TRACE(names[i]);
+    move(20, 20);
+    restAt(restX, restY);
+    ASSERT_TRUE(quadrant.m_hoverBox.m_shown);
+    leaves[i]();
+    EXPECT_FALSE(quadrant.m_hoverBox.m_shown);
+    EXPECT_FALSE(control->m_hoverBoxShown);
+    // Left before the second is up: the timer finds no box to show.
+    move(20, 20);
+    move(restX, restY);
+    ASSERT_TRUE(control->TimerPending(kStudyHoverTimer));
+    leaves[i]();
+    control->OnTimer(kStudyHoverTimer);
+    EXPECT_FALSE(quadrant.m_hoverBox.m_shown);
+    EXPECT_FALSE(control->m_hoverBoxShown);
+  }
 }
 
 // The arcs select only between the outer circle and its box, but their hover box
