@@ -529,8 +529,10 @@ void frm_main::mnuFileOpen_Click() {
     SessionState& session = program().Session;
     // A stopped session's loop may still be running (waiting between ticks or
     // asking the end-of-day questions): its chart windows must stay until it ends;
-    // so must those of a session being prepared.
-    if (session.IsPlaying || session.LoopActive || session.SessionPreparing) {
+    // so must those of a session being prepared. Nor may the market go from
+    // under the Daily SMA calculator.
+    if (session.IsPlaying || session.LoopActive || session.SessionPreparing ||
+        session.DailySmaCalculating) {
       session.BlinkText = globalMessages().PlayingRefusalText;
       session.BlinkRequest = true;
       return;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
@@ -22,6 +23,7 @@
 
 #include "platform/files/file_util.h"
 #include "simulator/charts/chart_templates.h"
+#include "simulator/charts/daily_sma.h"
 #include "simulator/charts/chart_toolbar_icons.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/program.h"
@@ -327,6 +329,41 @@ TEST_F(MainWindowTest, ExitClosesEveryWindow) {
   for (QMdiSubWindow* child : window().ClientArea()->subWindowList()) {
     EXPECT_FALSE(child->isVisible()) << child->objectName().toStdString();
   }
+}
+
+// File > Open while the Daily SMA calculator works is refused as it is while
+// Start prepares: the market stays, and the average shown is the one of the
+// market it was asked for, as the same calculation left alone gives it.
+TEST_F(MainWindowTest, FileOpenWhileTheDailySmaCalculatesOnlyBlinksTheRefusal) {
+  openSession();
+  play();
+  stop();
+  frm_Studies_DailySMA& sma = *ShowDailySMA(*window().ClientArea(), window().Chart(4));
+  ASSERT_EQ(sma.SourceListBox()->currentText(), "ES.close");
+  sma.CommandCalc_Click();
+  const QString alone = sma.SMABox()->text();
+  ASSERT_NE(alone, "0");
+  sma.SMABox()->setText("-");
+  const std::size_t fileDialogs = m_services.fileDialogs().size();
+  program().Session.BlinkRequest = false;
+
+  bool tried = false;
+  m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
+  m_services.onProcessEvents([&](int) {
+    if (tried || !sma.IsCalculating()) return;
+    tried = true;
+    window().mnuFileOpen_Click();
+  });
+  sma.CommandCalc_Click();
+  m_services.onProcessEvents({});
+
+  ASSERT_TRUE(tried);
+  EXPECT_EQ(program().Instrument.Symbol, "ES");
+  EXPECT_EQ(m_services.fileDialogs().size(), fileDialogs);
+  EXPECT_EQ(program().Session.BlinkText, globalMessages().PlayingRefusalText);
+  EXPECT_TRUE(program().Session.BlinkRequest);
+  EXPECT_EQ(sma.SMABox()->text(), alone);
+  EXPECT_NE(window().Chart(4), nullptr);
 }
 
 TEST_F(MainWindowTest, StopSavesTheLayoutThatTheNextPlayRestores) {
