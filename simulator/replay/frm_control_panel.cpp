@@ -611,6 +611,8 @@ void frm_control_panel::CommandRewFF_Click() {
   ReplayHooks& hooks = m_engine.hooks();
   if (!hooks.rewindDialog || !hooks.rewindDialog()) return;
   m_engine.ApplyRewind();
+  // An exit chosen while the rewind rebuilt a paused session's charts.
+  m_session.FinishExit();
 }
 
 SessionWindows ShellSessionWindows() {

@@ -46,6 +46,7 @@ void ReplayEngine::RunPlayLoop() {
   SessionState& session = m_program.Session;
   if (session.LoopActive) return;
   const SessionFlagMark mark(session.LoopActive);
+  m_dayEnded = false;
   try {
     runLoop();
   } catch (const platform::ProgramEnded&) {
@@ -190,6 +191,7 @@ void ReplayEngine::runLoop() {
   }
   updateAccountDisplays();
   session.IsPlaying = false;
+  m_dayEnded = true;
 }
 
 ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNumber, int pass,

@@ -31,6 +31,10 @@ public:
   // session (`IsPlaying` then False). Returns at once, doing nothing, while
   // another call is still running.
   void RunPlayLoop();
+  // The last run of the loop went to the session's end (the end-of-day questions
+  // answered, the day-end close done); false when it left paused or at the end
+  // of a bar step.
+  bool DayEnded() const { return m_dayEnded; }
 
   // Waits `PaceDelaySeconds` from now, letting pending input run every 10 ms;
   // the last sleep is only what remains of the wait.
@@ -87,6 +91,7 @@ private:
   OrderEngine m_orders;
   TickFeed m_feed;
   bool m_chartTicksHeld = false;
+  bool m_dayEnded = false;
 
   std::optional<std::int64_t> m_realTimeMinuteStart;
   std::optional<std::int64_t> m_blinkLastToggle;

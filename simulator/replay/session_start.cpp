@@ -194,21 +194,39 @@ void SessionControl::StopForExit() {
   session.ExitRequested = true;
   // A session being prepared is not started (Play looks at the request); one
   // already stopped ends at the loop's next check.
-  if (Preparing() || !session.IsPlaying) return;
-  WithErrorLocation("871", [&] {
-    m_program.Setup.RestoreLayout = -1;
-    call(m_windows.SaveWindowLayout);
-    WriteSetupFile(m_program.Setup);
-    // Charts being rebuilt by a rewind are not saved; the end-of-day answer
-    // decides about the templates all the same.
-    if (!session.RewindApplying) call(m_windows.SaveChartTemplates);
-    stopConfirmed();
-  });
+  if (Preparing()) return;
+  if (session.IsPlaying) {
+    // A day paused has no loop to notice the stop: `FinishExit` resumes it, so
+    // that it ends as a playing day does, with the end-of-day questions.
+    m_resumeForExit = true;
+    WithErrorLocation("871", [&] {
+      m_program.Setup.RestoreLayout = -1;
+      call(m_windows.SaveWindowLayout);
+      WriteSetupFile(m_program.Setup);
+      // Charts being rebuilt by a rewind are not saved; the end-of-day answer
+      // decides about the templates all the same.
+      if (!session.RewindApplying) call(m_windows.SaveChartTemplates);
+      stopConfirmed();
+    });
+  }
+  FinishExit();
 }
 
 void SessionControl::FinishExit() {
-  const SessionState& session = m_program.Session;
-  if (!session.ExitRequested || session.LoopActive || Preparing()) return;
+  SessionState& session = m_program.Session;
+  if (!session.ExitRequested || session.LoopActive || Preparing() || session.RewindApplying) {
+    return;
+  }
+  const bool resume = m_resumeForExit && session.IsPaused && !m_engine.DayEnded();
+  m_resumeForExit = false;
+  if (resume) {
+    m_panel.ResumeSession();
+    session.IsPaused = false;
+    m_engine.RunPlayLoop();
+  }
+  // A day that stood paused, or was left paused by the loop, is closed as
+  // Continue closes it: the log and the balance carried, once.
+  EndThePlot();
   call(m_windows.ContinueExit);
 }
 

@@ -556,7 +556,9 @@ void frm_main::mnuFileExit_Click() {
 
 bool frm_main::stopReplayBeforeExit() {
   SessionState& session = program().Session;
-  if (!session.LoopActive && !session.SessionPreparing) return false;
+  // A session paused, or stopped while paused, is open until its day is closed.
+  const bool sessionOpen = m_controlPanel && m_controlPanel->Session().SessionOpen();
+  if (!session.LoopActive && !session.SessionPreparing && !sessionOpen) return false;
   // The replay runs inside a click of the control panel, which owns it: the
   // panel may close only after the replay has returned.
   if (m_controlPanel) {
@@ -663,6 +665,12 @@ void frm_main::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
+  }
+  // Every other window of the program goes with it: a dialog left open (Delete
+  // Order is modeless) would keep the program running without a main window.
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == this || !other->isVisible()) continue;
+    if (!other->close()) other->hide();
   }
   event->accept();
 }

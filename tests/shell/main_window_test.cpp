@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -33,6 +34,7 @@
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/startup.h"
+#include "simulator/trading/frm_quote.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"
 
@@ -321,13 +323,28 @@ TEST_F(MainWindowTest, ClosingTheIdleControlPanelEndsTheProgram) {
   EXPECT_EQ(setupOnDisk().RestoreLayout, 0);
 }
 
+// Every window and dialog closes with the program, the Delete Order dialog left
+// open too (it is modeless): nothing keeps the program running without its main
+// window. The paused day is closed first, then the windows go.
 TEST_F(MainWindowTest, ExitClosesEveryWindow) {
   openSession();
   play();
+  window().Quote()->findChild<QPushButton*>("CommandDel")->click();
+  QPointer<QWidget> deleteOrder;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "frm_Order_Delete" && w->isVisible()) deleteOrder = w;
+  }
+  ASSERT_NE(deleteOrder, nullptr);
+
   window().mnuFileExit_Click();
+  QCoreApplication::sendPostedEvents();
   EXPECT_FALSE(window().isVisible());
   for (QMdiSubWindow* child : window().ClientArea()->subWindowList()) {
     EXPECT_FALSE(child->isVisible()) << child->objectName().toStdString();
+  }
+  EXPECT_TRUE(deleteOrder == nullptr || !deleteOrder->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
   }
 }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -172,6 +174,46 @@ protected:
     EXPECT_TRUE(p.Trades.executedTrades.row(1).isLive());
     EXPECT_EQ(chartOneBuyMarkers(), buyMarkersBefore + 1);
     return yesterdays;
+  }
+
+  // File > Exit, or the main window closed, while the day stands paused: the day
+  // ends as it ends when the exit comes while it plays. The end-of-day questions
+  // are asked, the position is closed and the day logged, the balance is carried
+  // to the next session, and only then do the windows close.
+  void expectExitWhilePausedClosesTheDay(const std::function<void()>& exit) {
+    Program& p = program();
+    QPointer<frm_control_panel> panel = window().ControlPanel();
+    ASSERT_EQ(playDay({{10, [&] { window().Quote()->CommandBUY_Click(); }},
+                       {15, [&] { panel->CommandPause_Click(); }}}),
+              2u);
+    ASSERT_TRUE(p.Session.IsPaused);
+    const std::size_t dialogs = m_services.shownDialogs().size();
+    answerEndOfDayKeepingEverything();
+
+    exit();
+
+    ASSERT_EQ(m_services.shownDialogs().size(), dialogs + 1);
+    EXPECT_EQ(m_services.shownDialogs().back(), "frm_EODQs");
+    EXPECT_FALSE(p.Session.IsPlaying);
+    const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
+    ASSERT_EQ(log.trades.size(), 2u);
+    EXPECT_EQ(log.trades[0][3], "Buy");
+    EXPECT_EQ(log.trades[1][3], "Sell");
+    // 50 a point on one contract, 3.75 commission on each side, in whole cents.
+    const ExecutedTrade bought = p.Trades.executedTrades.row(1);
+    const ExecutedTrade sold = p.Trades.executedTrades.row(2);
+    ASSERT_TRUE(bought.isLive() && sold.isLive());
+    const std::int64_t plCents =
+        (std::llround(sold.FillPrice * 100) - std::llround(bought.FillPrice * 100)) * 50 - 750;
+    EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
+    // The windows stay until the exit goes on, after the day is closed.
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_TRUE(window().isVisible());
+
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_FALSE(window().isVisible());
   }
 };
 
@@ -512,6 +554,14 @@ TEST_F(SessionEndToEndTest, ARewindRemovesTheFillsOwnMarkerNotAnEarlierDaysOfThe
   EXPECT_FALSE(program().Trades.executedTrades.row(1).isLive());
   EXPECT_EQ(chartOneBuyMarkers(), buyMarkersBefore);
   EXPECT_EQ(chartOneMarker(" 1"), yesterdays);
+}
+
+TEST_F(SessionEndToEndTest, FileExitWhilePausedClosesTheDayAsExitWhilePlayingDoes) {
+  expectExitWhilePausedClosesTheDay([this] { window().mnuFileExit_Click(); });
+}
+
+TEST_F(SessionEndToEndTest, ClosingTheMainWindowWhilePausedClosesTheDayAsExitWhilePlayingDoes) {
+  expectExitWhilePausedClosesTheDay([this] { window().close(); });
 }
 
 // A fill of the previous instrument's session never comes back: after an ES day
