@@ -183,15 +183,35 @@ void ReplayEngine::runLoop() {
     }
   }
 
+  finishDay();
+}
+
+void ReplayEngine::finishDay() {
   holdChartTicks(false);
   updateAccountDisplays();
-  if (session.EodCloseTrades) {
+  if (m_program.Session.EodCloseTrades) {
     m_orders.CloseAllAtDayEnd();
     m_orders.ExecutePendingFill();
   }
   updateAccountDisplays();
-  session.IsPlaying = false;
+  m_program.Session.IsPlaying = false;
   m_dayEnded = true;
+}
+
+void ReplayEngine::EndStoppedDay() {
+  SessionState& session = m_program.Session;
+  if (session.LoopActive) return;
+  const SessionFlagMark mark(session.LoopActive);
+  m_dayEnded = false;
+  try {
+    // A stopped day offers no rewind: the questions are answered and the day ends.
+    CheckEndOfDay(session.CurrentMinuteIndex);
+    finishDay();
+  } catch (const platform::ProgramEnded&) {
+    throw;
+  } catch (const std::exception& error) {
+    loopFailed(error.what());
+  }
 }
 
 ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNumber, int pass,

@@ -31,9 +31,13 @@ public:
   // session (`IsPlaying` then False). Returns at once, doing nothing, while
   // another call is still running.
   void RunPlayLoop();
-  // The last run of the loop went to the session's end (the end-of-day questions
-  // answered, the day-end close done); false when it left paused or at the end
-  // of a bar step.
+  // Ends a stopped day whose replay stands paused, where it stands, as the loop
+  // ends a stopped day: the end-of-day questions, then the day-end close (no
+  // tick is replayed). Does nothing while the loop runs.
+  void EndStoppedDay();
+  // The last run of the loop, or EndStoppedDay, went to the session's end (the
+  // end-of-day questions answered, the day-end close done); false when the loop
+  // left paused or at the end of a bar step.
   bool DayEnded() const { return m_dayEnded; }
 
   // Waits `PaceDelaySeconds` from now, letting pending input run every 10 ms;
@@ -71,6 +75,9 @@ private:
   TickEnd runTick(const MinuteTicks& ticks, int tickNumber, int pass, double& previousPrice);
   void updateAccountDisplays();
   [[noreturn]] void loopFailed(const char* description);
+  // The end of the day after its last replayed tick: the displays, the day-end
+  // close when it was asked for, and the session no longer playing.
+  void finishDay();
 
   // Lets charts 1 to 3 gather the ticks fed to them (`hold`), or has them send
   // what they gathered. The charts are held only while nobody can look at them:

@@ -196,8 +196,8 @@ void SessionControl::StopForExit() {
   // already stopped ends at the loop's next check.
   if (Preparing()) return;
   if (session.IsPlaying) {
-    // A day paused has no loop to notice the stop: `FinishExit` resumes it, so
-    // that it ends as a playing day does, with the end-of-day questions.
+    // A day paused has no loop to notice the stop: `FinishExit` ends it where it
+    // stands, as the loop ends a stopped day, with the end-of-day questions.
     m_resumeForExit = true;
     WithErrorLocation("871", [&] {
       m_program.Setup.RestoreLayout = -1;
@@ -222,7 +222,7 @@ void SessionControl::FinishExit() {
   if (resume) {
     m_panel.ResumeSession();
     session.IsPaused = false;
-    m_engine.RunPlayLoop();
+    m_engine.EndStoppedDay();
   }
   // A day that stood paused, or was left paused by the loop, is closed as
   // Continue closes it: the log and the balance carried, once.

@@ -115,7 +115,7 @@ public:
   // File > Exit (or the main window closed) while a session is open, a replay
   // runs or a session is prepared: a playing session stops as a confirmed Stop
   // stops it, without the question, so that the loop asks the end-of-day
-  // questions and returns; one that stands paused is resumed here for that; a
+  // questions and returns; one that stands paused ends here where it stands; a
   // session being prepared is not started. The program ends once the handler
   // that ran the replay has returned (`FinishExit`).
   void StopForExit();
@@ -156,7 +156,7 @@ private:
   SessionWindows m_windows;
   bool m_sessionOpen = false;
   // An exit stopped the playing session: if its replay stands paused, the exit
-  // resumes it so that the loop ends the day.
+  // ends the day there (`ReplayEngine::EndStoppedDay`).
   bool m_resumeForExit = false;
 };
 

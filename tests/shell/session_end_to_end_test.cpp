@@ -187,6 +187,8 @@ protected:
                        {15, [&] { panel->CommandPause_Click(); }}}),
               2u);
     ASSERT_TRUE(p.Session.IsPaused);
+    const double pausedBid = p.Session.CurrentBid;
+    const double pausedMinute = p.Session.CurrentTickTime;
     const std::size_t dialogs = m_services.shownDialogs().size();
     answerEndOfDayKeepingEverything();
 
@@ -203,6 +205,9 @@ protected:
     const ExecutedTrade bought = p.Trades.executedTrades.row(1);
     const ExecutedTrade sold = p.Trades.executedTrades.row(2);
     ASSERT_TRUE(bought.isLive() && sold.isLive());
+    // The day ended where it stood: the position sold at the bid of the pause.
+    EXPECT_EQ(sold.FillPrice, pausedBid);
+    EXPECT_EQ(sold.FillTime, pausedMinute);
     const std::int64_t plCents =
         (std::llround(sold.FillPrice * 100) - std::llround(bought.FillPrice * 100)) * 50 - 750;
     EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
