@@ -42,13 +42,17 @@ void ReplayEngine::setCharts(ChartSet charts) {
   m_orders.setCharts(charts);
 }
 
-void ReplayEngine::RunPlayLoop() {
+void ReplayEngine::RunPlayLoop() { runAsTheLoop(&ReplayEngine::runLoop); }
+
+void ReplayEngine::EndStoppedDay() { runAsTheLoop(&ReplayEngine::endStoppedDay); }
+
+void ReplayEngine::runAsTheLoop(void (ReplayEngine::*work)()) {
   SessionState& session = m_program.Session;
   if (session.LoopActive) return;
   const SessionFlagMark mark(session.LoopActive);
   m_dayEnded = false;
   try {
-    runLoop();
+    (this->*work)();
   } catch (const platform::ProgramEnded&) {
     throw;
   } catch (const std::exception& error) {
@@ -198,20 +202,10 @@ void ReplayEngine::finishDay() {
   m_dayEnded = true;
 }
 
-void ReplayEngine::EndStoppedDay() {
-  SessionState& session = m_program.Session;
-  if (session.LoopActive) return;
-  const SessionFlagMark mark(session.LoopActive);
-  m_dayEnded = false;
-  try {
-    // A stopped day offers no rewind: the questions are answered and the day ends.
-    CheckEndOfDay(session.CurrentMinuteIndex);
-    finishDay();
-  } catch (const platform::ProgramEnded&) {
-    throw;
-  } catch (const std::exception& error) {
-    loopFailed(error.what());
-  }
+void ReplayEngine::endStoppedDay() {
+  // A stopped day offers no rewind: the questions are answered and the day ends.
+  CheckEndOfDay(m_program.Session.CurrentMinuteIndex);
+  finishDay();
 }
 
 ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNumber, int pass,

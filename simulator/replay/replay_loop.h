@@ -75,9 +75,14 @@ private:
   TickEnd runTick(const MinuteTicks& ticks, int tickNumber, int pass, double& previousPrice);
   void updateAccountDisplays();
   [[noreturn]] void loopFailed(const char* description);
+  // Runs `work` as the loop runs (`LoopActive` set meanwhile, an unexpected
+  // error reported as the loop's); does nothing while the loop runs.
+  void runAsTheLoop(void (ReplayEngine::*work)());
   // The end of the day after its last replayed tick: the displays, the day-end
   // close when it was asked for, and the session no longer playing.
   void finishDay();
+  // The questions and the end of a stopped day where it stands (EndStoppedDay).
+  void endStoppedDay();
 
   // Lets charts 1 to 3 gather the ticks fed to them (`hold`), or has them send
   // what they gathered. The charts are held only while nobody can look at them:
