@@ -198,7 +198,7 @@ void SessionControl::StopForExit() {
   if (session.IsPlaying) {
     // A day paused has no loop to notice the stop: `FinishExit` ends it where it
     // stands, as the loop ends a stopped day, with the end-of-day questions.
-    m_resumeForExit = true;
+    m_exitStoppedPlay = true;
     WithErrorLocation("871", [&] {
       m_program.Setup.RestoreLayout = -1;
       call(m_windows.SaveWindowLayout);
@@ -217,9 +217,9 @@ void SessionControl::FinishExit() {
   if (!session.ExitRequested || session.LoopActive || Preparing() || session.RewindApplying) {
     return;
   }
-  const bool resume = m_resumeForExit && session.IsPaused && !m_engine.DayEnded();
-  m_resumeForExit = false;
-  if (resume) {
+  const bool endPausedDay = m_exitStoppedPlay && session.IsPaused && !m_engine.DayEnded();
+  m_exitStoppedPlay = false;
+  if (endPausedDay) {
     m_panel.ResumeSession();
     session.IsPaused = false;
     m_engine.EndStoppedDay();

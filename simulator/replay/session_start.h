@@ -157,7 +157,7 @@ private:
   bool m_sessionOpen = false;
   // An exit stopped the playing session: if its replay stands paused, the exit
   // ends the day there (`ReplayEngine::EndStoppedDay`).
-  bool m_resumeForExit = false;
+  bool m_exitStoppedPlay = false;
 };
 
 }  // namespace kesto
