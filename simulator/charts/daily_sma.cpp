@@ -224,11 +224,8 @@ void frm_Studies_DailySMA::calculate() {
   request.SessionStart = p.Startup.SessionStartDate;
   request.Symbol = p.Instrument.Symbol;
 
-  m_calculating = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{m_calculating};
+  const SessionFlagMark calculating(m_calculating);
+  const SessionFlagMark marketInUse(program().Session.DailySmaCalculating);
   double average = 0.0;
   {
     std::unique_ptr<ProgressReport> progress = LoadProgressWindow(p.Startup);

@@ -26,6 +26,13 @@ public:
                                std::int32_t symbolType, const std::string& key,
                                const std::string& text) = 0;
   virtual void RemoveSymbolObject(const std::string& key) = 0;
+  // Whether a marker with the key is on the chart (asked through
+  // `GetObjectStartValue`, which has no value for a key that none has). A chart
+  // that cannot say answers false.
+  virtual bool HasSymbolObject(const std::string& key) {
+    (void)key;
+    return false;
+  }
   // `ObjectSelectable`: whether the symbol with that key can be selected.
   virtual void SetObjectSelectable(std::int32_t objectType, const std::string& key,
                                    bool selectable) = 0;

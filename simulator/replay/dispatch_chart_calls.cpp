@@ -239,6 +239,17 @@ void DispatchChartCalls::RemoveSymbolObject(const std::string& key) {
   call(dispid::RemoveSymbolObject, automation::kInvokeMethod, m_keyArgs);
 }
 
+bool DispatchChartCalls::HasSymbolObject(const std::string& key) {
+  sendHeld();
+  m_selectableArgs[0] = Variant(plotvane::typelib::otBuySymbolObject);
+  m_selectableArgs[1] = Variant(key);
+  const std::span<const Variant> args(m_selectableArgs.data(), 2);
+  if (!call(dispid::GetObjectStartValue, automation::kInvokeMethod, args, &m_result)) return false;
+  // The member is declared Double; a key that no marker has gives the null value.
+  return m_result.kind() == automation::VariantKind::Double &&
+         m_result.doubleValue() != plotvane::typelib::dtNullValue;
+}
+
 void DispatchChartCalls::SetObjectSelectable(std::int32_t objectType, const std::string& key,
                                              bool selectable) {
   sendHeld();

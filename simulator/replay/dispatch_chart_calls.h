@@ -42,6 +42,7 @@ public:
                        std::int32_t symbolType, const std::string& key,
                        const std::string& text) override;
   void RemoveSymbolObject(const std::string& key) override;
+  bool HasSymbolObject(const std::string& key) override;
   void SetObjectSelectable(std::int32_t objectType, const std::string& key,
                            bool selectable) override;
   // 0 when the control cannot say.

@@ -614,12 +614,14 @@ void frm_control_panel::CommandRewFF_Click() {
   m_engine.ApplyRewind();
   // Paused, the session goes to the target at once and pauses there: the book,
   // the quote, the charts and every display then show that one moment.
-  if (!session.IsPaused || !CanStartReplay(session)) return;
-  session.IsPaused = false;
-  session.PauseAtCatchUpEnd = true;
-  PassOverErrors([&] { m_engine.RunPlayLoop(); });
-  session.PauseAtCatchUpEnd = false;
-  if (!session.IsPaused) PassOverErrors([&] { m_session.EndThePlot(); });
+  if (session.IsPaused && CanStartReplay(session)) {
+    session.IsPaused = false;
+    session.PauseAtCatchUpEnd = true;
+    PassOverErrors([&] { m_engine.RunPlayLoop(); });
+    session.PauseAtCatchUpEnd = false;
+    if (!session.IsPaused) PassOverErrors([&] { m_session.EndThePlot(); });
+  }
+  // An exit chosen while the rewind rebuilt a paused session's charts.
   m_session.FinishExit();
 }
 

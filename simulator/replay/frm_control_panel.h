@@ -73,7 +73,6 @@ public:
   void EnableQuoteButtons();
   void ResetSpeed() override;
   void InitControlPanelDates();
-  void ResumeSession();
 
   // The buttons' click handlers.
   void CommandPlay_Click();
@@ -91,6 +90,7 @@ public:
   platform::CalendarDate DatePickerValue() const override;
   void SetDatePickerValue(const platform::CalendarDate& date) override;
   void SetQuoteButtonsEnabled(bool enabled) override;
+  void ResumeSession() override;
 
   ReplayEngine& Engine() { return m_engine; }
   SessionControl& Session() { return m_session; }

@@ -42,12 +42,17 @@ void ReplayEngine::setCharts(ChartSet charts) {
   m_orders.setCharts(charts);
 }
 
-void ReplayEngine::RunPlayLoop() {
+void ReplayEngine::RunPlayLoop() { runAsTheLoop(&ReplayEngine::runLoop); }
+
+void ReplayEngine::EndStoppedDay() { runAsTheLoop(&ReplayEngine::endStoppedDay); }
+
+void ReplayEngine::runAsTheLoop(void (ReplayEngine::*work)()) {
   SessionState& session = m_program.Session;
   if (session.LoopActive) return;
   const SessionFlagMark mark(session.LoopActive);
+  m_dayEnded = false;
   try {
-    runLoop();
+    (this->*work)();
   } catch (const platform::ProgramEnded&) {
     throw;
   } catch (const std::exception& error) {
@@ -190,14 +195,25 @@ void ReplayEngine::runLoop() {
     }
   }
 
+  finishDay();
+}
+
+void ReplayEngine::finishDay() {
   holdChartTicks(false);
   updateAccountDisplays();
-  if (session.EodCloseTrades) {
+  if (m_program.Session.EodCloseTrades) {
     m_orders.CloseAllAtDayEnd();
     m_orders.ExecutePendingFill();
   }
   updateAccountDisplays();
-  session.IsPlaying = false;
+  m_program.Session.IsPlaying = false;
+  m_dayEnded = true;
+}
+
+void ReplayEngine::endStoppedDay() {
+  // A stopped day offers no rewind: the questions are answered and the day ends.
+  CheckEndOfDay(m_program.Session.CurrentMinuteIndex);
+  finishDay();
 }
 
 ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNumber, int pass,

@@ -31,6 +31,14 @@ public:
   // session (`IsPlaying` then False). Returns at once, doing nothing, while
   // another call is still running.
   void RunPlayLoop();
+  // Ends a stopped day whose replay stands paused, where it stands, as the loop
+  // ends a stopped day: the end-of-day questions, then the day-end close (no
+  // tick is replayed). Does nothing while the loop runs.
+  void EndStoppedDay();
+  // The last run of the loop, or EndStoppedDay, went to the session's end (the
+  // end-of-day questions answered, the day-end close done); false when the loop
+  // left paused or at the end of a bar step.
+  bool DayEnded() const { return m_dayEnded; }
 
   // Waits `PaceDelaySeconds` from now, letting pending input run every 10 ms;
   // the last sleep is only what remains of the wait.
@@ -71,6 +79,14 @@ private:
   // orders are now tested against.
   void showStoppedMoment();
   [[noreturn]] void loopFailed(const char* description);
+  // Runs `work` as the loop runs (`LoopActive` set meanwhile, an unexpected
+  // error reported as the loop's); does nothing while the loop runs.
+  void runAsTheLoop(void (ReplayEngine::*work)());
+  // The end of the day after its last replayed tick: the displays, the day-end
+  // close when it was asked for, and the session no longer playing.
+  void finishDay();
+  // The questions and the end of a stopped day where it stands (EndStoppedDay).
+  void endStoppedDay();
 
   // Lets charts 1 to 3 gather the ticks fed to them (`hold`), or has them send
   // what they gathered. The charts are held only while nobody can look at them:
@@ -91,6 +107,7 @@ private:
   OrderEngine m_orders;
   TickFeed m_feed;
   bool m_chartTicksHeld = false;
+  bool m_dayEnded = false;
 
   std::optional<std::int64_t> m_realTimeMinuteStart;
   std::optional<std::int64_t> m_blinkLastToggle;

@@ -194,21 +194,39 @@ void SessionControl::StopForExit() {
   session.ExitRequested = true;
   // A session being prepared is not started (Play looks at the request); one
   // already stopped ends at the loop's next check.
-  if (Preparing() || !session.IsPlaying) return;
-  WithErrorLocation("871", [&] {
-    m_program.Setup.RestoreLayout = -1;
-    call(m_windows.SaveWindowLayout);
-    WriteSetupFile(m_program.Setup);
-    // Charts being rebuilt by a rewind are not saved; the end-of-day answer
-    // decides about the templates all the same.
-    if (!session.RewindApplying) call(m_windows.SaveChartTemplates);
-    stopConfirmed();
-  });
+  if (Preparing()) return;
+  if (session.IsPlaying) {
+    // A day paused has no loop to notice the stop: `FinishExit` ends it where it
+    // stands, as the loop ends a stopped day, with the end-of-day questions.
+    m_exitStoppedPlay = true;
+    WithErrorLocation("871", [&] {
+      m_program.Setup.RestoreLayout = -1;
+      call(m_windows.SaveWindowLayout);
+      WriteSetupFile(m_program.Setup);
+      // Charts being rebuilt by a rewind are not saved; the end-of-day answer
+      // decides about the templates all the same.
+      if (!session.RewindApplying) call(m_windows.SaveChartTemplates);
+      stopConfirmed();
+    });
+  }
+  FinishExit();
 }
 
 void SessionControl::FinishExit() {
-  const SessionState& session = m_program.Session;
-  if (!session.ExitRequested || session.LoopActive || Preparing()) return;
+  SessionState& session = m_program.Session;
+  if (!session.ExitRequested || session.LoopActive || Preparing() || session.RewindApplying) {
+    return;
+  }
+  const bool endPausedDay = m_exitStoppedPlay && session.IsPaused && !m_engine.DayEnded();
+  m_exitStoppedPlay = false;
+  if (endPausedDay) {
+    m_panel.ResumeSession();
+    session.IsPaused = false;
+    m_engine.EndStoppedDay();
+  }
+  // A day that stood paused, or was left paused by the loop, is closed as
+  // Continue closes it: the log and the balance carried, once.
+  EndThePlot();
   call(m_windows.ContinueExit);
 }
 

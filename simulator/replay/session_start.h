@@ -95,6 +95,9 @@ public:
   virtual void ResetSpeed() = 0;
   // The quote window's BUY, Place, SELL, Delete and CLOSE buttons.
   virtual void SetQuoteButtonsEnabled(bool enabled) = 0;
+  // Pause, the gray bar button and the "Pause" label back in place of Continue,
+  // and the replay no longer paused.
+  virtual void ResumeSession() = 0;
 };
 
 class SessionControl {
@@ -109,13 +112,16 @@ public:
   // a running loop ends at its next check. Refused while a session is prepared
   // or a rewind is applied (the charts are being rebuilt).
   void CommandStop();
-  // File > Exit while a replay runs or a session is prepared: a playing session
-  // stops as a confirmed Stop stops it, without the question, so that the loop
-  // asks the end-of-day questions and returns; a session being prepared is not
-  // started. The program ends once the handler that ran the replay has returned
-  // (`FinishExit`).
+  // File > Exit (or the main window closed) while a session is open, a replay
+  // runs or a session is prepared: a playing session stops as a confirmed Stop
+  // stops it, without the question, so that the loop asks the end-of-day
+  // questions and returns; one that stands paused ends here where it stands; a
+  // session being prepared is not started. The program ends once the handler
+  // that ran the replay has returned (`FinishExit`).
   void StopForExit();
-  // Ends the program when an exit waits for the replay and none runs any more.
+  // When an exit waits and no replay runs any more (nor a session is prepared or
+  // a rewind applied): closes the session's day if it is still open, as Continue
+  // would, then ends the program.
   void FinishExit();
   // Yes (true) or No to stopping the session.
   bool StopQuestion();
@@ -149,6 +155,9 @@ private:
   SessionPanel& m_panel;
   SessionWindows m_windows;
   bool m_sessionOpen = false;
+  // An exit stopped the playing session: if its replay stands paused, the exit
+  // ends the day there (`ReplayEngine::EndStoppedDay`).
+  bool m_exitStoppedPlay = false;
 };
 
 }  // namespace kesto

@@ -64,6 +64,8 @@ struct ExecutedTrade {
   // The tick count of the fill (`FillTime` holds only its minute), against which
   // a rewind tells the fills after its target.
   std::int32_t FillTick = 0;
+  // The key of the fill's BUY/SELL marker on chart 1; empty while it has none.
+  std::string MarkerKey = {};
 
   bool isLive() const { return Contracts > 0; }
 };

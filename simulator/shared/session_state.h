@@ -63,6 +63,10 @@ struct SessionState {
   // history loads, letting input run. Stop, RW/FF, File > Open, closing the
   // control panel and another Play, Continue or bar step are refused meanwhile.
   bool SessionPreparing = false;
+  // True while the Daily SMA calculator works through the open market's daily
+  // records (letting input run): File > Open is refused meanwhile, so that the
+  // average is of the market it was asked for.
+  bool DailySmaCalculating = false;
   // The program is to end (File > Exit, or the main window closed) once the
   // replay that was running or being prepared when the user chose it has
   // returned: the session stops, and the windows go only after that.

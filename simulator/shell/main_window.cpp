@@ -529,8 +529,10 @@ void frm_main::mnuFileOpen_Click() {
     SessionState& session = program().Session;
     // A stopped session's loop may still be running (waiting between ticks or
     // asking the end-of-day questions): its chart windows must stay until it ends;
-    // so must those of a session being prepared.
-    if (session.IsPlaying || session.LoopActive || session.SessionPreparing) {
+    // so must those of a session being prepared. Nor may the market go from
+    // under the Daily SMA calculator.
+    if (session.IsPlaying || session.LoopActive || session.SessionPreparing ||
+        session.DailySmaCalculating) {
       session.BlinkText = globalMessages().PlayingRefusalText;
       session.BlinkRequest = true;
       return;
@@ -554,7 +556,9 @@ void frm_main::mnuFileExit_Click() {
 
 bool frm_main::stopReplayBeforeExit() {
   SessionState& session = program().Session;
-  if (!session.LoopActive && !session.SessionPreparing) return false;
+  // A session paused, or stopped while paused, is open until its day is closed.
+  const bool sessionOpen = m_controlPanel && m_controlPanel->Session().SessionOpen();
+  if (!session.LoopActive && !session.SessionPreparing && !sessionOpen) return false;
   // The replay runs inside a click of the control panel, which owns it: the
   // panel may close only after the replay has returned.
   if (m_controlPanel) {
@@ -661,6 +665,12 @@ void frm_main::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
+  }
+  // Every other window of the program goes with it: a dialog left open (Delete
+  // Order is modeless) would keep the program running without a main window.
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == this || !other->isVisible()) continue;
+    if (!other->close()) other->hide();
   }
   event->accept();
 }

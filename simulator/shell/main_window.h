@@ -101,9 +101,10 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  // File > Exit, or closing this window, while a replay runs or a session is
-  // prepared: the session is stopped first and the exit waits for the replay
-  // to return (true); false when nothing runs and the windows may close now.
+  // File > Exit, or closing this window, while a session is open (playing or
+  // paused), a replay runs or a session is prepared: the session is stopped
+  // first, its day closed, and the exit waits for the replay to return (true);
+  // false when no session is open and the windows may close now.
   bool stopReplayBeforeExit();
   void createMenus();
   void createToolbar();

@@ -81,7 +81,7 @@ void showOrderDelete() {
         frm_control_panel* panel = window ? window->ControlPanel() : nullptr;
         return panel ? &panel->Engine().orders() : nullptr;
       },
-      [] { shellHooks().UpdateAccountDisplays(); });
+      [] { shellHooks().UpdateAccountDisplays(); }, MainWindowWidget());
 }
 
 void showChartSettings(ChartSettingsDialog which) {

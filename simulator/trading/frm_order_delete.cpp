@@ -34,8 +34,8 @@ QPointer<frm_Order_Delete>& openDialog() {
 }  // namespace
 
 frm_Order_Delete::frm_Order_Delete(std::function<OrderEngine*()> engine,
-                                   std::function<void()> updateAccountDisplays)
-    : QDialog(nullptr),
+                                   std::function<void()> updateAccountDisplays, QWidget* owner)
+    : QDialog(owner),
       m_engine(std::move(engine)),
       m_updateAccountDisplays(std::move(updateAccountDisplays)) {
   setObjectName("frm_Order_Delete");
@@ -115,11 +115,12 @@ void frm_Order_Delete::CommandOK_Click() {
 void frm_Order_Delete::CommandCancel_Click() { close(); }
 
 frm_Order_Delete* ShowOrderDeleteDialog(std::function<OrderEngine*()> engine,
-                                        std::function<void()> updateAccountDisplays) {
+                                        std::function<void()> updateAccountDisplays,
+                                        QWidget* owner) {
   QPointer<frm_Order_Delete>& dialog = openDialog();
   // A closed dialog may still wait for its deletion: each opening starts afresh.
   if (!dialog || !dialog->isVisible()) {
-    dialog = new frm_Order_Delete(std::move(engine), std::move(updateAccountDisplays));
+    dialog = new frm_Order_Delete(std::move(engine), std::move(updateAccountDisplays), owner);
   }
   dialog->show();
   dialog->raise();

@@ -22,9 +22,10 @@ class frm_Order_Delete final : public QDialog {
 public:
   // `engine` finds the order engine of the session at the moment OK is pressed
   // (nothing while there is none); `updateAccountDisplays` values the account
-  // and shows it.
+  // and shows it. A window of its own, owned by `owner` (the main window) so
+  // that it goes with the program.
   frm_Order_Delete(std::function<OrderEngine*()> engine,
-                   std::function<void()> updateAccountDisplays);
+                   std::function<void()> updateAccountDisplays, QWidget* owner = nullptr);
 
   // Removes the order and the trade of the typed number and closes; a number of
   // 0 or below, or no number, closes without a change; a number above the
@@ -46,6 +47,7 @@ private:
 // The quote window's Delete: shows the dialog modeless with an empty box, or,
 // while it is open, brings it to the front. Returns the dialog.
 frm_Order_Delete* ShowOrderDeleteDialog(std::function<OrderEngine*()> engine,
-                                        std::function<void()> updateAccountDisplays);
+                                        std::function<void()> updateAccountDisplays,
+                                        QWidget* owner = nullptr);
 
 }  // namespace kesto

@@ -22,6 +22,17 @@ std::int32_t directionOf(const std::string& side) { return side == "Buy" ? -1 : 
 // A marker's key: the number with a blank in place of a plus sign.
 std::string markerKey(std::int32_t number) { return platform::formatWithSignBlank(number); }
 
+// The key for the marker of fill `number`: its own key, unless a marker of an
+// earlier session (kept on chart 1 with the chart configuration) has it; then
+// the first of "<key>#2", "<key>#3"... that no marker has, so that the fill's
+// marker can be removed with the fill and no other.
+std::string freeMarkerKey(ChartCalls& chart, std::int32_t number) {
+  const std::string own = markerKey(number);
+  std::string key = own;
+  for (int n = 2; chart.HasSymbolObject(key); ++n) key = own + "#" + std::to_string(n);
+  return key;
+}
+
 }  // namespace
 
 std::int32_t LiveNetPosition(const TradeBook& book) {
@@ -133,7 +144,7 @@ void OrderEngine::executeOne(const PendingFill& fill, std::int32_t record) {
   }
   ChartCalls& chart1 = m_charts.chart(1);
   if (m_program.Setup.ShowLastSymbolOnly == 1) chart1.RemoveSymbolObject(book.LastMarkerKey);
-  const std::string key = markerKey(fill.OrderNumber);
+  const std::string key = freeMarkerKey(chart1, fill.OrderNumber);
   const std::string text = Lexo_RTString(buy ? kTextMarkerBought : kTextMarkerSold) +
                            std::to_string(fill.Contracts) + Lexo_RTString(kTextMarkerAt) +
                            platform::formatGeneralNumber(price);
@@ -145,6 +156,7 @@ void OrderEngine::executeOne(const PendingFill& fill, std::int32_t record) {
 
   StoreExecutedTrade(book, fill.OrderNumber, session.CurrentTickTime, fill.Side, fill.Contracts,
                      price, book.LastFillDirection, session.TickCounter);
+  book.executedTrades.row(fill.OrderNumber).MarkerKey = key;
   RenderExecutedList(book, symbol);
 }
 
@@ -192,10 +204,13 @@ void OrderEngine::CancelOrderWithPartner(std::int32_t orderNumber) {
 void OrderEngine::DeleteExecutedTrade(std::int32_t tradeNumber) {
   WithErrorLocation("79", [&] {
     TradeBook& book = m_program.Trades;
+    // Only the marker this session placed for the trade: an earlier session's
+    // marker of the same number stays.
+    const std::string key = std::move(book.executedTrades.row(tradeNumber).MarkerKey);
     ExecutedTrade cleared;
     cleared.TradeNumber = tradeNumber;
     book.executedTrades.row(tradeNumber) = cleared;
-    m_charts.chart(1).RemoveSymbolObject(markerKey(tradeNumber));
+    if (!key.empty()) m_charts.chart(1).RemoveSymbolObject(key);
     RenderExecutedList(book, m_program.Instrument.Symbol);
   });
 }

@@ -39,6 +39,7 @@ public:
   void SetDatePickerValue(const platform::CalendarDate& date) override { m_date = date; }
   void ResetSpeed() override { m_log.push_back("ResetSpeed"); }
   void SetQuoteButtonsEnabled(bool enabled) override { m_quoteButtons = enabled; }
+  void ResumeSession() override { m_log.push_back("panel:Continue"); }
 
   bool m_playing = false;
   bool m_pickerEnabled = true;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
@@ -22,6 +24,7 @@
 
 #include "platform/files/file_util.h"
 #include "simulator/charts/chart_templates.h"
+#include "simulator/charts/daily_sma.h"
 #include "simulator/charts/chart_toolbar_icons.h"
 #include "simulator/replay/frm_control_panel.h"
 #include "simulator/shared/program.h"
@@ -31,6 +34,7 @@
 #include "simulator/shell/setup_file.h"
 #include "simulator/shell/shell_state.h"
 #include "simulator/shell/startup.h"
+#include "simulator/trading/frm_quote.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"
 
@@ -319,14 +323,64 @@ TEST_F(MainWindowTest, ClosingTheIdleControlPanelEndsTheProgram) {
   EXPECT_EQ(setupOnDisk().RestoreLayout, 0);
 }
 
+// Every window and dialog closes with the program, the Delete Order dialog left
+// open too (it is modeless): nothing keeps the program running without its main
+// window. The paused day is closed first, then the windows go.
 TEST_F(MainWindowTest, ExitClosesEveryWindow) {
   openSession();
   play();
+  window().Quote()->findChild<QPushButton*>("CommandDel")->click();
+  QPointer<QWidget> deleteOrder;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "frm_Order_Delete" && w->isVisible()) deleteOrder = w;
+  }
+  ASSERT_NE(deleteOrder, nullptr);
+
   window().mnuFileExit_Click();
+  QCoreApplication::sendPostedEvents();
   EXPECT_FALSE(window().isVisible());
   for (QMdiSubWindow* child : window().ClientArea()->subWindowList()) {
     EXPECT_FALSE(child->isVisible()) << child->objectName().toStdString();
   }
+  EXPECT_TRUE(deleteOrder == nullptr || !deleteOrder->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  }
+}
+
+// File > Open while the Daily SMA calculator works is refused as it is while
+// Start prepares: the market stays, and the average shown is the one of the
+// market it was asked for, as the same calculation left alone gives it.
+TEST_F(MainWindowTest, FileOpenWhileTheDailySmaCalculatesOnlyBlinksTheRefusal) {
+  openSession();
+  play();
+  stop();
+  frm_Studies_DailySMA& sma = *ShowDailySMA(*window().ClientArea(), window().Chart(4));
+  ASSERT_EQ(sma.SourceListBox()->currentText(), "ES.close");
+  sma.CommandCalc_Click();
+  const QString alone = sma.SMABox()->text();
+  ASSERT_NE(alone, "0");
+  sma.SMABox()->setText("-");
+  const std::size_t fileDialogs = m_services.fileDialogs().size();
+  program().Session.BlinkRequest = false;
+
+  bool tried = false;
+  m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
+  m_services.onProcessEvents([&](int) {
+    if (tried || !sma.IsCalculating()) return;
+    tried = true;
+    window().mnuFileOpen_Click();
+  });
+  sma.CommandCalc_Click();
+  m_services.onProcessEvents({});
+
+  ASSERT_TRUE(tried);
+  EXPECT_EQ(program().Instrument.Symbol, "ES");
+  EXPECT_EQ(m_services.fileDialogs().size(), fileDialogs);
+  EXPECT_EQ(program().Session.BlinkText, globalMessages().PlayingRefusalText);
+  EXPECT_TRUE(program().Session.BlinkRequest);
+  EXPECT_EQ(sma.SMABox()->text(), alone);
+  EXPECT_NE(window().Chart(4), nullptr);
 }
 
 TEST_F(MainWindowTest, StopSavesTheLayoutThatTheNextPlayRestores) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -132,6 +134,129 @@ protected:
     m_services.onProcessEvents({});
     return next;
   }
+
+  // The quote window's Delete, the number typed and OK pressed.
+  void deleteNumber(const char* typed) {
+    window().Quote()->findChild<QPushButton*>("CommandDel")->click();
+    frm_Order_Delete* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* found = dynamic_cast<frm_Order_Delete*>(w);
+      if (found != nullptr && found->isVisible()) dialog = found;
+    }
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("OrderNumberTextBox")->setText(typed);
+    dialog->findChild<QPushButton*>("CommandOK")->click();
+    EXPECT_FALSE(dialog->isVisible());
+  }
+
+  // RW/FF on the control panel, to `hour`:`minute` of the session's day.
+  void rewindTo(const char* hour, const char* minute) {
+    m_services.onModalDialog([&](platform::ModalDialog& shown) {
+      if (auto* dialog = dynamic_cast<frm_ContinuousTrading_RewFF*>(&shown)) {
+        dialog->HourList()->setEditText(hour);
+        dialog->MinuteList()->setEditText(minute);
+      }
+    });
+    m_services.scriptNextDialog({{}, {"CommandOK"}, platform::kAnswerOk});
+    window().ControlPanel()->findChild<QPushButton*>("CommandRewFF")->click();
+    m_services.onModalDialog({});
+  }
+
+  // A marker of chart 1 as the chart control answers for a key: the first with it.
+  struct Marker {
+    std::string text;
+    std::int32_t record = 0;
+    bool operator==(const Marker&) const = default;
+  };
+  Marker chartOneMarker(const std::string& key) {
+    namespace tl = plotvane::typelib;
+    ChartControl& control = window().Chart(1)->Control();
+    return {control.call(tl::dispid::ObjectText, {tl::otBuySymbolObject, key}).stringValue(),
+            control.call(tl::dispid::GetObjectStartRecord, {tl::otBuySymbolObject, key})
+                .longValue()};
+  }
+  std::int32_t chartOneBuyMarkers() {
+    namespace tl = plotvane::typelib;
+    return window()
+        .Chart(1)
+        ->Control()
+        .call(tl::dispid::GetObjectCount, {tl::otBuySymbolObject})
+        .longValue();
+  }
+
+  // A first day: one contract bought at minute 10 (number 1), stopped at minute
+  // 15 and ended keeping the chart configuration, the position closed (number
+  // 2). Then the next day, on the charts kept: one contract bought at minute 20,
+  // number 1 again, and the replay paused at minute 30. Returns yesterday's
+  // marker " 1" as it stood when today's fill came.
+  Marker aDayWithFillsThenTheNextDaysFirstFill(std::int32_t& buyMarkersBefore) {
+    Program& p = program();
+    frm_control_panel& panel = *window().ControlPanel();
+    answerEndOfDayKeepingEverything();
+    EXPECT_EQ(playDay({{10, [&] { window().Quote()->CommandBUY_Click(); }},
+                       {15, [&] { panel.CommandStop_Click(); }}}),
+              2u);
+    EXPECT_FALSE(p.Session.IsPlaying);
+
+    Marker yesterdays;
+    EXPECT_EQ(playDay({{19,
+                        [&] {
+                          yesterdays = chartOneMarker(" 1");
+                          buyMarkersBefore = chartOneBuyMarkers();
+                        }},
+                       {20, [&] { window().Quote()->CommandBUY_Click(); }},
+                       {30, [&] { panel.CommandPause_Click(); }}}),
+              3u);
+    EXPECT_TRUE(p.Session.IsPaused);
+    EXPECT_TRUE(p.Trades.executedTrades.row(1).isLive());
+    EXPECT_EQ(chartOneBuyMarkers(), buyMarkersBefore + 1);
+    return yesterdays;
+  }
+
+  // File > Exit, or the main window closed, while the day stands paused: the day
+  // ends as it ends when the exit comes while it plays. The end-of-day questions
+  // are asked, the position is closed and the day logged, the balance is carried
+  // to the next session, and only then do the windows close.
+  void expectExitWhilePausedClosesTheDay(const std::function<void()>& exit) {
+    Program& p = program();
+    QPointer<frm_control_panel> panel = window().ControlPanel();
+    ASSERT_EQ(playDay({{10, [&] { window().Quote()->CommandBUY_Click(); }},
+                       {15, [&] { panel->CommandPause_Click(); }}}),
+              2u);
+    ASSERT_TRUE(p.Session.IsPaused);
+    const double pausedBid = p.Session.CurrentBid;
+    const double pausedMinute = p.Session.CurrentTickTime;
+    const std::size_t dialogs = m_services.shownDialogs().size();
+    answerEndOfDayKeepingEverything();
+
+    exit();
+
+    ASSERT_EQ(m_services.shownDialogs().size(), dialogs + 1);
+    EXPECT_EQ(m_services.shownDialogs().back(), "frm_EODQs");
+    EXPECT_FALSE(p.Session.IsPlaying);
+    const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
+    ASSERT_EQ(log.trades.size(), 2u);
+    EXPECT_EQ(log.trades[0][3], "Buy");
+    EXPECT_EQ(log.trades[1][3], "Sell");
+    // 50 a point on one contract, 3.75 commission on each side, in whole cents.
+    const ExecutedTrade bought = p.Trades.executedTrades.row(1);
+    const ExecutedTrade sold = p.Trades.executedTrades.row(2);
+    ASSERT_TRUE(bought.isLive() && sold.isLive());
+    // The day ended where it stood: the position sold at the bid of the pause.
+    EXPECT_EQ(sold.FillPrice, pausedBid);
+    EXPECT_EQ(sold.FillTime, pausedMinute);
+    const std::int64_t plCents =
+        (std::llround(sold.FillPrice * 100) - std::llround(bought.FillPrice * 100)) * 50 - 750;
+    EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
+    // The windows stay until the exit goes on, after the day is closed.
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_TRUE(window().isVisible());
+
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_FALSE(window().isVisible());
+  }
 };
 
 TEST_F(SessionEndToEndTest, ADayTradedFromPlayToTheEndAgreesEverywhereToTheCent) {
@@ -222,18 +347,6 @@ TEST_F(SessionEndToEndTest, PlaceAndDeleteWorkOnTheRunningSession) {
         ->Control()
         .call(plotvane::typelib::dispid::ObjectText, {std::int32_t{505}, key})
         .stringValue();
-  };
-  const auto deleteNumber = [&](const char* typed) {
-    press("CommandDel");
-    frm_Order_Delete* dialog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* found = dynamic_cast<frm_Order_Delete*>(w);
-      if (found != nullptr && found->isVisible()) dialog = found;
-    }
-    ASSERT_NE(dialog, nullptr);
-    dialog->findChild<QLineEdit*>("OrderNumberTextBox")->setText(typed);
-    dialog->findChild<QPushButton*>("CommandOK")->click();
-    EXPECT_FALSE(dialog->isVisible());
   };
 
   int step = 0;
@@ -357,15 +470,7 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   ASSERT_TRUE(bought.isLive());
   ASSERT_LT(bought.FillTime, platform::ToJulianDate(2012, 3, 9, 9, 50, 0));
 
-  m_services.onModalDialog([](platform::ModalDialog& shown) {
-    if (auto* dialog = dynamic_cast<frm_ContinuousTrading_RewFF*>(&shown)) {
-      dialog->HourList()->setEditText("9");
-      dialog->MinuteList()->setEditText("50");
-    }
-  });
-  m_services.scriptNextDialog({{}, {"CommandOK"}, platform::kAnswerOk});
-  panel.findChild<QPushButton*>("CommandRewFF")->click();
-  m_services.onModalDialog({});
+  rewindTo("9", "50");
   ASSERT_TRUE(p.Session.IsPaused);
   ASSERT_FALSE(p.Session.RewindRequested);
   ASSERT_TRUE(p.Trades.executedTrades.row(1).isLive());
@@ -541,6 +646,46 @@ TEST_F(SessionEndToEndTest, TradingSetupLeavesOneAccountAndTheNextDayStartsFromI
   window().mnuViewSetupFile_Click();
   expectOneAccount("after Trading Setup between sessions");
   EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
+}
+
+// Deleting today's fill number 1 the day after a day with fills, its charts kept:
+// today's marker goes with it, yesterday's marker " 1" stays as it was.
+TEST_F(SessionEndToEndTest, DeleteOrderRemovesTheFillsOwnMarkerNotAnEarlierDaysOfTheSameNumber) {
+  std::int32_t buyMarkersBefore = 0;
+  const Marker yesterdays = aDayWithFillsThenTheNextDaysFirstFill(buyMarkersBefore);
+  ASSERT_FALSE(yesterdays.text.empty());
+
+  deleteNumber("1");
+
+  EXPECT_FALSE(program().Trades.executedTrades.row(1).isLive());
+  EXPECT_EQ(window().TradeLog()->ExecutedText().toStdString(), "");
+  EXPECT_EQ(chartOneBuyMarkers(), buyMarkersBefore);
+  EXPECT_EQ(chartOneMarker(" 1"), yesterdays);
+}
+
+// The same day rewound to before today's fill: the fill goes, and with it its
+// marker, also from the chart templates that the rewind saves and loads again.
+TEST_F(SessionEndToEndTest, ARewindRemovesTheFillsOwnMarkerNotAnEarlierDaysOfTheSameNumber) {
+  std::int32_t buyMarkersBefore = 0;
+  const Marker yesterdays = aDayWithFillsThenTheNextDaysFirstFill(buyMarkersBefore);
+  ASSERT_FALSE(yesterdays.text.empty());
+  ASSERT_GT(program().Trades.executedTrades.row(1).FillTime,
+            platform::ToJulianDate(2012, 3, 9, 9, 45, 0));
+
+  rewindTo("9", "45");
+  ASSERT_TRUE(program().Session.RewindRequested);
+
+  EXPECT_FALSE(program().Trades.executedTrades.row(1).isLive());
+  EXPECT_EQ(chartOneBuyMarkers(), buyMarkersBefore);
+  EXPECT_EQ(chartOneMarker(" 1"), yesterdays);
+}
+
+TEST_F(SessionEndToEndTest, FileExitWhilePausedClosesTheDayAsExitWhilePlayingDoes) {
+  expectExitWhilePausedClosesTheDay([this] { window().mnuFileExit_Click(); });
+}
+
+TEST_F(SessionEndToEndTest, ClosingTheMainWindowWhilePausedClosesTheDayAsExitWhilePlayingDoes) {
+  expectExitWhilePausedClosesTheDay([this] { window().close(); });
 }
 
 // A fill of the previous instrument's session never comes back: after an ES day

@@ -80,6 +80,8 @@ protected:
     const std::int32_t direction = std::string(side) == "Buy" ? -1 : 1;
     book.executedTrades.row(number) =
         ExecutedTrade{2455995.0, side, price, contracts, direction, number};
+    // As a fill keeps it: the key of the marker placed for it on chart 1.
+    book.executedTrades.row(number).MarkerKey = " " + std::to_string(number);
   }
 
   // Presses Delete, types `typed` and presses OK.
