@@ -673,7 +673,9 @@ TEST_F(SessionEndToEndTest, ARewindRemovesTheFillsOwnMarkerNotAnEarlierDaysOfThe
             platform::ToJulianDate(2012, 3, 9, 9, 45, 0));
 
   rewindTo("9", "45");
-  ASSERT_TRUE(program().Session.RewindRequested);
+  // Paused, the session stands at the target at once.
+  ASSERT_TRUE(program().Session.IsPaused);
+  ASSERT_FALSE(program().Session.RewindRequested);
 
   EXPECT_FALSE(program().Trades.executedTrades.row(1).isLive());
   EXPECT_EQ(chartOneBuyMarkers(), buyMarkersBefore);
