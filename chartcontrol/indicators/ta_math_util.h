@@ -34,20 +34,17 @@ void RunReadingBack(Loop loop) {
   if (outside) loop([](double value) { return TaColumn::AsRead(value); });
 }
 
-// Runs `loop(read, readBack)` straight over columns' stored entries, `read`
-// passing each value read from them on and `readBack` each running value, both
-// noting whether any lies out of the sensible range. True when none did: then the
-// results are those of the values as read (TaColumnReader) and read back
-// (TaColumn::AsRead), without a separate pass over the columns to check them.
-template <typename Loop>
-bool RunOnStoredValues(Loop loop) {
-  bool outside = false;
-  const auto note = [&outside](double value) {
-    outside |= !(std::fabs(value) <= 1e100);
-    return value;
+// Runs `loop(readBack, values...)` over the columns' values as TaColumn::Value
+// reads them (TaColumnReader: straight from a column's storage when every value
+// reads as stored), `values` being each column's positions 0 to n + 1 in the
+// order given, with each running value the loop builds on read back through
+// RunReadingBack.
+template <typename Loop, typename... Columns>
+void RunOverColumns(int n, Loop loop, const Columns&... columns) {
+  const auto overValues = [&](const auto&... readers) {
+    RunReadingBack([&](auto readBack) { loop(readBack, readers.Data()...); });
   };
-  loop(note, note);
-  return !outside;
+  overValues(TaColumnReader(columns, n)...);
 }
 
 }  // namespace plotvane
