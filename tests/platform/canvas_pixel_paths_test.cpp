@@ -149,7 +149,11 @@ private:
   std::mt19937 m_random;
 };
 
-TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
+// Draws the scene of each seed (`draw(dc, seed)`, the same figures for the same
+// seed) on the many-coloured image straight into its rows and span by span:
+// both give the same bytes.
+template <typename Draw>
+void ExpectTheSameBytesBothWays(Draw draw) {
   kesto::testing::ensureQtApplication();
   const QImage start = pixelPathsPatternImage();
   for (std::uint32_t seed = 1; seed <= 150; ++seed) {
@@ -159,14 +163,18 @@ TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
     {
       ImageCanvas fast(direct, fixedChartFontMetrics(), ImageCanvas::PixelAccess::Direct);
       ImageCanvas general(spans, fixedChartFontMetrics(), ImageCanvas::PixelAccess::SpanBySpan);
-      PixelPathsScene(seed).draw(fast);
-      PixelPathsScene(seed).draw(general);
+      draw(fast, seed);
+      draw(general, seed);
     }
     EXPECT_NE(direct, start);
     const std::string difference =
         kesto::testing::FirstPixelDifference(direct, "direct", spans, "span by span");
     ASSERT_TRUE(difference.empty()) << difference;
   }
+}
+
+TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
+  ExpectTheSameBytesBothWays([](Canvas& dc, std::uint32_t seed) { PixelPathsScene(seed).draw(dc); });
 }
 
 // A picture of the size in which no two neighbours along a row share a colour,
@@ -195,53 +203,43 @@ std::pair<QImage, QImage> maskedPicture(int width, int height, std::uint32_t see
 // partly or wholly off the surface and under random clip regions: drawn straight
 // into the rows and span by span, the bytes are the same.
 TEST(CanvasPixelPaths, MaskedPicturesGiveTheSameBytesBothWays) {
-  kesto::testing::ensureQtApplication();
-  const QImage start = pixelPathsPatternImage();
-  for (std::uint32_t seed = 1; seed <= 150; ++seed) {
-    SCOPED_TRACE(seed);
-    QImage direct = start.copy();
-    QImage spans = start.copy();
-    {
-      ImageCanvas fast(direct, fixedChartFontMetrics(), ImageCanvas::PixelAccess::Direct);
-      ImageCanvas general(spans, fixedChartFontMetrics(), ImageCanvas::PixelAccess::SpanBySpan);
-      std::mt19937 random(seed);
-      const auto between = [&random](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-      };
-      for (int figure = 0; figure < 12; ++figure) {
-        const int width = between(1, 40);
-        const int height = between(1, 40);
-        // Runs of one colour where the picture's colours repeat every few columns.
-        const int repeat = between(0, 3);
-        auto [image, mask] = maskedPicture(width, height, seed * 100 + figure,
-                                           [&](int, int) { return between(0, 3) == 0; });
-        if (repeat > 0) {
-          for (int y = 0; y < height; ++y) {
-            auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) pixels[x] = pixels[x - x % (repeat + 1)];
-          }
-        }
-        const int left = between(-45, kPixelPathsWidth + 5);
-        const int top = between(-45, kPixelPathsHeight + 5);
-        const bool clipped = between(0, 1) == 0;
-        const Rect inside{between(-5, 30), between(-5, 25), between(20, kPixelPathsWidth + 5),
-                          between(15, kPixelPathsHeight + 5)};
-        const Rect hole{between(0, 40), between(0, 30), between(10, 60), between(10, 45)};
-        for (ImageCanvas* dc : {&fast, &general}) {
-          if (clipped) {
-            dc->SaveDC();
-            dc->IntersectClipRect(inside);
-            dc->ExcludeClipRect(hole);
-          }
-          dc->DrawMaskedImage(left, top, image, mask);
-          if (clipped) dc->RestoreDC(-1);
+  ExpectTheSameBytesBothWays([](Canvas& dc, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    const auto between = [&random](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int figure = 0; figure < 12; ++figure) {
+      const int width = between(1, 40);
+      const int height = between(1, 40);
+      // Runs of one colour where the picture's colours repeat every few columns.
+      const int repeat = between(0, 3);
+      auto [image, mask] = maskedPicture(width, height, seed * 100 + figure,
+                                         [&](int, int) { return between(0, 3) == 0; });
+      if (repeat > 0) {
+        for (int y = 0; y < height; ++y) {
+          auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+          for (int x = 0; x < width; ++x) pixels[x] = pixels[x - x % (repeat + 1)];
         }
       }
+      const int left = between(-45, kPixelPathsWidth + 5);
+      const int top = between(-45, kPixelPathsHeight + 5);
+      const bool clipped = between(0, 1) == 0;
+      const Rect inside{between(-5, 30), between(-5, 25), between(20, kPixelPathsWidth + 5),
+                        between(15, kPixelPathsHeight + 5)};
+      const Rect hole{between(0, 40), between(0, 30), between(10, 60), between(10, 45)};
+      if (clipped) {
+        dc.SaveDC();
+        dc.IntersectClipRect(inside);
+        dc.ExcludeClipRect(hole);
+      }
+      dc.DrawMaskedImage(left, top, image, mask);
+      if (clipped) dc.RestoreDC(-1);
     }
-    const std::string difference =
-        kesto::testing::FirstPixelDifference(direct, "direct", spans, "span by span");
-    ASSERT_TRUE(difference.empty()) << difference;
-  }
+    // One picture always in view.
+    const auto [image, mask] =
+        maskedPicture(20, 20, seed, [](int x, int y) { return (x + y) % 3 == 0; });
+    dc.DrawMaskedImage(10, 10, image, mask);
+  });
 }
 
 // A 64-bit FNV-1a hash of the image's pixels, row by row.
