@@ -320,10 +320,15 @@ std::unique_ptr<TaTable> TaIndexes::CommodityChannelIndex(TaCursor& cursor, cons
     const TaColumnReader averageReader(*averageTable->Find("TPMA"), n);
     const double* typical = typicalReader.Data();
     const double* average = averageReader.Data();
+    // Each position's distance from its own average once, for the windows that
+    // overlap it.
+    TaColumn distances(n, "Distance", TaColumn::Unfilled{});
+    double* distance = distances.Data();
+    for (int j = periods; j <= n; ++j) distance[j] = std::fabs(typical[j] - average[j]);
     for (int i = 2 * periods; i <= n; ++i) {
-      // P + 1 terms, each against its own position's average.
+      // P + 1 terms.
       double spread = 0.0;
-      for (int j = i - periods; j <= i; ++j) spread += std::fabs(typical[j] - average[j]);
+      for (int j = i - periods; j <= i; ++j) spread += distance[j];
       out[i] = (typical[i] - average[i]) / ((spread / periods) * 0.015);
     }
   }
