@@ -316,21 +316,21 @@ std::unique_ptr<TaTable> TaIndexes::CommodityChannelIndex(TaCursor& cursor, cons
       TaMovingAverages::Simple(cursor, typicalColumn, periods, "TPMA");
   if (fits) {
     double* out = column->Data();
-    const TaColumnReader typicalReader(typicalColumn, n);
-    const TaColumnReader averageReader(*averageTable->Find("TPMA"), n);
-    const double* typical = typicalReader.Data();
-    const double* average = averageReader.Data();
+    // Both columns hold every position; each value is taken as the column reads it.
+    const double* typicalStored = typicalColumn.Data();
+    const double* averageStored = averageTable->Find("TPMA")->Data();
+    const auto fromAverage = [&](int j) {
+      return TaColumn::AsRead(typicalStored[j]) - TaColumn::AsRead(averageStored[j]);
+    };
     // Each position's distance from its own average once, for the windows that
     // overlap it.
     TaColumn distances(n, "Distance", TaColumn::Unfilled{});
     double* distance = distances.Data();
-    for (int j = periods; j <= n; ++j) distance[j] = std::fabs(typical[j] - average[j]);
-    for (int i = 2 * periods; i <= n; ++i) {
-      // P + 1 terms.
-      double spread = 0.0;
-      for (int j = i - periods; j <= i; ++j) spread += distance[j];
-      out[i] = (typical[i] - average[i]) / ((spread / periods) * 0.015);
-    }
+    for (int j = periods; j <= n; ++j) distance[j] = std::fabs(fromAverage(j));
+    // P + 1 terms.
+    WindowSumsFromOldest(distance, 2 * periods, n, periods + 1, [&](int i, double spread) {
+      out[i] = fromAverage(i) / ((spread / periods) * 0.015);
+    });
   }
   cursor.MoveFirst();
   return result;
@@ -489,11 +489,8 @@ std::unique_ptr<TaTable> TaIndexes::MassIndex(TaCursor& cursor, const TaTable& t
       ratio[j] = TaColumn::AsRead(ratioTop[j]) / TaColumn::AsRead(ratioBottom[j]);
     }
     double* out = column->Data();
-    for (int k = static_cast<int>(start); k <= n; ++k) {
-      double sum = 0.0;
-      for (int j = k - periods + 1; j <= k; ++j) sum += ratio[j];
-      out[k] = sum;
-    }
+    WindowSumsFromOldest(ratio, static_cast<int>(start), n, periods,
+                         [out](int k, double sum) { out[k] = sum; });
   }
   cursor.MoveFirst();
   return result;

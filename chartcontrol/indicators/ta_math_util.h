@@ -34,6 +34,32 @@ void RunReadingBack(Loop loop) {
   if (outside) loop([](double value) { return TaColumn::AsRead(value); });
 }
 
+// finish(p, x[p - length + 1] + ... + x[p]) for p = first .. last, each sum
+// taken from the oldest value on. Four positions go together so that their
+// sums, each in its own order, overlap instead of waiting on one another.
+template <typename Finish>
+void WindowSumsFromOldest(const double* x, int first, int last, int length, Finish finish) {
+  int p = first;
+  for (; p <= last - 3; p += 4) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (int k = length - 1; k >= 0; --k) {
+      s0 += x[p - k];
+      s1 += x[p + 1 - k];
+      s2 += x[p + 2 - k];
+      s3 += x[p + 3 - k];
+    }
+    finish(p, s0);
+    finish(p + 1, s1);
+    finish(p + 2, s2);
+    finish(p + 3, s3);
+  }
+  for (; p <= last; ++p) {
+    double sum = 0.0;
+    for (int k = length - 1; k >= 0; --k) sum += x[p - k];
+    finish(p, sum);
+  }
+}
+
 // Runs `loop(readBack, values...)` over the columns' values as TaColumn::Value
 // reads them (TaColumnReader: straight from a column's storage when every value
 // reads as stored), `values` being each column's positions 0 to n + 1 in the

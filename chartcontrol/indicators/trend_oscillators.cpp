@@ -11,19 +11,20 @@ namespace plotvane {
 
 namespace {
 
-// The true range of position i >= 2 from the high, low and close as read
-// (TaColumnReader).
-double TrueRangeAt(const double* high, const double* low, const double* close, int i) {
-  const double h = high[i];
-  const double l = low[i];
-  const double previousClose = close[i - 1];
-  double range = h - l;
-  if (!(range > 0.0)) range = 0.0;
+// The true range of position i >= 2 from the high, low and close, each value
+// taken through `read`.
+template <typename Read>
+double TrueRangeAt(const double* high, const double* low, const double* close, int i, Read read) {
+  const double h = read(high[i]);
+  const double l = read(low[i]);
+  const double previousClose = read(close[i - 1]);
+  // Chosen values rather than jumps, so that positions go together.
+  const double spread = h - l;
+  double range = spread > 0.0 ? spread : 0.0;
   const double up = std::fabs(h - previousClose);
   const double down = std::fabs(previousClose - l);
-  if (up > range) range = up;
-  if (down > range) range = down;
-  return range;
+  range = up > range ? up : range;
+  return down > range ? down : range;
 }
 
 }  // namespace
@@ -34,12 +35,24 @@ std::unique_ptr<TaTable> TaOscillators::TrueRange(TaCursor& cursor, const TaTabl
   TaColumn* column = nullptr;
   auto table = NewTaTableWrittenFrom(n, name, 2, column);
   double* out = column->Data();
-  RunOverColumns(
-      n,
-      [&](auto, const double* h, const double* l, const double* c) {
-        for (int i = 2; i <= n; ++i) out[i] = TrueRangeAt(h, l, c, i);
-      },
-      input.Column("High"), input.Column("Low"), input.Column("Close"));
+  const TaColumn& high = input.Column("High");
+  const TaColumn& low = input.Column("Low");
+  const TaColumn& close = input.Column("Close");
+  const auto ranges = [&](const double* h, const double* l, const double* c, auto read) {
+    for (int i = 2; i <= n; ++i) out[i] = TrueRangeAt(h, l, c, i, read);
+  };
+  if (high.HoldsRecords(n) && low.HoldsRecords(n) && close.HoldsRecords(n)) {
+    // Each value read as the column reads it, with no pass of its own over them.
+    ranges(high.Data(), low.Data(), close.Data(),
+           [](double value) { return TaColumn::AsRead(value); });
+  } else {
+    RunOverColumns(
+        n,
+        [&](auto, const double* h, const double* l, const double* c) {
+          ranges(h, l, c, [](double value) { return value; });
+        },
+        high, low, close);
+  }
   cursor.MoveFirst();
   return table;
 }
