@@ -12,11 +12,11 @@ namespace plotvane {
 
 namespace {
 
-// A new table with the one column `name`, filled by `fill(s, v, out, n,
-// readBack)` from the source and the volume as read (TaColumnReader) into the
-// stored entries of the result, which `fill` writes from position 2 on; each
-// running value it builds on goes through `readBack`, which gives it as the
-// column would read it back. The cursor ends at 1.
+// A new table with the one column `name`, filled by `fill(s, v, out, n, read,
+// readBack)` from the source and the volume (each value taken through `read`)
+// into the stored entries of the result, which `fill` writes from position 2
+// on; each running value it builds on goes through `readBack` (RunOverColumns).
+// The cursor ends at 1.
 template <typename Fill>
 std::unique_ptr<TaTable> SourceVolumeTable(TaCursor& cursor, const TaColumn& source,
                                            const TaColumn& volume, const std::string& name,
@@ -26,7 +26,10 @@ std::unique_ptr<TaTable> SourceVolumeTable(TaCursor& cursor, const TaColumn& sou
   auto table = NewTaTableWrittenFrom(n, name, 2, column);
   double* out = column->Data();
   RunOverColumns(
-      n, [&](auto readBack, const double* s, const double* v) { fill(s, v, out, n, readBack); },
+      n,
+      [&](auto read, auto readBack, const double* s, const double* v) {
+        fill(s, v, out, n, read, readBack);
+      },
       source, volume);
   cursor.MoveFirst();
   return table;
@@ -58,14 +61,14 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
                                      Follows follows) {
   return SourceVolumeTable(
       cursor, source, volume, name,
-      [&](const double* s, const double* v, double* out, int n, auto readBack) {
+      [&](const double* s, const double* v, double* out, int n, auto read, auto readBack) {
         if (n < 1) return;
         // The running value as the column reads it back.
         double previous = out[1] = 1.0;
         for (int i = 2; i <= n; ++i) {
-          if (follows(v[i - 1], v[i])) {
-            const double before = s[i - 1];
-            out[i] = previous + previous * ((s[i] - before) / before);
+          if (follows(read(v[i - 1]), read(v[i]))) {
+            const double before = read(s[i - 1]);
+            out[i] = previous + previous * ((read(s[i]) - before) / before);
             previous = readBack(out[i]);
           } else {
             out[i] = previous;
@@ -82,36 +85,38 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
 std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaColumn& source,
                                                     const TaColumn& volume,
                                                     const std::string& name) {
-  return SourceVolumeTable(cursor, source, volume, name,
-                           [](const double* s, const double* v, double* out, int n, auto readBack) {
-                             // The running value as the column reads it back.
-                             double previous = 0.0;
-                             double before = s[1];
-                             for (int i = 2; i <= n; ++i) {
-                               const double now = s[i];
-                               const double amount = v[i];
-                               // One store of a chosen value, so that the choice needs no jump.
-                               const double up = previous + amount;
-                               const double down = previous - amount;
-                               out[i] = now > before ? up : (now < before ? down : previous);
-                               previous = readBack(out[i]);
-                               before = now;
-                             }
-                           });
+  return SourceVolumeTable(
+      cursor, source, volume, name,
+      [](const double* s, const double* v, double* out, int n, auto read, auto readBack) {
+        // The running value as the column reads it back.
+        double previous = 0.0;
+        double before = read(s[1]);
+        for (int i = 2; i <= n; ++i) {
+          const double now = read(s[i]);
+          const double amount = read(v[i]);
+          // One store of a chosen value, so that the choice needs no jump.
+          const double up = previous + amount;
+          const double down = previous - amount;
+          out[i] = now > before ? up : (now < before ? down : previous);
+          previous = readBack(out[i]);
+          before = now;
+        }
+      });
 }
 
 std::unique_ptr<TaTable> TaIndexes::PriceVolumeTrend(TaCursor& cursor, const TaColumn& source,
                                                      const TaColumn& volume,
                                                      const std::string& name) {
-  return SourceVolumeTable(cursor, source, volume, name,
-                           [](const double* s, const double* v, double* out, int n, auto readBack) {
-                             double previous = 0.0;
-                             for (int i = 2; i <= n; ++i) {
-                               const double before = s[i - 1];
-                               out[i] = previous + v[i] * ((s[i] - before) / before);
-                               previous = readBack(out[i]);
-                             }
-                           });
+  return SourceVolumeTable(
+      cursor, source, volume, name,
+      [](const double* s, const double* v, double* out, int n, auto read, auto readBack) {
+        double previous = 0.0;
+        for (int i = 2; i <= n; ++i) {
+          const double before = read(s[i - 1]);
+          out[i] = previous + read(v[i]) * ((read(s[i]) - before) / before);
+          previous = readBack(out[i]);
+        }
+      });
 }
 
 std::unique_ptr<TaTable> TaIndexes::PositiveVolumeIndex(TaCursor& cursor, const TaColumn& s,
@@ -129,26 +134,27 @@ std::unique_ptr<TaTable> TaIndexes::NegativeVolumeIndex(TaCursor& cursor, const 
 std::unique_ptr<TaTable> TaIndexes::TradeVolumeIndex(TaCursor& cursor, const TaColumn& source,
                                                      const TaColumn& volume, double minimumTick,
                                                      const std::string& name) {
-  return SourceVolumeTable(cursor, source, volume, name,
-                           [&](const double* s, const double* v, double* out, int n, auto) {
-                             int direction = 0;
-                             double total = 0.0;
-                             for (int i = 2; i <= n; ++i) {
-                               const double change = s[i] - s[i - 1];
-                               if (change > minimumTick) {
-                                 direction = 1;
-                               } else if (change < -minimumTick) {
-                                 direction = -1;
-                               }
-                               const double amount = v[i];
-                               if (direction > 0) {
-                                 total += amount;
-                               } else if (direction < 0) {
-                                 total -= amount;
-                               }
-                               out[i] = total;
-                             }
-                           });
+  return SourceVolumeTable(
+      cursor, source, volume, name,
+      [&](const double* s, const double* v, double* out, int n, auto read, auto) {
+        int direction = 0;
+        double total = 0.0;
+        for (int i = 2; i <= n; ++i) {
+          const double change = read(s[i]) - read(s[i - 1]);
+          if (change > minimumTick) {
+            direction = 1;
+          } else if (change < -minimumTick) {
+            direction = -1;
+          }
+          const double amount = read(v[i]);
+          if (direction > 0) {
+            total += amount;
+          } else if (direction < 0) {
+            total -= amount;
+          }
+          out[i] = total;
+        }
+      });
 }
 
 std::unique_ptr<TaTable> TaIndexes::ChaikinMoneyFlow(TaCursor& cursor, const TaTable& table,

@@ -18,13 +18,13 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
   double* out = column->Data();
   RunOverColumns(
       n,
-      [&](auto readBack, const double* hs, const double* ls, const double* cs) {
+      [&](auto read, auto readBack, const double* hs, const double* ls, const double* cs) {
         double previous = 0.0;
-        double before = cs[1];
+        double before = read(cs[1]);
         for (int i = 2; i <= n; ++i) {
-          const double c = cs[i];
-          const double h = hs[i];
-          const double l = ls[i];
+          const double c = read(cs[i]);
+          const double h = read(hs[i]);
+          const double l = read(ls[i]);
           const double trueHigh = h > before ? h : before;
           const double trueLow = l < before ? l : before;
           const double rise = c - trueLow;

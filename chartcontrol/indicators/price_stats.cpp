@@ -29,8 +29,8 @@ std::unique_ptr<TaTable> PerBar(TaCursor& cursor, const TaTable& input, const st
   double* out = column->Data();
   RunOverColumns(
       n,
-      [&](auto, const auto*... values) {
-        for (int i = 1; i <= n; ++i) out[i] = price(values[i]...);
+      [&](auto read, auto, const auto*... values) {
+        for (int i = 1; i <= n; ++i) out[i] = price(read(values[i])...);
       },
       input.Column(columns)...);
   cursor.MoveFirst();
@@ -136,10 +136,10 @@ std::unique_ptr<TaTable> TaPriceStats::PriceROC(TaCursor& cursor, const TaColumn
     double* out = column->Data();
     RunOverColumns(
         n,
-        [&](auto, const double* v) {
+        [&](auto read, auto, const double* v) {
           for (int i = periods + 1; i <= n; ++i) {
-            const double old = v[i - periods];
-            out[i] = (v[i] - old) / old * 100.0;
+            const double old = read(v[i - periods]);
+            out[i] = (read(v[i]) - old) / old * 100.0;
           }
         },
         x);

@@ -60,15 +60,24 @@ void WindowSumsFromOldest(const double* x, int first, int last, int length, Fini
   }
 }
 
-// Runs `loop(readBack, values...)` over the columns' values as TaColumn::Value
-// reads them (TaColumnReader: straight from a column's storage when every value
-// reads as stored), `values` being each column's positions 0 to n + 1 in the
-// order given, with each running value the loop builds on read back through
-// RunReadingBack.
+// Runs `loop(read, readBack, values...)` over the columns' entries 0 to n + 1,
+// `values` in the order given: `read` gives each value taken from them as
+// TaColumn::Value reads it, `readBack` each running value the loop builds on as
+// a column would read it back (RunReadingBack). Straight over the columns'
+// storage when each holds every position, otherwise over what they give
+// (TaColumnReader).
 template <typename Loop, typename... Columns>
 void RunOverColumns(int n, Loop loop, const Columns&... columns) {
+  if ((columns.HoldsRecords(n) && ...)) {
+    RunReadingBack([&](auto readBack) {
+      loop([](double value) { return TaColumn::AsRead(value); }, readBack, columns.Data()...);
+    });
+    return;
+  }
   const auto overValues = [&](const auto&... readers) {
-    RunReadingBack([&](auto readBack) { loop(readBack, readers.Data()...); });
+    RunReadingBack([&](auto readBack) {
+      loop([](double value) { return value; }, readBack, readers.Data()...);
+    });
   };
   overValues(TaColumnReader(columns, n)...);
 }

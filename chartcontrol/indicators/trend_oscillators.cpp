@@ -35,24 +35,12 @@ std::unique_ptr<TaTable> TaOscillators::TrueRange(TaCursor& cursor, const TaTabl
   TaColumn* column = nullptr;
   auto table = NewTaTableWrittenFrom(n, name, 2, column);
   double* out = column->Data();
-  const TaColumn& high = input.Column("High");
-  const TaColumn& low = input.Column("Low");
-  const TaColumn& close = input.Column("Close");
-  const auto ranges = [&](const double* h, const double* l, const double* c, auto read) {
-    for (int i = 2; i <= n; ++i) out[i] = TrueRangeAt(h, l, c, i, read);
-  };
-  if (high.HoldsRecords(n) && low.HoldsRecords(n) && close.HoldsRecords(n)) {
-    // Each value read as the column reads it, with no pass of its own over them.
-    ranges(high.Data(), low.Data(), close.Data(),
-           [](double value) { return TaColumn::AsRead(value); });
-  } else {
-    RunOverColumns(
-        n,
-        [&](auto, const double* h, const double* l, const double* c) {
-          ranges(h, l, c, [](double value) { return value; });
-        },
-        high, low, close);
-  }
+  RunOverColumns(
+      n,
+      [&](auto read, auto, const double* h, const double* l, const double* c) {
+        for (int i = 2; i <= n; ++i) out[i] = TrueRangeAt(h, l, c, i, read);
+      },
+      input.Column("High"), input.Column("Low"), input.Column("Close"));
   cursor.MoveFirst();
   return table;
 }
