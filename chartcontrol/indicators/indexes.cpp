@@ -12,11 +12,13 @@ namespace plotvane {
 
 namespace {
 
-// A new table with the one column `name`, filled by `fill(s, v, out, n, read,
-// readBack)` from the source and the volume (each value taken through `read`)
-// into the stored entries of the result, which `fill` writes from position 2
-// on; each running value it builds on goes through `readBack` (RunOverColumns).
-// The cursor ends at 1.
+// A new table with the one column `name`, filled by `fill(s, v, out, n,
+// readBack)` from the source and the volume as read (TaColumnReader) into the
+// stored entries of the result, which `fill` writes from position 2 on; each
+// running value it builds on goes through `readBack`, which gives it as the
+// column would read it back (RunReadingBack). The readers' one check of each
+// column costs less than reading every value through TaColumn::AsRead in these
+// loops of one step after another. The cursor ends at 1.
 template <typename Fill>
 std::unique_ptr<TaTable> SourceVolumeTable(TaCursor& cursor, const TaColumn& source,
                                            const TaColumn& volume, const std::string& name,
@@ -25,12 +27,9 @@ std::unique_ptr<TaTable> SourceVolumeTable(TaCursor& cursor, const TaColumn& sou
   TaColumn* column = nullptr;
   auto table = NewTaTableWrittenFrom(n, name, 2, column);
   double* out = column->Data();
-  RunOverColumns(
-      n,
-      [&](auto read, auto readBack, const double* s, const double* v) {
-        fill(s, v, out, n, read, readBack);
-      },
-      source, volume);
+  const TaColumnReader s(source, n);
+  const TaColumnReader v(volume, n);
+  RunReadingBack([&](auto readBack) { fill(s.Data(), v.Data(), out, n, readBack); });
   cursor.MoveFirst();
   return table;
 }
@@ -61,14 +60,14 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
                                      Follows follows) {
   return SourceVolumeTable(
       cursor, source, volume, name,
-      [&](const double* s, const double* v, double* out, int n, auto read, auto readBack) {
+      [&](const double* s, const double* v, double* out, int n, auto readBack) {
         if (n < 1) return;
         // The running value as the column reads it back.
         double previous = out[1] = 1.0;
         for (int i = 2; i <= n; ++i) {
-          if (follows(read(v[i - 1]), read(v[i]))) {
-            const double before = read(s[i - 1]);
-            out[i] = previous + previous * ((read(s[i]) - before) / before);
+          if (follows(v[i - 1], v[i])) {
+            const double before = s[i - 1];
+            out[i] = previous + previous * ((s[i] - before) / before);
             previous = readBack(out[i]);
           } else {
             out[i] = previous;
@@ -87,13 +86,13 @@ std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaCo
                                                     const std::string& name) {
   return SourceVolumeTable(
       cursor, source, volume, name,
-      [](const double* s, const double* v, double* out, int n, auto read, auto readBack) {
+      [](const double* s, const double* v, double* out, int n, auto readBack) {
         // The running value as the column reads it back.
         double previous = 0.0;
-        double before = read(s[1]);
+        double before = s[1];
         for (int i = 2; i <= n; ++i) {
-          const double now = read(s[i]);
-          const double amount = read(v[i]);
+          const double now = s[i];
+          const double amount = v[i];
           // One store of a chosen value, so that the choice needs no jump.
           const double up = previous + amount;
           const double down = previous - amount;
@@ -109,11 +108,11 @@ std::unique_ptr<TaTable> TaIndexes::PriceVolumeTrend(TaCursor& cursor, const TaC
                                                      const std::string& name) {
   return SourceVolumeTable(
       cursor, source, volume, name,
-      [](const double* s, const double* v, double* out, int n, auto read, auto readBack) {
+      [](const double* s, const double* v, double* out, int n, auto readBack) {
         double previous = 0.0;
         for (int i = 2; i <= n; ++i) {
-          const double before = read(s[i - 1]);
-          out[i] = previous + read(v[i]) * ((read(s[i]) - before) / before);
+          const double before = s[i - 1];
+          out[i] = previous + v[i] * ((s[i] - before) / before);
           previous = readBack(out[i]);
         }
       });
@@ -136,17 +135,17 @@ std::unique_ptr<TaTable> TaIndexes::TradeVolumeIndex(TaCursor& cursor, const TaC
                                                      const std::string& name) {
   return SourceVolumeTable(
       cursor, source, volume, name,
-      [&](const double* s, const double* v, double* out, int n, auto read, auto) {
+      [&](const double* s, const double* v, double* out, int n, auto) {
         int direction = 0;
         double total = 0.0;
         for (int i = 2; i <= n; ++i) {
-          const double change = read(s[i]) - read(s[i - 1]);
+          const double change = s[i] - s[i - 1];
           if (change > minimumTick) {
             direction = 1;
           } else if (change < -minimumTick) {
             direction = -1;
           }
-          const double amount = read(v[i]);
+          const double amount = v[i];
           if (direction > 0) {
             total += amount;
           } else if (direction < 0) {
