@@ -449,19 +449,22 @@ std::unique_ptr<TaTable> TaIndexes::SwingIndex(TaCursor& cursor, const TaTable& 
 std::unique_ptr<TaTable> TaIndexes::AccumulativeSwingIndex(TaCursor& cursor, const TaTable& table,
                                                            double limitMove,
                                                            const std::string& name) {
-  std::unique_ptr<TaTable> result = SwingIndex(cursor, table, limitMove, "SI");
-  if (result == nullptr) return nullptr;
-  // The swing index column becomes its own running sum: each position reads its
-  // swing before it is overwritten.
-  TaColumn& column = *result->Find("SI");
-  column.SetName(name);
-  double* out = column.Data();
+  const std::unique_ptr<TaTable> swings = SwingIndex(cursor, table, limitMove, "SI");
+  if (swings == nullptr) return nullptr;
   const int n = cursor.RecordCount();
-  double previous = 0.0;
-  for (int i = 2; i <= n; ++i) {
-    out[i] = previous + TaColumn::AsRead(out[i]);
-    previous = TaColumn::AsRead(out[i]);
-  }
+  TaColumn* column = nullptr;
+  auto result = NewTaTableWrittenFrom(n, name, 2, column);
+  // The running sum of the swings as stored, each step building on the sum as
+  // the column reads it back.
+  const double* swing = swings->Find("SI")->Data();
+  double* out = column->Data();
+  RunReadingBack([&](auto readBack) {
+    double previous = 0.0;
+    for (int i = 2; i <= n; ++i) {
+      out[i] = previous + TaColumn::AsRead(swing[i]);
+      previous = readBack(out[i]);
+    }
+  });
   cursor.MoveFirst();
   return result;
 }
