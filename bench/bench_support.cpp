@@ -1,15 +1,40 @@
 #include "bench/bench_support.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/automation/library_loader.h"
 #include "platform/automation/registry.h"
 #include "simulator/trading/order_book.h"
 
 namespace benchsupport {
+
+namespace {
+
+// TARVENTO_BENCH_HEAP=kept: the heap keeps what is freed. Large blocks come
+// from the heap rather than from pages mapped for them, and freed space is not
+// handed back to the system, so a side that allocates its arrays afresh on
+// every call reuses pages already in use instead of faulting new ones; what
+// both sides of a pair then measure is their work, not the kernel's. Set before
+// any benchmark allocates, and noted in the run's context.
+[[maybe_unused]] const bool kHeapChosen = [] {
+  const char* heap = std::getenv("TARVENTO_BENCH_HEAP");
+  const bool kept = heap != nullptr && std::strcmp(heap, "kept") == 0;
+  if (kept) {
+    // The largest threshold the heap accepts: every array of the benchmarks fits below it.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+  }
+  benchmark::AddCustomContext("heap", kept ? "kept" : "default");
+  return true;
+}();
+
+}  // namespace
 
 void placeTenRestingOrders(kesto::Program& program, double price) {
   for (int n = 1; n <= 10; ++n) {

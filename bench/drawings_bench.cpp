@@ -4,6 +4,9 @@
 // panel (every line's and text's hit test; ItemMouseMove fires with nobody
 // listening), and saving plus loading the chart's object template (about
 // 510 KB). The control is linked in, as the mouse reaches it through its window.
+// Also the pictures of 100 custom markers of the largest size allowed, 256 x 256
+// with no two neighbours along a row of one colour, painted on a frame of that
+// size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,7 +21,10 @@
 #include "bench/bench_support.h"
 #include "bench/shown_chart.h"
 #include "chartcontrol/control/plotvane_ctrl.h"
+#include "chartcontrol/objects/marker_images.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/canvas/image_canvas.h"
+#include "platform/canvas/surface.h"
 
 namespace {
 
@@ -126,5 +132,30 @@ void BM_DrawingsObjectTemplateSaveAndLoad(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_DrawingsObjectTemplateSaveAndLoad)->Unit(benchmark::kMillisecond);
+
+void BM_HundredLargeMarkerPictures(benchmark::State& state) {
+  benchsupport::ensureApplication();
+  // A picture whose colour changes from each pixel to the next, on the white of
+  // its corner (transparent) outside a disc.
+  QImage source(256, 256, QImage::Format_RGB32);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const bool inside = (x - 128) * (x - 128) + (y - 128) * (y - 128) <= 120 * 120;
+      source.setPixel(x, y, inside ? qRgb(x, y, (x * 7 + y * 3) % 251) : qRgb(255, 255, 255));
+    }
+  }
+  const std::shared_ptr<const plotvane::MarkerPicture> picture =
+      plotvane::PrepareMarkerPicture(source);
+  platform::canvas::Surface surface(1000, 600);
+  platform::canvas::ImageCanvas dc(surface.image());
+  for (auto _ : state) {
+    dc.FillSolidRect(platform::canvas::Rect{0, 0, 1000, 600}, 0xFFFFFF);
+    for (int n = 0; n < 100; ++n) {
+      dc.DrawMaskedImage((n % 10) * 90 - 20, (n / 10) * 55 - 20, picture->image, picture->mask);
+    }
+    benchmark::DoNotOptimize(surface.image().constBits());
+  }
+}
+BENCHMARK(BM_HundredLargeMarkerPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

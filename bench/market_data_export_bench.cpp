@@ -1,12 +1,12 @@
 // Exporting a year of one-minute bars (260 days of 1440 minutes, none flat) in
-// the one-minute and the tick layout to a file on local disk, beside one buffered
-// write of the same bytes: the export should be bound by the writing.
+// the one-minute and the tick layout to a file on local disk, beside a plain
+// write and flush of the same bytes (to a new file then renamed, and over an
+// existing file): the export should be bound by the writing.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "platform/dates/julian_date.h"
@@ -97,21 +97,36 @@ void exportLayout(benchmark::State& state, kesto::ExportLayout layout) {
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-// The same bytes written at once through one buffered stream, flushed to the disk
-// and renamed, as the export finishes.
-void writeSameBytes(benchmark::State& state, kesto::ExportLayout layout) {
+// The same bytes handed to the system in one write and flushed to the disk: to a
+// new file then renamed over the export's name, as the export finishes, or over
+// the bytes of the existing file of that name.
+enum class Anchor { NewFileRenamed, ExistingFile };
+
+bool writeAllBytes(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+void writeSameBytes(benchmark::State& state, kesto::ExportLayout layout, Anchor anchor) {
   year().exportOnce(layout);
-  const std::string bytes = platform::readFileBytes(year().folder() / "export.csv").value();
-  const fs::path path = year().folder() / "plain.csv";
+  const fs::path path = year().folder() / "export.csv";
+  const std::string bytes = platform::readFileBytes(path).value();
+  const fs::path temporary = year().folder() / "export.csv.new";
+  const bool fresh = anchor == Anchor::NewFileRenamed;
   for (auto _ : state) {
-    {
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.flush();
+    const int fd = fresh ? ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644)
+                         : ::open(path.c_str(), O_WRONLY);
+    const bool written = fd >= 0 && writeAllBytes(fd, bytes) && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!written || (fresh && ::rename(temporary.c_str(), path.c_str()) != 0)) {
+      state.SkipWithError("the plain write failed");
+      break;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    ::fsync(fd);
-    ::close(fd);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes.size()) * state.iterations());
   state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
@@ -120,27 +135,28 @@ void writeSameBytes(benchmark::State& state, kesto::ExportLayout layout) {
 void BM_ExportOneMinuteYear(benchmark::State& state) {
   exportLayout(state, kesto::ExportLayout::OneMinute);
 }
-void BM_WriteOneMinuteBytesAtOnce(benchmark::State& state) {
-  writeSameBytes(state, kesto::ExportLayout::OneMinute);
+void BM_WriteOneMinuteBytesToNewFile(benchmark::State& state) {
+  writeSameBytes(state, kesto::ExportLayout::OneMinute, Anchor::NewFileRenamed);
+}
+void BM_WriteOneMinuteBytesOverFile(benchmark::State& state) {
+  writeSameBytes(state, kesto::ExportLayout::OneMinute, Anchor::ExistingFile);
 }
 void BM_ExportTickYear(benchmark::State& state) { exportLayout(state, kesto::ExportLayout::Tick); }
-void BM_WriteTickBytesAtOnce(benchmark::State& state) {
-  writeSameBytes(state, kesto::ExportLayout::Tick);
+void BM_WriteTickBytesToNewFile(benchmark::State& state) {
+  writeSameBytes(state, kesto::ExportLayout::Tick, Anchor::NewFileRenamed);
+}
+void BM_WriteTickBytesOverFile(benchmark::State& state) {
+  writeSameBytes(state, kesto::ExportLayout::Tick, Anchor::ExistingFile);
 }
 
 // The CPU time is the whole process's, the export's writer thread included.
-BENCHMARK(BM_ExportOneMinuteYear)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_WriteOneMinuteBytesAtOnce)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_ExportTickYear)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_WriteTickBytesAtOnce)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+#define EXPORT_BENCHMARK(name) \
+  BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()
+EXPORT_BENCHMARK(BM_ExportOneMinuteYear);
+EXPORT_BENCHMARK(BM_WriteOneMinuteBytesToNewFile);
+EXPORT_BENCHMARK(BM_WriteOneMinuteBytesOverFile);
+EXPORT_BENCHMARK(BM_ExportTickYear);
+EXPORT_BENCHMARK(BM_WriteTickBytesToNewFile);
+EXPORT_BENCHMARK(BM_WriteTickBytesOverFile);
 
 }  // namespace

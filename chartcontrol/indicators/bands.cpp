@@ -37,9 +37,11 @@ std::unique_ptr<TaTable> TaBands::Bollinger(TaCursor& cursor, const TaColumn& x,
   const std::unique_ptr<TaColumn> spreadColumn = table->RemoveColumn("Spread");
   TaColumn& median = *table->Find("Temp");
   median.SetName(std::string(kBollingerMedian));
-  auto bottomColumn = std::make_unique<TaColumn>(n, std::string(kBollingerBottom));
-  auto topColumn = std::make_unique<TaColumn>(n, std::string(kBollingerTop));
-  if (periods >= 1 && periods < n) {
+  const bool fits = periods >= 1 && periods < n;
+  const int written = fits ? periods + 1 : n + 1;
+  auto bottomColumn = NewTaColumnWrittenFrom(n, std::string(kBollingerBottom), written);
+  auto topColumn = NewTaColumnWrittenFrom(n, std::string(kBollingerTop), written);
+  if (fits) {
     const double* m = median.Data();
     const double* spread = spreadColumn->Data();
     double* bottom = bottomColumn->Data();
@@ -96,7 +98,7 @@ std::unique_ptr<TaTable> TaBands::FractalChaos(TaCursor& cursor, const TaTable& 
   const double* high = highReader.Data();
   const double* low = lowReader.Data();
 
-  TaColumn third(n, "M");
+  TaColumn third(n, "M", TaColumn::Unfilled{});
   double* m = third.Data();
   for (int i = 1; i <= n; ++i) {
     m[i] = (TaColumn::AsRead(high[i]) + TaColumn::AsRead(low[i])) * 0.3333333333333333;
@@ -106,8 +108,8 @@ std::unique_ptr<TaTable> TaBands::FractalChaos(TaCursor& cursor, const TaTable& 
   const double* average = averageTable->Find("A")->Data();
 
   auto result = std::make_unique<TaTable>();
-  double* upper = AddColumn(*result, n, kFractalHigh).Data();
-  double* lower = AddColumn(*result, n, kFractalLow).Data();
+  double* upper = result->AddColumn(NewTaColumnWrittenFrom(n, std::string(kFractalHigh), 1)).Data();
+  double* lower = result->AddColumn(NewTaColumnWrittenFrom(n, std::string(kFractalLow), 1)).Data();
   // The markers: a peak's high lifted by the average, a trough's low. A band
   // moves where the confirmed marker equals its own, which also happens where
   // the two markers are equal or 0.

@@ -12,27 +12,24 @@ namespace plotvane {
 
 namespace {
 
-std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, TaColumn*& out) {
-  auto table = std::make_unique<TaTable>();
-  out = &table->AddColumn(std::make_unique<TaColumn>(records, name));
-  return table;
-}
-
-// A new table with the one column `name`, filled by `fill(s, v, out, n)` from
-// the source and the volume as read (TaColumnReader) into the stored entries of
-// the result, which `fill` writes from position 2 on. The cursor ends at 1.
+// A new table with the one column `name`, filled by `fill(s, v, out, n,
+// readBack)` from the source and the volume as read (TaColumnReader) into the
+// stored entries of the result, which `fill` writes from position 2 on; each
+// running value it builds on goes through `readBack`, which gives it as the
+// column would read it back (RunReadingBack). The readers' one check of each
+// column costs less than reading every value through TaColumn::AsRead in these
+// loops of one step after another. The cursor ends at 1.
 template <typename Fill>
 std::unique_ptr<TaTable> SourceVolumeTable(TaCursor& cursor, const TaColumn& source,
                                            const TaColumn& volume, const std::string& name,
                                            Fill fill) {
   const int n = cursor.RecordCount();
-  auto table = std::make_unique<TaTable>();
-  TaColumn& column =
-      table->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{}));
-  column.Data()[1] = 0.0;
-  const TaColumnReader sourceReader(source, n);
-  const TaColumnReader volumeReader(volume, n);
-  fill(sourceReader.Data(), volumeReader.Data(), column.Data(), n);
+  TaColumn* column = nullptr;
+  auto table = NewTaTableWrittenFrom(n, name, 2, column);
+  double* out = column->Data();
+  const TaColumnReader s(source, n);
+  const TaColumnReader v(volume, n);
+  RunReadingBack([&](auto readBack) { fill(s.Data(), v.Data(), out, n, readBack); });
   cursor.MoveFirst();
   return table;
 }
@@ -62,21 +59,20 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
                                      const TaColumn& volume, const std::string& name,
                                      Follows follows) {
   return SourceVolumeTable(
-      cursor, source, volume, name, [&](const double* s, const double* v, double* out, int n) {
+      cursor, source, volume, name,
+      [&](const double* s, const double* v, double* out, int n, auto readBack) {
         if (n < 1) return;
-        RunReadingBack([&](auto readBack) {
-          // The running value as the column reads it back.
-          double previous = out[1] = 1.0;
-          for (int i = 2; i <= n; ++i) {
-            if (follows(v[i - 1], v[i])) {
-              const double before = s[i - 1];
-              out[i] = previous + previous * ((s[i] - before) / before);
-              previous = readBack(out[i]);
-            } else {
-              out[i] = previous;
-            }
+        // The running value as the column reads it back.
+        double previous = out[1] = 1.0;
+        for (int i = 2; i <= n; ++i) {
+          if (follows(v[i - 1], v[i])) {
+            const double before = s[i - 1];
+            out[i] = previous + previous * ((s[i] - before) / before);
+            previous = readBack(out[i]);
+          } else {
+            out[i] = previous;
           }
-        });
+        }
       });
 }
 
@@ -88,54 +84,37 @@ std::unique_ptr<TaTable> VolumeIndex(TaCursor& cursor, const TaColumn& source,
 std::unique_ptr<TaTable> TaIndexes::OnBalanceVolume(TaCursor& cursor, const TaColumn& source,
                                                     const TaColumn& volume,
                                                     const std::string& name) {
-  const int n = cursor.RecordCount();
-  auto table = std::make_unique<TaTable>();
-  double* out =
-      table->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{})).Data();
-  out[1] = 0.0;
-  // The running value as the column reads it back.
-  const auto balance = [&](const double* s, const double* v, auto read, auto readBack) {
-    double previous = 0.0;
-    double before = read(s[1]);
-    for (int i = 2; i <= n; ++i) {
-      const double now = read(s[i]);
-      const double amount = read(v[i]);
-      // One store of a chosen value, so that the choice needs no jump.
-      const double up = previous + amount;
-      const double down = previous - amount;
-      out[i] = now > before ? up : (now < before ? down : previous);
-      previous = readBack(out[i]);
-      before = now;
-    }
-  };
-  const bool stored =
-      source.HoldsRecords(n) && volume.HoldsRecords(n) &&
-      RunOnStoredValues([&](auto read, auto readBack) {
-        balance(source.Data(), volume.Data(), read, readBack);
+  return SourceVolumeTable(
+      cursor, source, volume, name,
+      [](const double* s, const double* v, double* out, int n, auto readBack) {
+        // The running value as the column reads it back.
+        double previous = 0.0;
+        double before = s[1];
+        for (int i = 2; i <= n; ++i) {
+          const double now = s[i];
+          const double amount = v[i];
+          // One store of a chosen value, so that the choice needs no jump.
+          const double up = previous + amount;
+          const double down = previous - amount;
+          out[i] = now > before ? up : (now < before ? down : previous);
+          previous = readBack(out[i]);
+          before = now;
+        }
       });
-  if (!stored) {
-    const TaColumnReader s(source, n);
-    const TaColumnReader v(volume, n);
-    RunReadingBack([&](auto readBack) {
-      balance(s.Data(), v.Data(), [](double value) { return value; }, readBack);
-    });
-  }
-  cursor.MoveFirst();
-  return table;
 }
 
 std::unique_ptr<TaTable> TaIndexes::PriceVolumeTrend(TaCursor& cursor, const TaColumn& source,
                                                      const TaColumn& volume,
                                                      const std::string& name) {
   return SourceVolumeTable(
-      cursor, source, volume, name, [](const double* s, const double* v, double* out, int n) {
-        RunReadingBack([&](auto readBack) {
-          double previous = 0.0;
-          for (int i = 2; i <= n; ++i) {
-            out[i] = previous + v[i] * ((s[i] - s[i - 1]) / s[i - 1]);
-            previous = readBack(out[i]);
-          }
-        });
+      cursor, source, volume, name,
+      [](const double* s, const double* v, double* out, int n, auto readBack) {
+        double previous = 0.0;
+        for (int i = 2; i <= n; ++i) {
+          const double before = s[i - 1];
+          out[i] = previous + v[i] * ((s[i] - before) / before);
+          previous = readBack(out[i]);
+        }
       });
 }
 
@@ -155,7 +134,8 @@ std::unique_ptr<TaTable> TaIndexes::TradeVolumeIndex(TaCursor& cursor, const TaC
                                                      const TaColumn& volume, double minimumTick,
                                                      const std::string& name) {
   return SourceVolumeTable(
-      cursor, source, volume, name, [&](const double* s, const double* v, double* out, int n) {
+      cursor, source, volume, name,
+      [&](const double* s, const double* v, double* out, int n, auto) {
         int direction = 0;
         double total = 0.0;
         for (int i = 2; i <= n; ++i) {
@@ -165,10 +145,11 @@ std::unique_ptr<TaTable> TaIndexes::TradeVolumeIndex(TaCursor& cursor, const TaC
           } else if (change < -minimumTick) {
             direction = -1;
           }
+          const double amount = v[i];
           if (direction > 0) {
-            total += v[i];
+            total += amount;
           } else if (direction < 0) {
-            total -= v[i];
+            total -= amount;
           }
           out[i] = total;
         }
@@ -179,7 +160,7 @@ std::unique_ptr<TaTable> TaIndexes::ChaikinMoneyFlow(TaCursor& cursor, const TaT
                                                      int periods, const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* column = nullptr;
-  auto result = TableWithColumn(n, name, column);
+  auto result = NewTaTable(n, name, column);
   if (WindowFits(periods, n)) {
     const PriceVolumeData bars(table, n);
     const double* high = bars.high;
@@ -212,7 +193,7 @@ std::unique_ptr<TaTable> TaIndexes::MoneyFlowIndex(TaCursor& cursor, const TaTab
   const int n = cursor.RecordCount();
   if (periods < 1 || periods > n) return nullptr;
   TaColumn* column = nullptr;
-  auto result = TableWithColumn(n, name, column);
+  auto result = NewTaTable(n, name, column);
   const PriceVolumeData bars(table, n);
   const double* high = bars.high;
   const double* low = bars.low;
@@ -251,9 +232,10 @@ std::unique_ptr<TaTable> TaIndexes::MoneyFlowIndex(TaCursor& cursor, const TaTab
 std::unique_ptr<TaTable> TaIndexes::RelativeStrengthIndex(TaCursor& cursor, const TaColumn& x,
                                                           int periods, const std::string& name) {
   const int n = cursor.RecordCount();
+  const bool fits = WindowFits(periods, n);
   TaColumn* column = nullptr;
-  auto table = TableWithColumn(n, name, column);
-  if (WindowFits(periods, n)) {
+  auto table = NewTaTableWrittenFrom(n, name, fits ? periods + 2 : n + 1, column);
+  if (fits) {
     const TaColumnReader reader(x, n);
     const double* v = reader.Data();
     double* out = column->Data();
@@ -266,28 +248,25 @@ std::unique_ptr<TaTable> TaIndexes::RelativeStrengthIndex(TaCursor& cursor, cons
       if (now > before) gains += now - before;
       if (before > now) losses += before - now;
     }
-    TaColumn averageGain(n, "AU");
-    TaColumn averageLoss(n, "AD");
-    double* au = averageGain.Data();
-    double* ad = averageLoss.Data();
-    au[periods + 1] = gains / p;
-    ad[periods + 1] = losses / p;
-    for (int r = periods + 2; r <= n; ++r) {
-      const double now = v[r];
-      const double before = v[r - 1];
-      double g = 0.0;
-      double s = 0.0;
-      if (now != kTaNullValue) {
-        if (now > before) g = now - before;
-        if (before > now) s = before - now;
+    RunReadingBack([&](auto readBack) {
+      // The average gain and loss, each as a column would read it back.
+      double gain = readBack(gains / p);
+      double loss = readBack(losses / p);
+      for (int r = periods + 2; r <= n; ++r) {
+        const double now = v[r];
+        const double before = v[r - 1];
+        double g = 0.0;
+        double s = 0.0;
+        if (now != kTaNullValue) {
+          if (now > before) g = now - before;
+          if (before > now) s = before - now;
+        }
+        gain = readBack((gain * (p - 1.0) + g) / p);
+        loss = readBack((loss * (p - 1.0) + s) / p);
+        const double divisor = loss != 0.0 ? loss : gain;
+        out[r] = 100.0 - 100.0 / (gain / divisor + 1.0);
       }
-      au[r] = (TaColumn::AsRead(au[r - 1]) * (p - 1.0) + g) / p;
-      ad[r] = (TaColumn::AsRead(ad[r - 1]) * (p - 1.0) + s) / p;
-      const double gain = TaColumn::AsRead(au[r]);
-      const double loss = TaColumn::AsRead(ad[r]);
-      const double divisor = loss != 0.0 ? loss : gain;
-      out[r] = 100.0 - 100.0 / (gain / divisor + 1.0);
-    }
+    });
   }
   cursor.MoveFirst();
   return table;
@@ -333,25 +312,30 @@ std::unique_ptr<TaTable> TaIndexes::PerformanceIndex(TaCursor& cursor, const TaC
 std::unique_ptr<TaTable> TaIndexes::CommodityChannelIndex(TaCursor& cursor, const TaTable& table,
                                                           int periods, const std::string& name) {
   const int n = cursor.RecordCount();
+  const bool fits = periods >= 1 && periods <= n / 2;
   TaColumn* column = nullptr;
-  auto result = TableWithColumn(n, name, column);
+  auto result = NewTaTableWrittenFrom(n, name, fits ? 2 * periods : n + 1, column);
   const std::unique_ptr<TaTable> typicalTable = TaPriceStats::TypicalPrice(cursor, table, "TP");
   const TaColumn& typicalColumn = *typicalTable->Find("TP");
   const std::unique_ptr<TaTable> averageTable =
       TaMovingAverages::Simple(cursor, typicalColumn, periods, "TPMA");
-  if (periods >= 1 && periods <= n / 2) {
-    const double* typical = typicalColumn.Data();
-    const double* average = averageTable->Find("TPMA")->Data();
+  if (fits) {
     double* out = column->Data();
-    for (int i = 2 * periods; i <= n; ++i) {
-      // P + 1 terms, each against its own position's average.
-      double spread = 0.0;
-      for (int j = i - periods; j <= i; ++j) {
-        spread += std::fabs(TaColumn::AsRead(typical[j]) - TaColumn::AsRead(average[j]));
-      }
-      out[i] = (TaColumn::AsRead(typical[i]) - TaColumn::AsRead(average[i])) /
-               ((spread / periods) * 0.015);
-    }
+    // Both columns hold every position; each value is taken as the column reads it.
+    const double* typicalStored = typicalColumn.Data();
+    const double* averageStored = averageTable->Find("TPMA")->Data();
+    const auto fromAverage = [&](int j) {
+      return TaColumn::AsRead(typicalStored[j]) - TaColumn::AsRead(averageStored[j]);
+    };
+    // Each position's distance from its own average once, for the windows that
+    // overlap it.
+    TaColumn distances(n, "Distance", TaColumn::Unfilled{});
+    double* distance = distances.Data();
+    for (int j = periods; j <= n; ++j) distance[j] = std::fabs(fromAverage(j));
+    // P + 1 terms.
+    WindowSumsFromOldest(distance, 2 * periods, n, periods + 1, [&](int i, double spread) {
+      out[i] = fromAverage(i) / ((spread / periods) * 0.015);
+    });
   }
   cursor.MoveFirst();
   return result;
@@ -369,8 +353,8 @@ std::unique_ptr<TaTable> TaIndexes::StochasticMomentumIndex(TaCursor& cursor, co
   const double* hhv = highest->Find("HHV")->Data();
   const double* llv = lowest->Find("LLV")->Data();
   const TaColumnReader closeReader(table.Column("Close"), n);
-  TaColumn range(n, "HHLL");
-  TaColumn fromMiddle(n, "CHHLL");
+  TaColumn range(n, "HHLL", TaColumn::Unfilled{});
+  TaColumn fromMiddle(n, "CHHLL", TaColumn::Unfilled{});
   double* hl = range.Data();
   double* ch = fromMiddle.Data();
   for (int i = 1; i <= n; ++i) {
@@ -394,11 +378,11 @@ std::unique_ptr<TaTable> TaIndexes::StochasticMomentumIndex(TaCursor& cursor, co
   if (!smooth(range, firstSmoothing, maType)) return nullptr;
   if (kDoubleSmooth > 1 && !smooth(range, kDoubleSmooth, maType)) return nullptr;
 
-  auto k = std::make_unique<TaColumn>(n, "%K");
   // Where the quotient would be exactly 100, or the range is 0, %K keeps its
   // last value; before the first one that is 0.
   double last = 0.0;
   const int first = kPeriods >= 0 && kPeriods < n ? kPeriods + 1 : (kPeriods < 0 ? 1 : n + 1);
+  auto k = NewTaColumnWrittenFrom(n, "%K", first);
   double* kData = k->Data();
   for (int i = first; i <= n; ++i) {
     const double c = TaColumn::AsRead(ch[i]);
@@ -427,7 +411,7 @@ std::unique_ptr<TaTable> TaIndexes::SwingIndex(TaCursor& cursor, const TaTable& 
   if (!(limitMove > 0.0)) return nullptr;
   const int n = cursor.RecordCount();
   TaColumn* column = nullptr;
-  auto result = TableWithColumn(n, name, column);
+  auto result = NewTaTableWrittenFrom(n, name, 2, column);
   const TaColumnReader openReader(table.Column("Open"), n);
   const TaColumnReader highReader(table.Column("High"), n);
   const TaColumnReader lowReader(table.Column("Low"), n);
@@ -465,19 +449,22 @@ std::unique_ptr<TaTable> TaIndexes::SwingIndex(TaCursor& cursor, const TaTable& 
 std::unique_ptr<TaTable> TaIndexes::AccumulativeSwingIndex(TaCursor& cursor, const TaTable& table,
                                                            double limitMove,
                                                            const std::string& name) {
-  std::unique_ptr<TaTable> result = SwingIndex(cursor, table, limitMove, "SI");
-  if (result == nullptr) return nullptr;
-  // The swing index column becomes its own running sum: each position reads its
-  // swing before it is overwritten.
-  TaColumn& column = *result->Find("SI");
-  column.SetName(name);
-  double* out = column.Data();
+  const std::unique_ptr<TaTable> swings = SwingIndex(cursor, table, limitMove, "SI");
+  if (swings == nullptr) return nullptr;
   const int n = cursor.RecordCount();
-  double previous = 0.0;
-  for (int i = 2; i <= n; ++i) {
-    out[i] = previous + TaColumn::AsRead(out[i]);
-    previous = TaColumn::AsRead(out[i]);
-  }
+  TaColumn* column = nullptr;
+  auto result = NewTaTableWrittenFrom(n, name, 2, column);
+  // The running sum of the swings as stored, each step building on the sum as
+  // the column reads it back.
+  const double* swing = swings->Find("SI")->Data();
+  double* out = column->Data();
+  RunReadingBack([&](auto readBack) {
+    double previous = 0.0;
+    for (int i = 2; i <= n; ++i) {
+      out[i] = previous + TaColumn::AsRead(swing[i]);
+      previous = readBack(out[i]);
+    }
+  });
   cursor.MoveFirst();
   return result;
 }
@@ -486,8 +473,11 @@ std::unique_ptr<TaTable> TaIndexes::MassIndex(TaCursor& cursor, const TaTable& t
                                               const std::string& name) {
   const int n = cursor.RecordCount();
   if (periods < 1 || periods > n) return nullptr;
+  // The index starts at 2P.
+  const std::int64_t start = 2 * static_cast<std::int64_t>(periods);
   TaColumn* column = nullptr;
-  auto result = TableWithColumn(n, name, column);
+  auto result =
+      NewTaTableWrittenFrom(n, name, start <= n ? static_cast<int>(start) : n + 1, column);
   // Both averages always run over 9 periods, whatever the periods of the index.
   constexpr int kAveragePeriods = 9;
   const std::unique_ptr<TaTable> range = TaPriceStats::HighMinusLow(cursor, table, "HML");
@@ -497,17 +487,18 @@ std::unique_ptr<TaTable> TaIndexes::MassIndex(TaCursor& cursor, const TaTable& t
   const std::unique_ptr<TaTable> twice =
       TaMovingAverages::Exponential(cursor, e1, kAveragePeriods, "EMA");
   const TaColumn& e2 = *twice->Find("EMA");
-  const std::int64_t start = 2 * static_cast<std::int64_t>(periods);
-  const double* ratioTop = e1.Data();
-  const double* ratioBottom = e2.Data();
-  double* out = column->Data();
-  for (std::int64_t k = start; k <= n; ++k) {
-    const int end = static_cast<int>(k);
-    double sum = 0.0;
-    for (int j = end - periods + 1; j <= end; ++j) {
-      sum += TaColumn::AsRead(ratioTop[j]) / TaColumn::AsRead(ratioBottom[j]);
+  if (start <= n) {
+    const double* ratioTop = e1.Data();
+    const double* ratioBottom = e2.Data();
+    // Each position's ratio once, for the windows that overlap it.
+    TaColumn ratios(n, "Ratio", TaColumn::Unfilled{});
+    double* ratio = ratios.Data();
+    for (int j = periods + 1; j <= n; ++j) {
+      ratio[j] = TaColumn::AsRead(ratioTop[j]) / TaColumn::AsRead(ratioBottom[j]);
     }
-    out[end] = sum;
+    double* out = column->Data();
+    WindowSumsFromOldest(ratio, static_cast<int>(start), n, periods,
+                         [out](int k, double sum) { out[k] = sum; });
   }
   cursor.MoveFirst();
   return result;

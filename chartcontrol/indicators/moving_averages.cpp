@@ -85,16 +85,6 @@ void ExponentialSteps(const double* x, double* result, int first, int last, doub
   });
 }
 
-// A new table of one column of n records whose positions from `written` on the
-// caller writes: those before it start at 0.0.
-std::unique_ptr<TaTable> TableWrittenFrom(int n, const std::string& name, int written,
-                                          TaColumn*& column) {
-  auto table = std::make_unique<TaTable>();
-  column = &table->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{}));
-  std::fill(column->Data() + 1, column->Data() + std::clamp(written, 1, n + 1), 0.0);
-  return table;
-}
-
 }  // namespace
 
 std::string MaTypeName(int maType) {
@@ -115,8 +105,9 @@ std::unique_ptr<TaTable> TaMovingAverages::Simple(TaCursor& cursor, const TaColu
                                                   const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = NewTaTable(n, name, out);
-  if (WindowFits(periods, n)) {
+  const bool fits = WindowFits(periods, n);
+  auto table = NewTaTableWrittenFrom(n, name, fits ? periods + 1 : n + 1, out);
+  if (fits) {
     const TaColumnReader values(x, n);
     double* result = out->Data();
     TrailingMeans(values.Data(), result, periods + 1, n, periods);
@@ -130,7 +121,7 @@ std::unique_ptr<TaTable> TaMovingAverages::Exponential(TaCursor& cursor, const T
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
   const bool fits = periods >= 1 && periods <= n;
-  auto table = TableWrittenFrom(n, name, fits ? periods : n + 1, out);
+  auto table = NewTaTableWrittenFrom(n, name, fits ? periods : n + 1, out);
   if (!fits) return table;
 
   const double k = 2.0 / (periods + 1.0);
@@ -150,7 +141,7 @@ std::unique_ptr<TaTable> TaMovingAverages::ExponentialFrom(TaCursor& cursor, con
                                                            const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* out = nullptr;
-  auto table = TableWrittenFrom(n, name, periods < 1 ? n + 1 : 1, out);
+  auto table = NewTaTableWrittenFrom(n, name, periods < 1 ? n + 1 : 1, out);
   if (periods < 1) return table;
   const double k = 2.0 / (periods + 1.0);
   const TaColumnReader values(x, n);

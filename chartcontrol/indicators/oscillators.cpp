@@ -13,44 +13,29 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
                                                                          const TaTable& table,
                                                                          const std::string& name) {
   const int n = cursor.RecordCount();
-  auto result = std::make_unique<TaTable>();
-  double* out =
-      result->AddColumn(std::make_unique<TaColumn>(n, name, TaColumn::Unfilled{})).Data();
-  out[1] = 0.0;
-  const TaColumn& high = table.Column("High");
-  const TaColumn& low = table.Column("Low");
-  const TaColumn& close = table.Column("Close");
-  const auto accumulate = [&](const double* hs, const double* ls, const double* cs, auto read,
-                              auto readBack) {
-    double previous = 0.0;
-    double before = read(cs[1]);
-    for (int i = 2; i <= n; ++i) {
-      const double c = read(cs[i]);
-      const double h = read(hs[i]);
-      const double l = read(ls[i]);
-      const double trueHigh = h > before ? h : before;
-      const double trueLow = l < before ? l : before;
-      const double rise = c - trueLow;
-      const double fall = c - trueHigh;
-      const double amount = c > before ? rise : (c < before ? fall : 0.0);
-      out[i] = previous + amount;
-      previous = readBack(out[i]);
-      before = c;
-    }
-  };
-  const bool stored =
-      high.HoldsRecords(n) && low.HoldsRecords(n) && close.HoldsRecords(n) &&
-      RunOnStoredValues([&](auto read, auto readBack) {
-        accumulate(high.Data(), low.Data(), close.Data(), read, readBack);
-      });
-  if (!stored) {
-    const TaColumnReader h(high, n);
-    const TaColumnReader l(low, n);
-    const TaColumnReader c(close, n);
-    RunReadingBack([&](auto readBack) {
-      accumulate(h.Data(), l.Data(), c.Data(), [](double value) { return value; }, readBack);
-    });
-  }
+  TaColumn* column = nullptr;
+  auto result = NewTaTableWrittenFrom(n, name, 2, column);
+  double* out = column->Data();
+  RunOverColumns(
+      n,
+      [&](auto read, auto readBack, const double* hs, const double* ls, const double* cs) {
+        double previous = 0.0;
+        double before = read(cs[1]);
+        for (int i = 2; i <= n; ++i) {
+          const double c = read(cs[i]);
+          const double h = read(hs[i]);
+          const double l = read(ls[i]);
+          const double trueHigh = h > before ? h : before;
+          const double trueLow = l < before ? l : before;
+          const double rise = c - trueLow;
+          const double fall = c - trueHigh;
+          const double amount = c > before ? rise : (c < before ? fall : 0.0);
+          out[i] = previous + amount;
+          previous = readBack(out[i]);
+          before = c;
+        }
+      },
+      table.Column("High"), table.Column("Low"), table.Column("Close"));
   cursor.MoveFirst();
   return result;
 }
@@ -58,13 +43,14 @@ std::unique_ptr<TaTable> TaOscillators::WilliamsAccumulationDistribution(TaCurso
 std::unique_ptr<TaTable> TaOscillators::Momentum(TaCursor& cursor, const TaColumn& x, int periods,
                                                  const std::string& name) {
   const int n = cursor.RecordCount();
-  auto table = std::make_unique<TaTable>();
-  TaColumn& column = table->AddColumn(std::make_unique<TaColumn>(n, name));
   // Position P + 1 is not computed although x[1] exists.
-  if (periods >= 1 && periods < n - 1) {
+  const bool fits = periods >= 1 && periods < n - 1;
+  TaColumn* column = nullptr;
+  auto table = NewTaTableWrittenFrom(n, name, fits ? periods + 2 : n + 1, column);
+  if (fits) {
     const TaColumnReader reader(x, n);
     const double* v = reader.Data();
-    double* out = column.Data();
+    double* out = column->Data();
     for (int i = periods + 2; i <= n; ++i) {
       const double old = v[i - periods];
       out[i] = ((v[i] - old) / old + 1.0) * 100.0;
@@ -77,16 +63,16 @@ std::unique_ptr<TaTable> TaOscillators::Momentum(TaCursor& cursor, const TaColum
 std::unique_ptr<TaTable> TaOscillators::FractalChaos(TaCursor& cursor, const TaTable& table,
                                                      int /*periods*/, const std::string& name) {
   const int n = cursor.RecordCount();
-  auto result = std::make_unique<TaTable>();
-  TaColumn& column = result->AddColumn(std::make_unique<TaColumn>(n, name));
+  TaColumn* column = nullptr;
+  auto result = NewTaTableWrittenFrom(n, name, 2, column);
   const TaColumnReader highReader(table.Column("High"), n);
   const TaColumnReader lowReader(table.Column("Low"), n);
   const double* high = highReader.Data();
   const double* low = lowReader.Data();
-  double* out = column.Data();
+  double* out = column->Data();
   for (int i = 2; i <= n; ++i) {
-    if (HighFractalAt(high, i)) out[i] = 1.0;
-    if (LowFractalAt(low, i)) out[i] = -1.0;
+    // A trough marks the position over a peak.
+    out[i] = LowFractalAt(low, i) ? -1.0 : (HighFractalAt(high, i) ? 1.0 : 0.0);
   }
   return result;
 }

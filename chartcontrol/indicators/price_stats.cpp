@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chartcontrol/indicators/moving_averages.h"
+#include "chartcontrol/indicators/ta_math_util.h"
 
 namespace plotvane {
 
@@ -17,29 +18,21 @@ std::unique_ptr<TaTable> TableWithColumn(int records, const std::string& name, d
   return table;
 }
 
-// One value per position from the input's high, low and close.
-template <typename Price>
+// One value per position from the input's columns of those names (`price`
+// takes their values in that order), each position written once.
+template <typename Price, typename... Names>
 std::unique_ptr<TaTable> PerBar(TaCursor& cursor, const TaTable& input, const std::string& name,
-                                Price price) {
+                                Price price, Names... columns) {
   const int n = cursor.RecordCount();
-  double* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
-  const TaColumn& high = input.Column("High");
-  const TaColumn& low = input.Column("Low");
-  const TaColumn& close = input.Column("Close");
-  if (high.HoldsRecords(n) && low.HoldsRecords(n) && close.HoldsRecords(n)) {
-    const double* h = high.Data();
-    const double* l = low.Data();
-    const double* c = close.Data();
-    for (int i = 1; i <= n; ++i) {
-      out[i] = price(TaColumn::AsRead(h[i]), TaColumn::AsRead(l[i]), TaColumn::AsRead(c[i]));
-    }
-  } else {
-    const TaColumnReader h(high, n);
-    const TaColumnReader l(low, n);
-    const TaColumnReader c(close, n);
-    for (int i = 1; i <= n; ++i) out[i] = price(h.At(i), l.At(i), c.At(i));
-  }
+  TaColumn* column = nullptr;
+  auto table = NewTaTableWrittenFrom(n, name, 1, column);
+  double* out = column->Data();
+  RunOverColumns(
+      n,
+      [&](auto read, auto, const auto*... values) {
+        for (int i = 1; i <= n; ++i) out[i] = price(read(values[i])...);
+      },
+      input.Column(columns)...);
   cursor.MoveFirst();
   return table;
 }
@@ -50,9 +43,11 @@ template <typename Better>
 std::unique_ptr<TaTable> WindowExtreme(TaCursor& cursor, const TaColumn& x, int periods,
                                        const std::string& name, Better better) {
   const int n = cursor.RecordCount();
-  double* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
-  if (periods < 0 || periods >= n) return table;
+  const bool fits = periods >= 0 && periods < n;
+  TaColumn* column = nullptr;
+  auto table = NewTaTableWrittenFrom(n, name, fits ? periods + 1 : n + 1, column);
+  if (!fits) return table;
+  double* out = column->Data();
   const TaColumnReader source(x, n);
   const double* v = source.Data();
   const auto keep = [better](double value, double extreme) {
@@ -87,24 +82,29 @@ std::unique_ptr<TaTable> WindowExtreme(TaCursor& cursor, const TaColumn& x, int 
 
 std::unique_ptr<TaTable> TaPriceStats::HighMinusLow(TaCursor& cursor, const TaTable& input,
                                                     const std::string& name) {
-  return PerBar(cursor, input, name, [](double h, double l, double) { return h - l; });
+  return PerBar(
+      cursor, input, name, [](double h, double l) { return h - l; }, "High", "Low");
 }
 
 std::unique_ptr<TaTable> TaPriceStats::MedianPrice(TaCursor& cursor, const TaTable& input,
                                                    const std::string& name) {
-  return PerBar(cursor, input, name, [](double h, double l, double) { return (h + l) * 0.5; });
+  return PerBar(
+      cursor, input, name, [](double h, double l) { return (h + l) * 0.5; }, "High", "Low");
 }
 
 std::unique_ptr<TaTable> TaPriceStats::TypicalPrice(TaCursor& cursor, const TaTable& input,
                                                     const std::string& name) {
-  return PerBar(cursor, input, name,
-                [](double h, double l, double c) { return (h + (l + c)) * 0.3333333333333333; });
+  return PerBar(
+      cursor, input, name,
+      [](double h, double l, double c) { return (h + (l + c)) * 0.3333333333333333; }, "High",
+      "Low", "Close");
 }
 
 std::unique_ptr<TaTable> TaPriceStats::WeightedClose(TaCursor& cursor, const TaTable& input,
                                                      const std::string& name) {
-  return PerBar(cursor, input, name,
-                [](double h, double l, double c) { return (h + (l + (c + c))) * 0.25; });
+  return PerBar(
+      cursor, input, name, [](double h, double l, double c) { return (h + (l + (c + c))) * 0.25; },
+      "High", "Low", "Close");
 }
 
 std::unique_ptr<TaTable> TaPriceStats::VolumeROC(TaCursor& cursor, const TaColumn& x, int periods,
@@ -129,20 +129,20 @@ std::unique_ptr<TaTable> TaPriceStats::VolumeROC(TaCursor& cursor, const TaColum
 std::unique_ptr<TaTable> TaPriceStats::PriceROC(TaCursor& cursor, const TaColumn& x, int periods,
                                                 const std::string& name) {
   const int n = cursor.RecordCount();
-  double* out = nullptr;
-  auto table = TableWithColumn(n, name, out);
-  if (periods >= 0 && periods < n) {
-    const auto rates = [&](const double* v) {
-      for (int i = periods + 1; i <= n; ++i) {
-        const double old = TaColumn::AsRead(v[i - periods]);
-        out[i] = (TaColumn::AsRead(v[i]) - old) / old * 100.0;
-      }
-    };
-    if (x.HoldsRecords(n)) {
-      rates(x.Data());
-    } else {
-      rates(TaColumnReader(x, n).Data());
-    }
+  const bool fits = periods >= 0 && periods < n;
+  TaColumn* column = nullptr;
+  auto table = NewTaTableWrittenFrom(n, name, fits ? periods + 1 : n + 1, column);
+  if (fits) {
+    double* out = column->Data();
+    RunOverColumns(
+        n,
+        [&](auto read, auto, const double* v) {
+          for (int i = periods + 1; i <= n; ++i) {
+            const double old = read(v[i - periods]);
+            out[i] = (read(v[i]) - old) / old * 100.0;
+          }
+        },
+        x);
   }
   cursor.MoveFirst();
   return table;
@@ -158,17 +158,19 @@ std::unique_ptr<TaTable> TaPriceStats::StandardDeviation(TaCursor& cursor, const
   // The average's last column is "Temp"; an earlier column of that name cannot
   // be among the regression's or the momentum's.
   const TaColumnReader average(*table->Find(kAverageColumn), n);
-  auto result = std::make_unique<TaColumn>(n, name);
-  if (periods >= 1 && periods < n) {
+  const bool fits = periods >= 1 && periods < n;
+  auto result = NewTaColumnWrittenFrom(n, name, fits ? periods + 1 : n + 1);
+  if (fits) {
+    // Both read as Value reads them.
     const TaColumnReader source(x, n);
     const double* v = source.Data();
     const double* m = average.Data();
     double* out = result->Data();
     for (int i = periods + 1; i <= n; ++i) {
-      const double mean = TaColumn::AsRead(m[i]);
+      const double mean = m[i];
       double sum = 0.0;
       for (int j = i - periods + 1; j <= i; ++j) {
-        const double distance = TaColumn::AsRead(v[j]) - mean;
+        const double distance = v[j] - mean;
         sum += distance * distance;
       }
       out[i] = std::sqrt(sum / periods) * deviations;

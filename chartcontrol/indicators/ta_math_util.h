@@ -34,20 +34,52 @@ void RunReadingBack(Loop loop) {
   if (outside) loop([](double value) { return TaColumn::AsRead(value); });
 }
 
-// Runs `loop(read, readBack)` straight over columns' stored entries, `read`
-// passing each value read from them on and `readBack` each running value, both
-// noting whether any lies out of the sensible range. True when none did: then the
-// results are those of the values as read (TaColumnReader) and read back
-// (TaColumn::AsRead), without a separate pass over the columns to check them.
-template <typename Loop>
-bool RunOnStoredValues(Loop loop) {
-  bool outside = false;
-  const auto note = [&outside](double value) {
-    outside |= !(std::fabs(value) <= 1e100);
-    return value;
+// finish(p, x[p - length + 1] + ... + x[p]) for p = first .. last, each sum
+// taken from the oldest value on. Four positions go together so that their
+// sums, each in its own order, overlap instead of waiting on one another.
+template <typename Finish>
+void WindowSumsFromOldest(const double* x, int first, int last, int length, Finish finish) {
+  int p = first;
+  for (; p <= last - 3; p += 4) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (int k = length - 1; k >= 0; --k) {
+      s0 += x[p - k];
+      s1 += x[p + 1 - k];
+      s2 += x[p + 2 - k];
+      s3 += x[p + 3 - k];
+    }
+    finish(p, s0);
+    finish(p + 1, s1);
+    finish(p + 2, s2);
+    finish(p + 3, s3);
+  }
+  for (; p <= last; ++p) {
+    double sum = 0.0;
+    for (int k = length - 1; k >= 0; --k) sum += x[p - k];
+    finish(p, sum);
+  }
+}
+
+// Runs `loop(read, readBack, values...)` over the columns' entries 0 to n + 1,
+// `values` in the order given: `read` gives each value taken from them as
+// TaColumn::Value reads it, `readBack` each running value the loop builds on as
+// a column would read it back (RunReadingBack). Straight over the columns'
+// storage when each holds every position, otherwise over what they give
+// (TaColumnReader).
+template <typename Loop, typename... Columns>
+void RunOverColumns(int n, Loop loop, const Columns&... columns) {
+  if ((columns.HoldsRecords(n) && ...)) {
+    RunReadingBack([&](auto readBack) {
+      loop([](double value) { return TaColumn::AsRead(value); }, readBack, columns.Data()...);
+    });
+    return;
+  }
+  const auto overValues = [&](const auto&... readers) {
+    RunReadingBack([&](auto readBack) {
+      loop([](double value) { return value; }, readBack, readers.Data()...);
+    });
   };
-  loop(note, note);
-  return !outside;
+  overValues(TaColumnReader(columns, n)...);
 }
 
 }  // namespace plotvane

@@ -208,12 +208,30 @@ std::unique_ptr<TaColumn> TaTable::RemoveColumn(std::string_view name) {
 void TaTable::CopyColumnInto(TaColumn& destination, std::string_view name) const {
   const TaColumn* source = Find(name);
   if (!source) return;
-  for (int i = 1; i <= source->RecordCount(); ++i) destination.SetValue(i, source->Value(i));
+  // As far as the destination's entries go (its spare entry after the last included).
+  const int count = std::min(source->RecordCount(), destination.RecordCount() + 1);
+  const double* from = source->Data();
+  double* to = destination.Data();
+  for (int i = 1; i <= count; ++i) to[i] = TaColumn::AsRead(from[i]);
 }
 
 std::unique_ptr<TaTable> NewTaTable(int recordCount, const std::string& name, TaColumn*& column) {
   auto table = std::make_unique<TaTable>();
   column = &table->AddColumn(std::make_unique<TaColumn>(recordCount, name));
+  return table;
+}
+
+std::unique_ptr<TaColumn> NewTaColumnWrittenFrom(int recordCount, std::string name, int written) {
+  auto column = std::make_unique<TaColumn>(recordCount, std::move(name), TaColumn::Unfilled{});
+  const int records = column->RecordCount();
+  std::fill(column->Data() + 1, column->Data() + std::clamp(written, 1, records + 1), 0.0);
+  return column;
+}
+
+std::unique_ptr<TaTable> NewTaTableWrittenFrom(int recordCount, const std::string& name,
+                                               int written, TaColumn*& column) {
+  auto table = std::make_unique<TaTable>();
+  column = &table->AddColumn(NewTaColumnWrittenFrom(recordCount, name, written));
   return table;
 }
 

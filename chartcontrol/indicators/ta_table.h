@@ -154,9 +154,17 @@ private:
 // position q holds what the column stores at position q + start.
 std::unique_ptr<TaColumn> SliceOfColumn(const TaColumn& column, int start, std::string name);
 
+// A new column of that name and record count for a function that writes every
+// position from `written` to the record count: only the positions before
+// `written` (and the spare entries) start at 0.0.
+std::unique_ptr<TaColumn> NewTaColumnWrittenFrom(int recordCount, std::string name, int written);
+
 // A new table holding one new column of that name and record count, which
 // `column` is set to.
 std::unique_ptr<TaTable> NewTaTable(int recordCount, const std::string& name, TaColumn*& column);
+// The same with the column of NewTaColumnWrittenFrom.
+std::unique_ptr<TaTable> NewTaTableWrittenFrom(int recordCount, const std::string& name,
+                                               int written, TaColumn*& column);
 
 // A 1-based record position over a table. The record count is taken from the
 // table's first column when the cursor is bound.

@@ -5,25 +5,26 @@
 
 #include "chartcontrol/indicators/moving_averages.h"
 #include "chartcontrol/indicators/oscillators.h"
+#include "chartcontrol/indicators/ta_math_util.h"
 
 namespace plotvane {
 
 namespace {
 
-// The true range of position i >= 2 from the high, low and close read through
-// TaColumn::AsRead (a column's own storage, or a reader's values, which it
-// leaves as they are).
-double TrueRangeAt(const double* high, const double* low, const double* close, int i) {
-  const double h = TaColumn::AsRead(high[i]);
-  const double l = TaColumn::AsRead(low[i]);
-  const double previousClose = TaColumn::AsRead(close[i - 1]);
-  double range = h - l;
-  if (!(range > 0.0)) range = 0.0;
+// The true range of position i >= 2 from the high, low and close, each value
+// taken through `read`.
+template <typename Read>
+double TrueRangeAt(const double* high, const double* low, const double* close, int i, Read read) {
+  const double h = read(high[i]);
+  const double l = read(low[i]);
+  const double previousClose = read(close[i - 1]);
+  // Chosen values rather than jumps, so that positions go together.
+  const double spread = h - l;
+  double range = spread > 0.0 ? spread : 0.0;
   const double up = std::fabs(h - previousClose);
   const double down = std::fabs(previousClose - l);
-  if (up > range) range = up;
-  if (down > range) range = down;
-  return range;
+  range = up > range ? up : range;
+  return down > range ? down : range;
 }
 
 }  // namespace
@@ -32,20 +33,14 @@ std::unique_ptr<TaTable> TaOscillators::TrueRange(TaCursor& cursor, const TaTabl
                                                   const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* column = nullptr;
-  auto table = NewTaTable(n, name, column);
-  const TaColumn& high = input.Column("High");
-  const TaColumn& low = input.Column("Low");
-  const TaColumn& close = input.Column("Close");
+  auto table = NewTaTableWrittenFrom(n, name, 2, column);
   double* out = column->Data();
-  const auto ranges = [&](const double* h, const double* l, const double* c) {
-    for (int i = 2; i <= n; ++i) out[i] = TrueRangeAt(h, l, c, i);
-  };
-  if (high.HoldsRecords(n) && low.HoldsRecords(n) && close.HoldsRecords(n)) {
-    ranges(high.Data(), low.Data(), close.Data());
-  } else {
-    ranges(TaColumnReader(high, n).Data(), TaColumnReader(low, n).Data(),
-           TaColumnReader(close, n).Data());
-  }
+  RunOverColumns(
+      n,
+      [&](auto read, auto, const double* h, const double* l, const double* c) {
+        for (int i = 2; i <= n; ++i) out[i] = TrueRangeAt(h, l, c, i, read);
+      },
+      input.Column("High"), input.Column("Low"), input.Column("Close"));
   cursor.MoveFirst();
   return table;
 }
@@ -131,7 +126,7 @@ std::unique_ptr<TaTable> TaOscillators::ParabolicSAR(TaCursor& cursor, const TaC
                                                      double maxFactor, const std::string& name) {
   const int n = cursor.RecordCount();
   TaColumn* column = nullptr;
-  auto table = NewTaTable(n, name, column);
+  auto table = NewTaTableWrittenFrom(n, name, 2, column);
   // The stops start from the first two bars; with fewer there is nothing to
   // compute and nothing is read.
   if (n < 2) {

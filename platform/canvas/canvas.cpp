@@ -890,9 +890,31 @@ void Canvas::DrawMaskedImage(int x, int y, const QImage& image, const QImage& ma
   note("DrawMaskedImage", {x, y, image.width(), image.height()});
   if (image.isNull() || mask.size() != image.size() || !hasPixels()) return;
   if (image.format() != QImage::Format_RGB32 || mask.format() != QImage::Format_RGB32) return;
-  const Rect box = GetClipBox();
   const PixelRows rows = pixelRows();
   const int width = image.width();
+  if (rows.bits != nullptr) {
+    // Straight into the rows: under each clip rectangle, every pixel of the
+    // picture where the mask is black, whatever its neighbours.
+    const i64 right = i64{x} + width;
+    const i64 bottom = i64{y} + image.height();
+    for (const Rect& r : clip().rects()) {
+      const i64 l = std::max<i64>(x, r.left);
+      const i64 rr = std::min<i64>(right, r.right);
+      if (l >= rr) continue;
+      for (i64 at = std::max<i64>(y, r.top); at < std::min<i64>(bottom, r.bottom); ++at) {
+        const auto row = static_cast<int>(at - y);
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row)) + (l - x);
+        const auto* masks = reinterpret_cast<const QRgb*>(mask.constScanLine(row)) + (l - x);
+        std::uint32_t* out = rows.bits + at * rows.stride + l;
+        for (i64 i = 0; i < rr - l; ++i) {
+          const bool shown = (masks[i] & 0xFFFFFFu) == 0;
+          out[i] = shown ? 0xFF000000u | pixels[i] : out[i];
+        }
+      }
+    }
+    return;
+  }
+  const Rect box = GetClipBox();
   for (int row = 0; row < image.height(); ++row) {
     const i64 at = i64{y} + row;
     if (at < box.top || at >= box.bottom) continue;

@@ -146,7 +146,7 @@ public:
   void BitBlt(int x, int y, int width, int height, const Canvas& source, int sourceX, int sourceY);
   // The pixels of an RGB32 image with its top-left corner at (x, y) where the mask
   // (an RGB32 image of the same size) is black; the surface keeps its own pixels
-  // where the mask is not black. Runs of one colour along a row go at once.
+  // where the mask is not black.
   void DrawMaskedImage(int x, int y, const QImage& image, const QImage& mask);
 
   // Text in the selected font and text colour; the background mode decides

@@ -149,7 +149,11 @@ private:
   std::mt19937 m_random;
 };
 
-TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
+// Draws the scene of each seed (`draw(dc, seed)`, the same figures for the same
+// seed) on the many-coloured image straight into its rows and span by span:
+// both give the same bytes.
+template <typename Draw>
+void ExpectTheSameBytesBothWays(Draw draw) {
   kesto::testing::ensureQtApplication();
   const QImage start = pixelPathsPatternImage();
   for (std::uint32_t seed = 1; seed <= 150; ++seed) {
@@ -159,14 +163,115 @@ TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
     {
       ImageCanvas fast(direct, fixedChartFontMetrics(), ImageCanvas::PixelAccess::Direct);
       ImageCanvas general(spans, fixedChartFontMetrics(), ImageCanvas::PixelAccess::SpanBySpan);
-      PixelPathsScene(seed).draw(fast);
-      PixelPathsScene(seed).draw(general);
+      draw(fast, seed);
+      draw(general, seed);
     }
     EXPECT_NE(direct, start);
     const std::string difference =
         kesto::testing::FirstPixelDifference(direct, "direct", spans, "span by span");
     ASSERT_TRUE(difference.empty()) << difference;
   }
+}
+
+TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
+  ExpectTheSameBytesBothWays([](Canvas& dc, std::uint32_t seed) { PixelPathsScene(seed).draw(dc); });
+}
+
+// A picture of the size in which no two neighbours along a row share a colour,
+// and its mask: black (the picture shows) except where `hole` says, which is
+// white or any other colour not black. The top byte of a picture's or mask's
+// pixel varies: only the colour decides.
+template <typename Hole>
+std::pair<QImage, QImage> maskedPicture(int width, int height, std::uint32_t seed, Hole hole) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QImage mask(width, height, QImage::Format_RGB32);
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y) {
+    auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+    auto* masks = reinterpret_cast<QRgb*>(mask.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t top = (random() & 1u) != 0 ? 0xFF000000u : 0x3C000000u;
+      pixels[x] =
+          top | ((static_cast<std::uint32_t>(x) * 0x010305u + y * 0x070100u + seed) & 0xFFFFFFu);
+      masks[x] = hole(x, y) ? top | (0xFFFFFFu >> (random() % 24)) : top;
+    }
+  }
+  return {image, mask};
+}
+
+// Masked pictures of every size up to 40 x 40, some with runs of one colour,
+// partly or wholly off the surface and under random clip regions: drawn straight
+// into the rows and span by span, the bytes are the same.
+TEST(CanvasPixelPaths, MaskedPicturesGiveTheSameBytesBothWays) {
+  ExpectTheSameBytesBothWays([](Canvas& dc, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    const auto between = [&random](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int figure = 0; figure < 12; ++figure) {
+      const int width = between(1, 40);
+      const int height = between(1, 40);
+      // Runs of one colour where the picture's colours repeat every few columns.
+      const int repeat = between(0, 3);
+      auto [image, mask] = maskedPicture(width, height, seed * 100 + figure,
+                                         [&](int, int) { return between(0, 3) == 0; });
+      if (repeat > 0) {
+        for (int y = 0; y < height; ++y) {
+          auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+          for (int x = 0; x < width; ++x) pixels[x] = pixels[x - x % (repeat + 1)];
+        }
+      }
+      const int left = between(-45, kPixelPathsWidth + 5);
+      const int top = between(-45, kPixelPathsHeight + 5);
+      const bool clipped = between(0, 1) == 0;
+      const Rect inside{between(-5, 30), between(-5, 25), between(20, kPixelPathsWidth + 5),
+                        between(15, kPixelPathsHeight + 5)};
+      const Rect hole{between(0, 40), between(0, 30), between(10, 60), between(10, 45)};
+      if (clipped) {
+        dc.SaveDC();
+        dc.IntersectClipRect(inside);
+        dc.ExcludeClipRect(hole);
+      }
+      dc.DrawMaskedImage(left, top, image, mask);
+      if (clipped) dc.RestoreDC(-1);
+    }
+    // One picture always in view.
+    const auto [image, mask] =
+        maskedPicture(20, 20, seed, [](int x, int y) { return (x + y) % 3 == 0; });
+    dc.DrawMaskedImage(10, 10, image, mask);
+  });
+}
+
+// A 64-bit FNV-1a hash of the image's pixels, row by row.
+std::uint64_t pixelHash(const QImage& image) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* bytes = image.constScanLine(y);
+    for (int i = 0; i < image.width() * 4; ++i) {
+      hash = (hash ^ bytes[i]) * 0x100000001b3u;
+    }
+  }
+  return hash;
+}
+
+// A hundred of the largest markers, 256 x 256 without a run of one colour and
+// with a disc of the transparent colour, over a chart-sized frame with part of
+// it clipped away: the frame's bytes are the ones these markers have always
+// painted (the hash was taken of the frame drawn one pixel run at a time).
+TEST(CanvasMaskedPicture, HundredLargeMarkersPaintTheSameFrame) {
+  kesto::testing::ensureQtApplication();
+  Surface surface(1000, 600);
+  ImageCanvas dc(surface.image());
+  dc.FillSolidRect(Rect{0, 0, 1000, 600}, 0x204060);
+  dc.IntersectClipRect(Rect{0, 0, 940, 580});
+  dc.ExcludeClipRect(Rect{300, 200, 420, 260});
+  const auto [image, mask] = maskedPicture(256, 256, 47, [](int x, int y) {
+    return (x - 128) * (x - 128) + (y - 128) * (y - 128) > 120 * 120 || (x / 16 + y / 16) % 7 == 0;
+  });
+  for (int n = 0; n < 100; ++n) {
+    dc.DrawMaskedImage((n % 10) * 97 - 40, (n / 10) * 61 - 30, image, mask);
+  }
+  EXPECT_EQ(pixelHash(surface.image()), 0xa04af8c217cd1dffu);
 }
 
 // The canvas keeps drawing into its own image: a copy taken of the image while
