@@ -63,6 +63,7 @@ public:
     m_host.reset();
   }
   bool ok() const { return static_cast<bool>(m_control); }
+  automation::Dispatch& dispatch() { return *m_control.get(); }
   // Shows the window, as the program's chart windows are shown.
   void show() {
     m_host->show();
@@ -78,9 +79,6 @@ public:
   }
   void put(automation::DispId id, Variant value) {
     const std::array<Variant, 1> args{std::move(value)};
-    m_control->invoke(id, automation::kInvokePropertyPut, args, nullptr, nullptr);
-  }
-  void invokePut(automation::DispId id, std::span<const Variant> args) {
     m_control->invoke(id, automation::kInvokePropertyPut, args, nullptr, nullptr);
   }
   std::int32_t get(automation::DispId id) {
@@ -129,6 +127,14 @@ void buildGroup(BenchChart& chart, int bars, std::int32_t maxDisplayRecords) {
   chart.call(dispid::Update, none);
 }
 
+// A replayed tick: its price into the close, then a volume of 3 into the volume.
+void sendTick(BenchChart& chart, double date, double price) {
+  const std::array<Variant, 3> closeArgs{Variant("ES.close"), Variant(date), Variant(price)};
+  chart.call(dispid::AppendValueAsTick, closeArgs);
+  const std::array<Variant, 3> volumeArgs{Variant("ES.volume"), Variant(date), Variant(3.0)};
+  chart.call(dispid::AppendValueAsTick, volumeArgs);
+}
+
 // One replayed tick per iteration: its close and its volume, then Update. Ten
 // ticks share each minute's date, so a new bar starts every fifty ticks.
 void BM_ReplayTickAndUpdate(benchmark::State& state) {
@@ -142,17 +148,12 @@ void BM_ReplayTickAndUpdate(benchmark::State& state) {
   buildGroup(chart, bars, shown);
 
   const std::array<Variant, 0> none{};
-  const std::string close = "ES.close";
-  const std::string volume = "ES.volume";
   const double firstTick = kFirstBar + bars * kBarMinutes * kMinute;
   std::int64_t tick = 0;
   for (auto _ : state) {
     const double date = firstTick + static_cast<double>(tick / kTicksPerMinute) * kMinute;
     const double price = 1500.0 + static_cast<double>(tick % 13) * 0.25;
-    const std::array<Variant, 3> closeArgs{Variant(close), Variant(date), Variant(price)};
-    chart.call(dispid::AppendValueAsTick, closeArgs);
-    const std::array<Variant, 3> volumeArgs{Variant(volume), Variant(date), Variant(3.0)};
-    chart.call(dispid::AppendValueAsTick, volumeArgs);
+    sendTick(chart, date, price);
     chart.call(dispid::Update, none);
     ++tick;
   }
@@ -178,38 +179,11 @@ BENCHMARK(BM_ReplayTickAndUpdate)
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
-// The five indicators of a session's chart, over the close in the price panel.
-void addFiveIndicators(BenchChart& chart) {
-  struct Indicator {
-    std::int32_t code;
-    const char* key;
-    std::int16_t periods;
-  };
-  constexpr std::array<Indicator, 5> kIndicators{{
-      {plotvane::typelib::indSimpleMovingAverage, "SMA", 20},
-      {plotvane::typelib::indExponentialMovingAverage, "EMA", 50},
-      {plotvane::typelib::indWeightedMovingAverage, "WMA", 30},
-      {plotvane::typelib::indTimeSeriesMovingAverage, "TSMA", 14},
-      {plotvane::typelib::indLinearRegressionForecast, "LRF", 30},
-  }};
-  for (const Indicator& indicator : kIndicators) {
-    const Variant key{std::string(indicator.key)};
-    const std::array<Variant, 4> add{Variant(indicator.code), key, Variant(std::int32_t{0}),
-                                     Variant::boolean(false)};
-    chart.call(dispid::AddIndicatorSeries, add);
-    const std::array<Variant, 3> source{key, Variant(std::int16_t{1}), Variant("ES.close")};
-    chart.invokePut(dispid::IndPropStr, source);
-    const std::array<Variant, 3> periods{key, Variant(std::int16_t{2}), Variant(indicator.periods)};
-    chart.invokePut(dispid::IndPropInt, periods);
-  }
-  chart.call(dispid::Update);
-}
-
 // A shown chart of `bars` history bars, every one visible, with the five
 // indicators, painted once.
 void buildSessionChart(BenchChart& chart, int bars) {
   buildGroup(chart, bars, 0);
-  addFiveIndicators(chart);
+  benchsupport::addFiveAverages(chart.dispatch(), "ES.close");
   chart.show();
   chart.repaint();
 }
@@ -233,18 +207,13 @@ void BM_ReplayTickAndUpdateRepainted(benchmark::State& state) {
   const int bars = static_cast<int>(state.range(0));
   buildSessionChart(chart, bars);
 
-  const std::string close = "ES.close";
-  const std::string volume = "ES.volume";
   const double firstTick = kFirstBar + bars * kBarMinutes * kMinute;
   std::int64_t tick = 0;
   for (auto _ : state) {
     const double date = firstTick + static_cast<double>(tick / kTicksPerMinute) * kMinute;
     const double price = 1500.0 + static_cast<double>(tick % 13) * 0.25;
     const double start = threadSeconds();
-    const std::array<Variant, 3> closeArgs{Variant(close), Variant(date), Variant(price)};
-    chart.call(dispid::AppendValueAsTick, closeArgs);
-    const std::array<Variant, 3> volumeArgs{Variant(volume), Variant(date), Variant(3.0)};
-    chart.call(dispid::AppendValueAsTick, volumeArgs);
+    sendTick(chart, date, price);
     chart.call(dispid::Update);
     state.SetIterationTime(threadSeconds() - start);
     chart.repaint();
@@ -292,8 +261,6 @@ void BM_FiveXMinuteIntoThreeCharts(benchmark::State& state) {
     }
     buildSessionChart(*chart, bars);
   }
-  const std::string close = "ES.close";
-  const std::string volume = "ES.volume";
   const double firstMinute = kFirstBar + bars * kBarMinutes * kMinute;
   std::int64_t minute = 0;
   for (auto _ : state) {
@@ -301,12 +268,7 @@ void BM_FiveXMinuteIntoThreeCharts(benchmark::State& state) {
     const double start = threadSeconds();
     for (int tick = 0; tick < kTicksPerMinute; ++tick) {
       const double price = 1500.0 + static_cast<double>((minute * 7 + tick) % 13) * 0.25;
-      const std::array<Variant, 3> closeArgs{Variant(close), Variant(date), Variant(price)};
-      const std::array<Variant, 3> volumeArgs{Variant(volume), Variant(date), Variant(3.0)};
-      for (auto& chart : charts) {
-        chart->call(dispid::AppendValueAsTick, closeArgs);
-        chart->call(dispid::AppendValueAsTick, volumeArgs);
-      }
+      for (auto& chart : charts) sendTick(*chart, date, price);
       if (tick != 0) continue;
       for (auto& chart : charts) chart->call(dispid::Update);
       for (auto& chart : charts) fitPriceScale(*chart);
