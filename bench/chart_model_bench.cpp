@@ -169,8 +169,9 @@ BENCHMARK(BM_ReplayTickAndUpdate)
     ->Args({100000, 100})
     ->Iterations(20000)
     ->Unit(benchmark::kMicrosecond);
-// The whole history on screen (no display limit): every update scans the visible
-// records of each series for its value range, so this one grows with the history.
+// The whole history on screen (no display limit): the series keep their value
+// ranges between updates and their drawing copies grow with the records, so this
+// one should not grow with the history either.
 BENCHMARK(BM_ReplayTickAndUpdate)
     ->ArgNames({"bars", "shown"})
     ->Args({1000, 0})
