@@ -4,10 +4,14 @@
 // panel (every line's and text's hit test; ItemMouseMove fires with nobody
 // listening), and saving plus loading the chart's object template (about
 // 510 KB). The control is linked in, as the mouse reaches it through its window.
+// Also: 100 custom marker pictures of 256 x 256 (the largest allowed) without
+// two neighbouring pixels of one colour, drawn through their masks on a frame of
+// 1000 x 600, some over its edges.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 #include <cmath>
 #include <filesystem>
@@ -19,6 +23,8 @@
 #include "bench/shown_chart.h"
 #include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/canvas/image_canvas.h"
+#include "platform/canvas/surface.h"
 
 namespace {
 
@@ -126,5 +132,30 @@ void BM_DrawingsObjectTemplateSaveAndLoad(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_DrawingsObjectTemplateSaveAndLoad)->Unit(benchmark::kMillisecond);
+
+void BM_HundredManyColouredMarkerPictures(benchmark::State& state) {
+  constexpr int kSide = 256;
+  QImage picture(kSide, kSide, QImage::Format_RGB32);
+  QImage mask(kSide, kSide, QImage::Format_RGB32);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      picture.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) % 256));
+      // A round marker: the corners stay transparent.
+      const int dx = x - kSide / 2;
+      const int dy = y - kSide / 2;
+      const bool inside = dx * dx + dy * dy < (kSide / 2) * (kSide / 2);
+      mask.setPixel(x, y, inside ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+  }
+  platform::canvas::Surface frame(1000, 600);
+  platform::canvas::ImageCanvas dc(frame.image());
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      dc.DrawMaskedImage((i * 97) % 1000 - 100, (i * 53) % 600 - 100, picture, mask);
+    }
+  }
+  benchmark::DoNotOptimize(frame.image().constBits());
+}
+BENCHMARK(BM_HundredManyColouredMarkerPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

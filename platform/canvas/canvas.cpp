@@ -893,6 +893,33 @@ void Canvas::DrawMaskedImage(int x, int y, const QImage& image, const QImage& ma
   const Rect box = GetClipBox();
   const PixelRows rows = pixelRows();
   const int width = image.width();
+  if (rows.bits != nullptr) {
+    // Straight into the rows, pixel by pixel: a picture of many colours has no
+    // runs to fill.
+    for (int row = 0; row < image.height(); ++row) {
+      const i64 at = i64{y} + row;
+      if (at < box.top || at >= box.bottom) continue;
+      const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+      const auto* masks = reinterpret_cast<const QRgb*>(mask.constScanLine(row));
+      std::uint32_t* out = rows.bits + at * rows.stride;
+      for (const Rect& r : clip().rects()) {
+        if (at < r.top || at >= r.bottom) continue;
+        const i64 first = std::max<i64>(x, r.left);
+        const i64 end = std::min<i64>(i64{x} + width, r.right);
+        // A pixel the mask lets through takes the picture's colour, as a row
+        // pixel (0xFFRRGGBB); the others keep theirs. Written as a choice of two
+        // values, so that the loop takes several pixels at a time.
+        const QRgb* from = pixels + (first - x);
+        const QRgb* through = masks + (first - x);
+        std::uint32_t* to = out + first;
+        for (i64 i = 0; i < end - first; ++i) {
+          const std::uint32_t drawn = 0xFF000000u | (from[i] & 0xFFFFFFu);
+          to[i] = (through[i] & 0xFFFFFFu) == 0 ? drawn : to[i];
+        }
+      }
+    }
+    return;
+  }
   for (int row = 0; row < image.height(); ++row) {
     const i64 at = i64{y} + row;
     if (at < box.top || at >= box.bottom) continue;

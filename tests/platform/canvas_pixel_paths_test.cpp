@@ -3,7 +3,8 @@
 // figures must give the same bytes. Random lines, closed polylines, rectangles
 // and the other figures, with every pen style, width and end cap, both raster
 // operations and background modes and random clip regions, are drawn both ways
-// on a many-coloured image and the images compared byte for byte.
+// on a many-coloured image and the images compared byte for byte; so are masked
+// pictures.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -49,6 +50,27 @@ public:
       dc.SetBkMode(chance(2) ? OPAQUE : TRANSPARENT);
       dc.SetBkColor(color());
       figureOf(dc);
+      if (clipped) dc.RestoreDC(-1);
+    }
+  }
+
+  // Pictures of many colours with a mask that lets some of their pixels through,
+  // now and then in runs of one colour, over the edges and through clip regions.
+  void drawPictures(Canvas& dc) {
+    for (int figure = 0; figure < 20; ++figure) {
+      const bool clipped = chance(2);
+      if (clipped) clip(dc);
+      QImage picture(between(1, 40), between(1, 30), QImage::Format_RGB32);
+      QImage mask(picture.size(), QImage::Format_RGB32);
+      const QRgb run = toQRgb(color());
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+          picture.setPixel(x, y, chance(4) ? run : toQRgb(color()));
+          mask.setPixel(x, y, chance(3) ? 0xFFFFFFFFu : 0xFF000000u);
+        }
+      }
+      dc.DrawMaskedImage(between(-30, kPixelPathsWidth), between(-20, kPixelPathsHeight), picture,
+                         mask);
       if (clipped) dc.RestoreDC(-1);
     }
   }
@@ -161,6 +183,26 @@ TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
       ImageCanvas general(spans, fixedChartFontMetrics(), ImageCanvas::PixelAccess::SpanBySpan);
       PixelPathsScene(seed).draw(fast);
       PixelPathsScene(seed).draw(general);
+    }
+    EXPECT_NE(direct, start);
+    const std::string difference =
+        kesto::testing::FirstPixelDifference(direct, "direct", spans, "span by span");
+    ASSERT_TRUE(difference.empty()) << difference;
+  }
+}
+
+TEST(CanvasPixelPaths, MaskedPicturesGiveTheSameBytesBothWays) {
+  kesto::testing::ensureQtApplication();
+  const QImage start = pixelPathsPatternImage();
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE(seed);
+    QImage direct = start.copy();
+    QImage spans = start.copy();
+    {
+      ImageCanvas fast(direct, fixedChartFontMetrics(), ImageCanvas::PixelAccess::Direct);
+      ImageCanvas general(spans, fixedChartFontMetrics(), ImageCanvas::PixelAccess::SpanBySpan);
+      PixelPathsScene(seed).drawPictures(fast);
+      PixelPathsScene(seed).drawPictures(general);
     }
     EXPECT_NE(direct, start);
     const std::string difference =
