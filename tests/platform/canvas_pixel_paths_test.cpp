@@ -171,18 +171,23 @@ private:
   std::mt19937 m_random;
 };
 
-TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
+// Draws the scene of each seed from 1 to `seeds` with `draw` on the pattern image
+// both ways and compares the images byte for byte.
+template <typename Draw>
+void ExpectSameBytesBothWays(std::uint32_t seeds, Draw draw) {
   kesto::testing::ensureQtApplication();
   const QImage start = pixelPathsPatternImage();
-  for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+  for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
     SCOPED_TRACE(seed);
     QImage direct = start.copy();
     QImage spans = start.copy();
     {
       ImageCanvas fast(direct, fixedChartFontMetrics(), ImageCanvas::PixelAccess::Direct);
       ImageCanvas general(spans, fixedChartFontMetrics(), ImageCanvas::PixelAccess::SpanBySpan);
-      PixelPathsScene(seed).draw(fast);
-      PixelPathsScene(seed).draw(general);
+      PixelPathsScene first(seed);
+      draw(first, fast);
+      PixelPathsScene second(seed);
+      draw(second, general);
     }
     EXPECT_NE(direct, start);
     const std::string difference =
@@ -191,24 +196,12 @@ TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
   }
 }
 
+TEST(CanvasPixelPaths, DirectRowsAndSpanBySpanGiveTheSameBytes) {
+  ExpectSameBytesBothWays(150, [](PixelPathsScene& scene, Canvas& dc) { scene.draw(dc); });
+}
+
 TEST(CanvasPixelPaths, MaskedPicturesGiveTheSameBytesBothWays) {
-  kesto::testing::ensureQtApplication();
-  const QImage start = pixelPathsPatternImage();
-  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
-    SCOPED_TRACE(seed);
-    QImage direct = start.copy();
-    QImage spans = start.copy();
-    {
-      ImageCanvas fast(direct, fixedChartFontMetrics(), ImageCanvas::PixelAccess::Direct);
-      ImageCanvas general(spans, fixedChartFontMetrics(), ImageCanvas::PixelAccess::SpanBySpan);
-      PixelPathsScene(seed).drawPictures(fast);
-      PixelPathsScene(seed).drawPictures(general);
-    }
-    EXPECT_NE(direct, start);
-    const std::string difference =
-        kesto::testing::FirstPixelDifference(direct, "direct", spans, "span by span");
-    ASSERT_TRUE(difference.empty()) << difference;
-  }
+  ExpectSameBytesBothWays(100, [](PixelPathsScene& scene, Canvas& dc) { scene.drawPictures(dc); });
 }
 
 // The canvas keeps drawing into its own image: a copy taken of the image while
