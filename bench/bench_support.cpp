@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/library_loader.h"
 #include "platform/automation/registry.h"
 #include "simulator/trading/order_book.h"
@@ -58,6 +60,35 @@ void placeTenRestingOrders(kesto::Program& program, double price) {
 }
 
 namespace automation = platform::automation;
+
+void addFiveAverages(platform::automation::Dispatch& control, const std::string& source) {
+  namespace automation = platform::automation;
+  namespace dispid = plotvane::typelib::dispid;
+  using automation::Variant;
+  struct Average {
+    std::int32_t code;
+    const char* key;
+    std::int16_t periods;
+  };
+  constexpr std::array<Average, 5> kAverages{{
+      {plotvane::typelib::indSimpleMovingAverage, "SMA20", 20},
+      {plotvane::typelib::indExponentialMovingAverage, "EMA50", 50},
+      {plotvane::typelib::indWeightedMovingAverage, "WMA30", 30},
+      {plotvane::typelib::indTimeSeriesMovingAverage, "TSMA14", 14},
+      {plotvane::typelib::indLinearRegressionForecast, "LRF30", 30},
+  }};
+  for (const Average& average : kAverages) {
+    const Variant key{std::string(average.key)};
+    const std::array<Variant, 4> add{Variant(average.code), key, Variant(std::int32_t{0}),
+                                     Variant::boolean(false)};
+    control.invoke(dispid::AddIndicatorSeries, automation::kInvokeMethod, add, nullptr, nullptr);
+    const std::array<Variant, 3> column{key, Variant(std::int16_t{1}), Variant(source)};
+    control.invoke(dispid::IndPropStr, automation::kInvokePropertyPut, column, nullptr, nullptr);
+    const std::array<Variant, 3> periods{key, Variant(std::int16_t{2}), Variant(average.periods)};
+    control.invoke(dispid::IndPropInt, automation::kInvokePropertyPut, periods, nullptr, nullptr);
+  }
+  control.invoke(dispid::Update, automation::kInvokeMethod, {}, nullptr, nullptr);
+}
 
 void ensureApplication() {
   if (QApplication::instance() != nullptr) return;

@@ -10,12 +10,18 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/automation/dispatch.h"
 #include "simulator/replay/chart_calls.h"
 #include "simulator/shared/program.h"
 
 namespace benchsupport {
 
 void ensureApplication();
+
+// Adds SMA 20, EMA 50, WMA 30, the time-series MA 14 and the linear-regression
+// forecast 30 over the series `source` to the price panel (panel 0) of `control`,
+// then updates it.
+void addFiveAverages(platform::automation::Dispatch& control, const std::string& source);
 
 // Ten resting orders (numbers 1 to 10, limits and stops) so far from `price`
 // that no market reaches them: every tick examines them all.

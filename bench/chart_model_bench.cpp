@@ -4,13 +4,20 @@
 // library, as the program does. Painting is not part of it (the window is never
 // shown). The history before the ticks holds 1k, 10k or 100k bars; the cost of a
 // tick should not grow with it.
+// The same road as a session runs it: the chart shown with every bar, five
+// indicators over the close, and the window painted between two updates (the
+// paint is not timed); and the 5X replay's chart work of one minute on three such
+// charts: ten ticks into each, then on the minute's first tick the update and the
+// fit of the price scale to the visible low and high.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,8 +63,16 @@ public:
     m_host.reset();
   }
   bool ok() const { return static_cast<bool>(m_control); }
+  automation::Dispatch& dispatch() { return *m_control.get(); }
+  // Shows the window, as the program's chart windows are shown.
+  void show() {
+    m_host->show();
+    QApplication::processEvents();
+  }
+  // The window's paint, at once.
+  void repaint() { m_control->window()->repaint(); }
 
-  Variant call(automation::DispId id, std::span<const Variant> args) {
+  Variant call(automation::DispId id, std::span<const Variant> args = {}) {
     Variant result;
     m_control->invoke(id, automation::kInvokeMethod, args, &result, nullptr);
     return result;
@@ -112,6 +127,14 @@ void buildGroup(BenchChart& chart, int bars, std::int32_t maxDisplayRecords) {
   chart.call(dispid::Update, none);
 }
 
+// A replayed tick: its price into the close, then a volume of 3 into the volume.
+void sendTick(BenchChart& chart, double date, double price) {
+  const std::array<Variant, 3> closeArgs{Variant("ES.close"), Variant(date), Variant(price)};
+  chart.call(dispid::AppendValueAsTick, closeArgs);
+  const std::array<Variant, 3> volumeArgs{Variant("ES.volume"), Variant(date), Variant(3.0)};
+  chart.call(dispid::AppendValueAsTick, volumeArgs);
+}
+
 // One replayed tick per iteration: its close and its volume, then Update. Ten
 // ticks share each minute's date, so a new bar starts every fifty ticks.
 void BM_ReplayTickAndUpdate(benchmark::State& state) {
@@ -125,17 +148,12 @@ void BM_ReplayTickAndUpdate(benchmark::State& state) {
   buildGroup(chart, bars, shown);
 
   const std::array<Variant, 0> none{};
-  const std::string close = "ES.close";
-  const std::string volume = "ES.volume";
   const double firstTick = kFirstBar + bars * kBarMinutes * kMinute;
   std::int64_t tick = 0;
   for (auto _ : state) {
     const double date = firstTick + static_cast<double>(tick / kTicksPerMinute) * kMinute;
     const double price = 1500.0 + static_cast<double>(tick % 13) * 0.25;
-    const std::array<Variant, 3> closeArgs{Variant(close), Variant(date), Variant(price)};
-    chart.call(dispid::AppendValueAsTick, closeArgs);
-    const std::array<Variant, 3> volumeArgs{Variant(volume), Variant(date), Variant(3.0)};
-    chart.call(dispid::AppendValueAsTick, volumeArgs);
+    sendTick(chart, date, price);
     chart.call(dispid::Update, none);
     ++tick;
   }
@@ -151,14 +169,123 @@ BENCHMARK(BM_ReplayTickAndUpdate)
     ->Args({100000, 100})
     ->Iterations(20000)
     ->Unit(benchmark::kMicrosecond);
-// The whole history on screen (no display limit): every update scans the visible
-// records of each series for its value range, so this one grows with the history.
+// The whole history on screen (no display limit): the series keep their value
+// ranges between updates and their drawing copies grow with the records, so this
+// one should not grow with the history either.
 BENCHMARK(BM_ReplayTickAndUpdate)
     ->ArgNames({"bars", "shown"})
     ->Args({1000, 0})
     ->Args({10000, 0})
     ->Args({100000, 0})
     ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+
+// A shown chart of `bars` history bars, every one visible, with the five
+// indicators, painted once.
+void buildSessionChart(BenchChart& chart, int bars) {
+  buildGroup(chart, bars, 0);
+  benchsupport::addFiveAverages(chart.dispatch(), "ES.close");
+  chart.show();
+  chart.repaint();
+}
+
+// The thread's CPU time in seconds: what the timed part costs, not what the
+// other work on the machine takes from it.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One tick per iteration as in BM_ReplayTickAndUpdate, timed (in CPU time) up to
+// the end of Update; the window is painted before the next.
+void BM_ReplayTickAndUpdateRepainted(benchmark::State& state) {
+  BenchChart chart;
+  if (!chart.ok()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  const int bars = static_cast<int>(state.range(0));
+  buildSessionChart(chart, bars);
+
+  const double firstTick = kFirstBar + bars * kBarMinutes * kMinute;
+  std::int64_t tick = 0;
+  for (auto _ : state) {
+    const double date = firstTick + static_cast<double>(tick / kTicksPerMinute) * kMinute;
+    const double price = 1500.0 + static_cast<double>(tick % 13) * 0.25;
+    const double start = threadSeconds();
+    sendTick(chart, date, price);
+    chart.call(dispid::Update);
+    state.SetIterationTime(threadSeconds() - start);
+    chart.repaint();
+    ++tick;
+  }
+  state.counters["bars_at_end"] = chart.get(dispid::RecordCount);
+}
+// 300 ticks: six new bars on the way.
+BENCHMARK(BM_ReplayTickAndUpdateRepainted)
+    ->ArgName("bars")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The price scale of the price panel fitted to the visible low and high, as the
+// replay fits charts 1 to 3 on each minute's first tick.
+void fitPriceScale(BenchChart& chart) {
+  const std::array<Variant, 1> low{Variant("ES.low")};
+  const double lo = chart.call(dispid::GetVisibleMinValue, low).doubleValue();
+  const std::array<Variant, 1> high{Variant("ES.high")};
+  const double hi = chart.call(dispid::GetVisibleMaxValue, high).doubleValue();
+  if (lo == 0.0 || hi == 0.0) return;
+  const double range = hi - lo;
+  const double max = hi + 0.4 * range;
+  double min = lo - 0.2 * range;
+  if (min < 0.0) min = lo;
+  const std::array<Variant, 3> scale{Variant(std::int32_t{0}), Variant(max), Variant(min)};
+  chart.call(dispid::SetYScale, scale);
+}
+
+// One replayed minute per iteration at 5X on three shown charts of `bars` bars
+// each, timed in CPU time; the charts are painted between minutes, untimed.
+void BM_FiveXMinuteIntoThreeCharts(benchmark::State& state) {
+  const int bars = static_cast<int>(state.range(0));
+  std::array<std::unique_ptr<BenchChart>, 3> charts;
+  for (auto& chart : charts) {
+    chart = std::make_unique<BenchChart>();
+    if (!chart->ok()) {
+      state.SkipWithError("the chart control library could not be loaded");
+      return;
+    }
+    buildSessionChart(*chart, bars);
+  }
+  const double firstMinute = kFirstBar + bars * kBarMinutes * kMinute;
+  std::int64_t minute = 0;
+  for (auto _ : state) {
+    const double date = firstMinute + static_cast<double>(minute) * kMinute;
+    const double start = threadSeconds();
+    for (int tick = 0; tick < kTicksPerMinute; ++tick) {
+      const double price = 1500.0 + static_cast<double>((minute * 7 + tick) % 13) * 0.25;
+      for (auto& chart : charts) sendTick(*chart, date, price);
+      if (tick != 0) continue;
+      for (auto& chart : charts) chart->call(dispid::Update);
+      for (auto& chart : charts) fitPriceScale(*chart);
+    }
+    state.SetIterationTime(threadSeconds() - start);
+    for (auto& chart : charts) chart->repaint();
+    ++minute;
+  }
+}
+BENCHMARK(BM_FiveXMinuteIntoThreeCharts)
+    ->ArgName("bars")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(100)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

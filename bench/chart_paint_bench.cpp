@@ -87,6 +87,7 @@ public:
     m_control->invoke(id, automation::kInvokePropertyGet, {}, &result, nullptr);
     return result;
   }
+  automation::Dispatch& dispatch() { return *m_control.get(); }
   // The window's paint, at once.
   void repaint() { m_control->window()->repaint(); }
   long paints() const { return m_paints; }
@@ -182,32 +183,8 @@ BENCHMARK(BM_UpdateAndPaint)
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
 
-// SMA 20, EMA 50, WMA 30, time-series MA 14 and the linear-regression forecast
-// 30 over the close, in the price panel (panel 0).
 void addFiveIndicators(PaintedChart& chart) {
-  struct Indicator {
-    std::int32_t code;
-    const char* key;
-    std::int16_t periods;
-  };
-  constexpr std::array<Indicator, 5> kIndicators{{
-      {plotvane::typelib::indSimpleMovingAverage, "SMA20", 20},
-      {plotvane::typelib::indExponentialMovingAverage, "EMA50", 50},
-      {plotvane::typelib::indWeightedMovingAverage, "WMA30", 30},
-      {plotvane::typelib::indTimeSeriesMovingAverage, "TSMA14", 14},
-      {plotvane::typelib::indLinearRegressionForecast, "LRF30", 30},
-  }};
-  for (const Indicator& indicator : kIndicators) {
-    const Variant key{std::string(indicator.key)};
-    const std::array<Variant, 4> add{Variant(indicator.code), key, Variant(std::int32_t{0}),
-                                     Variant::boolean(false)};
-    chart.call(dispid::AddIndicatorSeries, add);
-    const std::array<Variant, 3> source{key, Variant(std::int16_t{1}), Variant("ES.close")};
-    chart.put(dispid::IndPropStr, source);
-    const std::array<Variant, 3> periods{key, Variant(std::int16_t{2}), Variant(indicator.periods)};
-    chart.put(dispid::IndPropInt, periods);
-  }
-  chart.call(dispid::Update);
+  benchsupport::addFiveAverages(chart.dispatch(), "ES.close");
 }
 
 // Reports the frames' paints per frame and the series the chart holds.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 #include <cmath>
 #include <filesystem>

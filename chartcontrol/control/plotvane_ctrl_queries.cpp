@@ -3,7 +3,6 @@
 // series and the price styles' value tables.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/series_names.h"
@@ -12,11 +11,10 @@ namespace plotvane {
 
 namespace {
 
-// The largest (or, with std::less, the smallest) value of a series' drawing copy,
-// over all of it or over the visible window.
-template <typename Better>
+// The largest (or, with `highest` false, the smallest) value of a series' drawing
+// copy, over all of it or over the visible window.
 double seriesExtreme(const CPlotvaneCtrl& control, const std::string& name, bool ignoreZero,
-                     bool visibleOnly, Better better) {
+                     bool visibleOnly, bool highest) {
   const int panel = control.FindPanelOfSeries(name);
   if (panel < 0) return kNullValue;
   const ChartSeries& series = *control.m_panels[static_cast<std::size_t>(panel)]->FindSeries(name);
@@ -30,12 +28,18 @@ double seriesExtreme(const CPlotvaneCtrl& control, const std::string& name, bool
     end = std::clamp<std::int64_t>(control.m_lastVisible, 0, n);
     if (control.m_lastVisible > 0 && control.m_firstVisible >= 0 && control.m_firstVisible < n) {
       result = records[static_cast<std::size_t>(control.m_firstVisible)].Value;
+      // The scan below from the window's first record, without reading again the
+      // records the series has already read for it.
+      if (!ignoreZero && begin < end) {
+        const ChartSeries::ValueExtent extent = series.ExtentFromFirst(begin, end);
+        return highest ? extent.max : extent.min;
+      }
     }
   }
   for (std::int64_t i = begin; i < end; ++i) {
     const double v = records[static_cast<std::size_t>(i)].Value;
     if (ignoreZero && v == 0.0) continue;
-    if (better(v, result)) result = v;
+    if (highest ? v > result : v < result) result = v;
   }
   return result;
 }
@@ -52,12 +56,12 @@ bool crosses(const ChartSeries& a, const ChartSeries& b, std::int64_t d) {
 
 double CPlotvaneCtrl::GetSeriesMax(const std::string& name, bool ignoreZero,
                                    bool visibleOnly) const {
-  return seriesExtreme(*this, name, ignoreZero, visibleOnly, std::greater<double>());
+  return seriesExtreme(*this, name, ignoreZero, visibleOnly, true);
 }
 
 double CPlotvaneCtrl::GetSeriesMin(const std::string& name, bool ignoreZero,
                                    bool visibleOnly) const {
-  return seriesExtreme(*this, name, ignoreZero, visibleOnly, std::less<double>());
+  return seriesExtreme(*this, name, ignoreZero, visibleOnly, false);
 }
 
 std::int32_t CPlotvaneCtrl::GetRecordByJDate(double jDate) const {

@@ -1,9 +1,11 @@
 #include "chartcontrol/model/chart_series.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_view.h"
@@ -19,6 +21,15 @@ namespace {
 // reach today. Shorter gaps (a night, a weekend, a holiday of one-minute bars) are
 // stepped, so their bar dates are exactly those of repeated addition.
 constexpr double kLongGapBars = 100000.0;
+
+// Makes `records` hold `size` records, leaving room as appending one record at a
+// time would: a drawing copy or a result written whole from an empty series then
+// grows with the records it follows, instead of moving its whole history at the
+// next bar.
+void ResizeRecords(std::vector<SeriesRecord>& records, std::size_t size) {
+  if (size > records.capacity()) records.reserve(std::bit_ceil(size));
+  records.resize(size);
+}
 
 }  // namespace
 
@@ -186,6 +197,7 @@ void ChartSeries::ClearRecords() {
   m_records.clear();
   m_drawRecords.clear();
   m_keptExtent.valid = false;
+  m_keptQueryExtent.valid = false;
   m_valueTextLengths.clear();
   m_longestValueText = 0;
   m_infiniteValues = 0;
@@ -225,7 +237,7 @@ void ChartSeries::CopyToDrawing(bool refreshRanges) {
   // updates of a replay that is the last bar, not the whole history.
   const std::size_t from = std::min(m_drawFrom, m_drawRecords.size());
   NoteDrawingChange(from);
-  m_drawRecords.resize(m_records.size());
+  ResizeRecords(m_drawRecords, m_records.size());
   std::copy(m_records.begin() + static_cast<std::ptrdiff_t>(from), m_records.end(),
             m_drawRecords.begin() + static_cast<std::ptrdiff_t>(from));
   m_drawFrom = m_records.size();
@@ -240,14 +252,16 @@ bool SameRecordBits(const SeriesRecord& a, const SeriesRecord& b) {
 
 bool SameValueBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 
-// Widens an extent by the values of records [first, end), in order.
+// Widens an extent by the values of records [first, end), in order; missing
+// values are left out unless they count.
+template <bool CountMissing>
 void WidenExtent(ChartSeries::ValueExtent& extent, const std::vector<SeriesRecord>& records,
                  std::int64_t first, std::int64_t end) {
   double low = extent.min;
   double high = extent.max;
   for (std::int64_t j = first; j < end; ++j) {
     const double v = records[static_cast<std::size_t>(j)].Value;
-    if (v == kNullValue) continue;
+    if (!CountMissing && v == kNullValue) continue;
     if (v < low) low = v;
     if (v > high) high = v;
   }
@@ -258,7 +272,11 @@ void WidenExtent(ChartSeries::ValueExtent& extent, const std::vector<SeriesRecor
 }  // namespace
 
 void ChartSeries::NoteDrawingChange(std::size_t from) {
-  KeptExtent& kept = m_keptExtent;
+  NoteDrawingChange(m_keptExtent, from);
+  NoteDrawingChange(m_keptQueryExtent, from);
+}
+
+void ChartSeries::NoteDrawingChange(KeptExtent& kept, std::size_t from) {
   if (!kept.valid) return;
   kept.changedFrom = std::min(kept.changedFrom, from);
   // Only the kept records count, and only those that held an extreme. Each is
@@ -278,11 +296,19 @@ void ChartSeries::NoteDrawingChange(std::size_t from) {
   }
 }
 
-ChartSeries::ValueExtent ChartSeries::VisibleExtent(std::int64_t first, std::int64_t end) {
-  KeptExtent& kept = m_keptExtent;
+ChartSeries::ValueExtent ChartSeries::KeptExtentOf(KeptExtent& kept, ValueExtent start,
+                                                  bool countMissing, std::int64_t first,
+                                                  std::int64_t end) const {
+  const auto widen = [&](ValueExtent& extent, std::int64_t from, std::int64_t to) {
+    if (countMissing) {
+      WidenExtent<true>(extent, m_drawRecords, from, to);
+    } else {
+      WidenExtent<false>(extent, m_drawRecords, from, to);
+    }
+  };
   end = std::min(end, static_cast<std::int64_t>(m_drawRecords.size()));
   first = std::max<std::int64_t>(first, 0);
-  ValueExtent older;
+  ValueExtent older = start;
   std::int64_t split = first;
   if (kept.valid && kept.first == first && kept.split <= end) {
     // The kept records before the first change are as the kept extent saw them.
@@ -290,14 +316,29 @@ ChartSeries::ValueExtent ChartSeries::VisibleExtent(std::int64_t first, std::int
     split = kept.split;
     const auto changed =
         static_cast<std::int64_t>(std::min(kept.changedFrom, static_cast<std::size_t>(split)));
-    WidenExtent(older, m_drawRecords, std::max(first, changed), split);
+    widen(older, std::max(first, changed), split);
   }
   const std::int64_t fresh = std::max(split, end - kFreshRecords);
-  WidenExtent(older, m_drawRecords, split, fresh);
+  widen(older, split, fresh);
   kept = {true, first, fresh, older, m_drawRecords.size()};
   ValueExtent extent = older;
-  WidenExtent(extent, m_drawRecords, fresh, end);
+  widen(extent, fresh, end);
   return extent;
+}
+
+ChartSeries::ValueExtent ChartSeries::VisibleExtent(std::int64_t first, std::int64_t end) const {
+  return KeptExtentOf(m_keptExtent, ValueExtent{}, false, first, end);
+}
+
+ChartSeries::ValueExtent ChartSeries::ExtentFromFirst(std::int64_t first, std::int64_t end) const {
+  // Folding from the first record's value gives what folding the rest from no
+  // value at all and then weighing the first record against that gives: ties go
+  // to the first record either way. The rest's extent is the one kept.
+  const double head = m_drawRecords[static_cast<std::size_t>(first)].Value;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const ValueExtent rest =
+      KeptExtentOf(m_keptQueryExtent, ValueExtent{kInfinity, -kInfinity}, true, first + 1, end);
+  return {rest.min < head ? rest.min : head, rest.max > head ? rest.max : head};
 }
 
 void ChartSeries::RewriteFrom(std::size_t from, const std::vector<SeriesRecord>& tail) {
@@ -310,7 +351,7 @@ void ChartSeries::RewriteFrom(std::size_t from, const std::vector<SeriesRecord>&
   if (first == size && size == m_records.size()) return;
 
   UncountValueTextsFrom(first);
-  m_records.resize(size);
+  ResizeRecords(m_records, size);
   if (first == 0) m_datesAscending = true;
   for (std::size_t i = first; i < size; ++i) {
     const SeriesRecord& record = tail[i - from];

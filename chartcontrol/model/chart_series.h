@@ -155,7 +155,13 @@ public:
     double min = 1e9;
     double max = -1e9;
   };
-  ValueExtent VisibleExtent(std::int64_t first, std::int64_t end);
+  ValueExtent VisibleExtent(std::int64_t first, std::int64_t end) const;
+  // The lowest and the highest value of the drawing copy's records [first, end)
+  // as one scan of them in order finds them from the value of record `first`,
+  // missing values counted, values that are not numbers never replacing one found
+  // (a first record that is not a number is then the answer). Kept between calls
+  // as VisibleExtent keeps its extent; `first` must lie before `end`.
+  ValueExtent ExtentFromFirst(std::int64_t first, std::int64_t end) const;
   // The range of the visible records of `target` (this series when null); a price
   // group's close series takes the range of its high and low series.
   void ComputeOwnRange(ChartSeries* target = nullptr);
@@ -292,7 +298,8 @@ private:
   // Records from this index on differ from the drawing copy.
   std::size_t m_drawFrom = 0;
   // The extent of records [first, split) of the drawing copy, kept by
-  // VisibleExtent; records from `changedFrom` on were copied anew since.
+  // VisibleExtent or ExtentFromFirst; records from `changedFrom` on were copied
+  // anew since.
   struct KeptExtent {
     bool valid = false;
     std::int64_t first = 0;
@@ -302,7 +309,17 @@ private:
   };
   // How many of the newest visible records VisibleExtent reads at every call.
   static constexpr std::int64_t kFreshRecords = 32;
-  KeptExtent m_keptExtent;
+  // The extent of records [first, end) found from `start`, its older records'
+  // part kept in `kept`; missing values count when `countMissing`.
+  ValueExtent KeptExtentOf(KeptExtent& kept, ValueExtent start, bool countMissing,
+                           std::int64_t first, std::int64_t end) const;
+  // Before the drawing copy takes records [from, end of the records) anew, for
+  // one kept extent.
+  void NoteDrawingChange(KeptExtent& kept, std::size_t from);
+  // The visible extent without missing values, and the extent of the extreme
+  // queries with them, kept apart.
+  mutable KeptExtent m_keptExtent;
+  mutable KeptExtent m_keptQueryExtent;
   // Records from this index on changed since the indicators last read them.
   std::size_t m_changedFrom = 0;
   // Dates never went down from one record to the next, so the bar search may stop

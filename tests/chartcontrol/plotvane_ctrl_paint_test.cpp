@@ -548,6 +548,49 @@ TEST_F(IndicatorFrameTest, EveryPaintGivesTheSameFrameAndTheWindowShowsIt) {
   EXPECT_EQ(digest(control->window()->grab().toImage()), kFrame);
 }
 
+// The replay's road: ticks folded into the newest bar and into new ones, each
+// followed by the update, the price scale fitted to the visible low and high and
+// a paint. The last frame is the frame of the same bars loaded anew into the
+// chart and updated once, averages calculated in full.
+TEST_F(IndicatorFrameTest, FramesAfterTicksEqualTheFrameOfTheSameBarsLoadedAnew) {
+  put(dispid::BarInterval, {Variant(std::int32_t{1440})});
+  const auto fitPriceScale = [&] {
+    const double low = call(dispid::GetVisibleMinValue, {Variant("ES.low")}).doubleValue();
+    const double high = call(dispid::GetVisibleMaxValue, {Variant("ES.high")}).doubleValue();
+    const double range = high - low;
+    call(dispid::SetYScale,
+         {Variant(std::int32_t{0}), Variant(high + 0.4 * range), Variant(low - 0.2 * range)});
+  };
+  update();
+  paint();
+  double day = 2455000.5 + 299;
+  for (int t = 0; t < 60; ++t) {
+    // Every tenth tick opens the next day's bar; the prices wander past the
+    // visible high and low and back.
+    if (t % 10 == 9) day += 1.0;
+    const double price = 1500.0 + 60.0 * std::sin(t * 0.3) + (t % 4) * 0.25;
+    tick("ES.close", day + 0.5, price);
+    tick("ES.volume", day + 0.5, 5.0 + t % 3);
+    update();
+    fitPriceScale();
+    paint();
+  }
+  const std::string ticked = digest(back().image());
+  ASSERT_EQ(series("ES.close").RecordCount(), 306);
+
+  const char* const kFields[] = {"ES.open", "ES.high", "ES.low", "ES.close", "ES.volume"};
+  std::vector<std::vector<SeriesRecord>> records;
+  for (const char* field : kFields) records.push_back(series(field).Records());
+  for (const char* field : kFields) call(dispid::ClearValues, {Variant(field)});
+  for (std::size_t f = 0; f < std::size(kFields); ++f) {
+    for (const SeriesRecord& record : records[f]) append(kFields[f], record.JDate, record.Value);
+  }
+  update();
+  fitPriceScale();
+  paint();
+  EXPECT_EQ(digest(back().image()), ticked);
+}
+
 // The window's surface takes a frame's pixels as they are, with no copy of them;
 // the next frame is painted in other memory, so the window keeps its picture
 // until the new one is ready.

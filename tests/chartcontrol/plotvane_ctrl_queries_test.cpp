@@ -3,7 +3,11 @@
 // crossing of two series and the price styles' value tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
 
 #include "tests/chartcontrol/chart_control_fixture.h"
 
@@ -66,6 +70,67 @@ TEST_F(ValueQueryTest, ExtremesAnswerForTheLastUpdate) {
   ChartPanel& hidden = panel(9);
   hidden.AppendSeries(std::make_unique<TestIndicator>("Hidden", &hidden));
   EXPECT_EQ(query(dispid::GetMaxValue, "Hidden"), 0.0);
+}
+
+// The visible extremes of a long series as edits, ticks and window moves reach
+// records read at earlier queries: a lowered highest value, a lowest value made
+// missing, a new record, a window that starts later, a first record missing or
+// not a number (which no value replaces), and the two zeros (the first one met is
+// the answer).
+TEST_F(ValueQueryTest, VisibleExtremesFollowChangesToRecordsReadBefore) {
+  addPanel();
+  std::vector<double> values;
+  for (int i = 0; i < 60; ++i) values.push_back(10.0 + i % 5);
+  values[3] = 50.0;
+  values[5] = 1.0;
+  lineWith("Line", values);
+  const auto edit = [&](int index, double value) {
+    call(dispid::EditValueByRecord,
+         {Variant("Line"), Variant(std::int32_t{index + 1}), Variant(value)});
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    double max, min;
+  };
+  const std::vector<Step> steps = {
+      {"as loaded", [] {}, 50.0, 1.0},
+      {"read again", [] {}, 50.0, 1.0},
+      {"the highest lowered", [&] { edit(3, 12.0); }, 14.0, 1.0},
+      {"the lowest made missing", [&] { edit(5, kNull); }, 14.0, kNull},
+      {"a new highest appended", [&] { append("Line", 2455060.5, 80.0); }, 80.0, kNull},
+      {"the window starts at record 10", [&] { control->m_firstVisible = 10; }, 80.0, 10.0},
+      {"its first record missing", [&] { edit(10, kNull); }, 80.0, kNull},
+      // A value that is not a number reaches the records only from inside the chart.
+      {"its first record not a number",
+       [&] { series("Line").EditValueAt(10, std::numeric_limits<double>::quiet_NaN()); },
+       std::nan(""), std::nan("")},
+      {"a lower record after it", [&] { edit(20, -5.0); }, std::nan(""), std::nan("")},
+      {"the first a number again", [&] { edit(10, 11.0); }, 80.0, -5.0},
+      {"two zeros, the negative first",
+       [&] {
+         edit(20, 12.0);
+         edit(12, -0.0);
+         edit(15, 0.0);
+       },
+       80.0, -0.0},
+      {"the window starts at the positive zero", [&] { control->m_firstVisible = 15; }, 80.0, 0.0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    update();
+    const double max = query(dispid::GetVisibleMaxValue, "Line");
+    const double min = query(dispid::GetVisibleMinValue, "Line");
+    if (std::isnan(step.max)) {
+      EXPECT_TRUE(std::isnan(max)) << max;
+      EXPECT_TRUE(std::isnan(min)) << min;
+      continue;
+    }
+    EXPECT_EQ(max, step.max);
+    EXPECT_EQ(min, step.min);
+    EXPECT_EQ(std::signbit(min), std::signbit(step.min));
+  }
 }
 
 TEST_F(ValueQueryTest, RecordsAreFoundByTheirExactDate) {
