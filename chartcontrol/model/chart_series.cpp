@@ -186,6 +186,7 @@ void ChartSeries::ClearRecords() {
   m_records.clear();
   m_drawRecords.clear();
   m_keptExtent.valid = false;
+  m_blockExtents.clear();
   m_valueTextLengths.clear();
   m_longestValueText = 0;
   m_infiniteValues = 0;
@@ -258,6 +259,8 @@ void WidenExtent(ChartSeries::ValueExtent& extent, const std::vector<SeriesRecor
 }  // namespace
 
 void ChartSeries::NoteDrawingChange(std::size_t from) {
+  const auto blocksBefore = from / static_cast<std::size_t>(kExtentBlock);
+  if (m_blockExtents.size() > blocksBefore) m_blockExtents.resize(blocksBefore);
   KeptExtent& kept = m_keptExtent;
   if (!kept.valid) return;
   kept.changedFrom = std::min(kept.changedFrom, from);
@@ -278,7 +281,41 @@ void ChartSeries::NoteDrawingChange(std::size_t from) {
   }
 }
 
+void ChartSeries::WidenOverBlocks(ValueExtent& extent, std::int64_t first,
+                                  std::int64_t end) const {
+  const std::int64_t firstBlock = (first + kExtentBlock - 1) / kExtentBlock;
+  const std::int64_t endBlock =
+      std::min(end / kExtentBlock, static_cast<std::int64_t>(m_blockExtents.size()));
+  if (endBlock <= firstBlock) {
+    WidenExtent(extent, m_drawRecords, first, end);
+    return;
+  }
+  WidenExtent(extent, m_drawRecords, first, firstBlock * kExtentBlock);
+  // A block's extent is the first lowest and the first highest of its records
+  // (or the starting bounds): taking it where the scan would meet its records
+  // replaces the running bounds exactly when one of its records would.
+  double low = extent.min;
+  double high = extent.max;
+  for (std::int64_t b = firstBlock; b < endBlock; ++b) {
+    const ValueExtent& block = m_blockExtents[static_cast<std::size_t>(b)];
+    if (block.min < low) low = block.min;
+    if (block.max > high) high = block.max;
+  }
+  extent.min = low;
+  extent.max = high;
+  WidenExtent(extent, m_drawRecords, endBlock * kExtentBlock, end);
+}
+
 ChartSeries::ValueExtent ChartSeries::VisibleExtent(std::int64_t first, std::int64_t end) {
+  // The blocks completed since the last call (after a load, all of them; during
+  // a replay, one in kExtentBlock new bars).
+  const auto wholeBlocks = m_drawRecords.size() / static_cast<std::size_t>(kExtentBlock);
+  while (m_blockExtents.size() < wholeBlocks) {
+    const auto begin = static_cast<std::int64_t>(m_blockExtents.size()) * kExtentBlock;
+    ValueExtent block;
+    WidenExtent(block, m_drawRecords, begin, begin + kExtentBlock);
+    m_blockExtents.push_back(block);
+  }
   KeptExtent& kept = m_keptExtent;
   end = std::min(end, static_cast<std::int64_t>(m_drawRecords.size()));
   first = std::max<std::int64_t>(first, 0);
@@ -290,10 +327,10 @@ ChartSeries::ValueExtent ChartSeries::VisibleExtent(std::int64_t first, std::int
     split = kept.split;
     const auto changed =
         static_cast<std::int64_t>(std::min(kept.changedFrom, static_cast<std::size_t>(split)));
-    WidenExtent(older, m_drawRecords, std::max(first, changed), split);
+    WidenOverBlocks(older, std::max(first, changed), split);
   }
   const std::int64_t fresh = std::max(split, end - kFreshRecords);
-  WidenExtent(older, m_drawRecords, split, fresh);
+  WidenOverBlocks(older, split, fresh);
   kept = {true, first, fresh, older, m_drawRecords.size()};
   ValueExtent extent = older;
   WidenExtent(extent, m_drawRecords, fresh, end);

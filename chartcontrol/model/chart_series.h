@@ -303,6 +303,16 @@ private:
   // How many of the newest visible records VisibleExtent reads at every call.
   static constexpr std::int64_t kFreshRecords = 32;
   KeptExtent m_keptExtent;
+  // The extents of the drawing copy's whole blocks of kExtentBlock records, from
+  // the first block on, each as one scan of its records in order finds it. A
+  // change drops the blocks from the one it touches; VisibleExtent takes the
+  // blocks completed since, so a window over the whole history (a zoom reset)
+  // reads the blocks' extents rather than every record.
+  static constexpr std::int64_t kExtentBlock = 256;
+  std::vector<ValueExtent> m_blockExtents;
+  // Widens `extent` by the values of the drawing copy's records [first, end), as
+  // one scan of them in order would, reading whole blocks through their extents.
+  void WidenOverBlocks(ValueExtent& extent, std::int64_t first, std::int64_t end) const;
   // Records from this index on changed since the indicators last read them.
   std::size_t m_changedFrom = 0;
   // Dates never went down from one record to the next, so the bar search may stop
