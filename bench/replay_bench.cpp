@@ -325,50 +325,16 @@ private:
 };
 
 // The same day into three real chart controls through dispatch; chart 4 and the
-// fill markers stay counting stand-ins.
-void FastForwardOneDayIntoChartControls(benchmark::State& state) {
+// fill markers stay counting stand-ins. With `historyBars` above 0 the charts are
+// in a session's shape: each holds that many bars of history, loaded again
+// before each fast forward as a rewind does, and the five indicators of a busy
+// chart, and the progress window's hooks release the held ticks at every percent.
+void FastForwardIntoChartControls(benchmark::State& state, int historyBars) {
   ReplayDay day;
+  const bool sessionShape = historyBars > 0;
+  if (sessionShape) day.showProgress();
   ChartControls controls(day.program);
-  if (!controls.loaded()) {
-    state.SkipWithError("the chart control library could not be loaded");
-    return;
-  }
-  CountingChartCalls chart4;
-  QuietServices services;
-  ReplayEngine engine(day.program, services,
-                      ChartSet(&controls.chart(1), &controls.chart(2), &controls.chart(3), &chart4),
-                      day.hooks);
-
-  for (auto _ : state) {
-    state.PauseTiming();
-    const bool cleared = controls.clear(day.program.Instrument.Symbol);
-    state.ResumeTiming();
-    if (!cleared) {
-      state.SkipWithError("the chart series could not be cleared");
-      break;
-    }
-    day.replay(engine, state);
-  }
-  day.report(state);
-  // Chart 1 shows 3-minute bars.
-  const std::int32_t bars = controls.chart(1).RecordCount();
-  state.counters["chart 1 bars"] = bars;
-  state.counters["failed calls"] = static_cast<double>(controls.failures());
-  if (controls.failures() != 0) state.SkipWithError("chart calls failed");
-  if (bars != (day.lastMinute + 2) / 3) state.SkipWithError("chart 1 does not show the day");
-}
-BENCHMARK(FastForwardOneDayIntoChartControls)->Unit(benchmark::kMillisecond);
-
-// The same day into three chart controls in a session's shape: each holding
-// 10,000 bars of history and the five indicators of a busy chart, with the
-// progress window's hooks, so that the held ticks are released at every percent.
-// The history is loaded again before each fast forward, as a rewind does.
-void FastForwardOneDayIntoSessionCharts(benchmark::State& state) {
-  constexpr int kHistoryBars = 10000;
-  ReplayDay day;
-  day.showProgress();
-  ChartControls controls(day.program);
-  if (!controls.loaded() || !controls.addStudies(day.program)) {
+  if (!controls.loaded() || (sessionShape && !controls.addStudies(day.program))) {
     state.SkipWithError("the chart control library could not be loaded");
     return;
   }
@@ -382,22 +348,34 @@ void FastForwardOneDayIntoSessionCharts(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const bool loaded = controls.clear(day.program.Instrument.Symbol) &&
-                        controls.appendHistory(day.program, kHistoryBars);
+                        (!sessionShape || controls.appendHistory(day.program, historyBars));
     state.ResumeTiming();
     if (!loaded) {
-      state.SkipWithError("the history could not be loaded");
+      state.SkipWithError("the chart series could not be cleared and loaded");
       break;
     }
     day.replay(engine, state);
   }
   day.report(state);
+  // Chart 1 shows 3-minute bars.
   const std::int32_t bars = controls.chart(1).RecordCount();
   state.counters["chart 1 bars"] = bars;
   state.counters["failed calls"] = static_cast<double>(controls.failures());
   if (controls.failures() != 0) state.SkipWithError("chart calls failed");
-  if (bars != kHistoryBars + (day.lastMinute + 2) / 3) {
+  if (bars != historyBars + (day.lastMinute + 2) / 3) {
     state.SkipWithError("chart 1 does not show the history and the day");
   }
+}
+
+// Empty charts without indicators or progress hooks.
+void FastForwardOneDayIntoChartControls(benchmark::State& state) {
+  FastForwardIntoChartControls(state, 0);
+}
+BENCHMARK(FastForwardOneDayIntoChartControls)->Unit(benchmark::kMillisecond);
+
+// Charts in a session's shape, each holding 10,000 bars of history.
+void FastForwardOneDayIntoSessionCharts(benchmark::State& state) {
+  FastForwardIntoChartControls(state, 10000);
 }
 BENCHMARK(FastForwardOneDayIntoSessionCharts)->Unit(benchmark::kMillisecond);
 
