@@ -105,8 +105,8 @@ struct ReplayDay {
     state.SetItemsProcessed(state.iterations() * lastMinute * 10);
     state.counters["ticks"] = lastMinute * 10;
     if (progressSteps > 0) {
-      state.counters["progress steps"] =
-          benchmark::Counter(static_cast<double>(progressSteps), benchmark::Counter::kAvgIterations);
+      state.counters["progress steps"] = benchmark::Counter(static_cast<double>(progressSteps),
+                                                            benchmark::Counter::kAvgIterations);
     }
   }
 

@@ -281,8 +281,7 @@ void ChartSeries::NoteDrawingChange(std::size_t from) {
   }
 }
 
-void ChartSeries::WidenOverBlocks(ValueExtent& extent, std::int64_t first,
-                                  std::int64_t end) const {
+void ChartSeries::WidenOverBlocks(ValueExtent& extent, std::int64_t first, std::int64_t end) const {
   const std::int64_t firstBlock = (first + kExtentBlock - 1) / kExtentBlock;
   const std::int64_t endBlock =
       std::min(end / kExtentBlock, static_cast<std::int64_t>(m_blockExtents.size()));
@@ -308,8 +307,11 @@ void ChartSeries::WidenOverBlocks(ValueExtent& extent, std::int64_t first,
 
 ChartSeries::ValueExtent ChartSeries::VisibleExtent(std::int64_t first, std::int64_t end) {
   // The blocks completed since the last call (after a load, all of them; during
-  // a replay, one in kExtentBlock new bars).
-  const auto wholeBlocks = m_drawRecords.size() / static_cast<std::size_t>(kExtentBlock);
+  // a replay, one in kExtentBlock new bars). The newest records, which ticks
+  // change, are left to the scan, so a tick never drops a block.
+  const auto settled = static_cast<std::int64_t>(m_drawRecords.size()) - kFreshRecords;
+  const auto wholeBlocks =
+      static_cast<std::size_t>(std::max<std::int64_t>(settled, 0) / kExtentBlock);
   while (m_blockExtents.size() < wholeBlocks) {
     const auto begin = static_cast<std::int64_t>(m_blockExtents.size()) * kExtentBlock;
     ValueExtent block;

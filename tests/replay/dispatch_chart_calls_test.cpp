@@ -390,8 +390,8 @@ TEST_F(HeldTicksTest, PricesOnTheFirstPricesSideOfTheBarAreNotSent) {
       volumes += volume;
     }
     m_calls.ReleaseTicks();
-    std::vector<InvokedCall> expected(m_control.calls.begin(),
-                                      m_control.calls.begin() + static_cast<std::ptrdiff_t>(before));
+    std::vector<InvokedCall> expected(
+        m_control.calls.begin(), m_control.calls.begin() + static_cast<std::ptrdiff_t>(before));
     expected.push_back(price(kDay2, c.prices.front()));
     for (const double sent : c.sent) expected.push_back(price(kDay2, sent));
     if (c.withVolume) expected.push_back(volume(kDay2, volumes));
