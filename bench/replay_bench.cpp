@@ -1,8 +1,9 @@
 // A fast forward through one full 24-hour day: 1440 minutes, 14,400 ticks, each
 // synthesised, quoted, fed to three intraday charts and run through the order
 // engine with ten resting orders. Once into counting stand-ins, for the replay's
-// own cost, and once into three real chart controls loaded from the library
-// beside this program and called through dispatch, as the program runs it.
+// own cost, and into three real chart controls loaded from the library beside
+// this program and called through dispatch, as the program runs it: empty, and
+// in a session's shape (history, indicators, the progress window's hooks).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "platform/widgets/qt_services.h"
 #include "simulator/replay/dispatch_chart_calls.h"
 #include "simulator/replay/replay_loop.h"
+#include "simulator/shared/app_services.h"
 #include "simulator/trading/order_book.h"
 #include "tools/marketgen/market_generator.h"
 
@@ -43,7 +45,11 @@ public:
     return platform::kAnswerOk;
   }
   [[noreturn]] void endProgram(int exitCode) override { throw platform::ProgramEnded(exitCode); }
-  std::filesystem::path programFolder() const override { return {}; }
+  // The program folder, where the texts (the progress window's caption) are read
+  // from: the chart control's.
+  std::filesystem::path programFolder() const override {
+    return std::filesystem::path(TARVENTO_PLOTVANE_LIBRARY).parent_path();
+  }
   std::int64_t monotonicMs() override { return 0; }
   void sleepMs(int) override {}
   void processEvents() override {}
@@ -51,6 +57,15 @@ public:
 
 private:
   std::uint32_t m_state = 0x50000;
+};
+
+// The services the program's texts are read through, for as long as this lives.
+class ProgramServices {
+public:
+  explicit ProgramServices(platform::Services& services) { setAppServices(&services); }
+  ~ProgramServices() { setAppServices(nullptr); }
+  ProgramServices(const ProgramServices&) = delete;
+  ProgramServices& operator=(const ProgramServices&) = delete;
 };
 
 // One day of ES minutes with ten resting orders that the day never reaches:
@@ -89,20 +104,36 @@ struct ReplayDay {
   void report(benchmark::State& state) const {
     state.SetItemsProcessed(state.iterations() * lastMinute * 10);
     state.counters["ticks"] = lastMinute * 10;
+    if (progressSteps > 0) {
+      state.counters["progress steps"] = benchmark::Counter(static_cast<double>(progressSteps),
+                                                            benchmark::Counter::kAvgIterations);
+    }
+  }
+
+  // The fast forward's progress window as the program passes it: shown, set at
+  // every percent, and closed; here each only counts, so that the loop releases
+  // the held ticks wherever the program's window would be repainted.
+  void showProgress() {
+    hooks.showProgressWindow = [](const std::string&) {};
+    hooks.setProgressValue = [this](int) { ++progressSteps; };
+    hooks.closeProgressWindow = [] {};
   }
 
   Program program;
   std::int32_t lastMinute = 0;
   ReplayHooks hooks;
+  std::int64_t progressSteps = 0;
 };
 
 void FastForwardOneDay(benchmark::State& state) {
   ReplayDay day;
+  if (state.range(0) != 0) day.showProgress();
   CountingChartCalls chart1;
   CountingChartCalls chart2;
   CountingChartCalls chart3;
   CountingChartCalls chart4;
   QuietServices services;
+  const ProgramServices texts(services);
   ReplayEngine engine(day.program, services, ChartSet(&chart1, &chart2, &chart3, &chart4),
                       day.hooks);
 
@@ -112,7 +143,8 @@ void FastForwardOneDay(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(chart1.calls() + chart2.calls() + chart3.calls()),
                          benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(FastForwardOneDay)->Unit(benchmark::kMillisecond);
+// Without and with the progress window's hooks.
+BENCHMARK(FastForwardOneDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The five indicators of a busy chart.
 struct BusyIndicator {
@@ -182,6 +214,12 @@ public:
   // bar, and the five indicators of a busy chart over the close; false when a
   // call fails.
   bool fillHistory(const Program& program, int bars) {
+    return appendHistory(program, bars) && addStudies(program);
+  }
+
+  // Gives each chart `bars` bars of its interval ending before the first minute's
+  // bar and updates it; false when a call fails.
+  bool appendHistory(const Program& program, int bars) {
     const std::string& symbol = program.Instrument.Symbol;
     for (std::size_t c = 0; c < m_containers.size(); ++c) {
       automation::Dispatch& control = m_containers[c]->dispatch();
@@ -205,6 +243,21 @@ public:
           }
         }
       }
+      if (!call(dispid::Update, automation::kInvokeMethod, {})) return false;
+    }
+    return true;
+  }
+
+  // Adds the five indicators of a busy chart over the close to each chart and
+  // updates it; false when a call fails.
+  bool addStudies(const Program& program) {
+    const std::string& symbol = program.Instrument.Symbol;
+    for (const auto& container : m_containers) {
+      automation::Dispatch& control = container->dispatch();
+      const auto call = [&](automation::DispId id, automation::InvokeKind kind,
+                            std::vector<automation::Variant> args) {
+        return automation::succeeded(control.invoke(id, kind, args, nullptr, nullptr));
+      };
       for (const BusyIndicator& indicator : kBusyIndicators) {
         if (!call(dispid::AddIndicatorSeries, automation::kInvokeMethod,
                   {automation::Variant(indicator.code), automation::Variant(indicator.key),
@@ -272,26 +325,33 @@ private:
 };
 
 // The same day into three real chart controls through dispatch; chart 4 and the
-// fill markers stay counting stand-ins.
-void FastForwardOneDayIntoChartControls(benchmark::State& state) {
+// fill markers stay counting stand-ins. With `historyBars` above 0 the charts are
+// in a session's shape: each holds that many bars of history, loaded again
+// before each fast forward as a rewind does, and the five indicators of a busy
+// chart, and the progress window's hooks release the held ticks at every percent.
+void FastForwardIntoChartControls(benchmark::State& state, int historyBars) {
   ReplayDay day;
+  const bool sessionShape = historyBars > 0;
+  if (sessionShape) day.showProgress();
   ChartControls controls(day.program);
-  if (!controls.loaded()) {
+  if (!controls.loaded() || (sessionShape && !controls.addStudies(day.program))) {
     state.SkipWithError("the chart control library could not be loaded");
     return;
   }
   CountingChartCalls chart4;
   QuietServices services;
+  const ProgramServices texts(services);
   ReplayEngine engine(day.program, services,
                       ChartSet(&controls.chart(1), &controls.chart(2), &controls.chart(3), &chart4),
                       day.hooks);
 
   for (auto _ : state) {
     state.PauseTiming();
-    const bool cleared = controls.clear(day.program.Instrument.Symbol);
+    const bool loaded = controls.clear(day.program.Instrument.Symbol) &&
+                        (!sessionShape || controls.appendHistory(day.program, historyBars));
     state.ResumeTiming();
-    if (!cleared) {
-      state.SkipWithError("the chart series could not be cleared");
+    if (!loaded) {
+      state.SkipWithError("the chart series could not be cleared and loaded");
       break;
     }
     day.replay(engine, state);
@@ -302,9 +362,22 @@ void FastForwardOneDayIntoChartControls(benchmark::State& state) {
   state.counters["chart 1 bars"] = bars;
   state.counters["failed calls"] = static_cast<double>(controls.failures());
   if (controls.failures() != 0) state.SkipWithError("chart calls failed");
-  if (bars != (day.lastMinute + 2) / 3) state.SkipWithError("chart 1 does not show the day");
+  if (bars != historyBars + (day.lastMinute + 2) / 3) {
+    state.SkipWithError("chart 1 does not show the history and the day");
+  }
+}
+
+// Empty charts without indicators or progress hooks.
+void FastForwardOneDayIntoChartControls(benchmark::State& state) {
+  FastForwardIntoChartControls(state, 0);
 }
 BENCHMARK(FastForwardOneDayIntoChartControls)->Unit(benchmark::kMillisecond);
+
+// Charts in a session's shape, each holding 10,000 bars of history.
+void FastForwardOneDayIntoSessionCharts(benchmark::State& state) {
+  FastForwardIntoChartControls(state, 10000);
+}
+BENCHMARK(FastForwardOneDayIntoSessionCharts)->Unit(benchmark::kMillisecond);
 
 // The 5X speed as the control panel sets it: a wait of 0.4 s wherever the pace
 // counter, which runs through 271 values, is a multiple of 270.

@@ -198,6 +198,7 @@ void ChartSeries::ClearRecords() {
   m_drawRecords.clear();
   m_keptExtent.valid = false;
   m_keptQueryExtent.valid = false;
+  m_blockExtents.clear();
   m_valueTextLengths.clear();
   m_longestValueText = 0;
   m_infiniteValues = 0;
@@ -272,6 +273,8 @@ void WidenExtent(ChartSeries::ValueExtent& extent, const std::vector<SeriesRecor
 }  // namespace
 
 void ChartSeries::NoteDrawingChange(std::size_t from) {
+  const auto blocksBefore = from / static_cast<std::size_t>(kExtentBlock);
+  if (m_blockExtents.size() > blocksBefore) m_blockExtents.resize(blocksBefore);
   NoteDrawingChange(m_keptExtent, from);
   NoteDrawingChange(m_keptQueryExtent, from);
 }
@@ -296,6 +299,30 @@ void ChartSeries::NoteDrawingChange(KeptExtent& kept, std::size_t from) {
   }
 }
 
+void ChartSeries::WidenOverBlocks(ValueExtent& extent, std::int64_t first, std::int64_t end) const {
+  const std::int64_t firstBlock = (first + kExtentBlock - 1) / kExtentBlock;
+  const std::int64_t endBlock =
+      std::min(end / kExtentBlock, static_cast<std::int64_t>(m_blockExtents.size()));
+  if (endBlock <= firstBlock) {
+    WidenExtent<false>(extent, m_drawRecords, first, end);
+    return;
+  }
+  WidenExtent<false>(extent, m_drawRecords, first, firstBlock * kExtentBlock);
+  // A block's extent is the first lowest and the first highest of its records
+  // (or the starting bounds): taking it where the scan would meet its records
+  // replaces the running bounds exactly when one of its records would.
+  double low = extent.min;
+  double high = extent.max;
+  for (std::int64_t b = firstBlock; b < endBlock; ++b) {
+    const ValueExtent& block = m_blockExtents[static_cast<std::size_t>(b)];
+    if (block.min < low) low = block.min;
+    if (block.max > high) high = block.max;
+  }
+  extent.min = low;
+  extent.max = high;
+  WidenExtent<false>(extent, m_drawRecords, endBlock * kExtentBlock, end);
+}
+
 ChartSeries::ValueExtent ChartSeries::KeptExtentOf(KeptExtent& kept, ValueExtent start,
                                                   bool countMissing, std::int64_t first,
                                                   std::int64_t end) const {
@@ -303,7 +330,7 @@ ChartSeries::ValueExtent ChartSeries::KeptExtentOf(KeptExtent& kept, ValueExtent
     if (countMissing) {
       WidenExtent<true>(extent, m_drawRecords, from, to);
     } else {
-      WidenExtent<false>(extent, m_drawRecords, from, to);
+      WidenOverBlocks(extent, from, to);
     }
   };
   end = std::min(end, static_cast<std::int64_t>(m_drawRecords.size()));
@@ -327,6 +354,18 @@ ChartSeries::ValueExtent ChartSeries::KeptExtentOf(KeptExtent& kept, ValueExtent
 }
 
 ChartSeries::ValueExtent ChartSeries::VisibleExtent(std::int64_t first, std::int64_t end) const {
+  // The blocks completed since the last call (after a load, all of them; during
+  // a replay, one in kExtentBlock new bars). The newest records, which ticks
+  // change, are left to the scan, so a tick never drops a block.
+  const auto settled = static_cast<std::int64_t>(m_drawRecords.size()) - kFreshRecords;
+  const auto wholeBlocks =
+      static_cast<std::size_t>(std::max<std::int64_t>(settled, 0) / kExtentBlock);
+  while (m_blockExtents.size() < wholeBlocks) {
+    const auto begin = static_cast<std::int64_t>(m_blockExtents.size()) * kExtentBlock;
+    ValueExtent block;
+    WidenExtent<false>(block, m_drawRecords, begin, begin + kExtentBlock);
+    m_blockExtents.push_back(block);
+  }
   return KeptExtentOf(m_keptExtent, ValueExtent{}, false, first, end);
 }
 

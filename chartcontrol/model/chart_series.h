@@ -320,6 +320,17 @@ private:
   // queries with them, kept apart.
   mutable KeptExtent m_keptExtent;
   mutable KeptExtent m_keptQueryExtent;
+  // The extents without missing values of the drawing copy's whole blocks of
+  // kExtentBlock records, from the first block on, each as one scan of its records
+  // in order finds it. A change drops the blocks from the one it touches;
+  // VisibleExtent takes the blocks completed since, so a window over the whole
+  // history (a zoom reset) reads the blocks' extents rather than every record.
+  static constexpr std::int64_t kExtentBlock = 256;
+  mutable std::vector<ValueExtent> m_blockExtents;
+  // Widens `extent` by the values of the drawing copy's records [first, end)
+  // without missing values, as one scan of them in order would, reading whole
+  // blocks through their extents.
+  void WidenOverBlocks(ValueExtent& extent, std::int64_t first, std::int64_t end) const;
   // Records from this index on changed since the indicators last read them.
   std::size_t m_changedFrom = 0;
   // Dates never went down from one record to the next, so the bar search may stop

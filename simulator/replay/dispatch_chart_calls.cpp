@@ -105,6 +105,13 @@ void DispatchChartCalls::appendTo(automation::DispId member, const std::string& 
   call(member, automation::kInvokeMethod, seriesValueArgs(name, julianDate, value));
 }
 
+void DispatchChartCalls::beforeOtherCall() {
+  sendHeld();
+  // The call may change the bar the held ticks go to.
+  m_held.hasSentPrice = false;
+  m_held.sentPriceBounds = false;
+}
+
 void DispatchChartCalls::AppendValueAsTick(const std::string& name, double julianDate,
                                            double value) {
   if (m_held.active) {
@@ -141,6 +148,11 @@ void DispatchChartCalls::AppendFeedTick(const std::string& closeSeries,
     sendHeld();
     ++held.pricesSent;
     appendTo(dispid::AppendValueAsTick, closeSeries, julianDate, price);
+    // From here on the date's bar holds this price between its low and high.
+    held.sentPrice = price;
+    held.hasSentPrice = true;
+    held.sentPriceBounds = dateHeld && held.pricesSent >= pricesSentFirst() &&
+                           std::isfinite(price) && price != plotvane::typelib::dtNullValue;
   }
   if (volumeSeries == nullptr) return;
 
@@ -164,6 +176,8 @@ void DispatchChartCalls::startDate(double julianDate) {
   if (held.pricesSent > 0) held.seriesHasBar = true;
   held.date = julianDate;
   held.pricesSent = 0;
+  held.hasSentPrice = false;
+  held.sentPriceBounds = false;
 }
 
 void DispatchChartCalls::HoldTicks(const std::string& closeSeries,
@@ -180,6 +194,8 @@ void DispatchChartCalls::HoldTicks(const std::string& closeSeries,
   m_held.date = std::numeric_limits<double>::quiet_NaN();
   m_held.pricesSent = 0;
   m_held.seriesHasBar = false;
+  m_held.hasSentPrice = false;
+  m_held.sentPriceBounds = false;
 }
 
 void DispatchChartCalls::ReleaseTicks() {
@@ -191,13 +207,29 @@ void DispatchChartCalls::sendGathered() {
   HeldTicks& held = m_held;
   held.pending = false;
   if (held.prices > 0) {
-    // A price equal to the one sent just before it changes nothing.
-    appendTo(dispid::AppendValueAsTick, held.closeSeries, held.date, held.high);
-    if (!SameBits(held.low, held.high)) {
-      appendTo(dispid::AppendValueAsTick, held.closeSeries, held.date, held.low);
+    // A highest not above the price sent before (or a lowest not below it) leaves
+    // the bar's high (low) as it is; a price equal to the one sent just before it
+    // changes nothing. Something goes all the same when no volume follows, as the
+    // ticks themselves would have reached the chart after the bar's first.
+    const auto sendPrice = [&](double price) {
+      appendTo(dispid::AppendValueAsTick, held.closeSeries, held.date, price);
+      held.sentPrice = price;
+      held.hasSentPrice = true;
+      held.sentPriceBounds = true;
+    };
+    const bool bounded = held.sentPriceBounds;
+    bool sent = false;
+    if (!(bounded && held.high <= held.sentPrice)) {
+      sendPrice(held.high);
+      sent = true;
     }
-    if (!SameBits(held.last, held.low)) {
-      appendTo(dispid::AppendValueAsTick, held.closeSeries, held.date, held.last);
+    if (!(bounded && held.low >= held.sentPrice) &&
+        !(held.hasSentPrice && SameBits(held.low, held.sentPrice))) {
+      sendPrice(held.low);
+      sent = true;
+    }
+    if (!(held.hasSentPrice && SameBits(held.last, held.sentPrice)) || (!sent && !held.hasVolume)) {
+      sendPrice(held.last);
     }
     held.prices = 0;
     held.high = -std::numeric_limits<double>::infinity();
@@ -211,19 +243,19 @@ void DispatchChartCalls::sendGathered() {
 }
 
 void DispatchChartCalls::AppendValue(const std::string& name, double julianDate, double value) {
-  sendHeld();
+  beforeOtherCall();
   appendTo(dispid::AppendValue, name, julianDate, value);
 }
 
 void DispatchChartCalls::Update() {
-  sendHeld();
+  beforeOtherCall();
   call(dispid::Update, automation::kInvokeMethod, {});
 }
 
 void DispatchChartCalls::AddSymbolObject(std::int32_t panel, double value, std::int32_t record,
                                          std::int32_t symbolType, const std::string& key,
                                          const std::string& text) {
-  sendHeld();
+  beforeOtherCall();
   m_symbolArgs[0] = Variant(panel);
   m_symbolArgs[1] = Variant(value);
   m_symbolArgs[2] = Variant(record);
@@ -234,7 +266,7 @@ void DispatchChartCalls::AddSymbolObject(std::int32_t panel, double value, std::
 }
 
 void DispatchChartCalls::RemoveSymbolObject(const std::string& key) {
-  sendHeld();
+  beforeOtherCall();
   m_keyArgs[0] = Variant(key);
   call(dispid::RemoveSymbolObject, automation::kInvokeMethod, m_keyArgs);
 }
@@ -252,7 +284,7 @@ bool DispatchChartCalls::HasSymbolObject(const std::string& key) {
 
 void DispatchChartCalls::SetObjectSelectable(std::int32_t objectType, const std::string& key,
                                              bool selectable) {
-  sendHeld();
+  beforeOtherCall();
   m_selectableArgs[0] = Variant(objectType);
   m_selectableArgs[1] = Variant(key);
   m_selectableArgs[2] = Variant::boolean(selectable);
@@ -260,37 +292,37 @@ void DispatchChartCalls::SetObjectSelectable(std::int32_t objectType, const std:
 }
 
 std::int32_t DispatchChartCalls::RecordCount() {
-  sendHeld();
+  beforeOtherCall();
   if (!call(dispid::RecordCount, automation::kInvokePropertyGet, {}, &m_result)) return 0;
   // The member is declared Long, so a successful get holds one.
   return m_result.kind() == automation::VariantKind::Long ? m_result.longValue() : 0;
 }
 
 void DispatchChartCalls::ResetZoom() {
-  sendHeld();
+  beforeOtherCall();
   call(dispid::ResetZoom, automation::kInvokeMethod, {});
 }
 
 void DispatchChartCalls::SetMaxDisplayRecords(std::int32_t records) {
-  sendHeld();
+  beforeOtherCall();
   m_valueArgs[0] = Variant(records);
   call(dispid::MaxDisplayRecords, automation::kInvokePropertyPut, m_valueArgs);
 }
 
 void DispatchChartCalls::SetIgnoreSeriesLengthErrors(bool ignore) {
-  sendHeld();
+  beforeOtherCall();
   m_valueArgs[0] = Variant::boolean(ignore);
   call(dispid::IgnoreSeriesLengthErrors, automation::kInvokePropertyPut, m_valueArgs);
 }
 
 void DispatchChartCalls::SetBarStartTime(double julianDate) {
-  sendHeld();
+  beforeOtherCall();
   m_valueArgs[0] = Variant(julianDate);
   call(dispid::BarStartTime, automation::kInvokePropertyPut, m_valueArgs);
 }
 
 void DispatchChartCalls::ResetYScale(std::int32_t panel) {
-  sendHeld();
+  beforeOtherCall();
   m_valueArgs[0] = Variant(panel);
   call(dispid::ResetYScale, automation::kInvokeMethod, m_valueArgs);
 }

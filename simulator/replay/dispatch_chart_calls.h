@@ -84,6 +84,8 @@ private:
     if (m_held.pending) sendGathered();
   }
   void sendGathered();
+  // Sends the gathered ticks before a call other than the feed's.
+  void beforeOtherCall();
   // How many price ticks of a date go as they come before the rest is gathered.
   int pricesSentFirst() const { return m_held.seriesHasBar ? 1 : 2; }
 
@@ -109,6 +111,13 @@ private:
     double high = -std::numeric_limits<double>::infinity();
     double low = std::numeric_limits<double>::infinity();
     double last = 0.0;
+    // The price sent last into the date's bar, and whether the bar's high is
+    // known to be at least it and its low at most it (a number that orders,
+    // sent once the date has its bar): gathered prices on its side of it then
+    // change nothing but the close.
+    double sentPrice = 0.0;
+    bool hasSentPrice = false;
+    bool sentPriceBounds = false;
     bool hasVolume = false;
     double volume = 0.0;
   };

@@ -18,7 +18,10 @@
 namespace plotvane::charttest {
 namespace {
 
-class ChartPanelTest : public ChartControlTest {};
+class ChartPanelTest : public ChartControlTest {
+protected:
+  void checkKeptRangeAgainstAScan(int records);
+};
 
 TEST_F(ChartPanelTest, AddingAPanelHalvesTheLastOneAndTakesItsVolume) {
   EXPECT_EQ(intProperty(dispid::PanelCount), 0);
@@ -197,9 +200,20 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) =
 // The range kept between updates and widened from the changed records against a
 // scan of every visible record: ticks, appends, edits anywhere (the record that
 // held the highest or the lowest value lowered, raised, emptied or given the
-// other zero), windows that move, shrink and grow, series emptied and refilled,
-// an indicator rewritten from a changed record and in full.
+// other zero), windows that move, shrink and grow, series emptied and refilled
+// with `records` records or more, an indicator rewritten from a changed record
+// and in full.
 TEST_F(ChartPanelTest, KeptValueRangeEqualsAScanOfTheVisibleRecords) {
+  checkKeptRangeAgainstAScan(12);
+}
+
+// The same over a history of many blocks of records, whose windows often reach
+// back to the first record (as a zoom reset shows every record).
+TEST_F(ChartPanelTest, KeptValueRangeOfAWholeHistoryEqualsAScan) {
+  checkKeptRangeAgainstAScan(1500);
+}
+
+void ChartPanelTest::checkKeptRangeAgainstAScan(int records) {
   addPanel();
   addSeries("G.close", typelib::stLineChart, 0);
   addSeries("Other", typelib::stLineChart, 0);
@@ -215,7 +229,15 @@ TEST_F(ChartPanelTest, KeptValueRangeEqualsAScanOfTheVisibleRecords) {
                             5.0,   1e10, kNull, std::numeric_limits<double>::quiet_NaN()};
   std::mt19937 random(20260);
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-  const auto anyValue = [&] { return kValues[pick(static_cast<int>(std::size(kValues)))]; };
+  // Over a long history the outer values (the first and the tenth) are rare, so
+  // that the extent of each block of records matters.
+  const bool longHistory = records > 100;
+  const auto anyValue = [&] {
+    if (!longHistory) return kValues[pick(static_cast<int>(std::size(kValues)))];
+    if (pick(records / 4) == 0) return kValues[pick(2) * 9];
+    const int inner = 1 + pick(static_cast<int>(std::size(kValues)) - 2);
+    return kValues[inner < 9 ? inner : inner + 1];
+  };
   const char* const kLines[] = {"G.close", "Other"};
   double nextDate = 2455000.5;
   const auto appendAll = [&](int n) {
@@ -223,7 +245,7 @@ TEST_F(ChartPanelTest, KeptValueRangeEqualsAScanOfTheVisibleRecords) {
       for (const char* name : kLines) append(name, nextDate, anyValue());
     }
   };
-  appendAll(30);
+  appendAll(records + 18);
   update();
 
   int rescansOfAnExtreme = 0;
@@ -269,7 +291,7 @@ TEST_F(ChartPanelTest, KeptValueRangeEqualsAScanOfTheVisibleRecords) {
     } else if (kind < 97) {
       // Emptied and filled again, with enough records for the average's periods.
       for (const char* name : kLines) call(dispid::ClearValues, {Variant(name)});
-      appendAll(12 + pick(20));
+      appendAll(records + pick(20));
     } else {
       // Two updates without a change between them.
       update();
@@ -280,6 +302,20 @@ TEST_F(ChartPanelTest, KeptValueRangeEqualsAScanOfTheVisibleRecords) {
     ASSERT_TRUE(SameBits(panel(0).m_min, scanned.min)) << panel(0).m_min << " " << scanned.min;
   }
   EXPECT_GT(rescansOfAnExtreme, 20);
+}
+
+// A zoom reset shows a history of many blocks of records whose values are all
+// zero: the range keeps the zero found first, the negative one, as one scan of
+// the records does.
+TEST_F(ChartPanelTest, AWholeHistoryKeepsTheZeroFoundFirst) {
+  addPanel();
+  addSeries("Line", typelib::stLineChart, 0);
+  for (int i = 0; i < 1000; ++i) append("Line", 2455000.5 + i, i == 0 ? -0.0 : 0.0);
+  update();
+  call(dispid::ResetZoom, {});
+  EXPECT_TRUE(std::signbit(panel(0).m_min));
+  EXPECT_TRUE(std::signbit(panel(0).m_max));
+  EXPECT_EQ(panel(0).m_min, 0.0);
 }
 
 // An old record that held the highest value is raised and then lowered by two

@@ -352,6 +352,53 @@ TEST_F(HeldTicksTest, TheFeedIsFoldedIntoItsHighLowLastAndVolume) {
   expectCalls(expected);
 }
 
+// A minute whose first price is its highest (or lowest) sends no other highest
+// (lowest): the bar already holds the first price between its low and high, and
+// the last price sets its close. A minute of one price sends it once, and once
+// more when no volume follows, so that a call still reaches the chart after the
+// bar's first.
+TEST_F(HeldTicksTest, PricesOnTheFirstPricesSideOfTheBarAreNotSent) {
+  struct Case {
+    const char* name;
+    std::vector<double> prices;
+    bool withVolume;
+    std::vector<double> sent;  // after the first price
+  };
+  const Case cases[] = {
+      {"first highest", {100.0, 99.5, 99.75, 99.25, 99.5}, true, {99.25, 99.5}},
+      {"first lowest", {100.0, 100.5, 100.25}, true, {100.5, 100.25}},
+      {"first highest, last lowest", {100.0, 99.75, 99.5}, true, {99.5}},
+      {"one price", {100.0, 100.0, 100.0}, true, {}},
+      {"one price without volume", {100.0, 100.0, 100.0}, false, {100.0}},
+      {"first in the middle", {100.0, 100.5, 99.5, 100.0}, true, {100.5, 99.5, 100.0}},
+      {"a tick either side", {100.0, 100.25, 99.75, 100.0}, true, {100.25, 99.75, 100.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_control.calls.clear();
+    m_calls.HoldTicks(m_close, m_volume);
+    // The series gets its bar from the minute before.
+    feed(kDay1, 100.0, 1);
+    feed(kDay1, 100.0, 1);
+    m_calls.RecordCount();
+    const std::size_t before = m_control.calls.size();
+    double volumes = 0.0;
+    for (std::size_t i = 0; i < c.prices.size(); ++i) {
+      const double volume = static_cast<double>(i + 1);
+      m_calls.AppendFeedTick(m_close, c.withVolume ? &m_volume : nullptr, kDay2, c.prices[i],
+                             volume);
+      volumes += volume;
+    }
+    m_calls.ReleaseTicks();
+    std::vector<InvokedCall> expected(
+        m_control.calls.begin(), m_control.calls.begin() + static_cast<std::ptrdiff_t>(before));
+    expected.push_back(price(kDay2, c.prices.front()));
+    for (const double sent : c.sent) expected.push_back(price(kDay2, sent));
+    if (c.withVolume) expected.push_back(volume(kDay2, volumes));
+    expectCalls(expected);
+  }
+}
+
 // A price that is no number, a volume with a fraction and a tick from elsewhere
 // go as they come, after what was gathered before them.
 TEST_F(HeldTicksTest, WhatCannotBeFoldedExactlyGoesInItsPlace) {
