@@ -6,10 +6,10 @@
 #include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/control/plotvane_ctrl_geometry.h"
 #include "chartcontrol/control/plotvane_ctrl_objects.h"
-#include "chartcontrol/host/plotvane_identity.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/series_names.h"
+#include "chartcontrol/typelib/plotvane_identity.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
 namespace plotvane {

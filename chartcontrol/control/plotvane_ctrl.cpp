@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
+#include "chartcontrol/control/control_window.h"
 #include "chartcontrol/control/member_bindings.h"
-#include "chartcontrol/host/control_window.h"
-#include "chartcontrol/host/plotvane_identity.h"
 #include "chartcontrol/typelib/name_tables.h"
+#include "chartcontrol/typelib/plotvane_identity.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/dates/julian_date.h"
 

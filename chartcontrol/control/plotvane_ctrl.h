@@ -290,7 +290,6 @@ public:
   // The chart's record count: the most records of any series of the visible
   // panels that is not an indicator.
   int CountRecords() const override;
-  int GetRecordCount() const { return CountRecords(); }
   // Creates the series object of a type code in a panel (no object for other codes).
   void CreateSeries(int panel, std::int32_t type, const std::string& name);
   void AppendValueCore(const std::string& name, double jDate, double value, bool tick);

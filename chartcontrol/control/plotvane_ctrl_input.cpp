@@ -4,8 +4,8 @@
 // and the handler goes on with its steps.
 #include <memory>
 
+#include "chartcontrol/control/control_window.h"
 #include "chartcontrol/control/plotvane_ctrl.h"
-#include "chartcontrol/host/control_window.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/objects/text_object.h"
 #include "platform/automation/dispatch.h"

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "chartcontrol/control/control_window.h"
 #include "chartcontrol/control/plotvane_ctrl.h"
-#include "chartcontrol/host/control_window.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/objects/studies/study_kinds.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "chartcontrol/control/control_window.h"
 #include "chartcontrol/control/plotvane_ctrl.h"
-#include "chartcontrol/host/control_window.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/series_names.h"

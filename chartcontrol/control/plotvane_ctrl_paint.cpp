@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "chartcontrol/control/control_window.h"
 #include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/control/plotvane_ctrl_paint_scope.h"
-#include "chartcontrol/host/control_window.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/series_names.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "chartcontrol/control/control_window.h"
 #include "chartcontrol/control/plotvane_ctrl.h"
-#include "chartcontrol/host/control_window.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "platform/automation/dispatch.h"
 #include "platform/widgets/qt_services.h"

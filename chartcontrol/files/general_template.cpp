@@ -142,20 +142,7 @@ ChartPanel& GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& re
         SeriesFileRecord::Decode(m_context.Read(SeriesFileRecord::kSize));
     ChartSeries& series = CreateSeries(stored, panel.m_index);
     series.Attach(&m_control);
-    series.Rename(stored.name);
-    series.m_title = stored.title;
-    series.m_type = stored.seriesType;
-    series.m_indicatorType = stored.indicatorType;
-    series.m_ownerKey = stored.ownerName;
-    series.m_userParams = stored.userParams ? 1 : 0;
-    series.m_style = stored.style;
-    series.m_weight = stored.weight;
-    series.m_color = stored.color;
-    series.m_upColor = stored.upColor;
-    series.m_downColor = stored.downColor;
-    series.m_selected = stored.selected ? 1 : 0;
-    series.m_selectable = stored.selectable ? 1 : 0;
-    series.m_shareScale = stored.shareScale ? 1 : 0;
+    TakeSeriesMembers(series, stored);
 
     const auto params =
         static_cast<std::size_t>(std::clamp(stored.paramCount, 0, kIndicatorParamSlots));

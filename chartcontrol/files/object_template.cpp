@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "chartcontrol/files/chart_document.h"
+#include "chartcontrol/files/kept_member.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/objects/chart_object.h"
@@ -29,24 +30,6 @@ bool allFinite(std::initializer_list<double> values) {
 
 std::int32_t heldFontSize(std::int32_t size) {
   return size == 0 ? 0 : std::clamp(size, kLeastTextFontSize, kMostTextFontSize);
-}
-
-// A member of a drawing and the field of its file record that keeps it as it is,
-// both ways.
-template <typename Record, typename Drawing, typename Value>
-struct KeptMember {
-  Value Record::*field;
-  Value Drawing::*member;
-};
-
-template <typename Record, typename Drawing, typename... Members>
-void putMembers(Record& record, const Drawing& drawing, const std::tuple<Members...>& members) {
-  std::apply([&](const auto&... m) { ((record.*m.field = drawing.*m.member), ...); }, members);
-}
-
-template <typename Record, typename Drawing, typename... Members>
-void takeMembers(Drawing& drawing, const Record& record, const std::tuple<Members...>& members) {
-  std::apply([&](const auto&... m) { ((drawing.*m.member = record.*m.field), ...); }, members);
 }
 
 // The members each kind of drawing keeps in its record; the font size of a text
@@ -132,7 +115,7 @@ void ObjectTemplateSerializer::WriteTexts(ChartPanel& panel) {
   for (int i = 0; i < panel.TextCount(); ++i) {
     const TextObject& text = *panel.TextAt(i);
     TextFileRecord r;
-    putMembers(r, text, kKeptTextMembers);
+    PutMembers(r, text, kKeptTextMembers);
     r.fontSize = text.m_fontSize;
     m_context.Write(r.Encode());
   }
@@ -142,7 +125,7 @@ void ObjectTemplateSerializer::WriteSymbols(ChartPanel& panel) {
   WriteCount(static_cast<std::size_t>(panel.SymbolCount()));
   for (int i = 0; i < panel.SymbolCount(); ++i) {
     SymbolFileRecord r;
-    putMembers(r, *panel.SymbolAt(i), kKeptSymbolMembers);
+    PutMembers(r, *panel.SymbolAt(i), kKeptSymbolMembers);
     m_context.Write(r.Encode());
   }
 }
@@ -152,7 +135,7 @@ void ObjectTemplateSerializer::WriteLineStudies(ChartPanel& panel) {
   for (int i = 0; i < panel.StudyCount(); ++i) {
     const LineStudy& study = *panel.StudyAt(i);
     LineStudyFileRecord r;
-    putMembers(r, study, kKeptStudyMembers);
+    PutMembers(r, study, kKeptStudyMembers);
     r.key = study.m_key;
     r.color = study.m_color;
     r.penWidth = study.m_penWidth;
@@ -276,7 +259,7 @@ void ObjectTemplateSerializer::ReadTexts(ChartPanel& panel) {
     TextObject& text = *panel.AppendText(std::make_unique<TextObject>(0, 0, &panel));
     text.m_placed = true;
     text.m_typing = false;
-    takeMembers(text, r, kKeptTextMembers);
+    TakeMembers(text, r, kKeptTextMembers);
     text.m_fontSize = heldFontSize(r.fontSize);
   });
 }
@@ -295,7 +278,7 @@ void ObjectTemplateSerializer::ReadSymbols(ChartPanel& panel) {
       made = std::make_unique<ChartObject>();
     }
     ChartObject& object = *panel.AppendSymbol(std::move(made));
-    takeMembers(object, r, kKeptSymbolMembers);
+    TakeMembers(object, r, kKeptSymbolMembers);
     object.Attach(&m_control);
     object.Layout();
     object.UpdatePixels();
@@ -314,7 +297,7 @@ void ObjectTemplateSerializer::ReadLineStudies(ChartPanel& panel) {
     if (kind == nullptr) return;
     LineStudy& study = *panel.AppendStudy(kind->make(r.color, r.key, &panel));
     study.MarkFinished();
-    takeMembers(study, r, kKeptStudyMembers);
+    TakeMembers(study, r, kKeptStudyMembers);
     study.m_penWidth = HeldPenWidth(r.penWidth);
     study.Attach(&m_control);
   });

@@ -7,9 +7,11 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <tuple>
 
 #include "chartcontrol/files/chart_document.h"
 #include "chartcontrol/files/file_saving.h"
+#include "chartcontrol/files/kept_member.h"
 #include "chartcontrol/indicators/indicator_series.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
@@ -26,7 +28,91 @@ namespace {
 constexpr std::size_t kHeaderFieldsOfVersion8 = 292;
 constexpr std::size_t kHeaderFieldsOfVersion9 = 500;
 
+// A property kept in the header that drawing also reads through a working copy.
+template <typename Field, typename Property, typename Copy>
+struct KeptShownMember {
+  Field ChartFileHeader::*field;
+  Property PropertyMembers::*member;
+  Copy WorkingCopies::*copy;
+};
+
+// The properties of a header list into the properties and their working copies.
+template <typename... Members>
+void takeProperties(PropertyMembers& properties, WorkingCopies& working,
+                    const ChartFileHeader& header, const std::tuple<Members...>& members) {
+  TakeMembers(properties, header, members);
+  std::apply(
+      [&](const auto&... m) {
+        const auto takeCopy = [&](const auto& kept) {
+          if constexpr (requires { kept.copy; }) KeepValue(working.*kept.copy, header.*kept.field);
+        };
+        (takeCopy(m), ...);
+      },
+      members);
+}
+
+// The properties the header keeps in files of every version. The colours are
+// taken again once a load has made the panels' series; the record window, the
+// right drawing space, the panel count and the fields later versions added are
+// kept by hand, as they are held, counted or read by version.
+// clang-format off
+constexpr std::tuple kKeptHeaderColours{
+    KeptShownMember{&ChartFileHeader::backGradientTop, &PropertyMembers::backGradientTop, &WorkingCopies::backGradientTop},
+    KeptShownMember{&ChartFileHeader::backGradientBottom, &PropertyMembers::backGradientBottom, &WorkingCopies::backGradientBottom},
+    KeptShownMember{&ChartFileHeader::valueViewGradientTop, &PropertyMembers::valueViewGradientTop, &WorkingCopies::valueViewGradientTop},
+    KeptShownMember{&ChartFileHeader::valueViewGradientBottom, &PropertyMembers::valueViewGradientBottom, &WorkingCopies::valueViewGradientBottom},
+    KeptMember{&ChartFileHeader::chartBackColor, &PropertyMembers::chartBackColor},
+    KeptMember{&ChartFileHeader::chartForeColor, &PropertyMembers::chartForeColor},
+    KeptMember{&ChartFileHeader::gridColor, &PropertyMembers::gridColor},
+    KeptMember{&ChartFileHeader::upColor, &PropertyMembers::upColor},
+    KeptMember{&ChartFileHeader::downColor, &PropertyMembers::downColor},
+};
+
+constexpr std::tuple kKeptHeaderSettings{
+    KeptMember{&ChartFileHeader::valuePanelColor, &PropertyMembers::valuePanelColor},
+    KeptShownMember{&ChartFileHeader::displayTitles, &PropertyMembers::displayTitles, &WorkingCopies::displayTitles},
+    KeptShownMember{&ChartFileHeader::horizontalSeparators, &PropertyMembers::horizontalSeparators, &WorkingCopies::horizontalSeparators},
+    KeptShownMember{&ChartFileHeader::horizontalSeparatorColor, &PropertyMembers::horizontalSeparatorColor, &WorkingCopies::horizontalSeparatorColor},
+    KeptShownMember{&ChartFileHeader::threeDStyle, &PropertyMembers::threeDStyle, &WorkingCopies::threeDStyle},
+    KeptMember{&ChartFileHeader::scaleType, &PropertyMembers::scaleType},
+    KeptShownMember{&ChartFileHeader::priceStyle, &PropertyMembers::priceStyle, &WorkingCopies::priceStyle},
+    KeptShownMember{&ChartFileHeader::xGrid, &PropertyMembers::xGrid, &WorkingCopies::xGrid},
+    KeptShownMember{&ChartFileHeader::yGrid, &PropertyMembers::yGrid, &WorkingCopies::yGrid},
+    KeptMember{&ChartFileHeader::scaleAlignment, &PropertyMembers::scaleAlignment},
+    KeptShownMember{&ChartFileHeader::realTimeXLabels, &PropertyMembers::realTimeXLabels, &WorkingCopies::realTimeXLabels},
+    KeptMember{&ChartFileHeader::darvasBoxes, &PropertyMembers::darvasBoxes},
+};
+
+// The members of a series its record keeps; the name goes through the series'
+// rename, and the counts are the series' own.
+constexpr std::tuple kKeptSeriesMembers{
+    KeptMember{&SeriesFileRecord::title, &ChartSeries::m_title},
+    KeptMember{&SeriesFileRecord::seriesType, &ChartSeries::m_type},
+    KeptMember{&SeriesFileRecord::indicatorType, &ChartSeries::m_indicatorType},
+    KeptMember{&SeriesFileRecord::ownerName, &ChartSeries::m_ownerKey},
+    KeptMember{&SeriesFileRecord::userParams, &ChartSeries::m_userParams},
+    KeptMember{&SeriesFileRecord::style, &ChartSeries::m_style},
+    KeptMember{&SeriesFileRecord::weight, &ChartSeries::m_weight},
+    KeptMember{&SeriesFileRecord::color, &ChartSeries::m_color},
+    KeptMember{&SeriesFileRecord::upColor, &ChartSeries::m_upColor},
+    KeptMember{&SeriesFileRecord::downColor, &ChartSeries::m_downColor},
+    KeptMember{&SeriesFileRecord::selected, &ChartSeries::m_selected},
+    KeptMember{&SeriesFileRecord::selectable, &ChartSeries::m_selectable},
+    KeptMember{&SeriesFileRecord::shareScale, &ChartSeries::m_shareScale},
+};
+// clang-format on
+
 }  // namespace
+
+void PutSeriesMembers(SeriesFileRecord& record, const ChartSeries& series) {
+  record.name = series.m_name;
+  PutMembers(record, series, kKeptSeriesMembers);
+}
+
+void TakeSeriesMembers(ChartSeries& series, const SeriesFileRecord& record) {
+  series.Rename(record.name);
+  TakeMembers(series, record, kKeptSeriesMembers);
+}
 
 // ---------------------------------------------------------------------------
 // The layouts of the records, a field a line
@@ -338,32 +424,13 @@ void ChartSerializer::WriteHeader() {
   const PropertyMembers& p = m_control.m_props;
   ChartFileHeader h;
   h.symbol = p.symbol;
-  h.backGradientTop = p.backGradientTop;
-  h.backGradientBottom = p.backGradientBottom;
-  h.valueViewGradientTop = p.valueViewGradientTop;
-  h.valueViewGradientBottom = p.valueViewGradientBottom;
-  h.chartBackColor = p.chartBackColor;
-  h.chartForeColor = p.chartForeColor;
-  h.gridColor = p.gridColor;
-  h.upColor = p.upColor;
-  h.downColor = p.downColor;
-  h.valuePanelColor = p.valuePanelColor;
-  h.displayTitles = p.displayTitles;
-  h.horizontalSeparators = p.horizontalSeparators;
-  h.horizontalSeparatorColor = p.horizontalSeparatorColor;
-  h.threeDStyle = p.threeDStyle;
+  PutMembers(h, p, kKeptHeaderColours);
+  PutMembers(h, p, kKeptHeaderSettings);
   // The record window as the chart keeps it: the first visible record from 0 and
   // the end of the window, exclusive.
   h.firstVisibleRecord = m_control.m_firstVisible;
   h.lastVisibleRecord = m_control.m_lastVisible;
   h.rightDrawingSpacePixels = m_control.RightDrawingSpacePixels;
-  h.scaleType = p.scaleType;
-  h.priceStyle = p.priceStyle;
-  h.xGrid = p.xGrid;
-  h.yGrid = p.yGrid;
-  h.scaleAlignment = p.scaleAlignment;
-  h.realTimeXLabels = p.realTimeXLabels;
-  h.darvasBoxes = p.darvasBoxes;
   h.panelCount = HeaderPanelCount();
   h.textAreaFontSize = p.textAreaFontSize;
   h.textAreaFontName = p.textAreaFontName;
@@ -400,20 +467,7 @@ void ChartSerializer::WriteSeries(ChartPanel& panel, int panelIndex) {
     const ChartSeries& series = *panel.SeriesAt(i);
     if (SkipSeries(series)) continue;
     SeriesFileRecord record;
-    record.name = series.m_name;
-    record.title = series.m_title;
-    record.seriesType = series.m_type;
-    record.indicatorType = series.m_indicatorType;
-    record.ownerName = series.m_ownerKey;
-    record.userParams = series.m_userParams != 0;
-    record.style = series.m_style;
-    record.weight = series.m_weight;
-    record.color = series.m_color;
-    record.upColor = series.m_upColor;
-    record.downColor = series.m_downColor;
-    record.selected = series.m_selected != 0;
-    record.selectable = series.m_selectable != 0;
-    record.shareScale = series.m_shareScale != 0;
+    PutSeriesMembers(record, series);
     const int params = series.IsIndicator() ? std::min(static_cast<int>(series.m_paramTexts.size()),
                                                        kIndicatorParamSlots)
                                             : 0;
@@ -447,16 +501,7 @@ int ChartSerializer::Read() {
   FinishRead(true);
 
   PropertyMembers& p = m_control.m_props;
-  WorkingCopies& w = m_control.m_working;
-  p.backGradientTop = w.backGradientTop = m_header.backGradientTop;
-  p.backGradientBottom = w.backGradientBottom = m_header.backGradientBottom;
-  p.valueViewGradientTop = w.valueViewGradientTop = m_header.valueViewGradientTop;
-  p.valueViewGradientBottom = w.valueViewGradientBottom = m_header.valueViewGradientBottom;
-  p.chartBackColor = m_header.chartBackColor;
-  p.chartForeColor = m_header.chartForeColor;
-  p.upColor = m_header.upColor;
-  p.downColor = m_header.downColor;
-  p.gridColor = m_header.gridColor;
+  takeProperties(p, m_control.m_working, m_header, kKeptHeaderColours);
   m_control.SetSeriesColor(p.symbol + ".close", m_header.closeColor);
   return 1;
 }
@@ -474,32 +519,13 @@ void ChartSerializer::ReadHeader() {
   const ChartFileHeader& h = m_header;
   PropertyMembers& p = m_control.m_props;
   WorkingCopies& w = m_control.m_working;
-  p.backGradientTop = w.backGradientTop = h.backGradientTop;
-  p.backGradientBottom = w.backGradientBottom = h.backGradientBottom;
-  p.valueViewGradientTop = w.valueViewGradientTop = h.valueViewGradientTop;
-  p.valueViewGradientBottom = w.valueViewGradientBottom = h.valueViewGradientBottom;
-  p.chartBackColor = h.chartBackColor;
-  p.chartForeColor = h.chartForeColor;
-  p.gridColor = h.gridColor;
-  p.upColor = h.upColor;
-  p.downColor = h.downColor;
-  p.valuePanelColor = h.valuePanelColor;
-  p.displayTitles = w.displayTitles = h.displayTitles;
-  p.horizontalSeparators = w.horizontalSeparators = h.horizontalSeparators;
-  p.horizontalSeparatorColor = w.horizontalSeparatorColor = h.horizontalSeparatorColor;
-  p.threeDStyle = w.threeDStyle = h.threeDStyle;
+  takeProperties(p, w, h, kKeptHeaderColours);
+  takeProperties(p, w, h, kKeptHeaderSettings);
+  if (w.priceStyle == typelib::psStandard) m_control.m_priceStyleX.clear();
   m_control.m_firstVisible = h.firstVisibleRecord;
   m_control.m_lastVisible = h.lastVisibleRecord;
   m_control.RightDrawingSpacePixels =
       ChartDocument::HeldRightDrawingSpace(h.rightDrawingSpacePixels);
-  p.scaleType = h.scaleType;
-  p.priceStyle = w.priceStyle = h.priceStyle;
-  if (w.priceStyle == typelib::psStandard) m_control.m_priceStyleX.clear();
-  p.xGrid = w.xGrid = h.xGrid;
-  p.yGrid = w.yGrid = h.yGrid;
-  p.scaleAlignment = h.scaleAlignment;
-  p.realTimeXLabels = w.realTimeXLabels = h.realTimeXLabels;
-  p.darvasBoxes = h.darvasBoxes;
   if (m_version >= 8) {
     // As the property does: sizes below 7.2 points are taken as 10 points more.
     const std::int32_t size =

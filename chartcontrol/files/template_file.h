@@ -168,6 +168,11 @@ struct LineStudyFileRecord : FileRecord<LineStudyFileRecord> {
   friend bool operator==(const LineStudyFileRecord&, const LineStudyFileRecord&) = default;
 };
 
+// A series' members as its record keeps them, and back: the name, title, kind,
+// owner, style, colours and flags.
+void PutSeriesMembers(SeriesFileRecord& record, const ChartSeries& series);
+void TakeSeriesMembers(ChartSeries& series, const SeriesFileRecord& record);
+
 class ChartSerializer;
 
 // Owns the file of one save or one load. A save collects the bytes and puts them
@@ -231,7 +236,6 @@ public:
   // The read skeleton: the visible record range is the same afterwards as before.
   virtual int Read();
 
-  const ChartFileHeader& Header() const { return m_header; }
   std::int32_t Version() const { return m_version; }
 
 protected:

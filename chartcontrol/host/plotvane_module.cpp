@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "chartcontrol/control/plotvane_ctrl.h"
-#include "chartcontrol/host/plotvane_identity.h"
 #include "chartcontrol/host/plotvane_registration.h"
+#include "chartcontrol/typelib/plotvane_identity.h"
 #include "platform/automation/control_object.h"
 #include "platform/automation/registry.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "chartcontrol/host/plotvane_identity.h"
+#include "chartcontrol/typelib/plotvane_identity.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
 namespace plotvane {

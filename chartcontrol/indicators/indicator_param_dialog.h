@@ -41,8 +41,6 @@ public:
   void OnHelp();
   void OnColorButton();
 
-  std::int32_t ChosenColor() const { return m_chosenColor; }
-
 protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

@@ -74,7 +74,6 @@ protected:
   void PutX(double x);
   // Entry `index` of the table, rewritten (for the equivolume Darvas pre-pass).
   void SetX(std::size_t index, double x);
-  std::size_t WrittenX() const { return m_writtenX; }
 
   // Empties the three value tables and makes room for `records` entries.
   void ClearValueTables(std::size_t records);

@@ -79,7 +79,6 @@ public:
   BkMode SetBkMode(BkMode mode);
   BkMode GetBkMode() const { return m_state.bkMode; }
   Color SetBkColor(Color color);
-  Color GetBkColor() const { return m_state.bkColor; }
   Color SetTextColor(Color color);
   Color GetTextColor() const { return m_state.textColor; }
 

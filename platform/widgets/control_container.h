@@ -45,7 +45,6 @@ public:
   // The persisted properties as the control writes them.
   HResult saveProperties(PropertyBag& bag, bool clearDirty = true);
 
-  void setUserMode(bool userMode) { m_userMode = userMode; }
   // Where the control's message boxes and dialogs go: the services `provider`
   // gives at the time, so that the host may install others meanwhile.
   void setServices(Services* (*provider)()) { m_services = provider; }

@@ -26,7 +26,6 @@ public:
   void SetBackColor(const QColor& color);
   void SetPicture(const QPixmap& picture);
   QColor BackColor() const { return m_color; }
-  bool HasPicture() const { return !m_picture.isNull(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,4 @@
-#include "chartcontrol/host/control_window.h"
+#include "chartcontrol/control/control_window.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 
 #include "chartcontrol/control/plotvane_ctrl.h"
-#include "chartcontrol/host/window_keys.h"
+#include "chartcontrol/control/window_keys.h"
 
 namespace plotvane {
 

@@ -1,4 +1,4 @@
-#include "chartcontrol/host/window_keys.h"
+#include "chartcontrol/control/window_keys.h"
 
 #include <Qt>
 #include <string>
