@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "simulator/replay/chart_calls.h"
+#include "simulator/seams/chart_calls.h"
 #include "simulator/shared/program.h"
 
 namespace benchsupport {

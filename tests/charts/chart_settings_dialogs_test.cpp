@@ -1,4 +1,4 @@
-#include "simulator/charts/chart_settings_dialogs.h"
+#include "simulator/chart_windows/chart_settings_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "platform/files/file_util.h"
 #include "platform/text/locale_text.h"
 #include "simulator/charts/chart_appearance.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/setup_file.h"
-#include "simulator/trading/frm_support.h"
 #include "tests/support/shell_app.h"
 
 namespace kesto {

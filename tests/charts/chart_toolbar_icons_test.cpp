@@ -1,4 +1,4 @@
-#include "simulator/charts/chart_toolbar_icons.h"
+#include "simulator/chart_windows/chart_toolbar_icons.h"
 
 #include <gtest/gtest.h>
 

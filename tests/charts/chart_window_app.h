@@ -7,10 +7,10 @@
 #include <QMdiArea>
 #include <memory>
 
+#include "simulator/chart_windows/chart_window.h"
 #include "simulator/charts/chart_state.h"
-#include "simulator/charts/chart_window.h"
+#include "simulator/files/setup_file.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/setup_file.h"
 #include "tests/support/chart_control_app.h"
 
 namespace kesto::testing {

@@ -1,4 +1,4 @@
-#include "simulator/charts/chart_window.h"
+#include "simulator/chart_windows/chart_window.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,14 @@
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/library_loader.h"
 #include "simulator/charts/chart_appearance.h"
+#include "simulator/charts/chart_template_saving.h"
 #include "simulator/charts/chart_templates.h"
-#include "simulator/replay/chart_template_saving.h"
-#include "simulator/replay/date_helpers.h"
+#include "simulator/files/error_report.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/shared/date_helpers.h"
 #include "simulator/shared/program.h"
 #include "simulator/shared/session_state.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/setup_file.h"
 #include "tests/charts/chart_window_app.h"
 #include "tests/charts/default_chart_colors.h"
 #include "tests/charts/fake_chart_dispatch.h"

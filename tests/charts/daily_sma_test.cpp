@@ -1,4 +1,4 @@
-#include "simulator/charts/daily_sma.h"
+#include "simulator/chart_windows/daily_sma.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 
 #include "platform/dates/julian_date.h"
 #include "platform/files/file_util.h"
-#include "simulator/charts/chart_window.h"
-#include "simulator/replay/date_helpers.h"
-#include "simulator/replay/progress_window.h"
+#include "simulator/chart_windows/chart_window.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/forms/progress_window.h"
+#include "simulator/seams/shell_hooks.h"
+#include "simulator/shared/date_helpers.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/setup_file.h"
 #include "tests/support/shell_app.h"
 
 namespace kesto {

@@ -1,4 +1,4 @@
-#include "simulator/replay/chart_template_saving.h"
+#include "simulator/charts/chart_template_saving.h"
 
 #include <gtest/gtest.h>
 

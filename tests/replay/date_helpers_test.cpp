@@ -1,4 +1,4 @@
-#include "simulator/replay/date_helpers.h"
+#include "simulator/shared/date_helpers.h"
 
 #include <gtest/gtest.h>
 

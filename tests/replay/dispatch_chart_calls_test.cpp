@@ -1,4 +1,4 @@
-#include "simulator/replay/dispatch_chart_calls.h"
+#include "simulator/charts/dispatch_chart_calls.h"
 
 #include <gtest/gtest.h>
 

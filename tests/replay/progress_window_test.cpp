@@ -1,4 +1,4 @@
-#include "simulator/replay/progress_window.h"
+#include "simulator/forms/progress_window.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <QProgressBar>
 #include <memory>
 
-#include "simulator/replay/replay_hooks.h"
+#include "simulator/files/language_table.h"
+#include "simulator/seams/replay_hooks.h"
 #include "simulator/shared/setup_record.h"
-#include "simulator/shell/language_table.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_app.h"
 

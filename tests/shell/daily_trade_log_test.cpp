@@ -1,4 +1,4 @@
-#include "simulator/shell/daily_trade_log.h"
+#include "simulator/files/daily_trade_log.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "platform/files/file_util.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/locale_text.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/market_data_file.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/market_data_file.h"
 #include "tests/support/scripted_app.h"
 #include "tests/trading/eurusd_day.h"
 

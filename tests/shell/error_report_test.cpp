@@ -1,10 +1,10 @@
-#include "simulator/shell/error_report.h"
+#include "simulator/files/error_report.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "simulator/shell/language_table.h"
+#include "simulator/files/language_table.h"
 #include "tests/support/scripted_app.h"
 
 namespace kesto {

@@ -1,4 +1,4 @@
-#include "simulator/shell/frm_chart.h"
+#include "simulator/app/frm_chart.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/automation/registry.h"
-#include "simulator/shell/chart_date_service.h"
+#include "simulator/app/chart_date_service.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/registry_sandbox.h"
 #include "tests/support/scripted_app.h"

@@ -1,4 +1,4 @@
-#include "simulator/shell/instrument_table.h"
+#include "simulator/files/instrument_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 
 #include "platform/text/locale_text.h"
-#include "simulator/shell/language_table.h"
+#include "simulator/files/language_table.h"
 #include "tests/support/scripted_app.h"
 
 namespace kesto {

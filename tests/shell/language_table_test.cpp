@@ -1,4 +1,4 @@
-#include "simulator/shell/language_table.h"
+#include "simulator/files/language_table.h"
 
 #include <gtest/gtest.h>
 

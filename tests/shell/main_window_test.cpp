@@ -1,4 +1,4 @@
-#include "simulator/shell/main_window.h"
+#include "simulator/app/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +23,17 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/app/startup.h"
+#include "simulator/chart_windows/chart_toolbar_icons.h"
+#include "simulator/chart_windows/daily_sma.h"
 #include "simulator/charts/chart_templates.h"
-#include "simulator/charts/daily_sma.h"
-#include "simulator/charts/chart_toolbar_icons.h"
+#include "simulator/files/global_messages.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/forms/shell_state.h"
 #include "simulator/replay/frm_control_panel.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/global_messages.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/setup_file.h"
-#include "simulator/shell/shell_state.h"
-#include "simulator/shell/startup.h"
 #include "simulator/trading/frm_quote.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"

@@ -1,4 +1,4 @@
-#include "simulator/shell/market_data_export.h"
+#include "simulator/app/market_data_export.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -18,13 +18,13 @@
 #include "platform/files/file_util.h"
 #include "platform/text/grid_number_text.h"
 #include "platform/text/locale_text.h"
+#include "simulator/files/instrument_table.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/market_data_file.h"
+#include "simulator/forms/window_layout.h"
 #include "simulator/replay/frm_control_panel.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/instrument_table.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/market_data_file.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/window_layout.h"
 #include "tests/support/shell_app.h"
 #include "tools/marketgen/market_generator.h"
 

@@ -1,4 +1,4 @@
-#include "simulator/shell/market_data_file.h"
+#include "simulator/files/market_data_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "platform/dates/julian_date.h"
-#include "simulator/shell/language_table.h"
+#include "simulator/files/language_table.h"
 #include "tests/support/scripted_app.h"
 #include "tools/marketgen/market_generator.h"
 #include "tools/marketgen/tv1_writer.h"

@@ -13,9 +13,9 @@
 #include <random>
 #include <string>
 
-#include "simulator/replay/date_helpers.h"
+#include "simulator/files/market_data_file.h"
 #include "simulator/replay/tick_synthesis.h"
-#include "simulator/shell/market_data_file.h"
+#include "simulator/shared/date_helpers.h"
 #include "tests/support/scripted_app.h"
 #include "tools/marketgen/market_generator.h"
 #include "tools/marketgen/tv1_writer.h"

@@ -1,4 +1,4 @@
-#include "simulator/shell/setup_file.h"
+#include "simulator/files/setup_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/shell/language_table.h"
+#include "simulator/files/error_report.h"
+#include "simulator/files/language_table.h"
 #include "tests/support/scripted_app.h"
 
 namespace kesto {

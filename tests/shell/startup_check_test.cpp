@@ -1,4 +1,4 @@
-#include "simulator/shell/startup_check.h"
+#include "simulator/app/startup_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulator/shell/startup.h"
+#include "simulator/app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/app/main_window.h"
+#include "simulator/files/error_report.h"
+#include "simulator/files/global_messages.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/market_data_file.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/forms/child_window.h"
+#include "simulator/forms/shell_state.h"
 #include "simulator/messages/message_windows.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/child_windows.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/shell/global_messages.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/main_window.h"
-#include "simulator/shell/market_data_file.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/setup_file.h"
-#include "simulator/shell/shell_state.h"
 #include "tests/support/shell_app.h"
 
 namespace kesto {

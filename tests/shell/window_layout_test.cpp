@@ -1,4 +1,4 @@
-#include "simulator/shell/window_layout.h"
+#include "simulator/forms/window_layout.h"
 
 #include <gtest/gtest.h>
 

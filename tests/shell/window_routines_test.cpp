@@ -1,4 +1,4 @@
-#include "simulator/shell/window_routines.h"
+#include "simulator/forms/window_routines.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,21 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
-#include "simulator/charts/chart_settings_dialogs.h"
-#include "simulator/charts/daily_sma.h"
+#include "simulator/app/frm_chart.h"
+#include "simulator/app/main_window.h"
+#include "simulator/app/market_data_export.h"
+#include "simulator/app/startup.h"
+#include "simulator/chart_windows/chart_settings_dialogs.h"
+#include "simulator/chart_windows/daily_sma.h"
+#include "simulator/files/language_table.h"
+#include "simulator/forms/child_window.h"
+#include "simulator/forms/progress_window.h"
+#include "simulator/forms/shell_state.h"
 #include "simulator/messages/message_windows.h"
 #include "simulator/replay/frm_end_of_day.h"
 #include "simulator/replay/frm_rewind_ff.h"
-#include "simulator/replay/progress_window.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/child_windows.h"
-#include "simulator/shell/frm_chart.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/main_window.h"
-#include "simulator/shell/market_data_export.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/shell_state.h"
-#include "simulator/shell/startup.h"
 #include "simulator/trading/frm_order_delete.h"
 #include "simulator/trading/frm_order_types.h"
 #include "simulator/trading/frm_setup.h"

@@ -1,4 +1,4 @@
-#include "simulator/trading/numeric_helpers.h"
+#include "simulator/shared/numeric_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulator/trading/typed_number.h"
+#include "simulator/shared/typed_number.h"
 
 #include <gtest/gtest.h>
 
