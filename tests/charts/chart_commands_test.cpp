@@ -26,7 +26,7 @@
 #include "simulator/files/setup_file.h"
 #include "simulator/shared/program.h"
 #include "simulator/shared/session_state.h"
-#include "tests/charts/chart_window_app.h"
+#include "tests/chart_windows/chart_window_app.h"
 #include "tests/support/chart_clicks.h"
 #include "tests/support/chart_control_app.h"
 

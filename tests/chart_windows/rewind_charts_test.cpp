@@ -26,7 +26,7 @@
 #include "simulator/replay/rewind_ff.h"
 #include "simulator/replay/session_chart_loading.h"
 #include "simulator/trading/session_hours.h"
-#include "tests/charts/chart_window_app.h"
+#include "tests/chart_windows/chart_window_app.h"
 #include "tests/support/chart_clicks.h"
 #include "tests/support/history_market.h"
 

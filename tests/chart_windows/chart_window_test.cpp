@@ -30,7 +30,7 @@
 #include "simulator/shared/date_helpers.h"
 #include "simulator/shared/program.h"
 #include "simulator/shared/session_state.h"
-#include "tests/charts/chart_window_app.h"
+#include "tests/chart_windows/chart_window_app.h"
 #include "tests/charts/default_chart_colors.h"
 #include "tests/charts/fake_chart_dispatch.h"
 #include "tests/support/chart_control_app.h"
