@@ -13,7 +13,6 @@
 #include "simulator/files/language_table.h"
 #include "simulator/files/setup_file.h"
 #include "simulator/forms/frm_support.h"
-#include "simulator/forms/shell_state.h"
 #include "simulator/replay/session_control.h"
 #include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/app_services.h"

@@ -16,7 +16,6 @@
 #include "simulator/files/language_table.h"
 #include "simulator/forms/frm_support.h"
 #include "simulator/forms/progress_window.h"
-#include "simulator/forms/shell_state.h"
 #include "simulator/forms/window_routines.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/date_helpers.h"

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <stdexcept>
 
 #include "simulator/files/error_guard.h"
-#include "simulator/shared/numeric_helpers.h"
 
 namespace kesto {
 
