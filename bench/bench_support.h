@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/automation/dispatch.h"
-#include "simulator/replay/chart_calls.h"
+#include "simulator/seams/chart_calls.h"
 #include "simulator/shared/program.h"
 
 namespace benchsupport {

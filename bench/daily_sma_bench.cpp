@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/dates/julian_date.h"
-#include "simulator/charts/daily_sma.h"
-#include "simulator/replay/date_helpers.h"
-#include "simulator/replay/progress_window.h"
+#include "simulator/chart_windows/daily_sma.h"
+#include "simulator/forms/progress_window.h"
+#include "simulator/shared/date_helpers.h"
 
 namespace {
 

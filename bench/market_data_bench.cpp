@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "simulator/shell/market_data_file.h"
+#include "simulator/files/market_data_file.h"
 #include "tools/marketgen/market_generator.h"
 #include "tools/marketgen/tv1_writer.h"
 

@@ -12,8 +12,8 @@
 #include "platform/dates/julian_date.h"
 #include "platform/files/file_util.h"
 #include "platform/services/scripted_services.h"
+#include "simulator/app/market_data_export.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/market_data_export.h"
 
 namespace {
 

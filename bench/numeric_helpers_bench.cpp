@@ -1,7 +1,7 @@
 // Money rounding sits on the valuation's path of every replayed tick.
 #include <benchmark/benchmark.h>
 
-#include "simulator/trading/numeric_helpers.h"
+#include "simulator/shared/numeric_helpers.h"
 
 namespace {
 

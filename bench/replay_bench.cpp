@@ -24,7 +24,7 @@
 #include "platform/automation/registry.h"
 #include "platform/widgets/control_container.h"
 #include "platform/widgets/qt_services.h"
-#include "simulator/replay/dispatch_chart_calls.h"
+#include "simulator/charts/dispatch_chart_calls.h"
 #include "simulator/replay/replay_loop.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/trading/order_book.h"

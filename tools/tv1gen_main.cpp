@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "simulator/shell/instrument_table.h"
+#include "simulator/files/instrument_table.h"
 #include "tools/marketgen/market_generator.h"
 #include "tools/marketgen/tv1_writer.h"
 

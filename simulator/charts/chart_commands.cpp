@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/text/ascii_case.h"
-#include "simulator/trading/typed_number.h"
+#include "simulator/shared/typed_number.h"
 
 namespace kesto {
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "platform/dates/julian_date.h"
-#include "simulator/replay/date_helpers.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/trading/numeric_helpers.h"
+#include "simulator/files/error_report.h"
+#include "simulator/shared/date_helpers.h"
+#include "simulator/shared/numeric_helpers.h"
 #include "simulator/trading/session_hours.h"
 
 namespace kesto {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/services/services.h"
-#include "simulator/replay/chart_calls.h"
+#include "simulator/seams/chart_calls.h"
 #include "simulator/shared/program.h"
 
 namespace kesto {

@@ -11,10 +11,10 @@
 
 #include "platform/automation/hresult.h"
 #include "platform/automation/variant.h"
+#include "simulator/files/language_table.h"
+#include "simulator/forms/modal_form.h"
+#include "simulator/forms/window_layout.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/modal_form.h"
-#include "simulator/shell/window_layout.h"
 
 namespace kesto {
 

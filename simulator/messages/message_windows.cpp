@@ -17,15 +17,15 @@
 
 #include "kesto_version.h"
 #include "platform/services/services.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/error_report.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/forms/shell_state.h"
+#include "simulator/forms/window_layout.h"
+#include "simulator/forms/window_routines.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/setup_file.h"
-#include "simulator/shell/shell_state.h"
-#include "simulator/shell/window_layout.h"
-#include "simulator/shell/window_routines.h"
-#include "simulator/trading/error_guard.h"
 
 namespace kesto {
 

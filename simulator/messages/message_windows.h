@@ -12,9 +12,9 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "simulator/forms/modal_form.h"
 #include "simulator/messages/hyperlink_label.h"
 #include "simulator/shared/setup_record.h"
-#include "simulator/shell/modal_form.h"
 
 namespace kesto {
 

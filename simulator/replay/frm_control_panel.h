@@ -16,10 +16,10 @@
 
 #include "platform/services/services.h"
 #include "platform/text/locale_text.h"
+#include "simulator/forms/child_window.h"
 #include "simulator/replay/replay_loop.h"
 #include "simulator/replay/session_start.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/child_windows.h"
 
 namespace kesto {
 
@@ -61,8 +61,8 @@ protected:
 
 class frm_control_panel final : public ChildWindow, public SessionPanel {
 public:
-  // The program's panel: the program's values and services, the shell's windows.
-  frm_control_panel();
+  // The program's panel is made with the program's values and services and the main
+  // window's session windows and hooks (simulator/app/shell_session.h).
   frm_control_panel(Program& program, platform::Services& services, SessionWindows windows,
                     ReplayHooks hooks);
   ~frm_control_panel() override;
@@ -152,10 +152,5 @@ private:
   std::optional<QPoint> m_dragStart;
   QPoint m_dragWindowStart;
 };
-
-// The shell's windows as a session needs them: the main window's child windows,
-// layout and menus. The chart controls, their captions and templates and the
-// history are the chart windows' to give.
-SessionWindows ShellSessionWindows();
 
 }  // namespace kesto

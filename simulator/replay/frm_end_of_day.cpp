@@ -7,15 +7,15 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "simulator/files/daily_trade_log.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/error_report.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/forms/shell_state.h"
+#include "simulator/forms/window_routines.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/daily_trade_log.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/setup_file.h"
-#include "simulator/shell/shell_state.h"
-#include "simulator/shell/window_routines.h"
-#include "simulator/trading/error_guard.h"
-#include "simulator/trading/frm_support.h"
 
 namespace kesto {
 

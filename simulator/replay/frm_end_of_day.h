@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <functional>
 
+#include "simulator/forms/modal_form.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/modal_form.h"
 
 namespace kesto {
 

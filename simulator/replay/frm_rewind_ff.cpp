@@ -4,12 +4,12 @@
 
 #include "platform/dates/julian_date.h"
 #include "platform/text/locale_text.h"
-#include "simulator/replay/date_helpers.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/language_table.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/forms/window_routines.h"
 #include "simulator/replay/rewind_ff.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/window_routines.h"
-#include "simulator/trading/error_guard.h"
-#include "simulator/trading/frm_support.h"
+#include "simulator/shared/date_helpers.h"
 
 namespace kesto {
 

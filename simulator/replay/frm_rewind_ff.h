@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "simulator/forms/modal_form.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/modal_form.h"
 #include "simulator/trading/order_engine.h"
 
 namespace kesto {

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "simulator/charts/chart_state.h"
+#include "simulator/files/error_report.h"
+#include "simulator/files/language_table.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/trading/numeric_helpers.h"
+#include "simulator/shared/numeric_helpers.h"
 
 namespace kesto {
 

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "platform/services/services.h"
-#include "simulator/replay/chart_calls.h"
-#include "simulator/replay/replay_hooks.h"
 #include "simulator/replay/tick_synthesis.h"
+#include "simulator/seams/chart_calls.h"
+#include "simulator/seams/replay_hooks.h"
 #include "simulator/shared/program.h"
 #include "simulator/trading/order_engine.h"
 

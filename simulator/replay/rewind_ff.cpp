@@ -7,15 +7,15 @@
 
 #include "platform/files/file_util.h"
 #include "simulator/charts/chart_templates.h"
-#include "simulator/replay/date_helpers.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/market_data_file.h"
 #include "simulator/replay/replay_loop.h"
 #include "simulator/replay/tick_synthesis.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/market_data_file.h"
-#include "simulator/trading/error_guard.h"
+#include "simulator/shared/date_helpers.h"
+#include "simulator/shared/typed_number.h"
 #include "simulator/trading/order_book.h"
 #include "simulator/trading/session_hours.h"
-#include "simulator/trading/typed_number.h"
 
 namespace kesto {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/services/services.h"
-#include "simulator/replay/chart_template_saving.h"
+#include "simulator/charts/chart_template_saving.h"
 #include "simulator/shared/program.h"
 #include "simulator/trading/order_engine.h"
 

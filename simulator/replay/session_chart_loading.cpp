@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "simulator/charts/history_bars.h"
-#include "simulator/replay/date_helpers.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/trading/error_guard.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/error_report.h"
+#include "simulator/shared/date_helpers.h"
 
 namespace kesto {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/services/services.h"
-#include "simulator/replay/chart_calls.h"
-#include "simulator/replay/progress_window.h"
+#include "simulator/forms/progress_window.h"
+#include "simulator/seams/chart_calls.h"
 #include "simulator/shared/program.h"
 
 namespace kesto {

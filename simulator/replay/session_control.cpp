@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "simulator/shell/language_table.h"
-#include "simulator/trading/error_guard.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/language_table.h"
 
 namespace kesto {
 

@@ -2,7 +2,7 @@
 // pause, and the guard that chart edits put in front of themselves.
 #pragma once
 
-#include "simulator/replay/replay_hooks.h"
+#include "simulator/seams/replay_hooks.h"
 #include "simulator/shared/program.h"
 
 namespace kesto {

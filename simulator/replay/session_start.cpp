@@ -5,16 +5,16 @@
 #include <string>
 #include <utility>
 
-#include "simulator/replay/date_helpers.h"
+#include "simulator/files/daily_trade_log.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/error_report.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/forms/window_layout.h"
 #include "simulator/replay/session_control.h"
-#include "simulator/shell/daily_trade_log.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/setup_file.h"
-#include "simulator/shell/window_layout.h"
+#include "simulator/shared/date_helpers.h"
+#include "simulator/shared/numeric_helpers.h"
 #include "simulator/trading/account_valuation.h"
-#include "simulator/trading/numeric_helpers.h"
-#include "simulator/trading/error_guard.h"
 
 namespace kesto {
 

@@ -9,8 +9,8 @@
 
 #include "platform/services/services.h"
 #include "platform/text/locale_text.h"
-#include "simulator/replay/chart_calls.h"
 #include "simulator/replay/replay_loop.h"
+#include "simulator/seams/chart_calls.h"
 #include "simulator/shared/program.h"
 
 namespace kesto {

@@ -7,10 +7,10 @@
 
 #include "platform/dates/julian_date.h"
 #include "platform/text/locale_text.h"
+#include "simulator/files/language_table.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/trading/numeric_helpers.h"
-#include "simulator/trading/typed_number.h"
+#include "simulator/shared/numeric_helpers.h"
+#include "simulator/shared/typed_number.h"
 
 namespace kesto {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "simulator/files/error_guard.h"
+#include "simulator/files/language_table.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/forms/modal_form.h"
+#include "simulator/forms/window_routines.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/modal_form.h"
-#include "simulator/shell/window_routines.h"
-#include "simulator/trading/error_guard.h"
-#include "simulator/trading/frm_support.h"
-#include "simulator/trading/typed_number.h"
+#include "simulator/shared/typed_number.h"
 
 namespace kesto {
 

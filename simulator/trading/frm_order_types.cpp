@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "platform/text/locale_text.h"
-#include "simulator/replay/tick_synthesis.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/language_table.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/forms/window_layout.h"
+#include "simulator/forms/window_routines.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/window_layout.h"
-#include "simulator/shell/window_routines.h"
-#include "simulator/trading/error_guard.h"
-#include "simulator/trading/frm_support.h"
-#include "simulator/trading/typed_number.h"
+#include "simulator/shared/typed_number.h"
+#include "simulator/trading/price_grid.h"
 
 namespace kesto {
 

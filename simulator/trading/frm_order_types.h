@@ -13,7 +13,7 @@
 #include <array>
 #include <string>
 
-#include "simulator/shell/modal_form.h"
+#include "simulator/forms/modal_form.h"
 #include "simulator/trading/market_requests.h"
 
 namespace kesto {

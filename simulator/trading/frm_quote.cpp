@@ -4,13 +4,13 @@
 #include <QEvent>
 
 #include "platform/text/locale_text.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/forms/window_routines.h"
+#include "simulator/seams/shell_hooks.h"
+#include "simulator/shared/numeric_helpers.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/window_routines.h"
-#include "simulator/trading/error_guard.h"
-#include "simulator/trading/frm_support.h"
 #include "simulator/trading/market_requests.h"
-#include "simulator/trading/numeric_helpers.h"
 
 namespace kesto {
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <cstdint>
 
-#include "simulator/shell/child_windows.h"
+#include "simulator/forms/child_window.h"
 #include "simulator/trading/account_valuation.h"
 
 namespace kesto {

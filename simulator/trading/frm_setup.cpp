@@ -8,20 +8,20 @@
 #include <string>
 
 #include "platform/text/locale_text.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/global_messages.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/forms/window_routines.h"
 #include "simulator/messages/message_windows.h"
 #include "simulator/shared/app_services.h"
+#include "simulator/shared/numeric_helpers.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/global_messages.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/setup_file.h"
-#include "simulator/shell/window_routines.h"
-#include "simulator/trading/error_guard.h"
+#include "simulator/shared/typed_number.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_stats.h"
-#include "simulator/trading/frm_support.h"
-#include "simulator/trading/numeric_helpers.h"
 #include "simulator/trading/session_hours.h"
-#include "simulator/trading/typed_number.h"
 
 namespace kesto {
 

@@ -16,8 +16,8 @@
 #include <array>
 #include <map>
 
+#include "simulator/forms/modal_form.h"
 #include "simulator/shared/setup_record.h"
-#include "simulator/shell/modal_form.h"
 
 namespace kesto {
 

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/text/locale_text.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/shared/numeric_helpers.h"
 #include "simulator/shared/program.h"
 #include "simulator/trading/frm_quote.h"
-#include "simulator/trading/frm_support.h"
-#include "simulator/trading/numeric_helpers.h"
 
 namespace kesto {
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "simulator/shell/child_windows.h"
+#include "simulator/forms/child_window.h"
 #include "simulator/trading/account_valuation.h"
 
 namespace kesto {

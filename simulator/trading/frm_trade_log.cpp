@@ -4,13 +4,13 @@
 #include <QPointer>
 #include <exception>
 
+#include "simulator/files/global_messages.h"
+#include "simulator/files/language_table.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/forms/modal_form.h"
+#include "simulator/forms/window_layout.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/global_messages.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/modal_form.h"
-#include "simulator/shell/window_layout.h"
-#include "simulator/trading/frm_support.h"
 
 namespace kesto {
 

@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <QRect>
 
+#include "simulator/forms/child_window.h"
 #include "simulator/shared/executed_trade_table.h"
-#include "simulator/shell/child_windows.h"
 
 namespace kesto {
 

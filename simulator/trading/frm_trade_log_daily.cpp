@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "simulator/files/daily_trade_log.h"
+#include "simulator/files/language_table.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/forms/window_layout.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/daily_trade_log.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/window_layout.h"
-#include "simulator/trading/frm_support.h"
 
 namespace kesto {
 

@@ -4,7 +4,7 @@
 
 #include <QPlainTextEdit>
 
-#include "simulator/shell/child_windows.h"
+#include "simulator/forms/child_window.h"
 
 namespace kesto {
 

@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "platform/text/locale_text.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/global_messages.h"
+#include "simulator/files/language_table.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/global_messages.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/trading/error_guard.h"
+#include "simulator/shared/typed_number.h"
 #include "simulator/trading/order_book.h"
 #include "simulator/trading/order_engine.h"
-#include "simulator/trading/typed_number.h"
 
 namespace kesto {
 

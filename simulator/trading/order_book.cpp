@@ -5,9 +5,9 @@
 
 #include "platform/dates/julian_date.h"
 #include "platform/text/locale_text.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/language_table.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/trading/error_guard.h"
 
 namespace kesto {
 

@@ -6,9 +6,9 @@
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/text/locale_text.h"
+#include "simulator/files/error_guard.h"
+#include "simulator/files/language_table.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/trading/error_guard.h"
 #include "simulator/trading/order_book.h"
 
 namespace kesto {

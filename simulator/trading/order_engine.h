@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "simulator/replay/chart_calls.h"
+#include "simulator/seams/chart_calls.h"
 #include "simulator/shared/program.h"
 
 namespace kesto {

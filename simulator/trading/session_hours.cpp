@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "simulator/trading/numeric_helpers.h"
+#include "simulator/shared/numeric_helpers.h"
 
 namespace kesto {
 

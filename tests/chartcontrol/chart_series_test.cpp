@@ -46,7 +46,7 @@ struct Tick {
   double value;
 };
 
-struct Bar {
+struct SeriesBar {
   int at;  // the bar's date, in whole bar lengths after D
   double open, high, low, close, volume;
 };
@@ -54,7 +54,7 @@ struct Bar {
 struct TickCase {
   const char* what;
   std::vector<Tick> ticks;
-  std::vector<Bar> bars;
+  std::vector<SeriesBar> bars;
 };
 
 TEST_F(TickTest, TicksFoldIntoBars) {
@@ -105,7 +105,7 @@ TEST_F(TickTest, TicksFoldIntoBars) {
       }
     }
     for (std::size_t i = 0; i < c.bars.size(); ++i) {
-      const Bar& bar = c.bars[i];
+      const SeriesBar& bar = c.bars[i];
       const auto record = static_cast<std::int32_t>(i + 1);
       EXPECT_EQ(date("ES.close", record), kBarStart + bar.at * kHour) << "bar " << record;
       EXPECT_EQ(date("ES.volume", record), date("ES.close", record));

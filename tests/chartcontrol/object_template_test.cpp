@@ -19,8 +19,8 @@
 #include "chartcontrol/objects/text_object.h"
 #include "platform/files/file_util.h"
 #include "simulator/charts/chart_control.h"
+#include "simulator/charts/chart_template_saving.h"
 #include "simulator/charts/chart_templates.h"
-#include "simulator/replay/chart_template_saving.h"
 #include "tests/chartcontrol/drawing_fixture.h"
 #include "tests/support/source_file.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/files/setup_file.h"
 #include "simulator/shared/session_state.h"
-#include "simulator/shell/setup_file.h"
 #include "tests/charts/default_chart_colors.h"
 #include "tests/charts/fake_chart_dispatch.h"
 

@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
-#include "simulator/charts/chart_window.h"
+#include "simulator/chart_windows/chart_window.h"
+#include "simulator/files/error_report.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
 #include "simulator/shared/program.h"
 #include "simulator/shared/session_state.h"
-#include "simulator/shell/error_report.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/setup_file.h"
-#include "tests/charts/chart_window_app.h"
+#include "tests/chart_windows/chart_window_app.h"
 #include "tests/support/chart_clicks.h"
 #include "tests/support/chart_control_app.h"
 

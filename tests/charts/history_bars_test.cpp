@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "simulator/replay/date_helpers.h"
-#include "simulator/shell/error_report.h"
+#include "simulator/files/error_report.h"
+#include "simulator/shared/date_helpers.h"
 #include "tests/support/history_market.h"
 #include "tests/support/recording_chart_calls.h"
 #include "tests/support/scripted_app.h"

@@ -4,8 +4,8 @@
 
 #include <QFontMetrics>
 
+#include "simulator/files/language_table.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
 #include "tests/support/shell_app.h"
 
 namespace kesto {

@@ -14,10 +14,10 @@
 #include <filesystem>
 
 #include "platform/files/file_util.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/setup_file.h"
 #include "tests/support/shell_app.h"
 
 namespace kesto {

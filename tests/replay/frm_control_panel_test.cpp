@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/files/daily_trade_log.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
 #include "simulator/replay/frm_rewind_ff.h"
 #include "simulator/replay/rewind_ff.h"
 #include "simulator/replay/session_control.h"
-#include "simulator/shell/daily_trade_log.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/setup_file.h"
 #include "simulator/trading/market_requests.h"
 #include "tests/replay/session_market.h"
 #include "tests/support/qt_application.h"

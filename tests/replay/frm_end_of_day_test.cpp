@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
-#include "simulator/shell/daily_trade_log.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/setup_file.h"
+#include "simulator/files/daily_trade_log.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_app.h"
 

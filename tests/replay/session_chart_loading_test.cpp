@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/dates/julian_date.h"
-#include "simulator/replay/date_helpers.h"
-#include "simulator/shell/error_report.h"
+#include "simulator/files/error_report.h"
+#include "simulator/shared/date_helpers.h"
 #include "tests/support/history_market.h"
 #include "tests/support/recording_chart_calls.h"
 #include "tests/support/scripted_app.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "simulator/shell/language_table.h"
+#include "simulator/files/language_table.h"
 #include "tests/support/scripted_app.h"
 
 namespace kesto {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/files/daily_trade_log.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/daily_trade_log.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/setup_file.h"
 #include "simulator/trading/market_requests.h"
 #include "tests/replay/session_market.h"
 #include "tests/support/recording_chart_calls.h"

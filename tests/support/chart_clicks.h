@@ -9,7 +9,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "simulator/charts/chart_window.h"
+#include "simulator/chart_windows/chart_window.h"
 
 namespace kesto::testing {
 

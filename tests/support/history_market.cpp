@@ -1,7 +1,7 @@
 #include "tests/support/history_market.h"
 
 #include "platform/dates/julian_date.h"
-#include "simulator/replay/date_helpers.h"
+#include "simulator/shared/date_helpers.h"
 
 namespace kesto::testing {
 

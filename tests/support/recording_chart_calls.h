@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simulator/replay/chart_calls.h"
+#include "simulator/seams/chart_calls.h"
 
 namespace kesto::testing {
 

@@ -4,8 +4,8 @@
 
 #include "platform/sanitizer_defaults.h"
 #include "platform/text/locale_text.h"
+#include "simulator/files/language_table.h"
 #include "simulator/shared/app_services.h"
-#include "simulator/shell/language_table.h"
 
 namespace kesto::testing {
 

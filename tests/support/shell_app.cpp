@@ -1,12 +1,12 @@
 #include "tests/support/shell_app.h"
 
 #include "platform/files/file_util.h"
+#include "simulator/app/session_hooks.h"
+#include "simulator/app/startup.h"
+#include "simulator/files/global_messages.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/forms/shell_state.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/global_messages.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/setup_file.h"
-#include "simulator/shell/shell_state.h"
-#include "simulator/shell/startup.h"
 
 namespace kesto::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/files/file_util.h"
-#include "simulator/shell/daily_trade_log.h"
+#include "simulator/files/daily_trade_log.h"
 
 namespace kesto::testing {
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "platform/dates/julian_date.h"
-#include "simulator/shell/instrument_table.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/market_data_file.h"
+#include "simulator/files/instrument_table.h"
+#include "simulator/files/language_table.h"
+#include "simulator/files/market_data_file.h"
 #include "tests/support/scripted_app.h"
 #include "tools/marketgen/market_generator.h"
 #include "tools/marketgen/tv1_writer.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dates/julian_date.h"
-#include "simulator/shell/language_table.h"
+#include "simulator/files/language_table.h"
 #include "tests/support/scripted_app.h"
 #include "tests/trading/futures_account.h"
 

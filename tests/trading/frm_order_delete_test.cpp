@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "simulator/files/language_table.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/session_hooks.h"
 #include "simulator/trading/account_valuation.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_stats.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/files/language_table.h"
+#include "simulator/forms/window_layout.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/window_layout.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/market_requests.h"
 #include "tests/support/find_control.h"

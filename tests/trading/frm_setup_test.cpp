@@ -10,10 +10,10 @@
 #include <QMdiArea>
 #include <memory>
 
+#include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/session_hooks.h"
-#include "simulator/shell/setup_file.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_stats.h"
 #include "tests/support/shell_app.h"

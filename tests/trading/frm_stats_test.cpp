@@ -7,11 +7,11 @@
 #include <memory>
 #include <utility>
 
+#include "simulator/files/language_table.h"
+#include "simulator/forms/frm_support.h"
+#include "simulator/forms/window_routines.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/language_table.h"
-#include "simulator/shell/window_routines.h"
 #include "simulator/trading/frm_quote.h"
-#include "simulator/trading/frm_support.h"
 #include "tests/support/shell_app.h"
 #include "tests/trading/eurusd_day.h"
 #include "tests/trading/futures_account.h"

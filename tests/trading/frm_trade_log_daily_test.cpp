@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
-#include "simulator/shell/daily_trade_log.h"
+#include "simulator/files/daily_trade_log.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/shell_app.h"
 

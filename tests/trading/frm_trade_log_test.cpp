@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <memory>
 
+#include "simulator/files/daily_trade_log.h"
+#include "simulator/files/language_table.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
-#include "simulator/shell/daily_trade_log.h"
-#include "simulator/shell/language_table.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_stats.h"
 #include "simulator/trading/frm_trade_log_daily.h"

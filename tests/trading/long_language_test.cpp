@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
+#include "simulator/files/language_table.h"
 #include "simulator/replay/frm_end_of_day.h"
-#include "simulator/shell/language_table.h"
 #include "simulator/trading/frm_order_delete.h"
 #include "simulator/trading/frm_order_types.h"
 #include "simulator/trading/frm_quote.h"

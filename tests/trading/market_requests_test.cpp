@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "simulator/shell/global_messages.h"
-#include "simulator/shell/language_table.h"
+#include "simulator/files/global_messages.h"
+#include "simulator/files/language_table.h"
 #include "simulator/trading/order_book.h"
 #include "tests/support/scripted_app.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dates/julian_date.h"
-#include "simulator/shell/language_table.h"
+#include "simulator/files/language_table.h"
 #include "simulator/trading/order_engine.h"
 #include "tests/support/scripted_app.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
-#include "simulator/shell/language_table.h"
+#include "simulator/files/language_table.h"
 #include "simulator/trading/order_book.h"
 #include "tests/support/recording_chart_calls.h"
 #include "tests/support/scripted_app.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/text/locale_text.h"
+#include "simulator/files/instrument_table.h"
 #include "simulator/shared/market_data.h"
-#include "simulator/shell/instrument_table.h"
 
 namespace marketgen {
 

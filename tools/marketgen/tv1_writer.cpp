@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/files/file_util.h"
-#include "simulator/shell/market_data_file.h"
+#include "simulator/files/market_data_file.h"
 
 namespace marketgen {
 

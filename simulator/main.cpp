@@ -1,5 +1,0 @@
-// kesto: the Tarvento trading simulator.
-#include "platform/sanitizer_defaults.h"
-#include "simulator/shell/program_main.h"
-
-int main(int argc, char* argv[]) { return kesto::RunKesto(argc, argv); }

@@ -1,0 +1,82 @@
+#include "simulator/shared/numeric_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "simulator/shared/app_services.h"
+
+namespace kesto {
+
+namespace {
+
+std::int32_t overflow(const char* title) {
+  appServices().messageBox("Overflow", platform::kMbOkOnly | platform::kMbInformation, title);
+  return 0;
+}
+
+// Amounts are scaled to whole steps (cents, or hundredths of a cent) before they
+// are rounded. Binary doubles put 1.10 at 110.00000000000001 cents, which must
+// not round up to 111; so a scaled value that lies within a millionth of a step
+// (plus a few units in the last place of large amounts) of a whole step is taken
+// as that whole step. A real part of a step is never that small; the tolerance
+// stays below a tenth of a step however large the amount.
+constexpr double kMostStepsOnGrid = 0.05;
+double tolerance(double scaled) {
+  return std::min(1e-6 + std::fabs(scaled) * 1e-15, kMostStepsOnGrid);
+}
+
+// An amount that already is a whole number of steps comes back as it is (a large
+// one might not survive the division back). Adding 0.0 turns a -0 result into 0.
+double ceilToStep(double x, double stepsPerUnit) {
+  const double scaled = x * stepsPerUnit;
+  if (scaled == std::nearbyint(scaled)) return x + 0.0;
+  return std::ceil(scaled - tolerance(scaled)) / stepsPerUnit + 0.0;
+}
+
+double floorToStep(double x, double stepsPerUnit) {
+  const double scaled = x * stepsPerUnit;
+  if (scaled == std::nearbyint(scaled)) return x + 0.0;
+  return std::floor(scaled + tolerance(scaled)) / stepsPerUnit + 0.0;
+}
+
+}  // namespace
+
+std::int32_t RoundDown(double x) {
+  if (!(x >= kInt32Min && x < kInt32Max + 1.0)) return overflow("Round Down");
+  return static_cast<std::int32_t>(std::floor(x));
+}
+
+std::int32_t RoundUp(double x) {
+  if (!(x > kInt32Min - 1.0 && x <= kInt32Max)) return overflow("Round Up");
+  return static_cast<std::int32_t>(std::ceil(x));
+}
+
+double BiggerOfTwoDbl(double a, double b) { return a > b ? a : b; }
+double SmallerOfTwo(double a, double b) { return a < b ? a : b; }
+
+Money PriceValue(double price, double pointValue) {
+  return Money::fromAmount(price * pointValue);
+}
+
+Money TradeCommissionMoney(std::int32_t contracts, double commissionPerContract,
+                           double commissionPerTrade) {
+  return Money::fromAmount(commissionPerContract).times(contracts) +
+         Money::fromAmount(commissionPerTrade);
+}
+
+double TradeCommission(std::int32_t contracts, double commissionPerContract,
+                       double commissionPerTrade) {
+  return TradeCommissionMoney(contracts, commissionPerContract, commissionPerTrade).amount();
+}
+
+double AmountToCents(Money amount) { return HundredthsUp(amount.units(), Money::kUnitsPerDollar); }
+
+double RoundUpToCents(double x) { return ceilToStep(x, 100.0); }
+double AmountToCents(double x) { return RoundUpToCents(x); }
+double AmountFromDisplay(double x) { return x; }
+double RoundDown4Decimals(double x) { return floorToStep(x, 10000.0); }
+double TruncateTo2Decimals(double x) { return floorToStep(x, 100.0); }
+
+}  // namespace kesto
