@@ -22,7 +22,7 @@
 #include "chartcontrol/objects/studies/speed_lines.h"
 #include "chartcontrol/objects/studies/study_kinds.h"
 #include "chartcontrol/objects/studies/tirone_levels.h"
-#include "tests/chartcontrol/studies/box_study_fixture.h"
+#include "tests/chartcontrol/objects/studies/box_study_fixture.h"
 
 namespace plotvane::charttest {
 namespace {
