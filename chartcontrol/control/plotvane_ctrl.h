@@ -530,8 +530,6 @@ public:
   static constexpr int kStudyCursor = 212;
   // The cursor shown while a text is armed.
   static constexpr int kTextCursor = 214;
-  // The mouse mode of an armed drawing.
-  static constexpr int kDrawingArmedMode = 4;
   int m_leftButton = 1;
   ChartPanel* m_dragPanel = nullptr;
   int m_moveTargetPanel = -1;

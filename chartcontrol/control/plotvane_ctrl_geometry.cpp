@@ -168,7 +168,7 @@ void CPlotvaneCtrl::DrawLineStudy(std::int32_t studyType, const std::string& key
   m_drawingArmed = 1;
   m_objectEditing = 1;
   m_cursorId = kStudyCursor;
-  m_mouseMode = kDrawingArmedMode;
+  m_mouseMode = MouseMode::kHeldByDrawing;
   m_pendingStudyType = studyType;
   m_pendingKey = key;
 }

@@ -34,7 +34,6 @@ constexpr int kSeparatorCursor = 208;
 constexpr int kBelowPanelsCursor = 217;
 constexpr int kOtherPanelCursor = 219;
 constexpr int kZoomCursor = 220;
-constexpr int kUserSymbolMode = 7;
 constexpr int kFibonacciRetracements = 7;
 constexpr canvas::Color kZoomBandColor = 0xFF0000;
 // How near a panel's bottom edge the mouse finds the separator.
@@ -147,7 +146,7 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
   if (CountSelected() == 0 && !m_zoomArmed && !m_separatorDrag && !m_seriesDrag &&
       !m_drawingArmed && !m_studyInProgress) {
     m_cursorId = 0;
-    m_mouseMode = 1;
+    m_mouseMode = MouseMode::kFree;
   }
 
   if (PanelAt(0).m_visible) {
@@ -207,7 +206,7 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
         onSeparator = true;
       }
     }
-    if (m_mouseMode == 1) m_cursorId = onSeparator ? kSeparatorCursor : 0;
+    if (m_mouseMode == MouseMode::kFree) m_cursorId = onSeparator ? kSeparatorCursor : 0;
   }
 
   if (m_separatorDrag) {
@@ -232,7 +231,7 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
 
   // No information panel while a drawing is selected, placed or dragged: it would
   // cover the drag's preview.
-  if (m_infoBox && m_working.displayInfoText && !m_separatorDrag && m_mouseMode == 1 &&
+  if (m_infoBox && m_working.displayInfoText && !m_separatorDrag && m_mouseMode == MouseMode::kFree &&
       m_leftButton == -1 && !m_drawingArmed && !m_objectEditing) {
     const auto place = [this, x, y] {
       m_infoBox->m_x1 = x + 10;
@@ -274,7 +273,7 @@ void CPlotvaneCtrl::OnLButtonDown(int x, int y) {
       } else {
         m_studyInProgress = 0;
         m_drawingArmed = 0;
-        m_mouseMode = 1;
+        m_mouseMode = MouseMode::kFree;
         m_cursorId = 0;
         LineStudy* study = std::exchange(m_currentStudy, nullptr);
         m_studyExtraClick = 0;
@@ -335,7 +334,7 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y, bool inClient) {
 void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
   if (!HasPanels()) return;
 
-  if (m_mouseMode == kUserSymbolMode) {
+  if (m_mouseMode == MouseMode::kPlacingMarker) {
     m_moveList.clear();
     for (int p = 0; p < kPanelCount; ++p) {
       ChartPanel& panel = PanelAt(p);
@@ -343,7 +342,7 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
       const double value = panel.PixelToValue(y);
       const double record = std::trunc(panel.PixelToRecord(x)) + m_firstVisible + 1;
       m_drawingArmed = 0;
-      m_mouseMode = 1;
+      m_mouseMode = MouseMode::kFree;
       m_cursorId = 0;
       const UserSymbol symbol = m_userSymbol;
       AddSymbolObject(p, value, static_cast<std::int32_t>(record), symbol.type, symbol.key,
@@ -367,7 +366,7 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
     m_zoomBand = {};
     m_zoomBandLast = {};
     m_zoomArmed = 0;
-    m_mouseMode = 1;
+    m_mouseMode = MouseMode::kFree;
     m_cursorId = 0;
     if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(0);
     FireZoom();
@@ -393,7 +392,7 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
       TextObject* text = panel.AppendText(std::make_unique<TextObject>(x, y, &panel));
       text->m_key = m_pendingKey;
       m_cursorId = 0;
-      m_mouseMode = 1;
+      m_mouseMode = MouseMode::kFree;
       m_drawingArmed = 0;
       m_objectEditing = 0;
     }
@@ -430,7 +429,7 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
   // A release below the panels (on the dates) ends a text's typing as well.
   if (!inPanel && HasPanels()) EndTextTyping();
   if (moved) {
-    m_mouseMode = 1;
+    m_mouseMode = MouseMode::kFree;
     m_cursorId = 0;
   }
 }
@@ -560,7 +559,7 @@ void CPlotvaneCtrl::MoveListedSeries(int y) {
   m_lastVisible = savedLast;
   KeepWindowInOrder();
   Changed = 1;
-  m_mouseMode = 1;
+  m_mouseMode = MouseMode::kFree;
   m_cursorId = 0;
   UpdateChart(false);
   Relayout();

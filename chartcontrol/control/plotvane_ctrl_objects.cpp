@@ -162,7 +162,7 @@ void CPlotvaneCtrl::AddSymbolObjectFromFile(std::int32_t panel, double value, st
 void CPlotvaneCtrl::AddUserSymbolObject(std::int32_t symbolType, const std::string& key,
                                         const std::string& text) {
   m_drawingArmed = 1;
-  m_mouseMode = 7;
+  m_mouseMode = MouseMode::kPlacingMarker;
   m_cursorId = placementCursor(symbolType);
   m_userSymbol = {symbolType, key, text};
 }
@@ -214,11 +214,11 @@ void CPlotvaneCtrl::AddStaticText(std::int32_t panel, const std::string& text,
 }
 
 void CPlotvaneCtrl::AddUserDefinedText(const std::string& key) {
-  if (m_mouseMode == 1) {
+  if (m_mouseMode == MouseMode::kFree) {
     m_objectEditing = 1;
     m_drawingArmed = 1;
     m_holdPaint = 1;
-    m_mouseMode = kDrawingArmedMode;
+    m_mouseMode = MouseMode::kHeldByDrawing;
     m_cursorId = kTextCursor;
     m_pendingKey = key;
   }
@@ -229,7 +229,7 @@ void CPlotvaneCtrl::AddUserTrendLine(const std::string& key) {
   m_drawingArmed = 1;
   m_objectEditing = 1;
   m_cursorId = kStudyCursor;
-  m_mouseMode = kDrawingArmedMode;
+  m_mouseMode = MouseMode::kHeldByDrawing;
   m_pendingStudyType = kTrendLineStudyType;
   m_pendingKey = key;
 }

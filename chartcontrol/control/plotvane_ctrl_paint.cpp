@@ -213,7 +213,7 @@ void CPlotvaneCtrl::ForcePaint() {
   }
   Relayout();
   m_zoomArmed = 0;
-  m_mouseMode = 1;
+  m_mouseMode = MouseMode::kFree;
   if (m_infoBox) m_infoBox->Hide(true);
   ShowCursor(0);
   m_zoomStartX = -1;

@@ -97,7 +97,7 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
 
   DeselectAll();
   m_priceStyleExtent = 0;
-  m_mouseMode = 1;
+  m_mouseMode = MouseMode::kFree;
   m_separatorDrag = 0;
   m_drawingArmed = 0;
   m_objectEditing = 0;

@@ -66,7 +66,7 @@ void CPlotvaneCtrl::ResetZoom() {
 
 void CPlotvaneCtrl::ZoomUserDefined() {
   m_zoomArmed = 1;
-  m_mouseMode = 6;
+  m_mouseMode = MouseMode::kZoomBand;
   m_cursorId = 220;
 }
 

@@ -160,7 +160,7 @@ void IndicatorSeries::OnLeftButtonDown(int x, int y) {
   if (r < 0 || !Hits(r, y)) return;
   control->m_seriesDrag = 1;
   if (!m_selected) return;
-  control->m_mouseMode = 3;
+  control->m_mouseMode = MouseMode::kDragging;
   control->ShowCursor(ChartView::kDragCursor);
   control->m_moveList.push_back(m_name);
 }

@@ -69,16 +69,16 @@ bool ChartSeries::InChart() const { return m_panel != nullptr && m_panel->Holds(
 
 void ChartSeries::TrackHover(ChartView& control, bool hit, std::int32_t itemType) {
   constexpr int kOverSelectionCursor = 209;
-  if (hit && control.m_mouseMode == 1) {
+  if (hit && control.m_mouseMode == MouseMode::kFree) {
     control.FireItemMouseMove(itemType, m_name);
     if (!InChart()) return;
   }
   if (!m_selected) return;
-  if (hit && control.m_mouseMode == 1) {
-    control.m_mouseMode = 2;
+  if (hit && control.m_mouseMode == MouseMode::kFree) {
+    control.m_mouseMode = MouseMode::kOverItem;
     control.m_cursorId = kOverSelectionCursor;
-  } else if (!hit && control.m_mouseMode == 2) {
-    control.m_mouseMode = 1;
+  } else if (!hit && control.m_mouseMode == MouseMode::kOverItem) {
+    control.m_mouseMode = MouseMode::kFree;
   }
 }
 

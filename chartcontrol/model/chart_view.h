@@ -18,6 +18,7 @@
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/control_errors.h"
+#include "chartcontrol/model/interaction_state.h"
 #include "platform/canvas/font_metrics.h"
 #include "platform/canvas/surface.h"
 
@@ -152,7 +153,7 @@ public:
   std::uint8_t m_holdPaint = 0;
 
   // Mouse state.
-  int m_mouseMode = 1;
+  MouseMode m_mouseMode = MouseMode::kFree;
   int m_cursorId = 0;
   // The cursor shown while a series or an object is dragged.
   static constexpr int kDragCursor = 216;

@@ -221,7 +221,7 @@ void SymbolObject::OnMouseMove(int x, int y) {
     m_lastFeedbackFrame = m_dragFrame;
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
-    control.m_mouseMode = 3;
+    control.m_mouseMode = MouseMode::kDragging;
     control.m_cursorId = ChartView::kDragCursor;
     control.ShowCursor(ChartView::kDragCursor);
     return;
@@ -231,7 +231,7 @@ void SymbolObject::OnMouseMove(int x, int y) {
     if (m_text.empty() || control.m_hoverBoxShown) return;
     control.m_hoverBoxShown = 1;
     m_hoverBoxUp = true;
-    control.m_mouseMode = 4;
+    control.m_mouseMode = MouseMode::kHeldByDrawing;
     m_hoverBox.Attach(&control);
     m_hoverBox.m_x1 = m_bounds.left + 10;
     m_hoverBox.m_y1 = m_bounds.top + 21;
@@ -240,7 +240,7 @@ void SymbolObject::OnMouseMove(int x, int y) {
   }
   if (!m_text.empty() && m_hoverBox.m_shown) m_hoverBox.Hide(true);
   if (inside) {
-    control.m_mouseMode = 2;
+    control.m_mouseMode = MouseMode::kOverItem;
     control.m_cursorId = ChartView::kOverItemCursor;
     control.ShowCursor(ChartView::kOverItemCursor);
   }
@@ -260,7 +260,7 @@ void SymbolObject::OnLeftButtonDown(int x, int y) {
     m_dragging = true;
     m_dragStartX = x;
     m_dragStartY = y;
-    control.m_mouseMode = 3;
+    control.m_mouseMode = MouseMode::kDragging;
     control.m_cursorId = ChartView::kDragCursor;
     control.ShowCursor(ChartView::kDragCursor);
   }
@@ -296,7 +296,7 @@ void SymbolObject::OnLeftButtonUp(int x, int y) {
   UpdatePixels();
   m_panel->SetDirty();
   control.RedrawChart();
-  control.m_mouseMode = 1;
+  control.m_mouseMode = MouseMode::kFree;
   m_dragging = false;
   m_selected = false;
   control.m_objectEditing = 0;

@@ -180,7 +180,7 @@ void TextObject::OnLeftButtonDown(int x, int y) {
     m_dragStartY = y;
     m_selected = true;
     m_dragging = true;
-    control.m_mouseMode = 3;
+    control.m_mouseMode = MouseMode::kDragging;
     control.ShowCursor(ChartView::kDragCursor);
   }
   m_buttonState = -1;
@@ -209,7 +209,7 @@ void TextObject::OnLeftButtonUp(int x, int y) {
     if (m_panel != nullptr) m_panel->SetDirty();
     control.RedrawChart();
     PixelsToChart();
-    control.m_mouseMode = 1;
+    control.m_mouseMode = MouseMode::kFree;
     m_lastFrame = {};
     m_dragging = false;
     if (FontSizeInUse() > kLargeFontSize) control.ForcePaint();
@@ -240,9 +240,9 @@ void TextObject::OnMouseMove(int x, int y) {
     m_lastFrame = m_frame;
   }
   if (!inside) {
-    if (!m_dragging && control.m_mouseMode == 2) control.m_mouseMode = 1;
-  } else if (m_buttonState == 1 && control.m_mouseMode == 1) {
-    control.m_mouseMode = 2;
+    if (!m_dragging && control.m_mouseMode == MouseMode::kOverItem) control.m_mouseMode = MouseMode::kFree;
+  } else if (m_buttonState == 1 && control.m_mouseMode == MouseMode::kFree) {
+    control.m_mouseMode = MouseMode::kOverItem;
     control.m_cursorId = ChartView::kOverItemCursor;
   }
 }

@@ -184,7 +184,7 @@ void LineSeries::OnLeftButtonDown(int x, int y) {
   ChartView& control = *m_control;
   control.m_seriesDrag = 1;
   if (m_selected) {
-    control.m_mouseMode = 3;
+    control.m_mouseMode = MouseMode::kDragging;
     control.ShowCursor(216);
     control.m_moveList.push_back(m_name);
   }

@@ -474,7 +474,7 @@ void PriceSeries::OnLeftButtonDown(int x, int y) {
   ChartView& control = *m_control;
   control.m_seriesDrag = 1;
   if (!m_selected) return;
-  control.m_mouseMode = 3;
+  control.m_mouseMode = MouseMode::kDragging;
   control.ShowCursor(216);
   const std::size_t dot = m_name.find('.');
   if (dot != std::string::npos && dot > 0) {

@@ -283,17 +283,17 @@ TEST_F(IndicatorMouseTest, ARightClickAnywhereOnASelectedIndicatorReportsIt) {
 TEST_F(IndicatorMouseTest, HoverReportsTheItemAndASelectedOneChangesTheMouseMode) {
   panel(1).OnMouseMove(x, onLine);
   EXPECT_EQ(count(eventid::ItemMouseMove), 1);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
 
   select();
   panel(1).OnMouseMove(x, onLine);
-  EXPECT_EQ(control->m_mouseMode, 2);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kOverItem);
   EXPECT_EQ(control->m_cursorId, 209);
   // Hovering on: the mode is no longer idle, so no more item events.
   panel(1).OnMouseMove(x, onLine);
   EXPECT_EQ(count(eventid::ItemMouseMove), 1);
   panel(1).OnMouseMove(x, onLine + 40);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
 
   // Nothing while a separator is dragged, a drawing is armed or the information
   // panel is being drawn.
@@ -304,7 +304,7 @@ TEST_F(IndicatorMouseTest, HoverReportsTheItemAndASelectedOneChangesTheMouseMode
     (*control).*flag = 1;
     panel(1).OnMouseMove(x, onLine);
     EXPECT_EQ(count(eventid::ItemMouseMove), 0);
-    EXPECT_EQ(control->m_mouseMode, 1);
+    EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
     (*control).*flag = 0;
   }
 }
@@ -314,14 +314,14 @@ TEST_F(IndicatorMouseTest, PressingASelectedIndicatorStartsItsDrag) {
   EXPECT_EQ(control->m_seriesDrag, 0);
   panel(1).OnLeftButtonDown(x, onLine);
   EXPECT_EQ(control->m_seriesDrag, 1);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
   EXPECT_TRUE(control->m_moveList.empty());
 
   control->m_seriesDrag = 0;
   select();
   panel(1).OnLeftButtonDown(x, onLine);
   EXPECT_EQ(control->m_seriesDrag, 1);
-  EXPECT_EQ(control->m_mouseMode, 3);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kDragging);
   EXPECT_EQ(control->m_cursorId, 216);
   EXPECT_EQ(control->m_moveList, (std::vector<std::string>{"S"}));
 }

@@ -167,13 +167,13 @@ TEST_F(LineMouseTest, HoverAndLeftClickReportLineTypeAndRightClickTheVolumeType)
 
   // Hovering the selected series switches the mouse mode and the cursor.
   volumePanel.OnMouseMove(x, y);
-  EXPECT_EQ(control->m_mouseMode, 2);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kOverItem);
   EXPECT_EQ(control->m_cursorId, 209);
   volumePanel.OnMouseMove(x, y + 40);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
 
   volumePanel.OnLeftButtonDown(x, y);
-  EXPECT_EQ(control->m_mouseMode, 3);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kDragging);
   EXPECT_EQ(control->m_moveList, std::vector<std::string>{"ES.volume"});
 }
 

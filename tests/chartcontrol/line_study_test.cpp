@@ -230,7 +230,7 @@ TEST_F(LineStudyTest, TwoClicksDrawATrendLineWithARubberBand) {
   heard.clear();
   call(dispid::AddUserTrendLine, {Variant("tl")});
   EXPECT_EQ(control->m_cursorId, 212);
-  EXPECT_EQ(control->m_mouseMode, 4);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kHeldByDrawing);
   EXPECT_TRUE(control->m_objectEditing);
   click(250, 100);
   ASSERT_EQ(panel(0).StudyCount(), 1);
@@ -247,7 +247,7 @@ TEST_F(LineStudyTest, TwoClicksDrawATrendLineWithARubberBand) {
 
   down(160, 150);
   EXPECT_FALSE(line().m_beingDrawn);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
   EXPECT_EQ(control->m_cursorId, 0);
   EXPECT_FALSE(control->m_objectEditing);
   EXPECT_EQ(control->Changed, 1);

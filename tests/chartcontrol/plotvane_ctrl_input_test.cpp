@@ -56,13 +56,13 @@ TEST_F(RightButtonAndWheelTest, RightClickEventsFollowTheMouseModeAndDialog) {
   control->OnRButtonUp(50, middleY());
   events();
 
-  control->m_mouseMode = 4;  // a trend line armed
+  control->m_mouseMode = MouseMode::kHeldByDrawing;  // a trend line armed
   control->OnRButtonDown(50, middleY());
   EXPECT_EQ(events(), (Ids{eventid::Click}));
   control->OnRButtonUp(50, middleY());
   EXPECT_EQ(events(), (Ids{eventid::OnRButtonUp}));
 
-  control->m_mouseMode = 1;
+  control->m_mouseMode = MouseMode::kFree;
   control->m_paramDialogOpen = 1;
   control->OnRButtonDown(50, middleY());
   EXPECT_EQ(events(), Ids{});

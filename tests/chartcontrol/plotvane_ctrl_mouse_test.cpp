@@ -185,7 +185,7 @@ TEST_F(MouseTest, AZoomBandOverThreeRecordsWidensToFive) {
   EXPECT_EQ(window(), (std::pair{first, first + 5}));
   EXPECT_EQ(count(eventid::Zoom), 1);
   EXPECT_FALSE(control->m_zoomArmed);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
   EXPECT_EQ(control->m_zoomStartX, -1);
 }
 
@@ -263,7 +263,7 @@ TEST_F(MouseTest, APriceGroupDroppedBelowThePanelsMovesIntoOneNewPanel) {
   EXPECT_EQ(value("ES.close", 11), 110.0);
   EXPECT_EQ(series("ES.close").m_type, typelib::stCandleChart);
   EXPECT_TRUE(control->m_moveList.empty());
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
   EXPECT_EQ(control->CountSelected(), 0);
 }
 
@@ -332,7 +332,7 @@ TEST_F(MouseTest, ASeriesMoveWithoutAPanelForTheCopyKeepsTheSeries) {
   EXPECT_EQ(count(eventid::SeriesMoved), 0);
   EXPECT_EQ(count(eventid::DeleteSeries), 0);
   EXPECT_TRUE(control->m_moveList.empty());
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
 }
 
 TEST_F(MouseTest, ASeriesMovesByItsIdentityNotBySimilarNames) {
@@ -413,7 +413,7 @@ TEST_F(MouseTest, NothingIsDoneWithASeriesOrMarkerThatAHandlerDeleted) {
   };
   move(x, y);
   EXPECT_EQ(control->FindSeriesInAnyPanel("L"), nullptr);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
   handlers.erase(eventid::ItemMouseMove);
 
   // A release over the selected series (the press went elsewhere): the click's
@@ -514,7 +514,7 @@ TEST_F(MouseTest, AnArmedMarkerIsPlacedByAReleaseInsideAPanel) {
   call(dispid::AddUserSymbolObject, {Variant(1), Variant("buy1"), Variant("text")});
   EXPECT_EQ(control->OnSetCursor(), 224);
   up(100, 290);  // on the date axis
-  EXPECT_EQ(control->m_mouseMode, 7);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kPlacingMarker);
   EXPECT_EQ(call(dispid::GetObjectCount, {Variant(1)}).longValue(), 0);
 
   const int x = xOf(8);
@@ -522,7 +522,7 @@ TEST_F(MouseTest, AnArmedMarkerIsPlacedByAReleaseInsideAPanel) {
       static_cast<int>(std::trunc(panel(0).PixelToRecord(x))) + control->m_firstVisible + 1;
   const double expectedValue = panel(0).PixelToValue(120);
   up(x, 120);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
   EXPECT_FALSE(control->m_drawingArmed);
   EXPECT_EQ(call(dispid::GetObjectCount, {Variant(1)}).longValue(), 1);
   EXPECT_EQ(call(dispid::GetObjectStartRecord, {Variant(1), Variant("buy1")}).longValue(),
@@ -538,18 +538,18 @@ TEST_F(MouseTest, DrawLineStudyOfATypeWithoutAStudyCreatesNothing) {
   heard.clear();
   call(dispid::DrawLineStudy, {Variant(14), Variant("study")});
   EXPECT_TRUE(heard.empty());
-  EXPECT_EQ(control->m_mouseMode, 4);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kHeldByDrawing);
   EXPECT_EQ(control->m_cursorId, 212);
   EXPECT_EQ(control->CountSelected(), 0);
   EXPECT_EQ(control->OnSetCursor(), 212);
   down(100, 60);
   up(100, 60);
-  EXPECT_EQ(control->m_mouseMode, 4);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kHeldByDrawing);
   EXPECT_EQ(count(eventid::Click), 0);
   EXPECT_EQ(count(eventid::UserDrawingComplete), 0);
   EXPECT_EQ(panel(0).StudyCount(), 0);
   update();
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
 }
 
 // ---------------------------------------------------------------------------

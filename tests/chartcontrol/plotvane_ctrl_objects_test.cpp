@@ -168,7 +168,7 @@ TEST_F(ObjectMembersTest, TextsGoIntoVisiblePanelsAndTrendLinesIntoPanelsZeroTo2
   EXPECT_EQ(panel(5).TextCount(), 0);
   EXPECT_EQ(invoke(dispid::AddUserDefinedText, automation::kInvokeMethod, {Variant("t")}),
             automation::kOk);
-  EXPECT_EQ(control->m_mouseMode, 4);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kHeldByDrawing);
   EXPECT_EQ(control->m_cursorId, 214);
   // Only a panel outside 0 to 24 fails.
   for (std::int32_t index : {-1, 25}) {
@@ -189,14 +189,14 @@ TEST_F(ObjectMembersTest, AddUserSymbolObjectArmsThePlacing) {
   for (const Case& c : {Case{1, 224}, Case{2, 225}, Case{3, 226}, Case{5, 235}, Case{9, 235}}) {
     call(dispid::AddUserSymbolObject, {Variant(c.type), Variant("exit"), Variant("Exit here")});
     EXPECT_EQ(control->m_cursorId, c.cursor);
-    EXPECT_EQ(control->m_mouseMode, 7);
+    EXPECT_EQ(control->m_mouseMode, MouseMode::kPlacingMarker);
     EXPECT_EQ(control->m_drawingArmed, 1);
     EXPECT_EQ(control->m_userSymbol.type, c.type);
     EXPECT_EQ(control->m_userSymbol.key, "exit");
     EXPECT_EQ(control->m_userSymbol.text, "Exit here");
   }
   update();
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
   EXPECT_EQ(control->m_drawingArmed, 0);
 }
 

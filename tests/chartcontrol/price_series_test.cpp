@@ -306,7 +306,7 @@ TEST_F(PriceMouseTest, PressingOnTheSelectedGroupStartsADragOfItsPriceSeries) {
   close().m_selected = 1;
   panel(0).OnLeftButtonDown(x, 160);
   EXPECT_EQ(control->m_seriesDrag, 1);
-  EXPECT_EQ(control->m_mouseMode, 3);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kDragging);
   EXPECT_EQ(control->m_cursorId, 216);
   EXPECT_EQ(control->m_moveList,
             (std::vector<std::string>{"ES.open", "ES.high", "ES.low", "ES.close"}));

@@ -255,7 +255,7 @@ TEST_F(MarkerTest, HoverReportsTheItemAndShowsTheTextInAHoverBox) {
   EXPECT_TRUE(marker.m_hoverBox.m_shown);
   EXPECT_TRUE(marker.m_hoverBoxUp);
   EXPECT_EQ(control->m_hoverBoxShown, 1);
-  EXPECT_EQ(control->m_mouseMode, 4);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kHeldByDrawing);
   EXPECT_EQ(marker.m_hoverBox.m_x1, b.left + 10);
   EXPECT_EQ(marker.m_hoverBox.m_y1, b.top + 21);
   EXPECT_EQ(marker.m_hoverBox.m_lastDrawn.left, b.left + 10);
@@ -270,12 +270,12 @@ TEST_F(MarkerTest, HoverReportsTheItemAndShowsTheTextInAHoverBox) {
 TEST_F(MarkerTest, WithoutTextTheHoverReportsButShowsNoBoxAndKeepsTheCursor) {
   SymbolObject& marker = addMarker(1, 3, 50.0, "quiet", "");
   control->m_cursorId = 0;
-  control->m_mouseMode = 1;
+  control->m_mouseMode = MouseMode::kFree;
   moveMouse(marker.m_bounds.left + 3, marker.m_bounds.top + 3);
   EXPECT_EQ(heardOf(eventid::ItemMouseMove).size(), 1u);
   EXPECT_FALSE(marker.m_hoverBox.m_shown);
   EXPECT_EQ(control->m_cursorId, 0);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
 }
 
 TEST_F(MarkerTest, OfTwoOverlappingMarkersOnlyTheFirstShowsItsBox) {
@@ -310,7 +310,7 @@ TEST_F(MarkerTest, AReleaseSelectsAndAPressAndReleaseElsewhereDragsByTheDropRule
   const int startY = b.bottom + 30;
   press(startX, startY);
   EXPECT_TRUE(marker.m_dragging);
-  EXPECT_EQ(control->m_mouseMode, 3);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kDragging);
   EXPECT_EQ(control->m_cursorId, 216);
 
   // Released inside the old bounds: still selected and dragging.
@@ -327,7 +327,7 @@ TEST_F(MarkerTest, AReleaseSelectsAndAPressAndReleaseElsewhereDragsByTheDropRule
   EXPECT_FALSE(marker.m_selected);
   EXPECT_FALSE(marker.m_dragging);
   EXPECT_EQ(control->m_objectEditing, 0);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
   EXPECT_EQ(marker.m_record1, 3.0);
   // The buy marker's drop offset is -2: the new value is read 30 pixels lower
   // than the picture's old top edge.

@@ -54,7 +54,7 @@ TEST_F(TextObjectTest, TypingATextThenPlacingAndSelectingIt) {
   EXPECT_TRUE(control->m_textTyping);
   EXPECT_TRUE(control->UserEditing());
   EXPECT_EQ(control->m_cursorId, 0);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
   EXPECT_EQ(text().m_x1, 100);  // snapped to the record's pixel
   EXPECT_EQ(text().m_startRecord, 11.0);
 
@@ -205,7 +205,7 @@ TEST_F(TextObjectTest, ASelectedTextIsDraggedAndFiresItsEvents) {
   const int y = text().m_y1 + 3;
   down(x, y);
   EXPECT_TRUE(text().m_dragging);
-  EXPECT_EQ(control->m_mouseMode, 3);
+  EXPECT_EQ(control->m_mouseMode, MouseMode::kDragging);
   move(x + 50, y + 30);
   EXPECT_EQ(text().m_lastFrame.left, text().m_x1 + 50);
   up(x + 50, y + 30);

@@ -175,7 +175,7 @@ void BoxStudy::OnLeftButtonUp(int, int) {
       std::swap(m_x1, m_x2);
       std::swap(m_y1, m_y2);
     }
-    control.m_mouseMode = 1;
+    control.m_mouseMode = MouseMode::kFree;
     control.m_objectEditing = 0;
     m_preview = {};
     m_lastPreview = {};

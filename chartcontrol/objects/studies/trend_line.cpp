@@ -190,7 +190,7 @@ void TrendLine::OnLeftButtonUp(int, int) {
     m_y1 = m_lastPreview.y1;
     m_x2 = m_lastPreview.x2;
     m_y2 = m_lastPreview.y2;
-    control.m_mouseMode = 1;
+    control.m_mouseMode = MouseMode::kFree;
     control.m_objectEditing = 0;
     m_preview = {};
     m_lastPreview = {};
