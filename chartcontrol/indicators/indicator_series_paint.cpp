@@ -158,11 +158,14 @@ void IndicatorSeries::OnLeftButtonDown(int x, int y) {
   if (DrawRecords().empty() || control == nullptr) return;
   const std::int64_t r = RecordUnder(x);
   if (r < 0 || !Hits(r, y)) return;
-  control->m_seriesDrag = 1;
-  if (!m_selected) return;
-  control->m_mouseMode = MouseMode::kDragging;
-  control->ShowCursor(ChartView::kDragCursor);
-  control->m_moveList.push_back(m_name);
+  if (!m_selected) {
+    control->Answer({.seriesDrag = 1});
+    return;
+  }
+  control->Answer({.mouseMode = MouseMode::kDragging,
+                   .shownCursor = ChartView::kDragCursor,
+                   .seriesDrag = 1,
+                   .moveNames = {m_name}});
 }
 
 void IndicatorSeries::OnLeftButtonUp(int x, int y) {

@@ -62,23 +62,23 @@ void ChartSeries::Reset() {
 }
 
 bool ChartSeries::MayHover(const ChartView& control) {
-  return !control.m_separatorDrag && !control.m_drawingArmed && !control.m_holdPaint;
+  return !control.Interaction().separatorDrag && !control.Interaction().drawingArmed &&
+         !control.m_holdPaint;
 }
 
 bool ChartSeries::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
 
 void ChartSeries::TrackHover(ChartView& control, bool hit, std::int32_t itemType) {
   constexpr int kOverSelectionCursor = 209;
-  if (hit && control.m_mouseMode == MouseMode::kFree) {
+  if (hit && control.Interaction().mouseMode == MouseMode::kFree) {
     control.FireItemMouseMove(itemType, m_name);
     if (!InChart()) return;
   }
   if (!m_selected) return;
-  if (hit && control.m_mouseMode == MouseMode::kFree) {
-    control.m_mouseMode = MouseMode::kOverItem;
-    control.m_cursorId = kOverSelectionCursor;
-  } else if (!hit && control.m_mouseMode == MouseMode::kOverItem) {
-    control.m_mouseMode = MouseMode::kFree;
+  if (hit && control.Interaction().mouseMode == MouseMode::kFree) {
+    control.Answer({.mouseMode = MouseMode::kOverItem, .cursorId = kOverSelectionCursor});
+  } else if (!hit && control.Interaction().mouseMode == MouseMode::kOverItem) {
+    control.Answer({.mouseMode = MouseMode::kFree});
   }
 }
 

@@ -115,7 +115,7 @@ SymbolObject::SymbolObject(double record, double value, std::string fileName, st
 
 SymbolObject::~SymbolObject() {
   // A hover box still on the window goes with its marker.
-  if (m_hoverBoxUp && m_owner != nullptr) m_owner->m_hoverBoxShown = 0;
+  if (m_hoverBoxUp && m_owner != nullptr) m_owner->Answer({.hoverBoxShown = 0});
 }
 
 const MarkerPicture* SymbolObject::Picture() {
@@ -197,7 +197,7 @@ void SymbolObject::DrawDragFrame(const PixelRect& frame) {
 }
 
 void SymbolObject::HideHover() {
-  if (m_hoverBoxUp && m_owner != nullptr) m_owner->m_hoverBoxShown = 0;
+  if (m_hoverBoxUp && m_owner != nullptr) m_owner->Answer({.hoverBoxShown = 0});
   m_hoverBoxUp = false;
   if (m_hoverBox.m_shown) m_hoverBox.Hide(true);
 }
@@ -211,7 +211,7 @@ void SymbolObject::OnMouseMove(int x, int y) {
     if (!InChart()) return;
   }
   if (m_hoverBoxUp) {
-    control.m_hoverBoxShown = 0;
+    control.Answer({.hoverBoxShown = 0});
     m_hoverBoxUp = false;
   }
   if (m_dragging) {
@@ -221,17 +221,14 @@ void SymbolObject::OnMouseMove(int x, int y) {
     m_lastFeedbackFrame = m_dragFrame;
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
-    control.m_mouseMode = MouseMode::kDragging;
-    control.m_cursorId = ChartView::kDragCursor;
-    control.ShowCursor(ChartView::kDragCursor);
+    control.Answer({.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor});
     return;
   }
   m_hoverBox.m_text = m_text;
   if (inside && !m_selected) {
-    if (m_text.empty() || control.m_hoverBoxShown) return;
-    control.m_hoverBoxShown = 1;
+    if (m_text.empty() || control.Interaction().hoverBoxShown) return;
+    control.Answer({.mouseMode = MouseMode::kHeldByDrawing, .hoverBoxShown = 1});
     m_hoverBoxUp = true;
-    control.m_mouseMode = MouseMode::kHeldByDrawing;
     m_hoverBox.Attach(&control);
     m_hoverBox.m_x1 = m_bounds.left + 10;
     m_hoverBox.m_y1 = m_bounds.top + 21;
@@ -240,9 +237,7 @@ void SymbolObject::OnMouseMove(int x, int y) {
   }
   if (!m_text.empty() && m_hoverBox.m_shown) m_hoverBox.Hide(true);
   if (inside) {
-    control.m_mouseMode = MouseMode::kOverItem;
-    control.m_cursorId = ChartView::kOverItemCursor;
-    control.ShowCursor(ChartView::kOverItemCursor);
+    control.Answer({.mouseMode = MouseMode::kOverItem, .shownCursor = ChartView::kOverItemCursor});
   }
 }
 
@@ -253,16 +248,14 @@ void SymbolObject::OnLeftButtonDown(int x, int y) {
   if (!m_selected && PointInRect(m_bounds, x, y) && m_selectable) {
     m_dragFrame = m_bounds;
     DrawDragFrame(m_bounds);
-    control.m_symbolPressed = 1;
+    control.Answer({.symbolPressed = true});
     m_lastFeedbackFrame = m_bounds;
   }
   if (m_selected) {
     m_dragging = true;
     m_dragStartX = x;
     m_dragStartY = y;
-    control.m_mouseMode = MouseMode::kDragging;
-    control.m_cursorId = ChartView::kDragCursor;
-    control.ShowCursor(ChartView::kDragCursor);
+    control.Answer({.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor});
   }
 }
 
@@ -278,7 +271,7 @@ void SymbolObject::OnLeftButtonUp(int x, int y) {
   if (inside && m_selectable) {
     control.DeselectAll();
     m_selected = true;
-    control.m_objectEditing = 1;
+    control.Answer({.objectEditing = 1});
     return;
   }
   if (!m_dragging || m_panel == nullptr) return;
@@ -296,10 +289,9 @@ void SymbolObject::OnLeftButtonUp(int x, int y) {
   UpdatePixels();
   m_panel->SetDirty();
   control.RedrawChart();
-  control.m_mouseMode = MouseMode::kFree;
   m_dragging = false;
   m_selected = false;
-  control.m_objectEditing = 0;
+  control.Answer({.mouseMode = MouseMode::kFree, .objectEditing = 0});
   m_lastFeedbackFrame = {};
 }
 

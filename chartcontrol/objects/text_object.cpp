@@ -39,7 +39,7 @@ TextObject::TextObject(int x, int y, ChartPanel* panel) : m_x1(x), m_y1(y), m_x2
 }
 
 TextObject::~TextObject() {
-  if (m_typing && m_control != nullptr) m_control->m_textTyping = 0;
+  if (m_typing && m_control != nullptr) m_control->Answer({.textTyping = 0});
 }
 
 std::int32_t TextObject::FontSizeInUse() const {
@@ -150,7 +150,7 @@ void TextObject::OnChar(int code, int, int) {
 void TextObject::EndTyping() {
   if (!m_typing || m_control == nullptr) return;
   ChartView& control = *m_control;
-  control.m_textTyping = 0;
+  control.Answer({.textTyping = 0});
   m_typing = false;
   m_placed = true;
   control.HideTextCaret();
@@ -180,7 +180,7 @@ void TextObject::OnLeftButtonDown(int x, int y) {
     m_dragStartY = y;
     m_selected = true;
     m_dragging = true;
-    control.m_mouseMode = MouseMode::kDragging;
+    control.Answer({.mouseMode = MouseMode::kDragging});
     control.ShowCursor(ChartView::kDragCursor);
   }
   m_buttonState = -1;
@@ -194,7 +194,7 @@ void TextObject::OnLeftButtonUp(int x, int y) {
     if (!InChart()) return;
   }
   if (!m_placed && !m_typing) {
-    control.m_textTyping = 1;
+    control.Answer({.textTyping = 1});
     m_typing = true;
     PixelsToChart();
     control.ShowTextCaret(m_x1, m_y1);
@@ -209,7 +209,7 @@ void TextObject::OnLeftButtonUp(int x, int y) {
     if (m_panel != nullptr) m_panel->SetDirty();
     control.RedrawChart();
     PixelsToChart();
-    control.m_mouseMode = MouseMode::kFree;
+    control.Answer({.mouseMode = MouseMode::kFree});
     m_lastFrame = {};
     m_dragging = false;
     if (FontSizeInUse() > kLargeFontSize) control.ForcePaint();
@@ -240,10 +240,11 @@ void TextObject::OnMouseMove(int x, int y) {
     m_lastFrame = m_frame;
   }
   if (!inside) {
-    if (!m_dragging && control.m_mouseMode == MouseMode::kOverItem) control.m_mouseMode = MouseMode::kFree;
-  } else if (m_buttonState == 1 && control.m_mouseMode == MouseMode::kFree) {
-    control.m_mouseMode = MouseMode::kOverItem;
-    control.m_cursorId = ChartView::kOverItemCursor;
+    if (!m_dragging && control.Interaction().mouseMode == MouseMode::kOverItem) {
+      control.Answer({.mouseMode = MouseMode::kFree});
+    }
+  } else if (m_buttonState == 1 && control.Interaction().mouseMode == MouseMode::kFree) {
+    control.Answer({.mouseMode = MouseMode::kOverItem, .cursorId = ChartView::kOverItemCursor});
   }
 }
 

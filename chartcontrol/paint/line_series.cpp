@@ -182,11 +182,13 @@ void LineSeries::OnLeftButtonDown(int x, int y) {
   const std::int64_t r = RecordUnder(x);
   if (r < 0 || !Hits(r, y)) return;
   ChartView& control = *m_control;
-  control.m_seriesDrag = 1;
   if (m_selected) {
-    control.m_mouseMode = MouseMode::kDragging;
-    control.ShowCursor(216);
-    control.m_moveList.push_back(m_name);
+    control.Answer({.mouseMode = MouseMode::kDragging,
+                    .shownCursor = 216,
+                    .seriesDrag = 1,
+                    .moveNames = {m_name}});
+  } else {
+    control.Answer({.seriesDrag = 1});
   }
 }
 
@@ -214,7 +216,7 @@ void LineSeries::OnDoubleClick(int, int) {
     ChartSeries* owner = control.FindVisibleSeries(m_ownerKey);
     if (owner != nullptr && owner != this) {
       owner->m_selected = 1;
-      owner->OnDoubleClick(control.m_mouseX, control.m_mouseY);
+      owner->OnDoubleClick(control.Interaction().mouseX, control.Interaction().mouseY);
     }
     return;
   }

@@ -472,19 +472,21 @@ void PriceSeries::OnLeftButtonDown(int x, int y) {
   const std::int64_t r = RecordUnder(x);
   if (r < 0 || m_name.find(".close") == std::string::npos || !HitsBar(r, y)) return;
   ChartView& control = *m_control;
-  control.m_seriesDrag = 1;
-  if (!m_selected) return;
-  control.m_mouseMode = MouseMode::kDragging;
-  control.ShowCursor(216);
+  if (!m_selected) {
+    control.Answer({.seriesDrag = 1});
+    return;
+  }
+  GestureAnswer drag{.mouseMode = MouseMode::kDragging, .shownCursor = 216, .seriesDrag = 1};
   const std::size_t dot = m_name.find('.');
   if (dot != std::string::npos && dot > 0) {
     // The group's price series move together; the volume stays.
     const std::string symbol = m_name.substr(0, dot);
-    control.m_moveList.clear();
+    drag.newMoveList = true;
     for (const char* field : {".open", ".high", ".low", ".close"}) {
-      control.m_moveList.push_back(symbol + field);
+      drag.moveNames.push_back(symbol + field);
     }
   }
+  control.Answer(drag);
 }
 
 void PriceSeries::OnLeftButtonUp(int x, int y) {

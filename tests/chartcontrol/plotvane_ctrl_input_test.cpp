@@ -56,13 +56,13 @@ TEST_F(RightButtonAndWheelTest, RightClickEventsFollowTheMouseModeAndDialog) {
   control->OnRButtonUp(50, middleY());
   events();
 
-  control->m_mouseMode = MouseMode::kHeldByDrawing;  // a trend line armed
+  control->m_interaction.mouseMode = MouseMode::kHeldByDrawing;  // a trend line armed
   control->OnRButtonDown(50, middleY());
   EXPECT_EQ(events(), (Ids{eventid::Click}));
   control->OnRButtonUp(50, middleY());
   EXPECT_EQ(events(), (Ids{eventid::OnRButtonUp}));
 
-  control->m_mouseMode = MouseMode::kFree;
+  control->m_interaction.mouseMode = MouseMode::kFree;
   control->m_paramDialogOpen = 1;
   control->OnRButtonDown(50, middleY());
   EXPECT_EQ(events(), Ids{});
@@ -193,10 +193,14 @@ TEST_F(RightButtonAndWheelTest, EveryButtonReleaseInTheWindowFiresClick) {
     Ids onPress, onRelease;
   };
   const Case cases[] = {
-      {Qt::LeftButton, true, {eventid::OnLButtonDown, eventid::Click},
+      {Qt::LeftButton,
+       true,
+       {eventid::OnLButtonDown, eventid::Click},
        {eventid::OnLButtonUp, eventid::Click}},
       {Qt::LeftButton, false, {eventid::OnLButtonDown, eventid::Click}, {eventid::OnLButtonUp}},
-      {Qt::RightButton, true, {eventid::Click, eventid::OnRButtonDown},
+      {Qt::RightButton,
+       true,
+       {eventid::Click, eventid::OnRButtonDown},
        {eventid::OnRButtonUp, eventid::Click}},
       {Qt::RightButton, false, {eventid::Click, eventid::OnRButtonDown}, {eventid::OnRButtonUp}},
       {Qt::MiddleButton, true, {}, {eventid::Click}},
@@ -212,8 +216,7 @@ TEST_F(RightButtonAndWheelTest, EveryButtonReleaseInTheWindowFiresClick) {
     EXPECT_TRUE(press.isAccepted()) << c.button;
     EXPECT_EQ(events(), c.onPress) << c.button << " " << c.releaseInside;
     const QPointF to = c.releaseInside ? at : outside;
-    QMouseEvent release(QEvent::MouseButtonRelease, to, to, c.button, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, to, c.button, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &release);
     EXPECT_TRUE(release.isAccepted()) << c.button;
     EXPECT_EQ(events(), c.onRelease) << c.button << " " << c.releaseInside;
@@ -241,8 +244,8 @@ TEST_F(RightButtonAndWheelTest, DesignLogoShowsTheCrosshairAtTheLastMousePositio
   paint();
   const QImage logo = front().image();
   put(dispid::CrossHairs, {Variant::boolean(true)});
-  control->m_mouseX = 20;
-  control->m_mouseY = 8;
+  control->m_interaction.mouseX = 20;
+  control->m_interaction.mouseY = 8;
   for (int repaint = 0; repaint < 2; ++repaint) {
     paint();
     const QImage shown = front().image();

@@ -198,14 +198,14 @@ TEST_F(LineChartPaintTest, DesignModeShowsTheLogoOnWhiteAndPaintsNoChart) {
 }
 
 TEST_F(LineChartPaintTest, ForcePaintPaintsAtOnceAndResetsTheMouseState) {
-  control->m_mouseMode = MouseMode::kDragging;
+  control->m_interaction.mouseMode = MouseMode::kDragging;
   control->m_zoomArmed = 1;
   control->m_zoomStartX = 40;
   call(dispid::ForcePaint);
   EXPECT_EQ(paints(), 1);
   EXPECT_TRUE(sameImage(front().image(), back().image()));
   EXPECT_EQ(front().pixel(0, 220), kDefaultForeColor);
-  EXPECT_EQ(control->m_mouseMode, MouseMode::kFree);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
   EXPECT_EQ(control->m_zoomArmed, 0);
   EXPECT_EQ(control->m_zoomStartX, -1);
   EXPECT_EQ(control->m_bufferInvalid, 1);
@@ -502,7 +502,8 @@ public:
                                    Average{typelib::indLinearRegressionForecast, "LRF30", 30}}) {
       call(dispid::AddIndicatorSeries, {Variant(average.code), Variant(average.key),
                                         Variant(std::int32_t{0}), Variant::boolean(false)});
-      put(dispid::IndPropStr, {Variant(average.key), Variant(std::int16_t{1}), Variant("ES.close")});
+      put(dispid::IndPropStr,
+          {Variant(average.key), Variant(std::int16_t{1}), Variant("ES.close")});
       put(dispid::IndPropInt,
           {Variant(average.key), Variant(std::int16_t{2}), Variant(average.periods)});
     }

@@ -175,8 +175,7 @@ void BoxStudy::OnLeftButtonUp(int, int) {
       std::swap(m_x1, m_x2);
       std::swap(m_y1, m_y2);
     }
-    control.m_mouseMode = MouseMode::kFree;
-    control.m_objectEditing = 0;
+    control.Answer({.mouseMode = MouseMode::kFree, .objectEditing = 0});
     m_preview = {};
     m_lastPreview = {};
     m_previewShown = false;
@@ -187,7 +186,7 @@ void BoxStudy::OnLeftButtonUp(int, int) {
     control.RedrawChart();
   }
   m_buttonState = 1;
-  control.m_seriesDrag = 0;
+  control.Answer({.seriesDrag = 0});
 }
 
 }  // namespace plotvane

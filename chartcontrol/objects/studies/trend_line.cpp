@@ -127,13 +127,13 @@ void TrendLine::OnMouseMove(int x, int y) {
     if (m_anchorX > 0 && m_anchorY > 0) DrawStep(2, x, y);
     return;
   }
-  if (control.m_cursorId != 0) return;
+  if (control.Interaction().cursorId != 0) return;
   const bool on = IsOnStudy();
   if (on) {
     control.FireItemMouseMove(kLineStudyObjectType, m_key);
     if (!InChart()) return;
   }
-  FollowHover(!m_selected && on && !control.m_objectEditing);
+  FollowHover(!m_selected && on && !control.Interaction().objectEditing);
   if (!(m_dragEnd1 || m_dragEnd2 || m_dragWhole) || m_buttonState != -1 || !m_selected) return;
   StudyRect preview;
   if (m_dragEnd1) {
@@ -190,8 +190,7 @@ void TrendLine::OnLeftButtonUp(int, int) {
     m_y1 = m_lastPreview.y1;
     m_x2 = m_lastPreview.x2;
     m_y2 = m_lastPreview.y2;
-    control.m_mouseMode = MouseMode::kFree;
-    control.m_objectEditing = 0;
+    control.Answer({.mouseMode = MouseMode::kFree, .objectEditing = 0});
     m_preview = {};
     m_lastPreview = {};
     m_dragEnd1 = m_dragEnd2 = m_dragWhole = false;
@@ -204,7 +203,7 @@ void TrendLine::OnLeftButtonUp(int, int) {
     control.RedrawChart();
   }
   m_buttonState = 1;
-  control.m_seriesDrag = 0;
+  control.Answer({.seriesDrag = 0});
 }
 
 }  // namespace plotvane
