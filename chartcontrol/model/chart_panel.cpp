@@ -277,8 +277,12 @@ void ChartPanel::eachDrawing(Call call) {
   each(m_texts, call);
 }
 
+void ChartPanel::answer(const GestureAnswer& answer) const {
+  if (!answer.Empty() && m_owner != nullptr) m_owner->Answer(answer);
+}
+
 void ChartPanel::OnMouseMove(int x, int y) {
-  notifySeries([x, y](ChartSeries& series) { series.OnMouseMove(x, y); });
+  notifySeries([this, x, y](ChartSeries& series) { answer(series.OnMouseMove(x, y)); });
   notifyObjects([x, y](ChartPanel& panel) {
     panel.eachDrawing([x, y](PanelDrawing& drawing) { drawing.OnMouseMove(x, y); });
   });
@@ -291,7 +295,7 @@ void ChartPanel::OnMouseLeave() {
 }
 
 void ChartPanel::OnLeftButtonDown(int x, int y) {
-  notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonDown(x, y); });
+  notifySeries([this, x, y](ChartSeries& series) { answer(series.OnLeftButtonDown(x, y)); });
   notifyObjects([x, y](ChartPanel& panel) {
     panel.eachDrawing([x, y](PanelDrawing& drawing) { drawing.OnLeftButtonDown(x, y); });
   });

@@ -68,18 +68,28 @@ bool ChartSeries::MayHover(const ChartView& control) {
 
 bool ChartSeries::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
 
-void ChartSeries::TrackHover(ChartView& control, bool hit, std::int32_t itemType) {
+GestureAnswer ChartSeries::TrackHover(ChartView& control, bool hit, std::int32_t itemType) {
   constexpr int kOverSelectionCursor = 209;
   if (hit && control.Interaction().mouseMode == MouseMode::kFree) {
     control.FireItemMouseMove(itemType, m_name);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
-  if (!m_selected) return;
+  if (!m_selected) return {};
   if (hit && control.Interaction().mouseMode == MouseMode::kFree) {
-    control.Answer({.mouseMode = MouseMode::kOverItem, .cursorId = kOverSelectionCursor});
-  } else if (!hit && control.Interaction().mouseMode == MouseMode::kOverItem) {
-    control.Answer({.mouseMode = MouseMode::kFree});
+    return {.mouseMode = MouseMode::kOverItem, .cursorId = kOverSelectionCursor};
   }
+  if (!hit && control.Interaction().mouseMode == MouseMode::kOverItem) {
+    return {.mouseMode = MouseMode::kFree};
+  }
+  return {};
+}
+
+GestureAnswer ChartSeries::PressAnswer(std::vector<std::string> moved) const {
+  if (!m_selected) return {.seriesDrag = 1};
+  return {.mouseMode = MouseMode::kDragging,
+          .shownCursor = ChartView::kDragCursor,
+          .seriesDrag = 1,
+          .moveNames = std::move(moved)};
 }
 
 void ChartSeries::SelectOnRelease(ChartView& control, bool hit) {

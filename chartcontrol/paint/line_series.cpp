@@ -169,27 +169,19 @@ bool LineSeries::Hits(std::int64_t r, int y) const {
   return line > y - 10 && line < y + 10;
 }
 
-void LineSeries::OnMouseMove(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return;
-  if (!MayHover(*m_control)) return;
+GestureAnswer LineSeries::OnMouseMove(int x, int y) {
+  if (DrawRecords().empty() || m_control == nullptr) return {};
+  if (!MayHover(*m_control)) return {};
   const std::int64_t r = RecordUnder(x);
-  if (r < 0) return;
-  TrackHover(*m_control, Hits(r, y), kLineItemType);
+  if (r < 0) return {};
+  return TrackHover(*m_control, Hits(r, y), kLineItemType);
 }
 
-void LineSeries::OnLeftButtonDown(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return;
+GestureAnswer LineSeries::OnLeftButtonDown(int x, int y) {
+  if (DrawRecords().empty() || m_control == nullptr) return {};
   const std::int64_t r = RecordUnder(x);
-  if (r < 0 || !Hits(r, y)) return;
-  ChartView& control = *m_control;
-  if (m_selected) {
-    control.Answer({.mouseMode = MouseMode::kDragging,
-                    .shownCursor = 216,
-                    .seriesDrag = 1,
-                    .moveNames = {m_name}});
-  } else {
-    control.Answer({.seriesDrag = 1});
-  }
+  if (r < 0 || !Hits(r, y)) return {};
+  return PressAnswer({m_name});
 }
 
 void LineSeries::OnLeftButtonUp(int x, int y) {
