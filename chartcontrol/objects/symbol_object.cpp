@@ -202,16 +202,20 @@ void SymbolObject::HideHover() {
   if (m_hoverBox.m_shown) m_hoverBox.Hide(true);
 }
 
-void SymbolObject::OnMouseMove(int x, int y) {
-  if (m_owner == nullptr) return;
+GestureAnswer SymbolObject::OnMouseMove(int x, int y) {
+  if (m_owner == nullptr) return {};
   ChartView& control = *m_owner;
   const bool inside = PointInRect(m_bounds, x, y);
   if (inside) {
     control.FireItemMouseMove(kSymbolObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
+  GestureAnswer answer;
+  // Whether some marker's hover box is up, this one's going with this move.
+  bool boxShown = control.Interaction().hoverBoxShown != 0;
   if (m_hoverBoxUp) {
-    control.Answer({.hoverBoxShown = 0});
+    answer.hoverBoxShown = 0;
+    boxShown = false;
     m_hoverBoxUp = false;
   }
   if (m_dragging) {
@@ -221,60 +225,63 @@ void SymbolObject::OnMouseMove(int x, int y) {
     m_lastFeedbackFrame = m_dragFrame;
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
-    control.Answer({.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor});
-    return;
+    answer.mouseMode = MouseMode::kDragging;
+    answer.shownCursor = ChartView::kDragCursor;
+    return answer;
   }
   m_hoverBox.m_text = m_text;
   if (inside && !m_selected) {
-    if (m_text.empty() || control.Interaction().hoverBoxShown) return;
-    control.Answer({.mouseMode = MouseMode::kHeldByDrawing, .hoverBoxShown = 1});
+    if (m_text.empty() || boxShown) return answer;
+    answer.mouseMode = MouseMode::kHeldByDrawing;
+    answer.hoverBoxShown = 1;
     m_hoverBoxUp = true;
     m_hoverBox.Attach(&control);
     m_hoverBox.m_x1 = m_bounds.left + 10;
     m_hoverBox.m_y1 = m_bounds.top + 21;
     m_hoverBox.Show();
-    return;
+    return answer;
   }
   if (!m_text.empty() && m_hoverBox.m_shown) m_hoverBox.Hide(true);
   if (inside) {
-    control.Answer({.mouseMode = MouseMode::kOverItem, .shownCursor = ChartView::kOverItemCursor});
+    answer.mouseMode = MouseMode::kOverItem;
+    answer.shownCursor = ChartView::kOverItemCursor;
   }
+  return answer;
 }
 
-void SymbolObject::OnLeftButtonDown(int x, int y) {
-  if (m_owner == nullptr) return;
-  ChartView& control = *m_owner;
+GestureAnswer SymbolObject::OnLeftButtonDown(int x, int y) {
+  if (m_owner == nullptr) return {};
   m_buttonState = -1;
   if (!m_selected && PointInRect(m_bounds, x, y) && m_selectable) {
     m_dragFrame = m_bounds;
     DrawDragFrame(m_bounds);
-    control.Answer({.symbolPressed = true});
     m_lastFeedbackFrame = m_bounds;
+    return {.symbolPressed = true};
   }
   if (m_selected) {
     m_dragging = true;
     m_dragStartX = x;
     m_dragStartY = y;
-    control.Answer({.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor});
+    return {.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor};
   }
+  return {};
 }
 
-void SymbolObject::OnLeftButtonUp(int x, int y) {
-  if (m_owner == nullptr) return;
+GestureAnswer SymbolObject::OnLeftButtonUp(int x, int y) {
+  if (m_owner == nullptr) return {};
   ChartView& control = *m_owner;
   m_buttonState = 1;
   const bool inside = PointInRect(m_bounds, x, y);
   if (inside) {
     control.FireItemLeftClick(kSymbolObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
   if (inside && m_selectable) {
     control.DeselectAll();
     m_selected = true;
-    control.Answer({.objectEditing = 1});
-    return;
+    return {.objectEditing = 1};
   }
-  if (!m_dragging || m_panel == nullptr) return;
+  if (!m_dragging || m_panel == nullptr) return {};
   const int d = DropOffset(m_resourceId, m_imageHeight);
   const PixelRect frame = m_dragFrame;
   m_x1 = frame.left;
@@ -291,8 +298,8 @@ void SymbolObject::OnLeftButtonUp(int x, int y) {
   control.RedrawChart();
   m_dragging = false;
   m_selected = false;
-  control.Answer({.mouseMode = MouseMode::kFree, .objectEditing = 0});
   m_lastFeedbackFrame = {};
+  return {.mouseMode = MouseMode::kFree, .objectEditing = 0};
 }
 
 void SymbolObject::OnRightClick(int x, int y) {

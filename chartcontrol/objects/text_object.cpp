@@ -171,30 +171,31 @@ void TextObject::DrawDragFrame(const PixelRect& frame) {
   m_control->ReleaseChartDC(changed);
 }
 
-void TextObject::OnLeftButtonDown(int x, int y) {
-  if (m_control == nullptr) return;
-  ChartView& control = *m_control;
+GestureAnswer TextObject::OnLeftButtonDown(int x, int y) {
+  if (m_control == nullptr) return {};
+  GestureAnswer answer;
   if (Inside(x, y) && m_selectable) {
-    control.DeselectAll();
+    m_control->DeselectAll();
     m_dragStartX = x;
     m_dragStartY = y;
     m_selected = true;
     m_dragging = true;
-    control.Answer({.mouseMode = MouseMode::kDragging});
-    control.ShowCursor(ChartView::kDragCursor);
+    answer = {.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor};
   }
   m_buttonState = -1;
+  return answer;
 }
 
-void TextObject::OnLeftButtonUp(int x, int y) {
-  if (m_control == nullptr) return;
+GestureAnswer TextObject::OnLeftButtonUp(int x, int y) {
+  if (m_control == nullptr) return {};
   ChartView& control = *m_control;
   if (m_selected) {
     control.FireItemLeftClick(kTextObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
+  GestureAnswer answer;
   if (!m_placed && !m_typing) {
-    control.Answer({.textTyping = 1});
+    answer.textTyping = 1;
     m_typing = true;
     PixelsToChart();
     control.ShowTextCaret(m_x1, m_y1);
@@ -209,7 +210,7 @@ void TextObject::OnLeftButtonUp(int x, int y) {
     if (m_panel != nullptr) m_panel->SetDirty();
     control.RedrawChart();
     PixelsToChart();
-    control.Answer({.mouseMode = MouseMode::kFree});
+    answer.mouseMode = MouseMode::kFree;
     m_lastFrame = {};
     m_dragging = false;
     if (FontSizeInUse() > kLargeFontSize) control.ForcePaint();
@@ -220,17 +221,18 @@ void TextObject::OnLeftButtonUp(int x, int y) {
     m_selected = false;
   }
   m_buttonState = 1;
+  return answer;
 }
 
-void TextObject::OnMouseMove(int x, int y) {
-  if (m_control == nullptr) return;
+GestureAnswer TextObject::OnMouseMove(int x, int y) {
+  if (m_control == nullptr) return {};
   ChartView& control = *m_control;
   const bool inside = Inside(x, y);
   if (inside) {
     control.FireItemMouseMove(kTextObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
-  if (!m_selectable) return;
+  if (!m_selectable) return {};
   if (m_dragging) {
     const std::int64_t dx = std::int64_t{x} - m_dragStartX;
     const std::int64_t dy = std::int64_t{y} - m_dragStartY;
@@ -239,13 +241,13 @@ void TextObject::OnMouseMove(int x, int y) {
     DrawDragFrame(m_frame);
     m_lastFrame = m_frame;
   }
+  const MouseMode mode = control.Interaction().mouseMode;
   if (!inside) {
-    if (!m_dragging && control.Interaction().mouseMode == MouseMode::kOverItem) {
-      control.Answer({.mouseMode = MouseMode::kFree});
-    }
-  } else if (m_buttonState == 1 && control.Interaction().mouseMode == MouseMode::kFree) {
-    control.Answer({.mouseMode = MouseMode::kOverItem, .cursorId = ChartView::kOverItemCursor});
+    if (!m_dragging && mode == MouseMode::kOverItem) return {.mouseMode = MouseMode::kFree};
+  } else if (m_buttonState == 1 && mode == MouseMode::kFree) {
+    return {.mouseMode = MouseMode::kOverItem, .cursorId = ChartView::kOverItemCursor};
   }
+  return {};
 }
 
 void TextObject::OnRightClick(int, int) {

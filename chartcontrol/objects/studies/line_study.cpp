@@ -90,8 +90,9 @@ void LineStudy::OnRightClick(int, int) {
 
 void LineStudy::DrawStep(int, int, int) {}
 
-void LineStudy::OnLeftButtonUpElsewhere(int x, int y) {
-  if (m_buttonState == -1) OnLeftButtonUp(x, y);
+GestureAnswer LineStudy::OnLeftButtonUpElsewhere(int x, int y) {
+  if (m_buttonState == -1) return OnLeftButtonUp(x, y);
+  return {};
 }
 
 void LineStudy::OnTimer(const std::string& timerName, int timerId) {
@@ -102,9 +103,9 @@ void LineStudy::OnDoubleClick(int, int) {
   if (m_selected && m_owner != nullptr) m_owner->FireItemDoubleClick(kLineStudyObjectType, m_key);
 }
 
-void LineStudy::OnMouseMove(int, int) {}
-void LineStudy::OnLeftButtonUp(int, int) {}
-void LineStudy::OnLeftButtonDown(int, int) {}
+GestureAnswer LineStudy::OnMouseMove(int, int) { return {}; }
+GestureAnswer LineStudy::OnLeftButtonUp(int, int) { return {}; }
+GestureAnswer LineStudy::OnLeftButtonDown(int, int) { return {}; }
 void LineStudy::Paint(canvas::Canvas&) {}
 
 // ---------------------------------------------------------------------------
@@ -252,14 +253,15 @@ void LineStudy::CompleteDrawing(int x, int y) {
   control.FireUserDrawingComplete(m_studyType, m_key);
 }
 
-void LineStudy::PressStudy(int x, int y) {
-  if (m_beingDrawn || m_owner == nullptr) return;
+GestureAnswer LineStudy::PressStudy(int x, int y) {
+  if (m_beingDrawn || m_owner == nullptr) return {};
   ChartView& control = *m_owner;
+  GestureAnswer answer{.seriesDrag = 1};
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
   m_hoverBox.Hide(true);
   if (IsOnStudy() && m_selectable) {
     control.DeselectAll();
-    control.Answer({.objectEditing = 1});
+    answer.objectEditing = 1;
     control.RedrawChart();
     if (m_buttonState != -1) {
       m_anchorX = x;
@@ -275,7 +277,7 @@ void LineStudy::PressStudy(int x, int y) {
     if (was) control.RedrawChart();
   }
   m_buttonState = -1;
-  control.Answer({.seriesDrag = 1});
+  return answer;
 }
 
 void LineStudy::MarkNeighbourPanel(int y) {
@@ -295,29 +297,35 @@ void LineStudy::MarkNeighbourPanel(int y) {
 // ---------------------------------------------------------------------------
 // The hover box
 
-void LineStudy::FollowHover(bool over) {
+GestureAnswer LineStudy::FollowHover(bool over) {
   // A move takes a box on show away.
-  HideHover();
+  GestureAnswer answer = DropHover();
   if (over && m_owner != nullptr) {
     // The study under the mouse takes the control's one hover timer, from
     // whichever object held it, and starts its second afresh.
     m_hoverArmed = true;
-    m_owner->Answer({.hoverBoxShown = 1});
+    answer.hoverBoxShown = 1;
     m_owner->SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
   }
+  return answer;
+}
+
+GestureAnswer LineStudy::DropHover() {
+  if (m_owner == nullptr) return {};
+  const ChartView& control = *m_owner;
+  if (m_hoverBox.m_shown) {
+    if (m_hoverBox.Control() != &control) m_hoverBox.Attach(m_owner);
+    m_hoverBox.Hide(true);
+  }
+  if (!m_hoverArmed) return {};
+  m_hoverArmed = false;
+  if (control.Interaction().timerObjectName != m_internalId) return {};
+  return {.hoverBoxShown = 0};
 }
 
 void LineStudy::HideHover() {
-  if (m_owner == nullptr) return;
-  ChartView& control = *m_owner;
-  if (m_hoverBox.m_shown) {
-    if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
-    m_hoverBox.Hide(true);
-  }
-  if (m_hoverArmed) {
-    m_hoverArmed = false;
-    if (control.Interaction().timerObjectName == m_internalId) control.Answer({.hoverBoxShown = 0});
-  }
+  const GestureAnswer answer = DropHover();
+  if (!answer.Empty()) m_owner->Answer(answer);
 }
 
 std::string LineStudy::HoverDateText(int x) const {
