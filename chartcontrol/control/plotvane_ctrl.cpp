@@ -32,7 +32,10 @@ automation::HResult guarded(Body&& body) {
 
 }  // namespace
 
-CPlotvaneCtrl::CPlotvaneCtrl() { ++s_liveControls; }
+CPlotvaneCtrl::CPlotvaneCtrl() {
+  m_interactionState = &m_interaction;
+  ++s_liveControls;
+}
 
 CPlotvaneCtrl::~CPlotvaneCtrl() {
   // The window goes first, so that no message reaches a control being torn down;

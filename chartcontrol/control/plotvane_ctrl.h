@@ -530,7 +530,6 @@ public:
   // Mouse state: the mode and the flags the chart's parts read, then what only the
   // control keeps.
   ChartInteraction m_interaction;
-  const InteractionState& Interaction() const override { return m_interaction; }
   void Answer(const GestureAnswer& answer) override {
     m_interaction.Apply(answer);
     if (answer.shownCursor) ShowCursor(*answer.shownCursor);

@@ -249,7 +249,7 @@ public:
   // --- The interaction ---
   // The mouse mode, the cursor, the last mouse position and what is armed, dragged,
   // edited or shown; the chart alone changes it.
-  virtual const InteractionState& Interaction() const = 0;
+  const InteractionState& Interaction() const { return *m_interactionState; }
   // Applies what a drawing, series or indicator answered to a gesture.
   virtual void Answer(const GestureAnswer& answer) = 0;
 
@@ -314,6 +314,8 @@ protected:
   // Frees what RetireSeries and the panels' removal kept alive.
   virtual void FreeRetired() = 0;
 
+  // The interaction the chart holds, set by the chart when it is made.
+  const InteractionState* m_interactionState = nullptr;
   const platform::canvas::FontMetrics* m_fontMetrics = &platform::canvas::renderedFontMetrics();
   std::unique_ptr<platform::canvas::PaintBuffers> m_buffers =
       std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics);

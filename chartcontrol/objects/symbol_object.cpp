@@ -203,19 +203,17 @@ void SymbolObject::HideHover() {
 }
 
 GestureAnswer SymbolObject::OnMouseMove(int x, int y) {
-  if (m_owner == nullptr) return {};
+  // One answer, built where it is returned.
+  GestureAnswer answer;
+  if (m_owner == nullptr) return answer;
   ChartView& control = *m_owner;
   const bool inside = PointInRect(m_bounds, x, y);
   if (inside) {
     control.FireItemMouseMove(kSymbolObjectType, m_key);
-    if (!InChart()) return {};
+    if (!InChart()) return answer;
   }
-  GestureAnswer answer;
-  // Whether some marker's hover box is up, this one's going with this move.
-  bool boxShown = control.Interaction().hoverBoxShown != 0;
   if (m_hoverBoxUp) {
     answer.hoverBoxShown = 0;
-    boxShown = false;
     m_hoverBoxUp = false;
   }
   if (m_dragging) {
@@ -231,7 +229,10 @@ GestureAnswer SymbolObject::OnMouseMove(int x, int y) {
   }
   m_hoverBox.m_text = m_text;
   if (inside && !m_selected) {
-    if (m_text.empty() || boxShown) return answer;
+    // One hover box at a time: another marker's may be up (this one's has just
+    // gone).
+    const bool otherBox = !answer.hoverBoxShown && control.Interaction().hoverBoxShown;
+    if (m_text.empty() || otherBox) return answer;
     answer.mouseMode = MouseMode::kHeldByDrawing;
     answer.hoverBoxShown = 1;
     m_hoverBoxUp = true;

@@ -225,14 +225,16 @@ GestureAnswer TextObject::OnLeftButtonUp(int x, int y) {
 }
 
 GestureAnswer TextObject::OnMouseMove(int x, int y) {
-  if (m_control == nullptr) return {};
+  // One answer, built where it is returned.
+  GestureAnswer answer;
+  if (m_control == nullptr) return answer;
   ChartView& control = *m_control;
   const bool inside = Inside(x, y);
   if (inside) {
     control.FireItemMouseMove(kTextObjectType, m_key);
-    if (!InChart()) return {};
+    if (!InChart()) return answer;
   }
-  if (!m_selectable) return {};
+  if (!m_selectable) return answer;
   if (m_dragging) {
     const std::int64_t dx = std::int64_t{x} - m_dragStartX;
     const std::int64_t dy = std::int64_t{y} - m_dragStartY;
@@ -243,11 +245,12 @@ GestureAnswer TextObject::OnMouseMove(int x, int y) {
   }
   const MouseMode mode = control.Interaction().mouseMode;
   if (!inside) {
-    if (!m_dragging && mode == MouseMode::kOverItem) return {.mouseMode = MouseMode::kFree};
+    if (!m_dragging && mode == MouseMode::kOverItem) answer.mouseMode = MouseMode::kFree;
   } else if (m_buttonState == 1 && mode == MouseMode::kFree) {
-    return {.mouseMode = MouseMode::kOverItem, .cursorId = ChartView::kOverItemCursor};
+    answer.mouseMode = MouseMode::kOverItem;
+    answer.cursorId = ChartView::kOverItemCursor;
   }
-  return {};
+  return answer;
 }
 
 void TextObject::OnRightClick(int, int) {

@@ -297,9 +297,9 @@ void LineStudy::MarkNeighbourPanel(int y) {
 // ---------------------------------------------------------------------------
 // The hover box
 
-GestureAnswer LineStudy::FollowHover(bool over) {
+void LineStudy::FollowHover(bool over, GestureAnswer& answer) {
   // A move takes a box on show away.
-  GestureAnswer answer = DropHover();
+  DropHover(answer);
   if (over && m_owner != nullptr) {
     // The study under the mouse takes the control's one hover timer, from
     // whichever object held it, and starts its second afresh.
@@ -307,24 +307,23 @@ GestureAnswer LineStudy::FollowHover(bool over) {
     answer.hoverBoxShown = 1;
     m_owner->SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
   }
-  return answer;
 }
 
-GestureAnswer LineStudy::DropHover() {
-  if (m_owner == nullptr) return {};
+void LineStudy::DropHover(GestureAnswer& answer) {
+  if (m_owner == nullptr) return;
   const ChartView& control = *m_owner;
   if (m_hoverBox.m_shown) {
     if (m_hoverBox.Control() != &control) m_hoverBox.Attach(m_owner);
     m_hoverBox.Hide(true);
   }
-  if (!m_hoverArmed) return {};
+  if (!m_hoverArmed) return;
   m_hoverArmed = false;
-  if (control.Interaction().timerObjectName != m_internalId) return {};
-  return {.hoverBoxShown = 0};
+  if (control.Interaction().timerObjectName == m_internalId) answer.hoverBoxShown = 0;
 }
 
 void LineStudy::HideHover() {
-  const GestureAnswer answer = DropHover();
+  GestureAnswer answer;
+  DropHover(answer);
   if (!answer.Empty()) m_owner->Answer(answer);
 }
 

@@ -190,11 +190,11 @@ protected:
                  ChartPanel* panel);
   // The hover rule after a mouse move: a box on show is hidden, and while the
   // mouse is `over` the study the control's hover timer is armed for it, so the
-  // box shows once the mouse has rested there.
-  GestureAnswer FollowHover(bool over);
-  // Takes the study's hover box away and disarms its timer; answers the box no
-  // longer being up when the study held the timer.
-  GestureAnswer DropHover();
+  // box shows once the mouse has rested there. Adds to the answer of the move.
+  void FollowHover(bool over, GestureAnswer& answer);
+  // Takes the study's hover box away and disarms its timer; adds the box no
+  // longer being up to the answer when the study held the timer.
+  void DropHover(GestureAnswer& answer);
   // The neighbour panel marks of a rubber band or preview reaching outside the
   // study's panel.
   void MarkNeighbourPanel(int y);

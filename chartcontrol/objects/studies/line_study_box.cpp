@@ -105,16 +105,18 @@ void BoxStudy::FinishDrawing() {
 }
 
 GestureAnswer BoxStudy::OnMouseMove(int x, int y) {
-  if (m_owner == nullptr) return {};
+  // One answer, built where it is returned.
+  GestureAnswer answer;
+  if (m_owner == nullptr) return answer;
   ChartView& control = *m_owner;
   if (m_beingDrawn) {
     if (m_anchorX > 0) DrawStep(2, x, y);
-    return {};
+    return answer;
   }
   const bool on = IsOnStudy();
   if (on) {
     control.FireItemMouseMove(kLineStudyObjectType, m_key);
-    if (!InChart()) return {};
+    if (!InChart()) return answer;
   }
   if (m_selected && m_dragMode == kNoDrag) {
     if (NearGrabPoint(x, y)) {
@@ -123,10 +125,10 @@ GestureAnswer BoxStudy::OnMouseMove(int x, int y) {
       control.PreviewCursor(on ? kOverStudyCursor : 0);
     }
   }
-  const GestureAnswer hover = FollowHover(m_dragMode == kNoDrag && IsUnderHover());
-  if (m_dragMode == kNoDrag || m_buttonState != -1 || !m_selected) return hover;
+  FollowHover(m_dragMode == kNoDrag && IsUnderHover(), answer);
+  if (m_dragMode == kNoDrag || m_buttonState != -1 || !m_selected) return answer;
   DrawPreview(DragStep(x, y));
-  return hover;
+  return answer;
 }
 
 StudyRect BoxStudy::DragStep(int x, int y) {

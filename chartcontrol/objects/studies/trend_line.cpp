@@ -121,22 +121,23 @@ void TrendLine::BeginDrag(int x, int y) {
 }
 
 GestureAnswer TrendLine::OnMouseMove(int x, int y) {
-  if (m_owner == nullptr) return {};
+  // One answer, built where it is returned.
+  GestureAnswer answer;
+  if (m_owner == nullptr) return answer;
   ChartView& control = *m_owner;
   if (m_beingDrawn) {
     if (m_anchorX > 0 && m_anchorY > 0) DrawStep(2, x, y);
-    return {};
+    return answer;
   }
-  if (control.Interaction().cursorId != 0) return {};
+  if (control.Interaction().cursorId != 0) return answer;
   const bool on = IsOnStudy();
   if (on) {
     control.FireItemMouseMove(kLineStudyObjectType, m_key);
-    if (!InChart()) return {};
+    if (!InChart()) return answer;
   }
-  const GestureAnswer hover =
-      FollowHover(!m_selected && on && !control.Interaction().objectEditing);
+  FollowHover(!m_selected && on && !control.Interaction().objectEditing, answer);
   if (!(m_dragEnd1 || m_dragEnd2 || m_dragWhole) || m_buttonState != -1 || !m_selected) {
-    return hover;
+    return answer;
   }
   StudyRect preview;
   if (m_dragEnd1) {
@@ -174,7 +175,7 @@ GestureAnswer TrendLine::OnMouseMove(int x, int y) {
   }
   m_preview = preview;
   DrawPreview(preview, false);
-  return hover;
+  return answer;
 }
 
 GestureAnswer TrendLine::OnLeftButtonUp(int, int) {
