@@ -193,14 +193,10 @@ TEST_F(RightButtonAndWheelTest, EveryButtonReleaseInTheWindowFiresClick) {
     Ids onPress, onRelease;
   };
   const Case cases[] = {
-      {Qt::LeftButton,
-       true,
-       {eventid::OnLButtonDown, eventid::Click},
+      {Qt::LeftButton, true, {eventid::OnLButtonDown, eventid::Click},
        {eventid::OnLButtonUp, eventid::Click}},
       {Qt::LeftButton, false, {eventid::OnLButtonDown, eventid::Click}, {eventid::OnLButtonUp}},
-      {Qt::RightButton,
-       true,
-       {eventid::Click, eventid::OnRButtonDown},
+      {Qt::RightButton, true, {eventid::Click, eventid::OnRButtonDown},
        {eventid::OnRButtonUp, eventid::Click}},
       {Qt::RightButton, false, {eventid::Click, eventid::OnRButtonDown}, {eventid::OnRButtonUp}},
       {Qt::MiddleButton, true, {}, {eventid::Click}},
@@ -216,7 +212,8 @@ TEST_F(RightButtonAndWheelTest, EveryButtonReleaseInTheWindowFiresClick) {
     EXPECT_TRUE(press.isAccepted()) << c.button;
     EXPECT_EQ(events(), c.onPress) << c.button << " " << c.releaseInside;
     const QPointF to = c.releaseInside ? at : outside;
-    QMouseEvent release(QEvent::MouseButtonRelease, to, to, c.button, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, to, c.button, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(window, &release);
     EXPECT_TRUE(release.isAccepted()) << c.button;
     EXPECT_EQ(events(), c.onRelease) << c.button << " " << c.releaseInside;

@@ -502,8 +502,7 @@ public:
                                    Average{typelib::indLinearRegressionForecast, "LRF30", 30}}) {
       call(dispid::AddIndicatorSeries, {Variant(average.code), Variant(average.key),
                                         Variant(std::int32_t{0}), Variant::boolean(false)});
-      put(dispid::IndPropStr,
-          {Variant(average.key), Variant(std::int16_t{1}), Variant("ES.close")});
+      put(dispid::IndPropStr, {Variant(average.key), Variant(std::int16_t{1}), Variant("ES.close")});
       put(dispid::IndPropInt,
           {Variant(average.key), Variant(std::int16_t{2}), Variant(average.periods)});
     }
