@@ -32,7 +32,10 @@ automation::HResult guarded(Body&& body) {
 
 }  // namespace
 
-CPlotvaneCtrl::CPlotvaneCtrl() { ++s_liveControls; }
+CPlotvaneCtrl::CPlotvaneCtrl() {
+  m_interactionState = &m_interaction;
+  ++s_liveControls;
+}
 
 CPlotvaneCtrl::~CPlotvaneCtrl() {
   // The window goes first, so that no message reaches a control being torn down;
@@ -320,21 +323,21 @@ void CPlotvaneCtrl::FireMouseMove(std::int32_t x, std::int32_t y, std::int32_t r
 void CPlotvaneCtrl::FirePaint(std::int32_t panel) { fire(*this, eventid::Paint, panel); }
 void CPlotvaneCtrl::FireScroll() { fire(*this, eventid::Scroll); }
 void CPlotvaneCtrl::FireItemRightClick(std::int32_t objectType, std::string_view name) {
-  fire(*this, eventid::ItemRightClick, objectType, name, std::int32_t{m_mouseX},
-       std::int32_t{m_mouseY});
+  fire(*this, eventid::ItemRightClick, objectType, name, std::int32_t{m_interaction.mouseX},
+       std::int32_t{m_interaction.mouseY});
   m_itemRightClicked = 1;
 }
 void CPlotvaneCtrl::FireItemLeftClick(std::int32_t objectType, std::string_view name) {
-  fire(*this, eventid::ItemLeftClick, objectType, name, std::int32_t{m_mouseX},
-       std::int32_t{m_mouseY});
+  fire(*this, eventid::ItemLeftClick, objectType, name, std::int32_t{m_interaction.mouseX},
+       std::int32_t{m_interaction.mouseY});
 }
 void CPlotvaneCtrl::FireItemDoubleClick(std::int32_t objectType, std::string_view name) {
-  fire(*this, eventid::ItemDoubleClick, objectType, name, std::int32_t{m_mouseX},
-       std::int32_t{m_mouseY});
+  fire(*this, eventid::ItemDoubleClick, objectType, name, std::int32_t{m_interaction.mouseX},
+       std::int32_t{m_interaction.mouseY});
 }
 void CPlotvaneCtrl::FireItemMouseMove(std::int32_t objectType, std::string_view name) {
-  fire(*this, eventid::ItemMouseMove, objectType, name, std::int32_t{m_mouseX},
-       std::int32_t{m_mouseY});
+  fire(*this, eventid::ItemMouseMove, objectType, name, std::int32_t{m_interaction.mouseX},
+       std::int32_t{m_interaction.mouseY});
 }
 void CPlotvaneCtrl::FireShowInfoPanel() { fire(*this, eventid::ShowInfoPanel); }
 void CPlotvaneCtrl::FireZoom() { fire(*this, eventid::Zoom); }

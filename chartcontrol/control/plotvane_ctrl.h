@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chartcontrol/control/chart_interaction.h"
 #include "chartcontrol/files/chart_document.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
@@ -213,14 +214,15 @@ public:
   void RestoreWindow();
   // Sets the mouse cursor at once.
   void ShowCursor(int cursorId) override;
-  // Shows a cursor on the window without changing m_cursorId (the next set-cursor
-  // of the window brings the control's own back): the hover cursors of studies.
+  // Shows a cursor on the window without changing the interaction's cursor (the next
+  // set-cursor of the window brings the control's own back): the hover cursors of
+  // studies.
   void PreviewCursor(int cursorId) override;
 
   // --- Left button and mouse moves (hover, select, drag series and separators,
   // the zoom band, the information panel, placing armed drawings) ---
   // The window's cursor: the wait cursor or cursor 217 by `MousePointer`, else
-  // the cursor of m_cursorId (during a series drag chosen by where the mouse is),
+  // the interaction's cursor (during a series drag chosen by where the mouse is),
   // else the arrow. Returns the cursor shown (kWaitCursor, 0 for the arrow).
   static constexpr int kWaitCursor = -1;
   int OnSetCursor();
@@ -309,7 +311,7 @@ public:
   void FireMouseMove(std::int32_t x, std::int32_t y, std::int32_t record);
   void FirePaint(std::int32_t panel);
   void FireScroll();
-  // The item events carry the last mouse position, m_mouseX and m_mouseY.
+  // The item events carry the last mouse position.
   void FireItemRightClick(std::int32_t objectType, std::string_view name) override;
   void FireItemLeftClick(std::int32_t objectType, std::string_view name) override;
   void FireItemDoubleClick(std::int32_t objectType, std::string_view name) override;
@@ -524,13 +526,17 @@ public:
   std::uint8_t m_windowClean = 1;
   std::uint8_t m_created = 0;
 
-  // Mouse state.
+  // Mouse state: the mode and the flags the chart's parts read, then what only the
+  // control keeps.
+  ChartInteraction m_interaction;
+  void Answer(const GestureAnswer& answer) override {
+    m_interaction.Apply(answer);
+    if (answer.shownCursor) ShowCursor(*answer.shownCursor);
+  }
   // The cursor shown while a line study is armed.
   static constexpr int kStudyCursor = 212;
   // The cursor shown while a text is armed.
   static constexpr int kTextCursor = 214;
-  // The mouse mode of an armed drawing.
-  static constexpr int kDrawingArmedMode = 4;
   int m_leftButton = 1;
   ChartPanel* m_dragPanel = nullptr;
   int m_moveTargetPanel = -1;
@@ -583,7 +589,7 @@ public:
   int m_caretX = -1;
   int m_caretY = -1;
   std::uint8_t m_caretVisible = 0;
-  // Timers (the object name they report is m_timerObjectName).
+  // Timers (the object name they report is m_interaction.timerObjectName).
   std::shared_ptr<class ControlTimers> m_timers;
   platform::Services* m_messageServices = nullptr;
   PrinterChooser m_printerChooser;

@@ -165,10 +165,10 @@ void CPlotvaneCtrl::SetObjectPosition(std::int32_t objectType, const std::string
 
 void CPlotvaneCtrl::DrawLineStudy(std::int32_t studyType, const std::string& key) {
   DeselectAll();
-  m_drawingArmed = 1;
-  m_objectEditing = 1;
-  m_cursorId = kStudyCursor;
-  m_mouseMode = kDrawingArmedMode;
+  m_interaction.drawingArmed = 1;
+  m_interaction.objectEditing = 1;
+  m_interaction.cursorId = kStudyCursor;
+  m_interaction.mouseMode = MouseMode::kHeldByDrawing;
   m_pendingStudyType = studyType;
   m_pendingKey = key;
 }
@@ -314,8 +314,8 @@ std::int32_t CPlotvaneCtrl::GetObjectCount(std::int32_t type) const {
 }
 
 bool CPlotvaneCtrl::UserEditing() const {
-  return m_symbolPressed || m_separatorDrag || m_seriesDrag || m_holdPaint || m_studyInProgress ||
-         m_zoomArmed || m_textTyping;
+  return m_interaction.symbolPressed || m_interaction.separatorDrag || m_interaction.seriesDrag ||
+         m_holdPaint || m_interaction.studyInProgress || m_zoomArmed || m_interaction.textTyping;
 }
 
 // ---------------------------------------------------------------------------

@@ -96,7 +96,7 @@ void CPlotvaneCtrl::OnRButtonDown(int /*x*/, int y) {
   FireClick();
   if (m_props.crossHairs) RemoveCrossHair();
   if (!m_windowClean) RestoreWindow();
-  if (m_mouseMode != 1) return;
+  if (m_interaction.mouseMode != MouseMode::kFree) return;
   for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
     if (panel->m_visible && panel->m_top < y && y < panel->m_bottom) m_dragPanel = panel.get();
   }

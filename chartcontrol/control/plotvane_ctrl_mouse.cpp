@@ -34,7 +34,6 @@ constexpr int kSeparatorCursor = 208;
 constexpr int kBelowPanelsCursor = 217;
 constexpr int kOtherPanelCursor = 219;
 constexpr int kZoomCursor = 220;
-constexpr int kUserSymbolMode = 7;
 constexpr int kFibonacciRetracements = 7;
 constexpr canvas::Color kZoomBandColor = 0xFF0000;
 // How near a panel's bottom edge the mouse finds the separator.
@@ -95,18 +94,19 @@ int CPlotvaneCtrl::OnSetCursor() {
     shown = kWaitCursor;
   } else if (m_props.mousePointer == 2) {
     shown = kBelowPanelsCursor;
-  } else if (m_cursorId > 0) {
-    if (m_seriesDrag) {
+  } else if (m_interaction.cursorId > 0) {
+    if (m_interaction.seriesDrag) {
       const ChartPanel* from = m_dragPanel;
-      if (m_mouseY > m_plotHeight) {
-        m_cursorId = kBelowPanelsCursor;
-      } else if (from != nullptr && from->m_top <= m_mouseY && m_mouseY <= from->m_bottom) {
-        m_cursorId = kDragCursor;
+      if (m_interaction.mouseY > m_plotHeight) {
+        m_interaction.cursorId = kBelowPanelsCursor;
+      } else if (from != nullptr && from->m_top <= m_interaction.mouseY &&
+                 m_interaction.mouseY <= from->m_bottom) {
+        m_interaction.cursorId = kDragCursor;
       } else {
-        m_cursorId = kOtherPanelCursor;
+        m_interaction.cursorId = kOtherPanelCursor;
       }
     }
-    shown = m_cursorId;
+    shown = m_interaction.cursorId;
   }
   if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(shown);
   return shown;
@@ -128,10 +128,10 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
     const ChartSeries* first = PanelAt(0).SeriesAt(0);
     if (first == nullptr || first->DrawRecords().empty()) return;
   }
-  m_prevMouseX = m_mouseX;
-  m_prevMouseY = m_mouseY;
-  m_mouseX = x;
-  m_mouseY = y;
+  m_prevMouseX = m_interaction.mouseX;
+  m_prevMouseY = m_interaction.mouseY;
+  m_interaction.mouseX = x;
+  m_interaction.mouseY = y;
 
   // Leaving a panel takes its drawings' hover boxes away.
   int under = -1;
@@ -144,10 +144,10 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
     if (!HasPanels()) return;
   }
 
-  if (CountSelected() == 0 && !m_zoomArmed && !m_separatorDrag && !m_seriesDrag &&
-      !m_drawingArmed && !m_studyInProgress) {
-    m_cursorId = 0;
-    m_mouseMode = 1;
+  if (CountSelected() == 0 && !m_zoomArmed && !m_interaction.separatorDrag &&
+      !m_interaction.seriesDrag && !m_interaction.drawingArmed && !m_interaction.studyInProgress) {
+    m_interaction.cursorId = 0;
+    m_interaction.mouseMode = MouseMode::kFree;
   }
 
   if (PanelAt(0).m_visible) {
@@ -197,7 +197,7 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
     return;
   }
 
-  if (!m_separatorDrag && VisiblePanelCount() > 1) {
+  if (!m_interaction.separatorDrag && VisiblePanelCount() > 1) {
     const int lowest = LowestPanel();
     bool onSeparator = false;
     for (int p = 0; p < kPanelCount; ++p) {
@@ -207,10 +207,11 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
         onSeparator = true;
       }
     }
-    if (m_mouseMode == 1) m_cursorId = onSeparator ? kSeparatorCursor : 0;
+    if (m_interaction.mouseMode == MouseMode::kFree)
+      m_interaction.cursorId = onSeparator ? kSeparatorCursor : 0;
   }
 
-  if (m_separatorDrag) {
+  if (m_interaction.separatorDrag) {
     if (const std::unique_ptr<canvas::ImageCanvas> dc = GetChartDC()) {
       const canvas::Rect line{0, y - 1, m_plotWidth, y + 1};
       const canvas::Rect last{0, m_separatorLineY - 1, m_plotWidth, m_separatorLineY + 1};
@@ -232,8 +233,9 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
 
   // No information panel while a drawing is selected, placed or dragged: it would
   // cover the drag's preview.
-  if (m_infoBox && m_working.displayInfoText && !m_separatorDrag && m_mouseMode == 1 &&
-      m_leftButton == -1 && !m_drawingArmed && !m_objectEditing) {
+  if (m_infoBox && m_working.displayInfoText && !m_interaction.separatorDrag &&
+      m_interaction.mouseMode == MouseMode::kFree && m_leftButton == -1 &&
+      !m_interaction.drawingArmed && !m_interaction.objectEditing) {
     const auto place = [this, x, y] {
       m_infoBox->m_x1 = x + 10;
       m_infoBox->m_y1 = y + 21;
@@ -265,18 +267,19 @@ void CPlotvaneCtrl::OnLButtonDown(int x, int y) {
   m_leftButton = -1;
   m_captured = 1;
 
-  if (m_cursorId == kTextCursor || m_cursorId == kZoomCursor) return;
-  if (m_cursorId == kStudyCursor) {
-    if (m_studyInProgress) {
+  if (m_interaction.cursorId == kTextCursor || m_interaction.cursorId == kZoomCursor) return;
+  if (m_interaction.cursorId == kStudyCursor) {
+    if (m_interaction.studyInProgress) {
       if (m_pendingStudyType == kFibonacciRetracements && !m_studyExtraClick) {
-        if (inAnyPanel(m_panels, m_currentStudy)) m_currentStudy->DrawStep(4, x, y);
+        if (inAnyPanel(m_panels, m_interaction.currentStudy))
+          m_interaction.currentStudy->DrawStep(4, x, y);
         m_studyExtraClick = 1;
       } else {
-        m_studyInProgress = 0;
-        m_drawingArmed = 0;
-        m_mouseMode = 1;
-        m_cursorId = 0;
-        LineStudy* study = std::exchange(m_currentStudy, nullptr);
+        m_interaction.studyInProgress = 0;
+        m_interaction.drawingArmed = 0;
+        m_interaction.mouseMode = MouseMode::kFree;
+        m_interaction.cursorId = 0;
+        LineStudy* study = std::exchange(m_interaction.currentStudy, nullptr);
         m_studyExtraClick = 0;
         if (inAnyPanel(m_panels, study)) study->DrawStep(3, x, y);
       }
@@ -292,21 +295,21 @@ void CPlotvaneCtrl::OnLButtonDown(int x, int y) {
     }
     ChartPanel& panel = PanelAt(target);
     LineStudy* study = panel.AppendStudy(kind->make(m_props.lineColor, m_pendingKey, &panel));
-    m_currentStudy = study;
+    m_interaction.currentStudy = study;
     study->Attach(this);
-    m_studyInProgress = 1;
+    m_interaction.studyInProgress = 1;
     study->DrawStep(1, x, y);
     return;
   }
 
-  if (m_cursorId == kSeparatorCursor && !m_separatorDrag) {
-    m_separatorDrag = 1;
+  if (m_interaction.cursorId == kSeparatorCursor && !m_interaction.separatorDrag) {
+    m_interaction.separatorDrag = 1;
     m_separatorLineY = kNoLine;
     m_separatorPanel = PanelAboveY(y - 5);
     if (m_separatorPanel < 0) m_separatorPanel = TopPanel();
   }
   // A press on a marker marks it as being edited until the next press.
-  m_symbolPressed = 0;
+  m_interaction.symbolPressed = 0;
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
     ChartPanel& panel = PanelAt(p);
     if (!holds(panel, y)) continue;
@@ -323,7 +326,7 @@ void CPlotvaneCtrl::OnLButtonDown(int x, int y) {
 void CPlotvaneCtrl::OnLButtonUp(int x, int y, bool inClient) {
   const KeepAlive alive(*this);
   if (m_paramDialogOpen) {
-    m_moveList.clear();
+    m_interaction.moveList.clear();
     return;
   }
   FireOnLButtonUp();
@@ -335,16 +338,16 @@ void CPlotvaneCtrl::OnLButtonUp(int x, int y, bool inClient) {
 void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
   if (!HasPanels()) return;
 
-  if (m_mouseMode == kUserSymbolMode) {
-    m_moveList.clear();
+  if (m_interaction.mouseMode == MouseMode::kPlacingMarker) {
+    m_interaction.moveList.clear();
     for (int p = 0; p < kPanelCount; ++p) {
       ChartPanel& panel = PanelAt(p);
       if (!holds(panel, y)) continue;
       const double value = panel.PixelToValue(y);
       const double record = std::trunc(panel.PixelToRecord(x)) + m_firstVisible + 1;
-      m_drawingArmed = 0;
-      m_mouseMode = 1;
-      m_cursorId = 0;
+      m_interaction.drawingArmed = 0;
+      m_interaction.mouseMode = MouseMode::kFree;
+      m_interaction.cursorId = 0;
       const UserSymbol symbol = m_userSymbol;
       AddSymbolObject(p, value, static_cast<std::int32_t>(record), symbol.type, symbol.key,
                       symbol.text);
@@ -358,7 +361,7 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
   if (m_zoomArmed) {
     if (m_zoomEndX <= 0) {
       m_zoomStartX = x;
-      m_moveList.clear();
+      m_interaction.moveList.clear();
       return;
     }
     ZoomToBand(std::min(m_zoomStartX, m_zoomEndX), std::max(m_zoomStartX, m_zoomEndX));
@@ -367,8 +370,8 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
     m_zoomBand = {};
     m_zoomBandLast = {};
     m_zoomArmed = 0;
-    m_mouseMode = 1;
-    m_cursorId = 0;
+    m_interaction.mouseMode = MouseMode::kFree;
+    m_interaction.cursorId = 0;
     if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(0);
     FireZoom();
     UpdateChart(false);
@@ -376,14 +379,14 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
   }
 
   m_leftButton = 1;
-  m_seriesDrag = 0;
+  m_interaction.seriesDrag = 0;
   if (m_infoBox) m_infoBox->Hide(true);
   if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(0);
 
   // A text armed is placed in the panel under the release (the last visible one
   // holding y); the panels then pass the same release to it, and it starts
   // typing. Outside every panel the text stays armed.
-  if (m_cursorId == kTextCursor) {
+  if (m_interaction.cursorId == kTextCursor) {
     int target = -1;
     for (int p = 0; p < kPanelCount; ++p) {
       if (holds(PanelAt(p), y)) target = p;
@@ -392,22 +395,22 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
       ChartPanel& panel = PanelAt(target);
       TextObject* text = panel.AppendText(std::make_unique<TextObject>(x, y, &panel));
       text->m_key = m_pendingKey;
-      m_cursorId = 0;
-      m_mouseMode = 1;
-      m_drawingArmed = 0;
-      m_objectEditing = 0;
+      m_interaction.cursorId = 0;
+      m_interaction.mouseMode = MouseMode::kFree;
+      m_interaction.drawingArmed = 0;
+      m_interaction.objectEditing = 0;
     }
   }
 
-  if (m_separatorDrag) {
-    m_separatorDrag = 0;
+  if (m_interaction.separatorDrag) {
+    m_interaction.separatorDrag = 0;
     m_separatorLineY = kNoLine;
-    m_cursorId = 0;
+    m_interaction.cursorId = 0;
     DropSeparator(y);
   }
 
   bool moved = false;
-  if (!m_moveList.empty()) {
+  if (!m_interaction.moveList.empty()) {
     MoveListedSeries(y);
     moved = true;
   }
@@ -430,8 +433,8 @@ void CPlotvaneCtrl::LeftButtonRelease(int x, int y) {
   // A release below the panels (on the dates) ends a text's typing as well.
   if (!inPanel && HasPanels()) EndTextTyping();
   if (moved) {
-    m_mouseMode = 1;
-    m_cursorId = 0;
+    m_interaction.mouseMode = MouseMode::kFree;
+    m_interaction.cursorId = 0;
   }
 }
 
@@ -481,7 +484,7 @@ void CPlotvaneCtrl::DropSeparator(int y) {
 void CPlotvaneCtrl::MoveListedSeries(int y) {
   // A SeriesMoved handler may move series itself: this move works on the names
   // and the target it was given.
-  const std::vector<std::string> names = std::exchange(m_moveList, {});
+  const std::vector<std::string> names = std::exchange(m_interaction.moveList, {});
   const int forcedTarget = m_moveTargetPanel;
   const int savedFirst = m_firstVisible;
   const int savedLast = m_lastVisible;
@@ -560,8 +563,8 @@ void CPlotvaneCtrl::MoveListedSeries(int y) {
   m_lastVisible = savedLast;
   KeepWindowInOrder();
   Changed = 1;
-  m_mouseMode = 1;
-  m_cursorId = 0;
+  m_interaction.mouseMode = MouseMode::kFree;
+  m_interaction.cursorId = 0;
   UpdateChart(false);
   Relayout();
 }
@@ -596,8 +599,8 @@ void CPlotvaneCtrl::MoveSeries(const std::string& name, std::int32_t /*fromPanel
     ~TargetScope() { control.m_moveTargetPanel = -1; }
   } scope{*this};
   m_moveTargetPanel = toPanel;
-  m_moveList.push_back(name);
-  OnLButtonUp(m_mouseX, m_mouseY);
+  m_interaction.moveList.push_back(name);
+  OnLButtonUp(m_interaction.mouseX, m_interaction.mouseY);
 }
 
 }  // namespace plotvane

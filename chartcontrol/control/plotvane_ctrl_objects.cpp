@@ -161,9 +161,9 @@ void CPlotvaneCtrl::AddSymbolObjectFromFile(std::int32_t panel, double value, st
 
 void CPlotvaneCtrl::AddUserSymbolObject(std::int32_t symbolType, const std::string& key,
                                         const std::string& text) {
-  m_drawingArmed = 1;
-  m_mouseMode = 7;
-  m_cursorId = placementCursor(symbolType);
+  m_interaction.drawingArmed = 1;
+  m_interaction.mouseMode = MouseMode::kPlacingMarker;
+  m_interaction.cursorId = placementCursor(symbolType);
   m_userSymbol = {symbolType, key, text};
 }
 
@@ -214,22 +214,22 @@ void CPlotvaneCtrl::AddStaticText(std::int32_t panel, const std::string& text,
 }
 
 void CPlotvaneCtrl::AddUserDefinedText(const std::string& key) {
-  if (m_mouseMode == 1) {
-    m_objectEditing = 1;
-    m_drawingArmed = 1;
+  if (m_interaction.mouseMode == MouseMode::kFree) {
+    m_interaction.objectEditing = 1;
+    m_interaction.drawingArmed = 1;
     m_holdPaint = 1;
-    m_mouseMode = kDrawingArmedMode;
-    m_cursorId = kTextCursor;
+    m_interaction.mouseMode = MouseMode::kHeldByDrawing;
+    m_interaction.cursorId = kTextCursor;
     m_pendingKey = key;
   }
   Changed = 1;
 }
 
 void CPlotvaneCtrl::AddUserTrendLine(const std::string& key) {
-  m_drawingArmed = 1;
-  m_objectEditing = 1;
-  m_cursorId = kStudyCursor;
-  m_mouseMode = kDrawingArmedMode;
+  m_interaction.drawingArmed = 1;
+  m_interaction.objectEditing = 1;
+  m_interaction.cursorId = kStudyCursor;
+  m_interaction.mouseMode = MouseMode::kHeldByDrawing;
   m_pendingStudyType = kTrendLineStudyType;
   m_pendingKey = key;
 }
@@ -247,7 +247,7 @@ void CPlotvaneCtrl::DrawTrendLine(std::int32_t panel, double leftValue, std::int
   } catch (const std::exception&) {
     ThrowControlError(control_error::kFailedToAddTrendline);
   }
-  m_currentStudy = line;
+  m_interaction.currentStudy = line;
   line->Attach(this);
   // A finished line: the first release in its panel leaves its points alone.
   line->MarkFinished();
@@ -460,8 +460,8 @@ void CPlotvaneCtrl::RemoveAllSeries() {
   m_infoBox->Attach(this);
   m_firstVisible = 0;
   m_barColors.clear();
-  m_hoverBoxShown = 0;
-  m_objectEditing = 0;
+  m_interaction.hoverBoxShown = 0;
+  m_interaction.objectEditing = 0;
   m_panels.clear();
   m_panels.reserve(kPanelCount);
   for (int i = 0; i < kPanelCount; ++i) {

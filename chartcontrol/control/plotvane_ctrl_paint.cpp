@@ -165,7 +165,7 @@ void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
     // The lines drawn before went with this repaint: inverting them again would
     // leave stray lines on the fresh logo.
     m_crossLines.fill(-1);
-    DrawCrossHair(m_mouseX, m_mouseY);
+    DrawCrossHair(m_interaction.mouseX, m_interaction.mouseY);
   }
 }
 
@@ -213,13 +213,13 @@ void CPlotvaneCtrl::ForcePaint() {
   }
   Relayout();
   m_zoomArmed = 0;
-  m_mouseMode = 1;
+  m_interaction.mouseMode = MouseMode::kFree;
   if (m_infoBox) m_infoBox->Hide(true);
   ShowCursor(0);
   m_zoomStartX = -1;
   m_zoomEndX = -1;
-  m_separatorDrag = 0;
-  m_drawingArmed = 0;
+  m_interaction.separatorDrag = 0;
+  m_interaction.drawingArmed = 0;
   m_leftButton = 1;
   m_bufferInvalid = 1;
 }
@@ -268,7 +268,7 @@ void CPlotvaneCtrl::ShowLastTick(const std::string& name, double value) {
 }
 
 void CPlotvaneCtrl::ShowCursor(int cursorId) {
-  m_cursorId = cursorId;
+  m_interaction.cursorId = cursorId;
   if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(cursorId);
 }
 

@@ -87,7 +87,7 @@ double CPlotvaneCtrl::GetYValueByPixel(std::int32_t pixel) const {
   }
   if (found == nullptr && VisiblePanelCount() > 0) {
     const ChartPanel& lowest = PanelAt(LowestPanel());
-    if (m_mouseY > lowest.m_top) found = &lowest;
+    if (m_interaction.mouseY > lowest.m_top) found = &lowest;
   }
   return found != nullptr ? found->PixelToValue(pixel) : 0.0;
 }

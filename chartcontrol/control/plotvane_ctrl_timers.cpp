@@ -75,7 +75,7 @@ void presentCaret(QWidget* widget, int x, int y) {
 }  // namespace
 
 void CPlotvaneCtrl::SetObjectTimer(const std::string& name, int timerId, int milliseconds) {
-  m_timerObjectName = name;
+  m_interaction.timerObjectName = name;
   if (m_timers == nullptr) m_timers = std::make_shared<ControlTimers>(*this);
   m_timers->stop(timerId);
   m_timers->start(timerId, milliseconds);
@@ -121,7 +121,7 @@ void CPlotvaneCtrl::OnTimer(int timerId) {
     // The name is the one given last, to whichever timer.
     for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
       ChartPanel& panel = PanelAt(p);
-      if (panel.m_visible) panel.OnTimer(m_timerObjectName, timerId);
+      if (panel.m_visible) panel.OnTimer(m_interaction.timerObjectName, timerId);
     }
     return;
   }

@@ -97,10 +97,10 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
 
   DeselectAll();
   m_priceStyleExtent = 0;
-  m_mouseMode = 1;
-  m_separatorDrag = 0;
-  m_drawingArmed = 0;
-  m_objectEditing = 0;
+  m_interaction.mouseMode = MouseMode::kFree;
+  m_interaction.separatorDrag = 0;
+  m_interaction.drawingArmed = 0;
+  m_interaction.objectEditing = 0;
   if (m_infoBox) m_infoBox->Hide(true);
 
   m_bufferInvalid = 1;

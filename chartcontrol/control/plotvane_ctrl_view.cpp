@@ -66,8 +66,8 @@ void CPlotvaneCtrl::ResetZoom() {
 
 void CPlotvaneCtrl::ZoomUserDefined() {
   m_zoomArmed = 1;
-  m_mouseMode = 6;
-  m_cursorId = 220;
+  m_interaction.mouseMode = MouseMode::kZoomBand;
+  m_interaction.cursorId = 220;
 }
 
 void CPlotvaneCtrl::SetFirstVisibleRecord(std::int32_t record) {

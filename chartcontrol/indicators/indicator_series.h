@@ -141,8 +141,8 @@ public:
   // --- Painting and the mouse ---
   void Paint(platform::canvas::Canvas& dc) override;
   void DrawSelection(platform::canvas::Canvas& dc) override;
-  void OnMouseMove(int x, int y) override;
-  void OnLeftButtonDown(int x, int y) override;
+  GestureAnswer OnMouseMove(int x, int y) override;
+  GestureAnswer OnLeftButtonDown(int x, int y) override;
   void OnLeftButtonUp(int x, int y) override;
   void OnRightClick(int x, int y) override;
   void OnDoubleClick(int x, int y) override;

@@ -144,25 +144,20 @@ bool IndicatorSeries::Hits(std::int64_t r, int y) const {
   return line > y - kHitBand && line < y + kHitBand;
 }
 
-void IndicatorSeries::OnMouseMove(int x, int y) {
+GestureAnswer IndicatorSeries::OnMouseMove(int x, int y) {
   ChartView* control = Control();
-  if (DrawRecords().empty() || control == nullptr) return;
-  if (!MayHover(*control)) return;
+  if (DrawRecords().empty() || control == nullptr) return {};
+  if (!MayHover(*control)) return {};
   const std::int64_t r = RecordUnder(x);
-  if (r < 0) return;
-  TrackHover(*control, Hits(r, y), kIndicatorType);
+  if (r < 0) return {};
+  return TrackHover(*control, Hits(r, y), kIndicatorType);
 }
 
-void IndicatorSeries::OnLeftButtonDown(int x, int y) {
-  ChartView* control = Control();
-  if (DrawRecords().empty() || control == nullptr) return;
+GestureAnswer IndicatorSeries::OnLeftButtonDown(int x, int y) {
+  if (DrawRecords().empty() || Control() == nullptr) return {};
   const std::int64_t r = RecordUnder(x);
-  if (r < 0 || !Hits(r, y)) return;
-  control->m_seriesDrag = 1;
-  if (!m_selected) return;
-  control->m_mouseMode = 3;
-  control->ShowCursor(ChartView::kDragCursor);
-  control->m_moveList.push_back(m_name);
+  if (r < 0 || !Hits(r, y)) return {};
+  return PressAnswer({m_name});
 }
 
 void IndicatorSeries::OnLeftButtonUp(int x, int y) {

@@ -277,10 +277,15 @@ void ChartPanel::eachDrawing(Call call) {
   each(m_texts, call);
 }
 
+void ChartPanel::answer(const GestureAnswer& answer) const {
+  if (!answer.Empty() && m_owner != nullptr) m_owner->Answer(answer);
+}
+
 void ChartPanel::OnMouseMove(int x, int y) {
-  notifySeries([x, y](ChartSeries& series) { series.OnMouseMove(x, y); });
+  notifySeries([this, x, y](ChartSeries& series) { answer(series.OnMouseMove(x, y)); });
   notifyObjects([x, y](ChartPanel& panel) {
-    panel.eachDrawing([x, y](PanelDrawing& drawing) { drawing.OnMouseMove(x, y); });
+    panel.eachDrawing(
+        [&panel, x, y](PanelDrawing& drawing) { panel.answer(drawing.OnMouseMove(x, y)); });
   });
 }
 
@@ -291,20 +296,24 @@ void ChartPanel::OnMouseLeave() {
 }
 
 void ChartPanel::OnLeftButtonDown(int x, int y) {
-  notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonDown(x, y); });
+  notifySeries([this, x, y](ChartSeries& series) { answer(series.OnLeftButtonDown(x, y)); });
   notifyObjects([x, y](ChartPanel& panel) {
-    panel.eachDrawing([x, y](PanelDrawing& drawing) { drawing.OnLeftButtonDown(x, y); });
+    panel.eachDrawing(
+        [&panel, x, y](PanelDrawing& drawing) { panel.answer(drawing.OnLeftButtonDown(x, y)); });
   });
 }
 
 void ChartPanel::OnLeftButtonUp(int x, int y) {
   // The line studies hear the release first.
   notifyObjects([x, y](ChartPanel& panel) {
-    each(panel.m_studies, [x, y](PanelDrawing& study) { study.OnLeftButtonUp(x, y); });
+    each(panel.m_studies,
+         [&panel, x, y](PanelDrawing& study) { panel.answer(study.OnLeftButtonUp(x, y)); });
   });
   notifySeries([x, y](ChartSeries& series) { series.OnLeftButtonUp(x, y); });
   notifyObjects([x, y](ChartPanel& panel) {
-    const auto release = [x, y](PanelDrawing& drawing) { drawing.OnLeftButtonUp(x, y); };
+    const auto release = [&panel, x, y](PanelDrawing& drawing) {
+      panel.answer(drawing.OnLeftButtonUp(x, y));
+    };
     each(panel.m_symbols, release);
     each(panel.m_texts, release);
   });
@@ -312,7 +321,9 @@ void ChartPanel::OnLeftButtonUp(int x, int y) {
 
 void ChartPanel::OnLeftButtonUpElsewhere(int x, int y) {
   notifyObjects([x, y](ChartPanel& panel) {
-    each(panel.m_studies, [x, y](PanelDrawing& study) { study.OnLeftButtonUpElsewhere(x, y); });
+    each(panel.m_studies, [&panel, x, y](PanelDrawing& study) {
+      panel.answer(study.OnLeftButtonUpElsewhere(x, y));
+    });
   });
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "chartcontrol/model/interaction_state.h"
 #include "chartcontrol/model/panel_drawing.h"
 
 namespace platform::canvas {
@@ -250,6 +251,8 @@ private:
   // Deletes the drawing at a position of a list, or keeps it in `retired` while
   // a notification is being passed on.
   void removeAt(Drawings& list, Drawings& retired, int index);
+  // Hands what a series or drawing answered to a gesture to the chart.
+  void answer(const GestureAnswer& answer) const;
   template <typename Call>
   void notifySeries(Call call);
   // Runs `call` (panel) while deleted objects, studies and texts live on.

@@ -73,24 +73,34 @@ void ChartSeries::Reset() {
 }
 
 bool ChartSeries::MayHover(const ChartView& control) {
-  return !control.m_separatorDrag && !control.m_drawingArmed && !control.m_holdPaint;
+  return !control.Interaction().separatorDrag && !control.Interaction().drawingArmed &&
+         !control.m_holdPaint;
 }
 
 bool ChartSeries::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
 
-void ChartSeries::TrackHover(ChartView& control, bool hit, std::int32_t itemType) {
+GestureAnswer ChartSeries::TrackHover(ChartView& control, bool hit, std::int32_t itemType) {
   constexpr int kOverSelectionCursor = 209;
-  if (hit && control.m_mouseMode == 1) {
+  if (hit && control.Interaction().mouseMode == MouseMode::kFree) {
     control.FireItemMouseMove(itemType, m_name);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
-  if (!m_selected) return;
-  if (hit && control.m_mouseMode == 1) {
-    control.m_mouseMode = 2;
-    control.m_cursorId = kOverSelectionCursor;
-  } else if (!hit && control.m_mouseMode == 2) {
-    control.m_mouseMode = 1;
+  if (!m_selected) return {};
+  if (hit && control.Interaction().mouseMode == MouseMode::kFree) {
+    return {.mouseMode = MouseMode::kOverItem, .cursorId = kOverSelectionCursor};
   }
+  if (!hit && control.Interaction().mouseMode == MouseMode::kOverItem) {
+    return {.mouseMode = MouseMode::kFree};
+  }
+  return {};
+}
+
+GestureAnswer ChartSeries::PressAnswer(std::vector<std::string> moved) const {
+  if (!m_selected) return {.seriesDrag = 1};
+  return {.mouseMode = MouseMode::kDragging,
+          .shownCursor = ChartView::kDragCursor,
+          .seriesDrag = 1,
+          .moveNames = std::move(moved)};
 }
 
 void ChartSeries::SelectOnRelease(ChartView& control, bool hit) {

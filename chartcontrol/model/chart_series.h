@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chartcontrol/model/interaction_state.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
 namespace platform::canvas {
@@ -82,12 +83,14 @@ public:
 
   // Indicators compute their records here and return true when done.
   virtual bool Calculate() { return false; }
-  // Mouse notifications from the panel, in control client pixels.
+  // Mouse notifications from the panel, in control client pixels. A move and a
+  // press answer what they mean for the chart's interaction (hovering over the
+  // selection, dragging the series away), which the panel hands to the chart.
   virtual void OnRightClick(int /*x*/, int /*y*/) {}
   virtual void OnDoubleClick(int /*x*/, int /*y*/) {}
-  virtual void OnMouseMove(int /*x*/, int /*y*/) {}
+  virtual GestureAnswer OnMouseMove(int /*x*/, int /*y*/) { return {}; }
   virtual void OnLeftButtonUp(int /*x*/, int /*y*/) {}
-  virtual void OnLeftButtonDown(int /*x*/, int /*y*/) {}
+  virtual GestureAnswer OnLeftButtonDown(int /*x*/, int /*y*/) { return {}; }
   // Marks of the selected series, drawn after its panel has painted.
   virtual void DrawSelection(platform::canvas::Canvas& /*dc*/) {}
   // Draws the series into its panel.
@@ -259,10 +262,14 @@ protected:
   // Whether the series is still in its panel: after an event, the host may have
   // deleted it, and then nothing more is done with it.
   bool InChart() const;
-  // The hover over this series: tells the host of the item under an idle mouse,
-  // and switches a selected series between idle (mouse mode 1) and "over the
-  // selection" (mode 2, with its cursor).
-  void TrackHover(ChartView& control, bool hit, std::int32_t itemType);
+  // The hover over this series: tells the host of the item under a free mouse,
+  // and answers the switch of a selected series between a free mouse and one
+  // over the selection (with its cursor).
+  GestureAnswer TrackHover(ChartView& control, bool hit, std::int32_t itemType);
+  // A press on the series: a selected series starts to be dragged with the drag
+  // cursor, the series named moving with the release; an unselected one only
+  // marks that a series was pressed.
+  GestureAnswer PressAnswer(std::vector<std::string> moved) const;
   // A left release over the series' record: a hit selects this series alone and
   // tells the host; a miss deselects it while anything is selected. Either way
   // the chart is redrawn; with nothing selected a miss changes nothing.

@@ -1,7 +1,7 @@
 // What the panels, series, drawings, price styles and indicators see of the chart
 // they belong to: the visible record window, the plot and scale geometry, the mouse
-// and editing state, the properties and their working copies, and the requests they
-// make of the chart (repaint, deselect, events, timers, message boxes, a device
+// and editing state (read only), the properties and their working copies, and the
+// requests they make of the chart (repaint, deselect, events, timers, message boxes, a device
 // context on the window). The chart control is the one implementation; everything
 // held in the chart reads this and never the control's own class.
 #pragma once
@@ -18,6 +18,7 @@
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/control_errors.h"
+#include "chartcontrol/model/interaction_state.h"
 #include "platform/canvas/font_metrics.h"
 #include "platform/canvas/surface.h"
 
@@ -151,37 +152,15 @@ public:
   std::uint8_t m_paramDialogOpen = 0;
   std::uint8_t m_holdPaint = 0;
 
-  // Mouse state.
-  int m_mouseMode = 1;
-  int m_cursorId = 0;
   // The cursor shown while a series or an object is dragged.
   static constexpr int kDragCursor = 216;
   // The cursor shown over a selectable item.
   static constexpr int kOverItemCursor = 209;
-  int m_mouseX = 0;
-  int m_mouseY = 0;
-  std::uint8_t m_drawingArmed = 0;
-  std::uint8_t m_separatorDrag = 0;
-  std::uint8_t m_seriesDrag = 0;
-  std::vector<std::string> m_moveList;
-  std::uint8_t m_studyInProgress = 0;
-  // The line study being drawn with the mouse; null while none is.
-  LineStudy* m_currentStudy = nullptr;
   // A panel's value scale has been drawn completely (cleared while one is drawn).
   std::uint8_t m_scaleDrawn = 0;
-  // A chart object is selected, armed for placing or being dragged.
-  std::uint8_t m_objectEditing = 0;
-  // A text object is being typed into.
-  std::uint8_t m_textTyping = 0;
-  // One object's hover box is up.
-  std::uint8_t m_hoverBoxShown = 0;
   // The chart is being drawn for a printed page: every text in the foreground
   // colour.
   std::uint8_t m_printing = 0;
-  // A marker took the current left-button press.
-  std::uint8_t m_symbolPressed = 0;
-  // The object name the timers report.
-  std::string m_timerObjectName;
 
   // Property members and their working copies.
   PropertyMembers m_props;
@@ -267,6 +246,13 @@ public:
   // The pictures of the custom markers' files, shared by the markers.
   virtual MarkerPictureFiles& MarkerPictures() = 0;
 
+  // --- The interaction ---
+  // The mouse mode, the cursor, the last mouse position and what is armed, dragged,
+  // edited or shown; the chart alone changes it.
+  const InteractionState& Interaction() const { return *m_interactionState; }
+  // Applies what a drawing, series or indicator answered to a gesture.
+  virtual void Answer(const GestureAnswer& answer) = 0;
+
   // --- Requests ---
   // Repaints the chart without an update (nothing while a paint is under way).
   virtual void RedrawChart() = 0;
@@ -284,7 +270,7 @@ public:
   virtual void ReleaseChartDC(const PixelRect& changed) = 0;
   // Sets the mouse cursor at once.
   virtual void ShowCursor(int cursorId) = 0;
-  // Shows a cursor on the window without changing m_cursorId.
+  // Shows a cursor on the window without changing the interaction's cursor.
   virtual void PreviewCursor(int cursorId) = 0;
   // The text caret over the window while a text is edited.
   virtual void ShowTextCaret(int x, int y) = 0;
@@ -292,7 +278,7 @@ public:
   // Starts the timer of that id afresh; it reports the name.
   virtual void SetObjectTimer(const std::string& name, int timerId, int milliseconds) = 0;
 
-  // Events. The item events carry the last mouse position, m_mouseX and m_mouseY.
+  // Events. The item events carry the last mouse position.
   virtual void FireSelectSeries(std::string_view name) = 0;
   virtual void FireItemRightClick(std::int32_t objectType, std::string_view name) = 0;
   virtual void FireItemLeftClick(std::int32_t objectType, std::string_view name) = 0;
@@ -328,6 +314,8 @@ protected:
   // Frees what RetireSeries and the panels' removal kept alive.
   virtual void FreeRetired() = 0;
 
+  // The interaction the chart holds, set by the chart when it is made.
+  const InteractionState* m_interactionState = nullptr;
   const platform::canvas::FontMetrics* m_fontMetrics = &platform::canvas::renderedFontMetrics();
   std::unique_ptr<platform::canvas::PaintBuffers> m_buffers =
       std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics);

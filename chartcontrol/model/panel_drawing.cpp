@@ -6,7 +6,7 @@ namespace plotvane {
 
 PanelDrawing::~PanelDrawing() = default;
 
-void PanelDrawing::OnLeftButtonUpElsewhere(int, int) {}
+GestureAnswer PanelDrawing::OnLeftButtonUpElsewhere(int, int) { return {}; }
 void PanelDrawing::OnTimer(const std::string&, int) {}
 void PanelDrawing::PaintOverlay(platform::canvas::Canvas&) {}
 void PanelDrawing::ShowMoved() {}

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "chartcontrol/model/interaction_state.h"
+
 namespace platform::canvas {
 class Canvas;
 }
@@ -25,12 +27,14 @@ public:
   PanelDrawing& operator=(const PanelDrawing&) = delete;
   virtual ~PanelDrawing();
 
-  // The mouse over the panel, in client pixels.
-  virtual void OnMouseMove(int x, int y) = 0;
-  virtual void OnLeftButtonDown(int x, int y) = 0;
-  virtual void OnLeftButtonUp(int x, int y) = 0;
+  // The mouse over the panel, in client pixels. Each answers what it means for
+  // the chart's interaction (the mode, the cursor, a drag or edit begun or
+  // ended), which the panel hands to the chart.
+  virtual GestureAnswer OnMouseMove(int x, int y) = 0;
+  virtual GestureAnswer OnLeftButtonDown(int x, int y) = 0;
+  virtual GestureAnswer OnLeftButtonUp(int x, int y) = 0;
   // A release outside the panel after a press in it; most drawings let it pass.
-  virtual void OnLeftButtonUpElsewhere(int x, int y);
+  virtual GestureAnswer OnLeftButtonUpElsewhere(int x, int y);
   virtual void OnRightClick(int x, int y) = 0;
   virtual void OnDoubleClick(int x, int y) = 0;
   // A firing object timer; most drawings let it pass.

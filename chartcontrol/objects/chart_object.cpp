@@ -46,10 +46,10 @@ void ChartObject::Attach(ChartView* control) {
   m_attached = true;
 }
 
-void ChartObject::OnLeftButtonDown(int, int) {}
-void ChartObject::OnLeftButtonUp(int, int) {}
+GestureAnswer ChartObject::OnLeftButtonDown(int, int) { return {}; }
+GestureAnswer ChartObject::OnLeftButtonUp(int, int) { return {}; }
 void ChartObject::DrawSelection(platform::canvas::Canvas&) {}
-void ChartObject::OnMouseMove(int, int) {}
+GestureAnswer ChartObject::OnMouseMove(int, int) { return {}; }
 PixelRect ChartObject::GetBounds() { return {}; }
 void ChartObject::UpdatePixels() {}
 void ChartObject::Paint(platform::canvas::Canvas&) {}

@@ -41,10 +41,10 @@ public:
   virtual void Layout();
   // Ties the object to the control and gives it a new internal id.
   virtual void Attach(ChartView* control);
-  void OnLeftButtonDown(int x, int y) override;
-  void OnLeftButtonUp(int x, int y) override;
+  GestureAnswer OnLeftButtonDown(int x, int y) override;
+  GestureAnswer OnLeftButtonUp(int x, int y) override;
   virtual void DrawSelection(platform::canvas::Canvas& dc);
-  void OnMouseMove(int x, int y) override;
+  GestureAnswer OnMouseMove(int x, int y) override;
   virtual PixelRect GetBounds();
   // The pixel rectangle from the chart position, after scrolling, zooming or
   // rescaling.

@@ -84,7 +84,7 @@ void InfoBox::Hide(bool /*flag*/) { Erase(); }
 
 PixelRect InfoBox::GetBounds() {
   if (m_owner == nullptr) return {m_x1, m_y1, m_x2, m_y2};
-  if (m_owner->m_mouseX < 0) return kNoRect;
+  if (m_owner->Interaction().mouseX < 0) return kNoRect;
   return m_text.empty() ? InfoPanelBounds() : TextBounds();
 }
 
@@ -129,8 +129,8 @@ PixelRect InfoBox::InfoPanelBounds() {
   m_width = 0;
   m_height = 0;
 
-  const int mouseX = control.m_mouseX;
-  const int mouseY = control.m_mouseY;
+  const int mouseX = control.Interaction().mouseX;
+  const int mouseY = control.Interaction().mouseY;
   ChartPanel* panel = nullptr;
   for (const std::unique_ptr<ChartPanel>& candidate : control.m_panels) {
     if (candidate->m_visible && candidate->m_top < mouseY && mouseY < candidate->m_bottom) {

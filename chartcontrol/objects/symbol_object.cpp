@@ -115,7 +115,7 @@ SymbolObject::SymbolObject(double record, double value, std::string fileName, st
 
 SymbolObject::~SymbolObject() {
   // A hover box still on the window goes with its marker.
-  if (m_hoverBoxUp && m_owner != nullptr) m_owner->m_hoverBoxShown = 0;
+  if (m_hoverBoxUp && m_owner != nullptr) m_owner->Answer({.hoverBoxShown = 0});
 }
 
 const MarkerPicture* SymbolObject::Picture() {
@@ -197,21 +197,23 @@ void SymbolObject::DrawDragFrame(const PixelRect& frame) {
 }
 
 void SymbolObject::HideHover() {
-  if (m_hoverBoxUp && m_owner != nullptr) m_owner->m_hoverBoxShown = 0;
+  if (m_hoverBoxUp && m_owner != nullptr) m_owner->Answer({.hoverBoxShown = 0});
   m_hoverBoxUp = false;
   if (m_hoverBox.m_shown) m_hoverBox.Hide(true);
 }
 
-void SymbolObject::OnMouseMove(int x, int y) {
-  if (m_owner == nullptr) return;
+GestureAnswer SymbolObject::OnMouseMove(int x, int y) {
+  // One answer, built where it is returned.
+  GestureAnswer answer;
+  if (m_owner == nullptr) return answer;
   ChartView& control = *m_owner;
   const bool inside = PointInRect(m_bounds, x, y);
   if (inside) {
     control.FireItemMouseMove(kSymbolObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return answer;
   }
   if (m_hoverBoxUp) {
-    control.m_hoverBoxShown = 0;
+    answer.hoverBoxShown = 0;
     m_hoverBoxUp = false;
   }
   if (m_dragging) {
@@ -221,67 +223,66 @@ void SymbolObject::OnMouseMove(int x, int y) {
     m_lastFeedbackFrame = m_dragFrame;
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
-    control.m_mouseMode = 3;
-    control.m_cursorId = ChartView::kDragCursor;
-    control.ShowCursor(ChartView::kDragCursor);
-    return;
+    answer.mouseMode = MouseMode::kDragging;
+    answer.shownCursor = ChartView::kDragCursor;
+    return answer;
   }
   m_hoverBox.m_text = m_text;
   if (inside && !m_selected) {
-    if (m_text.empty() || control.m_hoverBoxShown) return;
-    control.m_hoverBoxShown = 1;
+    // One hover box at a time: another marker's may be up (this one's has just
+    // gone).
+    const bool otherBox = !answer.hoverBoxShown && control.Interaction().hoverBoxShown;
+    if (m_text.empty() || otherBox) return answer;
+    answer.mouseMode = MouseMode::kHeldByDrawing;
+    answer.hoverBoxShown = 1;
     m_hoverBoxUp = true;
-    control.m_mouseMode = 4;
     m_hoverBox.Attach(&control);
     m_hoverBox.m_x1 = m_bounds.left + 10;
     m_hoverBox.m_y1 = m_bounds.top + 21;
     m_hoverBox.Show();
-    return;
+    return answer;
   }
   if (!m_text.empty() && m_hoverBox.m_shown) m_hoverBox.Hide(true);
   if (inside) {
-    control.m_mouseMode = 2;
-    control.m_cursorId = ChartView::kOverItemCursor;
-    control.ShowCursor(ChartView::kOverItemCursor);
+    answer.mouseMode = MouseMode::kOverItem;
+    answer.shownCursor = ChartView::kOverItemCursor;
   }
+  return answer;
 }
 
-void SymbolObject::OnLeftButtonDown(int x, int y) {
-  if (m_owner == nullptr) return;
-  ChartView& control = *m_owner;
+GestureAnswer SymbolObject::OnLeftButtonDown(int x, int y) {
+  if (m_owner == nullptr) return {};
   m_buttonState = -1;
   if (!m_selected && PointInRect(m_bounds, x, y) && m_selectable) {
     m_dragFrame = m_bounds;
     DrawDragFrame(m_bounds);
-    control.m_symbolPressed = 1;
     m_lastFeedbackFrame = m_bounds;
+    return {.symbolPressed = true};
   }
   if (m_selected) {
     m_dragging = true;
     m_dragStartX = x;
     m_dragStartY = y;
-    control.m_mouseMode = 3;
-    control.m_cursorId = ChartView::kDragCursor;
-    control.ShowCursor(ChartView::kDragCursor);
+    return {.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor};
   }
+  return {};
 }
 
-void SymbolObject::OnLeftButtonUp(int x, int y) {
-  if (m_owner == nullptr) return;
+GestureAnswer SymbolObject::OnLeftButtonUp(int x, int y) {
+  if (m_owner == nullptr) return {};
   ChartView& control = *m_owner;
   m_buttonState = 1;
   const bool inside = PointInRect(m_bounds, x, y);
   if (inside) {
     control.FireItemLeftClick(kSymbolObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
   if (inside && m_selectable) {
     control.DeselectAll();
     m_selected = true;
-    control.m_objectEditing = 1;
-    return;
+    return {.objectEditing = 1};
   }
-  if (!m_dragging || m_panel == nullptr) return;
+  if (!m_dragging || m_panel == nullptr) return {};
   const int d = DropOffset(m_resourceId, m_imageHeight);
   const PixelRect frame = m_dragFrame;
   m_x1 = frame.left;
@@ -296,11 +297,10 @@ void SymbolObject::OnLeftButtonUp(int x, int y) {
   UpdatePixels();
   m_panel->SetDirty();
   control.RedrawChart();
-  control.m_mouseMode = 1;
   m_dragging = false;
   m_selected = false;
-  control.m_objectEditing = 0;
   m_lastFeedbackFrame = {};
+  return {.mouseMode = MouseMode::kFree, .objectEditing = 0};
 }
 
 void SymbolObject::OnRightClick(int x, int y) {

@@ -51,9 +51,9 @@ public:
   void OnRightClick(int x, int y) override;
   void OnDoubleClick(int x, int y) override;
   void Layout() override;
-  void OnLeftButtonDown(int x, int y) override;
-  void OnLeftButtonUp(int x, int y) override;
-  void OnMouseMove(int x, int y) override;
+  GestureAnswer OnLeftButtonDown(int x, int y) override;
+  GestureAnswer OnLeftButtonUp(int x, int y) override;
+  GestureAnswer OnMouseMove(int x, int y) override;
   void HideHover() override;
   // The picture's rectangle around the anchor; (-1, -1, -1, -1) while the marker
   // lies outside the drawing area.

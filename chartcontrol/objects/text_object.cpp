@@ -39,7 +39,7 @@ TextObject::TextObject(int x, int y, ChartPanel* panel) : m_x1(x), m_y1(y), m_x2
 }
 
 TextObject::~TextObject() {
-  if (m_typing && m_control != nullptr) m_control->m_textTyping = 0;
+  if (m_typing && m_control != nullptr) m_control->Answer({.textTyping = 0});
 }
 
 std::int32_t TextObject::FontSizeInUse() const {
@@ -150,7 +150,7 @@ void TextObject::OnChar(int code, int, int) {
 void TextObject::EndTyping() {
   if (!m_typing || m_control == nullptr) return;
   ChartView& control = *m_control;
-  control.m_textTyping = 0;
+  control.Answer({.textTyping = 0});
   m_typing = false;
   m_placed = true;
   control.HideTextCaret();
@@ -171,30 +171,31 @@ void TextObject::DrawDragFrame(const PixelRect& frame) {
   m_control->ReleaseChartDC(changed);
 }
 
-void TextObject::OnLeftButtonDown(int x, int y) {
-  if (m_control == nullptr) return;
-  ChartView& control = *m_control;
+GestureAnswer TextObject::OnLeftButtonDown(int x, int y) {
+  if (m_control == nullptr) return {};
+  GestureAnswer answer;
   if (Inside(x, y) && m_selectable) {
-    control.DeselectAll();
+    m_control->DeselectAll();
     m_dragStartX = x;
     m_dragStartY = y;
     m_selected = true;
     m_dragging = true;
-    control.m_mouseMode = 3;
-    control.ShowCursor(ChartView::kDragCursor);
+    answer = {.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor};
   }
   m_buttonState = -1;
+  return answer;
 }
 
-void TextObject::OnLeftButtonUp(int x, int y) {
-  if (m_control == nullptr) return;
+GestureAnswer TextObject::OnLeftButtonUp(int x, int y) {
+  if (m_control == nullptr) return {};
   ChartView& control = *m_control;
   if (m_selected) {
     control.FireItemLeftClick(kTextObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
+  GestureAnswer answer;
   if (!m_placed && !m_typing) {
-    control.m_textTyping = 1;
+    answer.textTyping = 1;
     m_typing = true;
     PixelsToChart();
     control.ShowTextCaret(m_x1, m_y1);
@@ -209,7 +210,7 @@ void TextObject::OnLeftButtonUp(int x, int y) {
     if (m_panel != nullptr) m_panel->SetDirty();
     control.RedrawChart();
     PixelsToChart();
-    control.m_mouseMode = 1;
+    answer.mouseMode = MouseMode::kFree;
     m_lastFrame = {};
     m_dragging = false;
     if (FontSizeInUse() > kLargeFontSize) control.ForcePaint();
@@ -220,17 +221,20 @@ void TextObject::OnLeftButtonUp(int x, int y) {
     m_selected = false;
   }
   m_buttonState = 1;
+  return answer;
 }
 
-void TextObject::OnMouseMove(int x, int y) {
-  if (m_control == nullptr) return;
+GestureAnswer TextObject::OnMouseMove(int x, int y) {
+  // One answer, built where it is returned.
+  GestureAnswer answer;
+  if (m_control == nullptr) return answer;
   ChartView& control = *m_control;
   const bool inside = Inside(x, y);
   if (inside) {
     control.FireItemMouseMove(kTextObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return answer;
   }
-  if (!m_selectable) return;
+  if (!m_selectable) return answer;
   if (m_dragging) {
     const std::int64_t dx = std::int64_t{x} - m_dragStartX;
     const std::int64_t dy = std::int64_t{y} - m_dragStartY;
@@ -239,12 +243,14 @@ void TextObject::OnMouseMove(int x, int y) {
     DrawDragFrame(m_frame);
     m_lastFrame = m_frame;
   }
+  const MouseMode mode = control.Interaction().mouseMode;
   if (!inside) {
-    if (!m_dragging && control.m_mouseMode == 2) control.m_mouseMode = 1;
-  } else if (m_buttonState == 1 && control.m_mouseMode == 1) {
-    control.m_mouseMode = 2;
-    control.m_cursorId = ChartView::kOverItemCursor;
+    if (!m_dragging && mode == MouseMode::kOverItem) answer.mouseMode = MouseMode::kFree;
+  } else if (m_buttonState == 1 && mode == MouseMode::kFree) {
+    answer.mouseMode = MouseMode::kOverItem;
+    answer.cursorId = ChartView::kOverItemCursor;
   }
+  return answer;
 }
 
 void TextObject::OnRightClick(int, int) {

@@ -38,9 +38,9 @@ public:
   void Paint(platform::canvas::Canvas& dc);
   void PaintInPanel(platform::canvas::Canvas& dc) override { Paint(dc); }
   void OnChar(int code, int repeatCount, int flags);
-  void OnLeftButtonDown(int x, int y) override;
-  void OnLeftButtonUp(int x, int y) override;
-  void OnMouseMove(int x, int y) override;
+  GestureAnswer OnLeftButtonDown(int x, int y) override;
+  GestureAnswer OnLeftButtonUp(int x, int y) override;
+  GestureAnswer OnMouseMove(int x, int y) override;
   void OnRightClick(int x, int y) override;
   void OnDoubleClick(int x, int y) override;
   void PixelsToChart();

@@ -169,25 +169,19 @@ bool LineSeries::Hits(std::int64_t r, int y) const {
   return line > y - 10 && line < y + 10;
 }
 
-void LineSeries::OnMouseMove(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return;
-  if (!MayHover(*m_control)) return;
+GestureAnswer LineSeries::OnMouseMove(int x, int y) {
+  if (DrawRecords().empty() || m_control == nullptr) return {};
+  if (!MayHover(*m_control)) return {};
   const std::int64_t r = RecordUnder(x);
-  if (r < 0) return;
-  TrackHover(*m_control, Hits(r, y), kLineItemType);
+  if (r < 0) return {};
+  return TrackHover(*m_control, Hits(r, y), kLineItemType);
 }
 
-void LineSeries::OnLeftButtonDown(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return;
+GestureAnswer LineSeries::OnLeftButtonDown(int x, int y) {
+  if (DrawRecords().empty() || m_control == nullptr) return {};
   const std::int64_t r = RecordUnder(x);
-  if (r < 0 || !Hits(r, y)) return;
-  ChartView& control = *m_control;
-  control.m_seriesDrag = 1;
-  if (m_selected) {
-    control.m_mouseMode = 3;
-    control.ShowCursor(216);
-    control.m_moveList.push_back(m_name);
-  }
+  if (r < 0 || !Hits(r, y)) return {};
+  return PressAnswer({m_name});
 }
 
 void LineSeries::OnLeftButtonUp(int x, int y) {
@@ -214,7 +208,7 @@ void LineSeries::OnDoubleClick(int, int) {
     ChartSeries* owner = control.FindVisibleSeries(m_ownerKey);
     if (owner != nullptr && owner != this) {
       owner->m_selected = 1;
-      owner->OnDoubleClick(control.m_mouseX, control.m_mouseY);
+      owner->OnDoubleClick(control.Interaction().mouseX, control.Interaction().mouseY);
     }
     return;
   }

@@ -459,32 +459,31 @@ bool PriceSeries::HitsBar(std::int64_t r, int y) const {
   return HitsOwnValue(r, y);
 }
 
-void PriceSeries::OnMouseMove(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return;
-  if (!MayHover(*m_control)) return;
+GestureAnswer PriceSeries::OnMouseMove(int x, int y) {
+  if (DrawRecords().empty() || m_control == nullptr) return {};
+  if (!MayHover(*m_control)) return {};
   const std::int64_t r = RecordUnder(x);
-  if (r < 0) return;
-  TrackHover(*m_control, HitsOwnValue(r, y), m_type);
+  if (r < 0) return {};
+  return TrackHover(*m_control, HitsOwnValue(r, y), m_type);
 }
 
-void PriceSeries::OnLeftButtonDown(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return;
+GestureAnswer PriceSeries::OnLeftButtonDown(int x, int y) {
+  if (DrawRecords().empty() || m_control == nullptr) return {};
   const std::int64_t r = RecordUnder(x);
-  if (r < 0 || m_name.find(".close") == std::string::npos || !HitsBar(r, y)) return;
-  ChartView& control = *m_control;
-  control.m_seriesDrag = 1;
-  if (!m_selected) return;
-  control.m_mouseMode = 3;
-  control.ShowCursor(216);
+  if (r < 0 || m_name.find(".close") == std::string::npos || !HitsBar(r, y)) return {};
+  if (!m_selected) return PressAnswer({});
+  // The group's price series move together, in place of what was listed; the
+  // volume stays.
+  std::vector<std::string> group;
   const std::size_t dot = m_name.find('.');
   if (dot != std::string::npos && dot > 0) {
-    // The group's price series move together; the volume stays.
     const std::string symbol = m_name.substr(0, dot);
-    control.m_moveList.clear();
-    for (const char* field : {".open", ".high", ".low", ".close"}) {
-      control.m_moveList.push_back(symbol + field);
-    }
+    for (const char* field : {".open", ".high", ".low", ".close"}) group.push_back(symbol + field);
   }
+  const bool regroup = !group.empty();
+  GestureAnswer drag = PressAnswer(std::move(group));
+  drag.newMoveList = regroup;
+  return drag;
 }
 
 void PriceSeries::OnLeftButtonUp(int x, int y) {

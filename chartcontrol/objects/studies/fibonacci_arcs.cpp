@@ -95,7 +95,7 @@ void FibonacciArcs::ShowInfoBox() {
   text += "X2   " + HoverDateText(m_x2) + "\r\n";
   text += "Y1   " + FormatFixed(m_panel->PixelToValue(m_y1), 2) + "\r\n";
   text += "Y2   " + FormatFixed(m_panel->PixelToValue(m_y2), 2) + "\r\n";
-  ShowHoverText(std::move(text), control.m_mouseY + 87);
+  ShowHoverText(std::move(text), control.Interaction().mouseY + 87);
 }
 
 }  // namespace plotvane

@@ -134,14 +134,15 @@ StudyRect FibonacciRetracements::DragStep(int x, int y) {
   }
 }
 
-void FibonacciRetracements::OnLeftButtonUp(int x, int y) {
+GestureAnswer FibonacciRetracements::OnLeftButtonUp(int x, int y) {
   // The drop applies no preview rectangle here, so nothing else would repaint.
   const bool thirdPointMoved = m_dragMode == kDragWhole && m_previewShown;
-  BoxStudy::OnLeftButtonUp(x, y);
-  if (!thirdPointMoved || !InChart() || m_owner == nullptr) return;
+  GestureAnswer answer = BoxStudy::OnLeftButtonUp(x, y);
+  if (!thirdPointMoved || !InChart() || m_owner == nullptr) return answer;
   m_previewShown = false;
   m_panel->SetDirty();
   m_owner->RedrawChart();
+  return answer;
 }
 
 bool FibonacciRetracements::IsOnStudy() const {

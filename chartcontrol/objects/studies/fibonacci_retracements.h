@@ -36,7 +36,7 @@ public:
   StudyRect DragStep(int x, int y) override;
   // The drop of a whole drag, which moved only the third point, paints the chart
   // afresh: the levels show at their new place and the previews go.
-  void OnLeftButtonUp(int x, int y) override;
+  GestureAnswer OnLeftButtonUp(int x, int y) override;
   void PreviewErased() override { m_thirdY = m_nextThirdY, m_thirdX = m_nextThirdX; }
 
   // The swing marks, the level lines from x1 to the right end R and their labels

@@ -47,7 +47,7 @@ void GannFan::DrawGannLines(canvas::Canvas& dc, const StudyRect& box, bool inver
   if (box == StudyRect{} || m_panel == nullptr || m_owner == nullptr) return;
   if (!inverted) ClipToPanel(dc);
   const bool pressed = m_beingDrawn || m_buttonState == -1;
-  const int reference = pressed ? m_owner->m_mouseY : box.y1;
+  const int reference = pressed ? m_owner->Interaction().mouseY : box.y1;
   bool rising = GannRising(reference, m_panel->m_top, m_panel->m_bottom, m_rising);
   if (inverted) rising = !rising;
   if (rising != m_rising) {

@@ -35,8 +35,9 @@ LineStudy::LineStudy() { Reset(); }
 
 LineStudy::~LineStudy() {
   // A hover box still armed or shown goes with its study.
-  if (m_hoverArmed && m_owner != nullptr && m_owner->m_timerObjectName == m_internalId) {
-    m_owner->m_hoverBoxShown = 0;
+  if (m_hoverArmed && m_owner != nullptr &&
+      m_owner->Interaction().timerObjectName == m_internalId) {
+    m_owner->Answer({.hoverBoxShown = 0});
   }
 }
 
@@ -75,9 +76,8 @@ void LineStudy::Attach(ChartView* control) {
 
 void LineStudy::LeavePanel(ChartPanel& panel) {
   ChartView* control = panel.Control();
-  if (control != nullptr && control->m_currentStudy == this) {
-    control->m_currentStudy = nullptr;
-    control->m_studyInProgress = 0;
+  if (control != nullptr && control->Interaction().currentStudy == this) {
+    control->Answer({.studyEnded = true});
   }
 }
 
@@ -90,8 +90,9 @@ void LineStudy::OnRightClick(int, int) {
 
 void LineStudy::DrawStep(int, int, int) {}
 
-void LineStudy::OnLeftButtonUpElsewhere(int x, int y) {
-  if (m_buttonState == -1) OnLeftButtonUp(x, y);
+GestureAnswer LineStudy::OnLeftButtonUpElsewhere(int x, int y) {
+  if (m_buttonState == -1) return OnLeftButtonUp(x, y);
+  return {};
 }
 
 void LineStudy::OnTimer(const std::string& timerName, int timerId) {
@@ -102,9 +103,9 @@ void LineStudy::OnDoubleClick(int, int) {
   if (m_selected && m_owner != nullptr) m_owner->FireItemDoubleClick(kLineStudyObjectType, m_key);
 }
 
-void LineStudy::OnMouseMove(int, int) {}
-void LineStudy::OnLeftButtonUp(int, int) {}
-void LineStudy::OnLeftButtonDown(int, int) {}
+GestureAnswer LineStudy::OnMouseMove(int, int) { return {}; }
+GestureAnswer LineStudy::OnLeftButtonUp(int, int) { return {}; }
+GestureAnswer LineStudy::OnLeftButtonDown(int, int) { return {}; }
 void LineStudy::Paint(canvas::Canvas&) {}
 
 // ---------------------------------------------------------------------------
@@ -113,8 +114,8 @@ void LineStudy::Paint(canvas::Canvas&) {}
 bool LineStudy::IsNearLine(double xa, double ya, double xb, double yb) const {
   const ChartView* control = m_owner != nullptr ? m_owner : m_control;
   if (control == nullptr) return false;
-  const double mx = control->m_mouseX;
-  const double my = control->m_mouseY;
+  const double mx = control->Interaction().mouseX;
+  const double my = control->Interaction().mouseY;
   // A point is near only alongside the segment, its ends included: a level drawn
   // across part of the panel is not hit on its row far beyond its ends.
   if (xa == xb) {
@@ -131,8 +132,8 @@ bool LineStudy::IsNearLine(double xa, double ya, double xb, double yb) const {
 
 bool LineStudy::HitTest() const {
   if (!m_attached || m_owner == nullptr) return false;
-  const int mx = m_owner->m_mouseX;
-  const int my = m_owner->m_mouseY;
+  const int mx = m_owner->Interaction().mouseX;
+  const int my = m_owner->Interaction().mouseY;
   if (m_region1.contains(mx, my) && !m_region2.contains(mx, my)) return true;
   const auto near = [mx, my](int x, int y) {
     return std::int64_t{x} - kCornerReach < mx && mx < std::int64_t{x} + kCornerReach &&
@@ -238,7 +239,7 @@ void LineStudy::CompleteDrawing(int x, int y) {
   PlaceFromAnchor(x, y);
   m_anchorX = 0;
   m_anchorY = 0;
-  control.m_objectEditing = 0;
+  control.Answer({.objectEditing = 0});
   control.RedrawChart();
   control.Changed = 1;
   m_selected = false;
@@ -252,14 +253,15 @@ void LineStudy::CompleteDrawing(int x, int y) {
   control.FireUserDrawingComplete(m_studyType, m_key);
 }
 
-void LineStudy::PressStudy(int x, int y) {
-  if (m_beingDrawn || m_owner == nullptr) return;
+GestureAnswer LineStudy::PressStudy(int x, int y) {
+  if (m_beingDrawn || m_owner == nullptr) return {};
   ChartView& control = *m_owner;
+  GestureAnswer answer{.seriesDrag = 1};
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
   m_hoverBox.Hide(true);
   if (IsOnStudy() && m_selectable) {
     control.DeselectAll();
-    control.m_objectEditing = 1;
+    answer.objectEditing = 1;
     control.RedrawChart();
     if (m_buttonState != -1) {
       m_anchorX = x;
@@ -275,7 +277,7 @@ void LineStudy::PressStudy(int x, int y) {
     if (was) control.RedrawChart();
   }
   m_buttonState = -1;
-  control.m_seriesDrag = 1;
+  return answer;
 }
 
 void LineStudy::MarkNeighbourPanel(int y) {
@@ -295,29 +297,34 @@ void LineStudy::MarkNeighbourPanel(int y) {
 // ---------------------------------------------------------------------------
 // The hover box
 
-void LineStudy::FollowHover(bool over) {
+void LineStudy::FollowHover(bool over, GestureAnswer& answer) {
   // A move takes a box on show away.
-  HideHover();
+  DropHover(answer);
   if (over && m_owner != nullptr) {
     // The study under the mouse takes the control's one hover timer, from
     // whichever object held it, and starts its second afresh.
     m_hoverArmed = true;
-    m_owner->m_hoverBoxShown = 1;
+    answer.hoverBoxShown = 1;
     m_owner->SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
   }
 }
 
-void LineStudy::HideHover() {
+void LineStudy::DropHover(GestureAnswer& answer) {
   if (m_owner == nullptr) return;
-  ChartView& control = *m_owner;
+  const ChartView& control = *m_owner;
   if (m_hoverBox.m_shown) {
-    if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
+    if (m_hoverBox.Control() != &control) m_hoverBox.Attach(m_owner);
     m_hoverBox.Hide(true);
   }
-  if (m_hoverArmed) {
-    m_hoverArmed = false;
-    if (control.m_timerObjectName == m_internalId) control.m_hoverBoxShown = 0;
-  }
+  if (!m_hoverArmed) return;
+  m_hoverArmed = false;
+  if (control.Interaction().timerObjectName == m_internalId) answer.hoverBoxShown = 0;
+}
+
+void LineStudy::HideHover() {
+  GestureAnswer answer;
+  DropHover(answer);
+  if (!answer.Empty()) m_owner->Answer(answer);
 }
 
 std::string LineStudy::HoverDateText(int x) const {
@@ -352,13 +359,13 @@ void LineStudy::ShowInfoBox() {
     text += "\r\n";
     text += caption + std::to_string(Angle()) + "\xB0";
   }
-  ShowHoverText(std::move(text), m_owner->m_mouseY + (m_title.empty() ? 88 : 100));
+  ShowHoverText(std::move(text), m_owner->Interaction().mouseY + (m_title.empty() ? 88 : 100));
 }
 
 void LineStudy::ShowHoverText(std::string text, int bottom) {
   ChartView& control = *m_owner;
-  const int mx = control.m_mouseX;
-  const int my = control.m_mouseY;
+  const int mx = control.Interaction().mouseX;
+  const int my = control.Interaction().mouseY;
   m_hoverBox.m_text = std::move(text);
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
   m_hoverBox.m_fixedSize = true;

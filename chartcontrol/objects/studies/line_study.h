@@ -89,11 +89,11 @@ public:
   void OnTimer(const std::string& timerName, int timerId) override;
   // A left double click in the panel: ItemDoubleClick (604, key) when selected.
   void OnDoubleClick(int x, int y) override;
-  void OnMouseMove(int x, int y) override;
-  void OnLeftButtonUp(int x, int y) override;
+  GestureAnswer OnMouseMove(int x, int y) override;
+  GestureAnswer OnLeftButtonUp(int x, int y) override;
   // A release outside the panel ends a drag that a press in it began.
-  void OnLeftButtonUpElsewhere(int x, int y) override;
-  void OnLeftButtonDown(int x, int y) override;
+  GestureAnswer OnLeftButtonUpElsewhere(int x, int y) override;
+  GestureAnswer OnLeftButtonDown(int x, int y) override;
   virtual void Paint(platform::canvas::Canvas& dc);
   // A study is drawn in its layer and once more over the front layer.
   void PaintInPanel(platform::canvas::Canvas& dc) override { Paint(dc); }
@@ -190,8 +190,11 @@ protected:
                  ChartPanel* panel);
   // The hover rule after a mouse move: a box on show is hidden, and while the
   // mouse is `over` the study the control's hover timer is armed for it, so the
-  // box shows once the mouse has rested there.
-  void FollowHover(bool over);
+  // box shows once the mouse has rested there. Adds to the answer of the move.
+  void FollowHover(bool over, GestureAnswer& answer);
+  // Takes the study's hover box away and disarms its timer; adds the box no
+  // longer being up to the answer when the study held the timer.
+  void DropHover(GestureAnswer& answer);
   // The neighbour panel marks of a rubber band or preview reaching outside the
   // study's panel.
   void MarkNeighbourPanel(int y);
@@ -209,7 +212,7 @@ protected:
   void PlaceFromAnchor(int x, int y);
   // A left-button press in the panel: a press on a selectable study selects it
   // alone and begins a drag (BeginDrag); any other press deselects it.
-  void PressStudy(int x, int y);
+  GestureAnswer PressStudy(int x, int y);
   // What a press on the study drags; the class clears its previews here.
   virtual void BeginDrag(int x, int y) {
     (void)x;

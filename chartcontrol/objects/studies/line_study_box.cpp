@@ -70,7 +70,7 @@ void BoxStudy::DrawStep(int step, int x, int y) {
   }
 }
 
-void BoxStudy::OnLeftButtonDown(int x, int y) { PressStudy(x, y); }
+GestureAnswer BoxStudy::OnLeftButtonDown(int x, int y) { return PressStudy(x, y); }
 
 void BoxStudy::BeginDrag(int x, int y) {
   m_preview = {};
@@ -104,17 +104,19 @@ void BoxStudy::FinishDrawing() {
   CompleteDrawing(x, y);
 }
 
-void BoxStudy::OnMouseMove(int x, int y) {
-  if (m_owner == nullptr) return;
+GestureAnswer BoxStudy::OnMouseMove(int x, int y) {
+  // One answer, built where it is returned.
+  GestureAnswer answer;
+  if (m_owner == nullptr) return answer;
   ChartView& control = *m_owner;
   if (m_beingDrawn) {
     if (m_anchorX > 0) DrawStep(2, x, y);
-    return;
+    return answer;
   }
   const bool on = IsOnStudy();
   if (on) {
     control.FireItemMouseMove(kLineStudyObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return answer;
   }
   if (m_selected && m_dragMode == kNoDrag) {
     if (NearGrabPoint(x, y)) {
@@ -123,9 +125,10 @@ void BoxStudy::OnMouseMove(int x, int y) {
       control.PreviewCursor(on ? kOverStudyCursor : 0);
     }
   }
-  FollowHover(m_dragMode == kNoDrag && IsUnderHover());
-  if (m_dragMode == kNoDrag || m_buttonState != -1 || !m_selected) return;
+  FollowHover(m_dragMode == kNoDrag && IsUnderHover(), answer);
+  if (m_dragMode == kNoDrag || m_buttonState != -1 || !m_selected) return answer;
   DrawPreview(DragStep(x, y));
+  return answer;
 }
 
 StudyRect BoxStudy::DragStep(int x, int y) {
@@ -158,14 +161,16 @@ StudyRect BoxStudy::DragStep(int x, int y) {
   return preview;
 }
 
-void BoxStudy::OnLeftButtonUp(int, int) {
-  if (m_beingDrawn || m_owner == nullptr) return;
+GestureAnswer BoxStudy::OnLeftButtonUp(int, int) {
+  if (m_beingDrawn || m_owner == nullptr) return {};
   ChartView& control = *m_owner;
   m_dragMode = kNoDrag;
   if (m_selected) {
     control.FireItemLeftClick(kLineStudyObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
+  // The drop of a drag ends the editing; any release ends the press.
+  GestureAnswer answer{.seriesDrag = 0};
   if (m_selected && m_lastPreview.x2 > 0) {
     m_x1 = m_lastPreview.x1;
     m_y1 = m_lastPreview.y1;
@@ -175,8 +180,8 @@ void BoxStudy::OnLeftButtonUp(int, int) {
       std::swap(m_x1, m_x2);
       std::swap(m_y1, m_y2);
     }
-    control.m_mouseMode = 1;
-    control.m_objectEditing = 0;
+    answer.mouseMode = MouseMode::kFree;
+    answer.objectEditing = 0;
     m_preview = {};
     m_lastPreview = {};
     m_previewShown = false;
@@ -187,7 +192,7 @@ void BoxStudy::OnLeftButtonUp(int, int) {
     control.RedrawChart();
   }
   m_buttonState = 1;
-  control.m_seriesDrag = 0;
+  return answer;
 }
 
 }  // namespace plotvane

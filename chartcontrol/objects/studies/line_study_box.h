@@ -28,9 +28,9 @@ public:
   };
 
   void DrawStep(int step, int x, int y) override;
-  void OnLeftButtonDown(int x, int y) override;
-  void OnMouseMove(int x, int y) override;
-  void OnLeftButtonUp(int x, int y) override;
+  GestureAnswer OnLeftButtonDown(int x, int y) override;
+  GestureAnswer OnMouseMove(int x, int y) override;
+  GestureAnswer OnLeftButtonUp(int x, int y) override;
 
   // The figure of a rectangle of two points, as rubber band and drag preview;
   // the outline of the rectangle unless a class draws its own.

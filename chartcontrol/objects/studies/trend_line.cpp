@@ -105,7 +105,7 @@ void TrendLine::DrawStep(int step, int x, int y) {
   }
 }
 
-void TrendLine::OnLeftButtonDown(int x, int y) { PressStudy(x, y); }
+GestureAnswer TrendLine::OnLeftButtonDown(int x, int y) { return PressStudy(x, y); }
 
 void TrendLine::BeginDrag(int x, int y) {
   m_preview = {};
@@ -120,21 +120,25 @@ void TrendLine::BeginDrag(int x, int y) {
   }
 }
 
-void TrendLine::OnMouseMove(int x, int y) {
-  if (m_owner == nullptr) return;
+GestureAnswer TrendLine::OnMouseMove(int x, int y) {
+  // One answer, built where it is returned.
+  GestureAnswer answer;
+  if (m_owner == nullptr) return answer;
   ChartView& control = *m_owner;
   if (m_beingDrawn) {
     if (m_anchorX > 0 && m_anchorY > 0) DrawStep(2, x, y);
-    return;
+    return answer;
   }
-  if (control.m_cursorId != 0) return;
+  if (control.Interaction().cursorId != 0) return answer;
   const bool on = IsOnStudy();
   if (on) {
     control.FireItemMouseMove(kLineStudyObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return answer;
   }
-  FollowHover(!m_selected && on && !control.m_objectEditing);
-  if (!(m_dragEnd1 || m_dragEnd2 || m_dragWhole) || m_buttonState != -1 || !m_selected) return;
+  FollowHover(!m_selected && on && !control.Interaction().objectEditing, answer);
+  if (!(m_dragEnd1 || m_dragEnd2 || m_dragWhole) || m_buttonState != -1 || !m_selected) {
+    return answer;
+  }
   StudyRect preview;
   if (m_dragEnd1) {
     if (x <= m_x2) {
@@ -171,15 +175,18 @@ void TrendLine::OnMouseMove(int x, int y) {
   }
   m_preview = preview;
   DrawPreview(preview, false);
+  return answer;
 }
 
-void TrendLine::OnLeftButtonUp(int, int) {
-  if (m_beingDrawn || m_owner == nullptr) return;
+GestureAnswer TrendLine::OnLeftButtonUp(int, int) {
+  if (m_beingDrawn || m_owner == nullptr) return {};
   ChartView& control = *m_owner;
   if (m_selected) {
     control.FireItemLeftClick(kLineStudyObjectType, m_key);
-    if (!InChart()) return;
+    if (!InChart()) return {};
   }
+  // The drop of a drag ends the editing; any release ends the press.
+  GestureAnswer answer{.seriesDrag = 0};
   if (m_convertPending) {
     ConvertPixels();
     m_convertPending = false;
@@ -190,8 +197,8 @@ void TrendLine::OnLeftButtonUp(int, int) {
     m_y1 = m_lastPreview.y1;
     m_x2 = m_lastPreview.x2;
     m_y2 = m_lastPreview.y2;
-    control.m_mouseMode = 1;
-    control.m_objectEditing = 0;
+    answer.mouseMode = MouseMode::kFree;
+    answer.objectEditing = 0;
     m_preview = {};
     m_lastPreview = {};
     m_dragEnd1 = m_dragEnd2 = m_dragWhole = false;
@@ -204,7 +211,7 @@ void TrendLine::OnLeftButtonUp(int, int) {
     control.RedrawChart();
   }
   m_buttonState = 1;
-  control.m_seriesDrag = 0;
+  return answer;
 }
 
 }  // namespace plotvane

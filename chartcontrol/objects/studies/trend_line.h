@@ -16,10 +16,10 @@ public:
   TrendLine(std::int32_t color, std::string key, ChartPanel* panel);
 
   void Paint(platform::canvas::Canvas& dc) override;
-  void OnLeftButtonUp(int x, int y) override;
-  void OnLeftButtonDown(int x, int y) override;
+  GestureAnswer OnLeftButtonUp(int x, int y) override;
+  GestureAnswer OnLeftButtonDown(int x, int y) override;
   void DrawStep(int step, int x, int y) override;
-  void OnMouseMove(int x, int y) override;
+  GestureAnswer OnMouseMove(int x, int y) override;
   bool IsOnStudy() const override { return IsNearLine(m_x1, m_y1, m_x2, m_y2); }
   void ConvertPixels() override;
   // A finished line keeps its chart points at the first release in its panel.

@@ -257,8 +257,8 @@ TEST_F(IndicatorMembersTest, DoubleClickSeriesSelectsTheSeriesOnlyForAction2) {
   EXPECT_EQ(series("S").m_selected, 0);
   EXPECT_EQ(count(eventid::ItemDoubleClick), 0);
 
-  control->m_mouseX = 12;
-  control->m_mouseY = 34;
+  control->m_interaction.mouseX = 12;
+  control->m_interaction.mouseY = 34;
   control->m_dblClickX = 56;
   control->m_dblClickY = 78;
   control->DoubleClickSeries(2, "s");

@@ -56,13 +56,13 @@ TEST_F(RightButtonAndWheelTest, RightClickEventsFollowTheMouseModeAndDialog) {
   control->OnRButtonUp(50, middleY());
   events();
 
-  control->m_mouseMode = 4;  // a trend line armed
+  control->m_interaction.mouseMode = MouseMode::kHeldByDrawing;  // a trend line armed
   control->OnRButtonDown(50, middleY());
   EXPECT_EQ(events(), (Ids{eventid::Click}));
   control->OnRButtonUp(50, middleY());
   EXPECT_EQ(events(), (Ids{eventid::OnRButtonUp}));
 
-  control->m_mouseMode = 1;
+  control->m_interaction.mouseMode = MouseMode::kFree;
   control->m_paramDialogOpen = 1;
   control->OnRButtonDown(50, middleY());
   EXPECT_EQ(events(), Ids{});
@@ -241,8 +241,8 @@ TEST_F(RightButtonAndWheelTest, DesignLogoShowsTheCrosshairAtTheLastMousePositio
   paint();
   const QImage logo = front().image();
   put(dispid::CrossHairs, {Variant::boolean(true)});
-  control->m_mouseX = 20;
-  control->m_mouseY = 8;
+  control->m_interaction.mouseX = 20;
+  control->m_interaction.mouseY = 8;
   for (int repaint = 0; repaint < 2; ++repaint) {
     paint();
     const QImage shown = front().image();

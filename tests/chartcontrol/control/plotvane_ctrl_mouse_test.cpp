@@ -85,7 +85,7 @@ TEST_F(MouseTest, TheWindowPassesLeftButtonAndMovesToTheControlAndShowsItsCursor
   };
   heard.clear();
   send(QEvent::MouseMove, QPointF(60, 101), Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(control->m_mouseY, 101);
+  EXPECT_EQ(control->m_interaction.mouseY, 101);
   EXPECT_EQ(window->cursor().shape(), Qt::SplitVCursor);
   send(QEvent::MouseButtonPress, QPointF(60, 101), Qt::LeftButton, Qt::LeftButton);
   send(QEvent::MouseMove, QPointF(60, 140), Qt::NoButton, Qt::LeftButton);
@@ -99,7 +99,7 @@ TEST_F(MouseTest, TheWindowPassesLeftButtonAndMovesToTheControlAndShowsItsCursor
   call(dispid::ZoomUserDefined);
   send(QEvent::MouseMove, QPointF(60, 50), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
-  control->m_cursorId = 230;
+  control->m_interaction.cursorId = 230;
   control->OnSetCursor();
   EXPECT_EQ(window->cursor().shape(), Qt::BlankCursor);
 }
@@ -114,7 +114,7 @@ TEST_F(MouseTest, TheSeparatorCursorShowsWithinTwoPixelsOfAPanelBorder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.y);
     move(60, c.y);
-    EXPECT_EQ(control->m_cursorId, c.cursor);
+    EXPECT_EQ(control->m_interaction.cursorId, c.cursor);
     EXPECT_EQ(control->OnSetCursor(), c.cursor);
   }
 }
@@ -123,7 +123,7 @@ TEST_F(MouseTest, DraggingASeparatorDrawsAHalftoneLineAndDropsWithinTheNeighbour
   threePanels();
   move(60, 100);
   down(60, 100);
-  ASSERT_TRUE(control->m_separatorDrag);
+  ASSERT_TRUE(control->m_interaction.separatorDrag);
   EXPECT_EQ(control->m_separatorPanel, 0);
   EXPECT_TRUE(control->UserEditing());
 
@@ -148,13 +148,13 @@ TEST_F(MouseTest, DraggingASeparatorDrawsAHalftoneLineAndDropsWithinTheNeighbour
 
   // Dropped below panel 2's top: two pixels above it.
   up(60, 230);
-  EXPECT_FALSE(control->m_separatorDrag);
+  EXPECT_FALSE(control->m_interaction.separatorDrag);
   EXPECT_EQ(panel(0).m_bottom, 178.0);
   EXPECT_EQ(panel(1).m_top, 178.0);
 
   // Dropped above panel 0's top: panel 0 keeps two pixels.
   move(60, 178);
-  ASSERT_EQ(control->m_cursorId, 208);
+  ASSERT_EQ(control->m_interaction.cursorId, 208);
   down(60, 178);
   up(60, -20);
   EXPECT_EQ(panel(0).m_top, 0.0);
@@ -185,7 +185,7 @@ TEST_F(MouseTest, AZoomBandOverThreeRecordsWidensToFive) {
   EXPECT_EQ(window(), (std::pair{first, first + 5}));
   EXPECT_EQ(count(eventid::Zoom), 1);
   EXPECT_FALSE(control->m_zoomArmed);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
   EXPECT_EQ(control->m_zoomStartX, -1);
 }
 
@@ -234,13 +234,13 @@ TEST_F(MouseTest, APriceGroupDroppedBelowThePanelsMovesIntoOneNewPanel) {
   click(x, y);
   ASSERT_TRUE(series("ES.close").m_selected);
   down(x, y);
-  ASSERT_EQ(control->m_moveList,
+  ASSERT_EQ(control->m_interaction.moveList,
             (std::vector<std::string>{"ES.open", "ES.high", "ES.low", "ES.close"}));
-  control->m_mouseY = 285;
+  control->m_interaction.mouseY = 285;
   EXPECT_EQ(control->OnSetCursor(), 217);  // below the panels
-  control->m_mouseY = y;
+  control->m_interaction.mouseY = y;
   EXPECT_EQ(control->OnSetCursor(), 216);  // over its own panel
-  control->m_mouseY = static_cast<int>(panel(1).m_top) + 5;
+  control->m_interaction.mouseY = static_cast<int>(panel(1).m_top) + 5;
   EXPECT_EQ(control->OnSetCursor(), 219);  // over another panel
 
   heard.clear();
@@ -262,8 +262,8 @@ TEST_F(MouseTest, APriceGroupDroppedBelowThePanelsMovesIntoOneNewPanel) {
   EXPECT_EQ(panelOf("MA"), 0);
   EXPECT_EQ(value("ES.close", 11), 110.0);
   EXPECT_EQ(series("ES.close").m_type, typelib::stCandleChart);
-  EXPECT_TRUE(control->m_moveList.empty());
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_TRUE(control->m_interaction.moveList.empty());
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
   EXPECT_EQ(control->CountSelected(), 0);
 }
 
@@ -331,8 +331,8 @@ TEST_F(MouseTest, ASeriesMoveWithoutAPanelForTheCopyKeepsTheSeries) {
   EXPECT_EQ(value("S0", 2), 11.0);
   EXPECT_EQ(count(eventid::SeriesMoved), 0);
   EXPECT_EQ(count(eventid::DeleteSeries), 0);
-  EXPECT_TRUE(control->m_moveList.empty());
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_TRUE(control->m_interaction.moveList.empty());
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
 }
 
 TEST_F(MouseTest, ASeriesMovesByItsIdentityNotBySimilarNames) {
@@ -378,7 +378,7 @@ TEST_F(MouseTest, HandlersMayMoveOrDeleteSeriesWhileAMoveRuns) {
   EXPECT_EQ(panelOf("L"), 1);
   EXPECT_EQ(control->FindSeriesInAnyPanel("Q"), nullptr);
   EXPECT_EQ(control->m_moveTargetPanel, -1);
-  EXPECT_TRUE(control->m_moveList.empty());
+  EXPECT_TRUE(control->m_interaction.moveList.empty());
 }
 
 TEST_F(MouseTest, AReleaseIgnoredWhileTheParameterDialogIsOpenForgetsTheQueuedSeries) {
@@ -390,11 +390,11 @@ TEST_F(MouseTest, AReleaseIgnoredWhileTheParameterDialogIsOpenForgetsTheQueuedSe
   click(x, y);
   ASSERT_TRUE(series("L").m_selected);
   down(x, y);
-  ASSERT_EQ(control->m_moveList, std::vector<std::string>{"L"});
+  ASSERT_EQ(control->m_interaction.moveList, std::vector<std::string>{"L"});
   control->m_paramDialogOpen = 1;
   up(x, static_cast<int>(panel(1).m_top) + 10);
   control->m_paramDialogOpen = 0;
-  EXPECT_TRUE(control->m_moveList.empty());
+  EXPECT_TRUE(control->m_interaction.moveList.empty());
   up(x, static_cast<int>(panel(1).m_top) + 10);
   EXPECT_EQ(panelOf("L"), 0);
 }
@@ -413,7 +413,7 @@ TEST_F(MouseTest, NothingIsDoneWithASeriesOrMarkerThatAHandlerDeleted) {
   };
   move(x, y);
   EXPECT_EQ(control->FindSeriesInAnyPanel("L"), nullptr);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
   handlers.erase(eventid::ItemMouseMove);
 
   // A release over the selected series (the press went elsewhere): the click's
@@ -443,7 +443,7 @@ TEST_F(MouseTest, NothingIsDoneWithASeriesOrMarkerThatAHandlerDeleted) {
   };
   click((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
   EXPECT_EQ(panel(0).SymbolCount(), 0);
-  EXPECT_EQ(control->m_objectEditing, 0);
+  EXPECT_EQ(control->m_interaction.objectEditing, 0);
   EXPECT_EQ(control->CountSelected(), 0);
 }
 
@@ -514,7 +514,7 @@ TEST_F(MouseTest, AnArmedMarkerIsPlacedByAReleaseInsideAPanel) {
   call(dispid::AddUserSymbolObject, {Variant(1), Variant("buy1"), Variant("text")});
   EXPECT_EQ(control->OnSetCursor(), 224);
   up(100, 290);  // on the date axis
-  EXPECT_EQ(control->m_mouseMode, 7);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kPlacingMarker);
   EXPECT_EQ(call(dispid::GetObjectCount, {Variant(1)}).longValue(), 0);
 
   const int x = xOf(8);
@@ -522,8 +522,8 @@ TEST_F(MouseTest, AnArmedMarkerIsPlacedByAReleaseInsideAPanel) {
       static_cast<int>(std::trunc(panel(0).PixelToRecord(x))) + control->m_firstVisible + 1;
   const double expectedValue = panel(0).PixelToValue(120);
   up(x, 120);
-  EXPECT_EQ(control->m_mouseMode, 1);
-  EXPECT_FALSE(control->m_drawingArmed);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
+  EXPECT_FALSE(control->m_interaction.drawingArmed);
   EXPECT_EQ(call(dispid::GetObjectCount, {Variant(1)}).longValue(), 1);
   EXPECT_EQ(call(dispid::GetObjectStartRecord, {Variant(1), Variant("buy1")}).longValue(),
             expectedRecord);
@@ -538,18 +538,18 @@ TEST_F(MouseTest, DrawLineStudyOfATypeWithoutAStudyCreatesNothing) {
   heard.clear();
   call(dispid::DrawLineStudy, {Variant(14), Variant("study")});
   EXPECT_TRUE(heard.empty());
-  EXPECT_EQ(control->m_mouseMode, 4);
-  EXPECT_EQ(control->m_cursorId, 212);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kHeldByDrawing);
+  EXPECT_EQ(control->m_interaction.cursorId, 212);
   EXPECT_EQ(control->CountSelected(), 0);
   EXPECT_EQ(control->OnSetCursor(), 212);
   down(100, 60);
   up(100, 60);
-  EXPECT_EQ(control->m_mouseMode, 4);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kHeldByDrawing);
   EXPECT_EQ(count(eventid::Click), 0);
   EXPECT_EQ(count(eventid::UserDrawingComplete), 0);
   EXPECT_EQ(panel(0).StudyCount(), 0);
   update();
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
 }
 
 // ---------------------------------------------------------------------------

@@ -168,8 +168,8 @@ TEST_F(ObjectMembersTest, TextsGoIntoVisiblePanelsAndTrendLinesIntoPanelsZeroTo2
   EXPECT_EQ(panel(5).TextCount(), 0);
   EXPECT_EQ(invoke(dispid::AddUserDefinedText, automation::kInvokeMethod, {Variant("t")}),
             automation::kOk);
-  EXPECT_EQ(control->m_mouseMode, 4);
-  EXPECT_EQ(control->m_cursorId, 214);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kHeldByDrawing);
+  EXPECT_EQ(control->m_interaction.cursorId, 214);
   // Only a panel outside 0 to 24 fails.
   for (std::int32_t index : {-1, 25}) {
     expectError(invoke(dispid::DrawTrendLine, automation::kInvokeMethod,
@@ -188,16 +188,16 @@ TEST_F(ObjectMembersTest, AddUserSymbolObjectArmsThePlacing) {
   };
   for (const Case& c : {Case{1, 224}, Case{2, 225}, Case{3, 226}, Case{5, 235}, Case{9, 235}}) {
     call(dispid::AddUserSymbolObject, {Variant(c.type), Variant("exit"), Variant("Exit here")});
-    EXPECT_EQ(control->m_cursorId, c.cursor);
-    EXPECT_EQ(control->m_mouseMode, 7);
-    EXPECT_EQ(control->m_drawingArmed, 1);
+    EXPECT_EQ(control->m_interaction.cursorId, c.cursor);
+    EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kPlacingMarker);
+    EXPECT_EQ(control->m_interaction.drawingArmed, 1);
     EXPECT_EQ(control->m_userSymbol.type, c.type);
     EXPECT_EQ(control->m_userSymbol.key, "exit");
     EXPECT_EQ(control->m_userSymbol.text, "Exit here");
   }
   update();
-  EXPECT_EQ(control->m_mouseMode, 1);
-  EXPECT_EQ(control->m_drawingArmed, 0);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
+  EXPECT_EQ(control->m_interaction.drawingArmed, 0);
 }
 
 TEST_F(ObjectMembersTest, ClearDrawingsKeepsSeriesAndLinesAndRemoveAllSeriesEmptiesTheChart) {
@@ -241,10 +241,10 @@ TEST_F(ObjectMembersTest, ClearDrawingsKeepsSeriesAndLinesAndRemoveAllSeriesEmpt
 TEST_F(ObjectMembersTest, AnUpdateDeselectsMarkers) {
   addMarker(0, 1, "a");
   panel(0).SymbolAt(0)->m_selected = true;
-  control->m_objectEditing = 1;
+  control->m_interaction.objectEditing = 1;
   update();
   EXPECT_FALSE(panel(0).SymbolAt(0)->m_selected);
-  EXPECT_EQ(control->m_objectEditing, 0);
+  EXPECT_EQ(control->m_interaction.objectEditing, 0);
 }
 
 }  // namespace

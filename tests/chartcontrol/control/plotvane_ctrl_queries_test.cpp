@@ -235,9 +235,9 @@ TEST_F(ValueQueryTest, TheValueUnderAPixel) {
   update();
   EXPECT_DOUBLE_EQ(call(dispid::GetYValueByPixel, {Variant(140)}).doubleValue(), 5.0);
   // Below the panels: the lowest panel answers while the mouse was last below its top.
-  control->m_mouseY = 290;
+  control->m_interaction.mouseY = 290;
   EXPECT_DOUBLE_EQ(call(dispid::GetYValueByPixel, {Variant(294)}).doubleValue(), -0.5);
-  control->m_mouseY = -5;
+  control->m_interaction.mouseY = -5;
   EXPECT_EQ(call(dispid::GetYValueByPixel, {Variant(294)}).doubleValue(), 0.0);
 }
 

@@ -260,8 +260,8 @@ TEST_F(PlotvaneCtrlTest, EventsCarryTheirArgumentsInDeclaredOrder) {
   std::uint32_t cookie = 0;
   ASSERT_EQ(control->advise(&sink, &cookie), automation::kOk);
 
-  control->m_mouseX = 98;
-  control->m_mouseY = 49;
+  control->m_interaction.mouseX = 98;
+  control->m_interaction.mouseY = 49;
   control->FireItemLeftClick(505, "buy 1");
   control->FireItemRightClick(497, "SMA 1");
   control->FireClick();

@@ -35,7 +35,7 @@ TEST_F(ControlTimersTest, AStartedTimerWaitsUntilItFiresOrStartsAfresh) {
   control->SetObjectTimer("first", 3, 500);
   control->SetObjectTimer("", 3, 500);
   EXPECT_TRUE(control->TimerPending(3));
-  EXPECT_EQ(control->m_timerObjectName, "");
+  EXPECT_EQ(control->m_interaction.timerObjectName, "");
   control->OnTimer(3);
   EXPECT_FALSE(control->TimerPending(3));
 }

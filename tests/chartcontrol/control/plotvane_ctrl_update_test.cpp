@@ -204,11 +204,11 @@ TEST_F(UpdateTest, UpdatingDeselectsEverything) {
   series("B").m_selected = 1;
   panel(0).m_dirty = 0;
   EXPECT_EQ(control->CountSelected(), 2);
-  control->m_mouseMode = 3;
+  control->m_interaction.mouseMode = MouseMode::kDragging;
   control->UpdateChart(true);
   EXPECT_EQ(control->CountSelected(), 0);
   EXPECT_EQ(panel(0).m_dirty, 1);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
   EXPECT_EQ(control->m_crossLines[0], -1);
 }
 

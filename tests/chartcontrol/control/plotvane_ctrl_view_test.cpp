@@ -219,8 +219,8 @@ TEST_F(RecordWindowTest, TheWindowStaysInOrderAfterEveryMember) {
 TEST_F(RecordWindowTest, ZoomUserDefinedArmsTheBand) {
   call(dispid::ZoomUserDefined);
   EXPECT_EQ(control->m_zoomArmed, 1);
-  EXPECT_EQ(control->m_mouseMode, 6);
-  EXPECT_EQ(control->m_cursorId, 220);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kZoomBand);
+  EXPECT_EQ(control->m_interaction.cursorId, 220);
 }
 
 }  // namespace

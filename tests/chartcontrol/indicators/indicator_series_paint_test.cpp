@@ -204,8 +204,8 @@ protected:
   }
 
   void leftUp(int y) {
-    control->m_mouseX = x;
-    control->m_mouseY = y;
+    control->m_interaction.mouseX = x;
+    control->m_interaction.mouseY = y;
     panel(1).OnLeftButtonUp(x, y);
   }
   void select() {
@@ -269,9 +269,9 @@ TEST_F(IndicatorMouseTest, ARightClickAnywhereOnASelectedIndicatorReportsIt) {
   EXPECT_EQ(count(eventid::ItemRightClick), 0);
 
   select();
-  control->m_mouseX = 3;
-  control->m_mouseY = static_cast<int>(panel(1).m_bottom) - 2;
-  panel(1).OnRightButtonUp(control->m_mouseX, control->m_mouseY);
+  control->m_interaction.mouseX = 3;
+  control->m_interaction.mouseY = static_cast<int>(panel(1).m_bottom) - 2;
+  panel(1).OnRightButtonUp(control->m_interaction.mouseX, control->m_interaction.mouseY);
   const Heard* click = last(eventid::ItemRightClick);
   ASSERT_NE(click, nullptr);
   EXPECT_EQ(click->args[0].longValue(), typelib::otIndicator);
@@ -283,47 +283,46 @@ TEST_F(IndicatorMouseTest, ARightClickAnywhereOnASelectedIndicatorReportsIt) {
 TEST_F(IndicatorMouseTest, HoverReportsTheItemAndASelectedOneChangesTheMouseMode) {
   panel(1).OnMouseMove(x, onLine);
   EXPECT_EQ(count(eventid::ItemMouseMove), 1);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
 
   select();
   panel(1).OnMouseMove(x, onLine);
-  EXPECT_EQ(control->m_mouseMode, 2);
-  EXPECT_EQ(control->m_cursorId, 209);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kOverItem);
+  EXPECT_EQ(control->m_interaction.cursorId, 209);
   // Hovering on: the mode is no longer idle, so no more item events.
   panel(1).OnMouseMove(x, onLine);
   EXPECT_EQ(count(eventid::ItemMouseMove), 1);
   panel(1).OnMouseMove(x, onLine + 40);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
 
   // Nothing while a separator is dragged, a drawing is armed or the information
   // panel is being drawn.
-  for (std::uint8_t CPlotvaneCtrl::*flag :
-       {&CPlotvaneCtrl::m_separatorDrag, &CPlotvaneCtrl::m_drawingArmed,
-        &CPlotvaneCtrl::m_holdPaint}) {
+  for (std::uint8_t* flag : {&control->m_interaction.separatorDrag,
+                             &control->m_interaction.drawingArmed, &control->m_holdPaint}) {
     heard.clear();
-    (*control).*flag = 1;
+    *flag = 1;
     panel(1).OnMouseMove(x, onLine);
     EXPECT_EQ(count(eventid::ItemMouseMove), 0);
-    EXPECT_EQ(control->m_mouseMode, 1);
-    (*control).*flag = 0;
+    EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
+    *flag = 0;
   }
 }
 
 TEST_F(IndicatorMouseTest, PressingASelectedIndicatorStartsItsDrag) {
   panel(1).OnLeftButtonDown(x, onLine + 40);
-  EXPECT_EQ(control->m_seriesDrag, 0);
+  EXPECT_EQ(control->m_interaction.seriesDrag, 0);
   panel(1).OnLeftButtonDown(x, onLine);
-  EXPECT_EQ(control->m_seriesDrag, 1);
-  EXPECT_EQ(control->m_mouseMode, 1);
-  EXPECT_TRUE(control->m_moveList.empty());
+  EXPECT_EQ(control->m_interaction.seriesDrag, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
+  EXPECT_TRUE(control->m_interaction.moveList.empty());
 
-  control->m_seriesDrag = 0;
+  control->m_interaction.seriesDrag = 0;
   select();
   panel(1).OnLeftButtonDown(x, onLine);
-  EXPECT_EQ(control->m_seriesDrag, 1);
-  EXPECT_EQ(control->m_mouseMode, 3);
-  EXPECT_EQ(control->m_cursorId, 216);
-  EXPECT_EQ(control->m_moveList, (std::vector<std::string>{"S"}));
+  EXPECT_EQ(control->m_interaction.seriesDrag, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kDragging);
+  EXPECT_EQ(control->m_interaction.cursorId, 216);
+  EXPECT_EQ(control->m_interaction.moveList, (std::vector<std::string>{"S"}));
 }
 
 TEST_F(IndicatorMouseTest, ADoubleClickOpensTheDialogOfAnIndicatorWithUserParameters) {

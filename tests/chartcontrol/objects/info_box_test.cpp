@@ -38,8 +38,8 @@ public:
   }
   // The information panel as the mouse-move handler places it.
   PixelRect panelAt(int x, int y) {
-    control->m_mouseX = x;
-    control->m_mouseY = y;
+    control->m_interaction.mouseX = x;
+    control->m_interaction.mouseY = y;
     InfoBox& box = *control->m_infoBox;
     box.m_x1 = x + 10;
     box.m_y1 = y + 21;
@@ -143,7 +143,7 @@ TEST_F(InfoBoxTest, ThePanelStaysInsideTheRightEdgeAndMovesUpNearTheBottom) {
 }
 
 TEST_F(InfoBoxTest, AHoverTextIsSizedToItsLongestLine) {
-  control->m_mouseX = 50;
+  control->m_interaction.mouseX = 50;
   InfoBox hover;
   hover.Attach(control.get());
   hover.m_x1 = 40;

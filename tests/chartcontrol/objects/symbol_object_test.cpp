@@ -48,18 +48,18 @@ public:
   }
   // The mouse as the control's handlers pass it on: stored, then told to the panel.
   void moveMouse(int x, int y) {
-    control->m_mouseX = x;
-    control->m_mouseY = y;
+    control->m_interaction.mouseX = x;
+    control->m_interaction.mouseY = y;
     panel(0).OnMouseMove(x, y);
   }
   void press(int x, int y) {
-    control->m_mouseX = x;
-    control->m_mouseY = y;
+    control->m_interaction.mouseX = x;
+    control->m_interaction.mouseY = y;
     panel(0).OnLeftButtonDown(x, y);
   }
   void release(int x, int y) {
-    control->m_mouseX = x;
-    control->m_mouseY = y;
+    control->m_interaction.mouseX = x;
+    control->m_interaction.mouseY = y;
     panel(0).OnLeftButtonUp(x, y);
   }
   std::vector<Heard> heardOf(automation::DispId event) const {
@@ -254,8 +254,8 @@ TEST_F(MarkerTest, HoverReportsTheItemAndShowsTheTextInAHoverBox) {
   EXPECT_EQ(moves[0].args[3].longValue(), y);
   EXPECT_TRUE(marker.m_hoverBox.m_shown);
   EXPECT_TRUE(marker.m_hoverBoxUp);
-  EXPECT_EQ(control->m_hoverBoxShown, 1);
-  EXPECT_EQ(control->m_mouseMode, 4);
+  EXPECT_EQ(control->m_interaction.hoverBoxShown, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kHeldByDrawing);
   EXPECT_EQ(marker.m_hoverBox.m_x1, b.left + 10);
   EXPECT_EQ(marker.m_hoverBox.m_y1, b.top + 21);
   EXPECT_EQ(marker.m_hoverBox.m_lastDrawn.left, b.left + 10);
@@ -264,18 +264,18 @@ TEST_F(MarkerTest, HoverReportsTheItemAndShowsTheTextInAHoverBox) {
   moveMouse(b.right + 20, b.bottom + 20);
   EXPECT_EQ(heardOf(eventid::ItemMouseMove).size(), 1u);
   EXPECT_FALSE(marker.m_hoverBox.m_shown);
-  EXPECT_EQ(control->m_hoverBoxShown, 0);
+  EXPECT_EQ(control->m_interaction.hoverBoxShown, 0);
 }
 
 TEST_F(MarkerTest, WithoutTextTheHoverReportsButShowsNoBoxAndKeepsTheCursor) {
   SymbolObject& marker = addMarker(1, 3, 50.0, "quiet", "");
-  control->m_cursorId = 0;
-  control->m_mouseMode = 1;
+  control->m_interaction.cursorId = 0;
+  control->m_interaction.mouseMode = MouseMode::kFree;
   moveMouse(marker.m_bounds.left + 3, marker.m_bounds.top + 3);
   EXPECT_EQ(heardOf(eventid::ItemMouseMove).size(), 1u);
   EXPECT_FALSE(marker.m_hoverBox.m_shown);
-  EXPECT_EQ(control->m_cursorId, 0);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.cursorId, 0);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
 }
 
 TEST_F(MarkerTest, OfTwoOverlappingMarkersOnlyTheFirstShowsItsBox) {
@@ -295,12 +295,12 @@ TEST_F(MarkerTest, AReleaseSelectsAndAPressAndReleaseElsewhereDragsByTheDropRule
   const int cx = b.left + 4;
   const int cy = b.top + 4;
   press(cx, cy);
-  EXPECT_EQ(control->m_symbolPressed, 1);
+  EXPECT_EQ(control->m_interaction.symbolPressed, 1);
   release(cx, cy);
   ASSERT_EQ(heardOf(eventid::ItemLeftClick).size(), 1u);
   EXPECT_EQ(heardOf(eventid::ItemLeftClick)[0].args[1].stringValue(), "k");
   EXPECT_TRUE(marker.m_selected);
-  EXPECT_EQ(control->m_objectEditing, 1);
+  EXPECT_EQ(control->m_interaction.objectEditing, 1);
   EXPECT_EQ(control->CountSelected(), 1);
 
   // A press anywhere on the panel starts the drag of the selected marker.
@@ -310,8 +310,8 @@ TEST_F(MarkerTest, AReleaseSelectsAndAPressAndReleaseElsewhereDragsByTheDropRule
   const int startY = b.bottom + 30;
   press(startX, startY);
   EXPECT_TRUE(marker.m_dragging);
-  EXPECT_EQ(control->m_mouseMode, 3);
-  EXPECT_EQ(control->m_cursorId, 216);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kDragging);
+  EXPECT_EQ(control->m_interaction.cursorId, 216);
 
   // Released inside the old bounds: still selected and dragging.
   moveMouse(cx, cy);
@@ -326,8 +326,8 @@ TEST_F(MarkerTest, AReleaseSelectsAndAPressAndReleaseElsewhereDragsByTheDropRule
   release(startX + step, startY + 30);
   EXPECT_FALSE(marker.m_selected);
   EXPECT_FALSE(marker.m_dragging);
-  EXPECT_EQ(control->m_objectEditing, 0);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.objectEditing, 0);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
   EXPECT_EQ(marker.m_record1, 3.0);
   // The buy marker's drop offset is -2: the new value is read 30 pixels lower
   // than the picture's old top edge.
@@ -342,7 +342,7 @@ TEST_F(MarkerTest, AnUnselectableMarkerReportsClicksButIsNeverSelected) {
   const int x = marker.m_bounds.left + 4;
   const int y = marker.m_bounds.top + 4;
   press(x, y);
-  EXPECT_EQ(control->m_symbolPressed, 0);
+  EXPECT_EQ(control->m_interaction.symbolPressed, 0);
   release(x, y);
   EXPECT_EQ(heardOf(eventid::ItemLeftClick).size(), 1u);
   EXPECT_FALSE(marker.m_selected);

@@ -42,19 +42,19 @@ protected:
 
 TEST_F(TextObjectTest, TypingATextThenPlacingAndSelectingIt) {
   call(dispid::AddUserDefinedText, {Variant("t")});
-  EXPECT_EQ(control->m_cursorId, 214);
-  EXPECT_TRUE(control->m_objectEditing);
-  EXPECT_TRUE(control->m_drawingArmed);
+  EXPECT_EQ(control->m_interaction.cursorId, 214);
+  EXPECT_TRUE(control->m_interaction.objectEditing);
+  EXPECT_TRUE(control->m_interaction.drawingArmed);
   EXPECT_TRUE(control->m_holdPaint);
   EXPECT_EQ(control->Changed, 1);
   click(103, 60);
   ASSERT_EQ(panel(0).TextCount(), 1);
   EXPECT_EQ(text().m_key, "t");
   EXPECT_TRUE(text().m_typing);
-  EXPECT_TRUE(control->m_textTyping);
+  EXPECT_TRUE(control->m_interaction.textTyping);
   EXPECT_TRUE(control->UserEditing());
-  EXPECT_EQ(control->m_cursorId, 0);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.cursorId, 0);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
   EXPECT_EQ(text().m_x1, 100);  // snapped to the record's pixel
   EXPECT_EQ(text().m_startRecord, 11.0);
 
@@ -71,7 +71,7 @@ TEST_F(TextObjectTest, TypingATextThenPlacingAndSelectingIt) {
   EXPECT_EQ(text().m_text, "abc");
   EXPECT_TRUE(text().m_placed);
   EXPECT_FALSE(text().m_typing);
-  EXPECT_FALSE(control->m_textTyping);
+  EXPECT_FALSE(control->m_interaction.textTyping);
   EXPECT_FALSE(control->CaretShown());
   EXPECT_EQ(control->CaretX(), -1);
   type("x");  // keys go nowhere once it is placed
@@ -145,14 +145,14 @@ TEST_F(TextObjectTest, AddUserDefinedTextArmsOnlyWhileIdle) {
   call(dispid::AddUserTrendLine, {Variant("line")});
   control->Changed = 0;
   call(dispid::AddUserDefinedText, {Variant("t")});
-  EXPECT_EQ(control->m_cursorId, 212);
+  EXPECT_EQ(control->m_interaction.cursorId, 212);
   EXPECT_EQ(control->Changed, 1);
   // A release outside every panel leaves a text armed.
   update();
   call(dispid::AddUserDefinedText, {Variant("t")});
   click(100, control->m_plotHeight + 10);
   EXPECT_EQ(panel(0).TextCount(), 0);
-  EXPECT_EQ(control->m_cursorId, 214);
+  EXPECT_EQ(control->m_interaction.cursorId, 214);
 }
 
 TEST_F(TextObjectTest, ObjectMembersReachTextsByEitherType) {
@@ -205,7 +205,7 @@ TEST_F(TextObjectTest, ASelectedTextIsDraggedAndFiresItsEvents) {
   const int y = text().m_y1 + 3;
   down(x, y);
   EXPECT_TRUE(text().m_dragging);
-  EXPECT_EQ(control->m_mouseMode, 3);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kDragging);
   move(x + 50, y + 30);
   EXPECT_EQ(text().m_lastFrame.left, text().m_x1 + 50);
   up(x + 50, y + 30);
@@ -254,7 +254,7 @@ TEST_F(TextObjectTest, ReturnTheFocusLeavingOrAReleaseBelowThePanelsEndTheTyping
     c.end();
     EXPECT_FALSE(typed.m_typing);
     EXPECT_TRUE(typed.m_placed);
-    EXPECT_FALSE(control->m_textTyping);
+    EXPECT_FALSE(control->m_interaction.textTyping);
     EXPECT_EQ(typed.m_text, "ab");
     EXPECT_FALSE(control->CaretShown());
     EXPECT_FALSE(control->TimerPending(1));

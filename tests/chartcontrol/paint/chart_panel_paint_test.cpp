@@ -153,9 +153,9 @@ TEST_F(PanelPaintTest, APanelWhoseTopPassedItsBottomDrawsNothingAndHasNoSeparato
 
   // The separator under panel 0 is there; none at the inverted panel's bottom.
   control->OnMouseMove(60, 240);
-  EXPECT_EQ(control->m_cursorId, 208);
+  EXPECT_EQ(control->m_interaction.cursorId, 208);
   control->OnMouseMove(60, 210);
-  EXPECT_EQ(control->m_cursorId, 0);
+  EXPECT_EQ(control->m_interaction.cursorId, 0);
 }
 
 // A panel whose top a caller has set far above the window (PanelY1 of -1000000 or

@@ -167,14 +167,14 @@ TEST_F(LineMouseTest, HoverAndLeftClickReportLineTypeAndRightClickTheVolumeType)
 
   // Hovering the selected series switches the mouse mode and the cursor.
   volumePanel.OnMouseMove(x, y);
-  EXPECT_EQ(control->m_mouseMode, 2);
-  EXPECT_EQ(control->m_cursorId, 209);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kOverItem);
+  EXPECT_EQ(control->m_interaction.cursorId, 209);
   volumePanel.OnMouseMove(x, y + 40);
-  EXPECT_EQ(control->m_mouseMode, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
 
   volumePanel.OnLeftButtonDown(x, y);
-  EXPECT_EQ(control->m_mouseMode, 3);
-  EXPECT_EQ(control->m_moveList, std::vector<std::string>{"ES.volume"});
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kDragging);
+  EXPECT_EQ(control->m_interaction.moveList, std::vector<std::string>{"ES.volume"});
 }
 
 TEST_F(LineMouseTest, AClickBesideTheLineDeselectsOnlyWhenSomethingIsSelected) {

@@ -269,8 +269,8 @@ public:
     setPixelsPerRecord(11);
   }
   void at(int x, int y) {
-    control->m_mouseX = x;
-    control->m_mouseY = y;
+    control->m_interaction.mouseX = x;
+    control->m_interaction.mouseY = y;
   }
 };
 
@@ -305,10 +305,10 @@ TEST_F(PriceMouseTest, PressingOnTheSelectedGroupStartsADragOfItsPriceSeries) {
   const int x = xOf(2);
   close().m_selected = 1;
   panel(0).OnLeftButtonDown(x, 160);
-  EXPECT_EQ(control->m_seriesDrag, 1);
-  EXPECT_EQ(control->m_mouseMode, 3);
-  EXPECT_EQ(control->m_cursorId, 216);
-  EXPECT_EQ(control->m_moveList,
+  EXPECT_EQ(control->m_interaction.seriesDrag, 1);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kDragging);
+  EXPECT_EQ(control->m_interaction.cursorId, 216);
+  EXPECT_EQ(control->m_interaction.moveList,
             (std::vector<std::string>{"ES.open", "ES.high", "ES.low", "ES.close"}));
 
   panel(0).OnRightButtonUp(x, 160);

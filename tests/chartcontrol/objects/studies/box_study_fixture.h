@@ -18,8 +18,8 @@ inline constexpr std::int32_t kStudyBlue = 0xFF0000;
 class BoxStudiesTest : public DrawingTest {
 protected:
   void mouseAt(int x, int y) {
-    control->m_mouseX = x;
-    control->m_mouseY = y;
+    control->m_interaction.mouseX = x;
+    control->m_interaction.mouseY = y;
   }
   // A price group "S" in a new panel: the closes given, highs one above and lows
   // one below them.

@@ -524,7 +524,7 @@ TEST_F(BoxStudiesTest, EveryKindIsDrawnWithTheMouse) {
     ASSERT_EQ(complete.size(), 1u);
     EXPECT_EQ(complete[0].args[0].longValue(), kind.type);
     EXPECT_EQ(complete[0].args[1].stringValue(), key);
-    EXPECT_EQ(control->m_cursorId, 0);
+    EXPECT_EQ(control->m_interaction.cursorId, 0);
   }
   EXPECT_EQ(panel(p).StudyCount(), 13);
   update();

@@ -21,8 +21,8 @@ protected:
     control->m_props.lineColor = kLineRed;
   }
   void mouseAt(int x, int y) {
-    control->m_mouseX = x;
-    control->m_mouseY = y;
+    control->m_interaction.mouseX = x;
+    control->m_interaction.mouseY = y;
   }
   TrendLine& line(int p = 0, int index = 0) { return static_cast<TrendLine&>(study(p, index)); }
   int recordX(int record) {
@@ -139,7 +139,7 @@ TEST_F(LineStudyTest, DrawTrendLineDrawsAHorizontalRowAtTheValue) {
   const LineStudy& h = study(0);
   EXPECT_EQ(h.m_key, "h");
   EXPECT_TRUE(h.m_attached);
-  EXPECT_EQ(control->m_currentStudy, &h);
+  EXPECT_EQ(control->m_interaction.currentStudy, &h);
   const int y = valueY(1.25);
   EXPECT_EQ(h.m_y1, y);
   EXPECT_EQ(h.m_y2, y);
@@ -229,9 +229,9 @@ TEST_F(LineStudyTest, TwoClicksDrawATrendLineWithARubberBand) {
   ready();
   heard.clear();
   call(dispid::AddUserTrendLine, {Variant("tl")});
-  EXPECT_EQ(control->m_cursorId, 212);
-  EXPECT_EQ(control->m_mouseMode, 4);
-  EXPECT_TRUE(control->m_objectEditing);
+  EXPECT_EQ(control->m_interaction.cursorId, 212);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kHeldByDrawing);
+  EXPECT_TRUE(control->m_interaction.objectEditing);
   click(250, 100);
   ASSERT_EQ(panel(0).StudyCount(), 1);
   EXPECT_TRUE(line().m_beingDrawn);
@@ -247,9 +247,9 @@ TEST_F(LineStudyTest, TwoClicksDrawATrendLineWithARubberBand) {
 
   down(160, 150);
   EXPECT_FALSE(line().m_beingDrawn);
-  EXPECT_EQ(control->m_mouseMode, 1);
-  EXPECT_EQ(control->m_cursorId, 0);
-  EXPECT_FALSE(control->m_objectEditing);
+  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
+  EXPECT_EQ(control->m_interaction.cursorId, 0);
+  EXPECT_FALSE(control->m_interaction.objectEditing);
   EXPECT_EQ(control->Changed, 1);
   up(160, 150);
   // The second click, left of the first, became point 1.
@@ -277,14 +277,14 @@ TEST_F(LineStudyTest, DraggingTheEndsAndTheWholeLine) {
   down(x2 - 3, y2 + 2);
   EXPECT_TRUE(t.m_selected);
   EXPECT_TRUE(t.m_dragEnd2);
-  EXPECT_TRUE(control->m_seriesDrag);
+  EXPECT_TRUE(control->m_interaction.seriesDrag);
   move(x2 + 40, y2 + 20);
   EXPECT_EQ(t.m_lastPreview, (StudyRect{x1, y1, x2 + 40, y2 + 20}));
   heard.clear();
   up(x2 + 40, y2 + 20);
   EXPECT_EQ(heardOf(eventid::ItemLeftClick).size(), 1u);
   EXPECT_EQ(t.m_record2, panel(0).PixelToRecord(x2 + 40) + 1);
-  EXPECT_FALSE(control->m_seriesDrag);
+  EXPECT_FALSE(control->m_interaction.seriesDrag);
   // The release lay on the dragged end: still selected.
   EXPECT_TRUE(t.m_selected);
 
@@ -365,7 +365,7 @@ TEST_F(LineStudyTest, TheHoverBoxShowsAfterTheMouseRestsAndHidesAtTheNextMove) {
   ready();
   const int y = line().m_y1;
   move(150, y + 2);
-  EXPECT_TRUE(control->m_hoverBoxShown);
+  EXPECT_TRUE(control->m_interaction.hoverBoxShown);
   EXPECT_TRUE(control->TimerPending(601));
   control->OnTimer(601);
   const InfoBox& box = line().m_hoverBox;
@@ -435,7 +435,7 @@ TEST_F(LineStudyTest, ClearDrawingsAndRemoveAllSeriesDeleteStudies) {
   drawTrendLine(0, 20.0, 5, 25.0, 20, "k");
   call(dispid::ClearDrawings);
   EXPECT_EQ(panel(0).StudyCount(), 0);
-  EXPECT_EQ(control->m_currentStudy, nullptr);
+  EXPECT_EQ(control->m_interaction.currentStudy, nullptr);
 }
 
 }  // namespace

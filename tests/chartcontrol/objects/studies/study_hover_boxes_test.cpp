@@ -98,7 +98,7 @@ TEST_F(StudyHoverTest, EachKindShowsItsTitleThePointsAndItsAngle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "StudyType " << c.type << (c.selected ? " selected" : ""));
     call(dispid::ClearDrawings);
-    ASSERT_FALSE(control->m_hoverBoxShown);
+    ASSERT_FALSE(control->m_interaction.hoverBoxShown);
     LineStudy& s = makeKind(c.type);
     place(s, c.at.x1, c.at.y1, c.at.x2, c.at.y2);
     if (auto* three = dynamic_cast<FibonacciRetracements*>(&s)) three->m_thirdY = 150;
@@ -220,7 +220,7 @@ TEST_F(StudyHoverTest, LeavingThePanelOrTheWindowTakesTheBoxAway) {
     ASSERT_TRUE(quadrant.m_hoverBox.m_shown);
     leaves[i]();
     EXPECT_FALSE(quadrant.m_hoverBox.m_shown);
-    EXPECT_FALSE(control->m_hoverBoxShown);
+    EXPECT_FALSE(control->m_interaction.hoverBoxShown);
     // Left before the second is up: the timer finds no box to show.
     move(20, 20);
     move(restX, restY);
@@ -228,7 +228,7 @@ TEST_F(StudyHoverTest, LeavingThePanelOrTheWindowTakesTheBoxAway) {
     leaves[i]();
     control->OnTimer(kStudyHoverTimer);
     EXPECT_FALSE(quadrant.m_hoverBox.m_shown);
-    EXPECT_FALSE(control->m_hoverBoxShown);
+    EXPECT_FALSE(control->m_interaction.hoverBoxShown);
   }
 }
 
