@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,13 +125,12 @@ struct TextField {
   }
   // The text's zero byte within the field, and nothing but zeros after it.
   bool sound(const std::uint8_t* bytes) const {
+    static constexpr std::uint8_t kZeros[kNameFieldSize] = {};
     const std::uint8_t* field = bytes + offset;
-    std::size_t at = 0;
-    while (at < kNameFieldSize && field[at] != 0) ++at;
-    for (; at < kNameFieldSize; ++at) {
-      if (field[at] != 0) return false;
-    }
-    return field[kNameFieldTextMax] == 0;
+    const void* end = std::memchr(field, 0, kNameFieldSize);
+    if (end == nullptr) return false;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - field);
+    return std::memcmp(field + at, kZeros, kNameFieldSize - at) == 0;
   }
 };
 
