@@ -69,7 +69,7 @@ void LineSeries::Paint(canvas::Canvas& dc) {
   const bool signMode =
       HasNegativeValue(records, std::max<std::int64_t>(first, 0), std::min(last, length));
 
-  ClipToPanel(dc);
+  ClipToPanel(dc, *this);
   const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
   const double workspaceLeft = scaleOnLeft ? control.m_scaleWidth + 5 : 0;
   const int minY = PixelOf(ValueToPixel(m_min));

@@ -6,10 +6,11 @@
 #pragma once
 
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/paint/series_painter.h"
 
 namespace plotvane {
 
-class LineSeries : public ChartSeries {
+class LineSeries : public ChartSeries, public SeriesPainter {
 public:
   LineSeries(std::string name, std::int32_t type, std::int32_t groupSize, ChartPanel* panel);
 
