@@ -8,7 +8,6 @@ PanelDrawing::~PanelDrawing() = default;
 
 GestureAnswer PanelDrawing::OnLeftButtonUpElsewhere(int, int) { return {}; }
 void PanelDrawing::OnTimer(const std::string&, int) {}
-void PanelDrawing::PaintOverlay(platform::canvas::Canvas&) {}
 void PanelDrawing::ShowMoved() {}
 void PanelDrawing::LeavePanel(ChartPanel&) {}
 void PanelDrawing::HideHover() {}

@@ -15,6 +15,7 @@
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/panel_drawing.h"
 #include "chartcontrol/model/series_names.h"
+#include "chartcontrol/paint/drawing_painter.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "chartcontrol/paint/series_painter.h"
 #include "platform/canvas/canvas.h"
@@ -154,7 +155,8 @@ void PanelPainter::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
        {&m_panel.Studies(), &m_panel.Symbols(), &m_panel.Texts()}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       PanelDrawing& drawing = *(*list)[i];
-      if (drawing.m_zOrder == zOrder) drawing.PaintInPanel(dc);
+      if (drawing.m_zOrder != zOrder) continue;
+      if (DrawingPainter* painter = PainterOf(drawing)) painter->PaintInPanel(dc);
     }
   }
 }
@@ -166,7 +168,8 @@ void PanelPainter::PaintOverlays(canvas::Canvas& dc) {
   for (const ChartPanel::DrawingList* list : {&m_panel.Symbols(), &m_panel.Studies()}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       PanelDrawing& drawing = *(*list)[i];
-      if (drawing.m_zOrder == kZOrderFront) drawing.PaintOverlay(dc);
+      if (drawing.m_zOrder != kZOrderFront) continue;
+      if (DrawingPainter* painter = PainterOf(drawing)) painter->PaintOverlay(dc);
     }
   }
 }

@@ -26,6 +26,7 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/panel_drawing.h"
+#include "chartcontrol/paint/drawing_painter.h"
 #include "chartcontrol/objects/info_box.h"
 #include "platform/canvas/hit_region.h"
 
@@ -72,7 +73,7 @@ std::int32_t HeldPenWidth(std::int32_t width);
 // far off the window held at +-1e9 (as the markers hold theirs).
 int StudyPixel(double position);
 
-class LineStudy : public PanelDrawing {
+class LineStudy : public PanelDrawing, public DrawingPainter {
 public:
   LineStudy();
   ~LineStudy() override;
