@@ -5,6 +5,8 @@
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/model/line_series.h"
+#include "chartcontrol/paint/line_series_painter.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 
@@ -24,14 +26,28 @@ void SeriesPainter::ClipToPanel(platform::canvas::Canvas& dc, const ChartSeries&
 
 void SeriesPainter::RestoreClip(platform::canvas::Canvas& dc) { dc.RestoreDC(m_savedDC); }
 
-SeriesPainter* PainterOf(ChartSeries& series) { return dynamic_cast<SeriesPainter*>(&series); }
+namespace {
+
+// Calls `call` with the painter of the series' kind, if it has one: a line or
+// volume series is drawn by a line painter, the other kinds paint themselves.
+template <typename Call>
+void withPainterOf(ChartSeries& series, Call call) {
+  if (const auto* line = dynamic_cast<const LineSeries*>(&series)) {
+    LineSeriesPainter painter(*line);
+    call(painter);
+    return;
+  }
+  if (auto* painter = dynamic_cast<SeriesPainter*>(&series)) call(*painter);
+}
+
+}  // namespace
 
 void PaintSeries(ChartSeries& series, platform::canvas::Canvas& dc) {
-  if (SeriesPainter* painter = PainterOf(series)) painter->Paint(dc);
+  withPainterOf(series, [&dc](SeriesPainter& painter) { painter.Paint(dc); });
 }
 
 void DrawSeriesSelection(ChartSeries& series, platform::canvas::Canvas& dc) {
-  if (SeriesPainter* painter = PainterOf(series)) painter->DrawSelection(dc);
+  withPainterOf(series, [&dc](SeriesPainter& painter) { painter.DrawSelection(dc); });
 }
 
 }  // namespace plotvane

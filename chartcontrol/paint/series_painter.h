@@ -1,6 +1,6 @@
 // What draws a series of one kind into its panel: the line and volume series,
 // the price series and the indicators each paint through this interface, so the
-// series' records and state in the chart's model know nothing of the canvas.
+// chart's model of the series knows nothing of the canvas.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +36,8 @@ private:
   std::int32_t m_savedDC = 0;
 };
 
-// The painter of a series' kind; null for a series that draws nothing.
-SeriesPainter* PainterOf(ChartSeries& series);
-// Paints the series, or does nothing for a series without a painter.
+// Paints the series with the painter of its kind, or does nothing for a series
+// without one.
 void PaintSeries(ChartSeries& series, platform::canvas::Canvas& dc);
 // Draws the series' selection marks, as PaintSeries paints it.
 void DrawSeriesSelection(ChartSeries& series, platform::canvas::Canvas& dc);

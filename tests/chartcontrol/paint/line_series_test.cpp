@@ -1,7 +1,8 @@
 // Line and volume series: segments and gaps, volume bars and their colours, and
 // the mouse through the panels' notifications. Painting is checked call by call
 // on a recording canvas.
-#include "chartcontrol/paint/line_series.h"
+#include "chartcontrol/model/line_series.h"
+#include "chartcontrol/paint/series_painter.h"
 
 #include <gtest/gtest.h>
 
