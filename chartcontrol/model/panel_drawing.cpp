@@ -11,6 +11,7 @@ void PanelDrawing::OnTimer(const std::string&, int) {}
 void PanelDrawing::ShowMoved() {}
 void PanelDrawing::LeavePanel(ChartPanel&) {}
 void PanelDrawing::HideHover() {}
+DrawingPainter* PanelDrawing::Painter() { return nullptr; }
 
 bool PanelDrawing::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
 

@@ -12,6 +12,7 @@
 namespace plotvane {
 
 class ChartPanel;
+class DrawingPainter;
 
 inline constexpr std::int32_t kZOrderFront = 1;
 inline constexpr std::int32_t kZOrderBack = -1;
@@ -45,6 +46,9 @@ public:
   // The mouse has left the drawing's panel or the chart: a hover box on show goes,
   // and one waiting for the mouse to rest is not shown.
   virtual void HideHover();
+  // What draws the drawing (each kind is its own painter); null for a drawing
+  // that draws nothing. Asked on every paint, so a plain call, not a cast.
+  virtual DrawingPainter* Painter();
 
   // Whether the drawing is still in its panel: after an event, the host may have
   // deleted it, and then nothing more is done with it.

@@ -59,6 +59,7 @@ public:
   void Refresh(bool repaintOld);
   // Draws the object onto a panel being painted (the whole buffer is copied to the
   // window afterwards).
+  DrawingPainter* Painter() override { return this; }
   void PaintInPanel(platform::canvas::Canvas& dc) override;
   // The selection drawn over the front layer.
   void PaintOverlay(platform::canvas::Canvas& dc) override { DrawSelection(dc); }

@@ -37,6 +37,7 @@ public:
   ~TextObject() override;
 
   void Paint(platform::canvas::Canvas& dc);
+  DrawingPainter* Painter() override { return this; }
   void PaintInPanel(platform::canvas::Canvas& dc) override { Paint(dc); }
   void OnChar(int code, int repeatCount, int flags);
   GestureAnswer OnLeftButtonDown(int x, int y) override;

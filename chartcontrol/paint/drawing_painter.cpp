@@ -6,6 +6,6 @@ namespace plotvane {
 
 void DrawingPainter::PaintOverlay(platform::canvas::Canvas&) {}
 
-DrawingPainter* PainterOf(PanelDrawing& drawing) { return dynamic_cast<DrawingPainter*>(&drawing); }
+DrawingPainter* PainterOf(PanelDrawing& drawing) { return drawing.Painter(); }
 
 }  // namespace plotvane

@@ -97,6 +97,7 @@ public:
   GestureAnswer OnLeftButtonDown(int x, int y) override;
   virtual void Paint(platform::canvas::Canvas& dc);
   // A study is drawn in its layer and once more over the front layer.
+  DrawingPainter* Painter() override { return this; }
   void PaintInPanel(platform::canvas::Canvas& dc) override { Paint(dc); }
   void PaintOverlay(platform::canvas::Canvas& dc) override { Paint(dc); }
   // A study taken out while the control draws it ends the drawing.
