@@ -12,6 +12,8 @@
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"
+#include "chartcontrol/paint/panel_painter.h"
+#include "chartcontrol/paint/series_painter.h"
 #include "platform/canvas/image_canvas.h"
 
 namespace plotvane {
@@ -126,7 +128,7 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
     // drawn over it twice.
     if (m_priceSeries != nullptr && m_priceSeries->m_panel != nullptr &&
         m_priceSeries->m_panel->m_dirty && !m_priceSeries->m_panel->IsInverted()) {
-      m_priceSeries->Paint(back);
+      PaintSeries(*m_priceSeries, back);
     }
     m_dateScale.Paint(back, *this);
   }
@@ -139,10 +141,10 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
     ChartPanel* panel = m_panels[p].get();
     if (!panel->m_visible) continue;
     const bool dirty = panel->m_dirty != 0;
-    panel->Paint(back);
+    PanelPainter(*panel).Paint(back);
     if (!dirty) continue;
     FirePaint(static_cast<std::int32_t>(p));
-    panel->PaintOverlays(back);
+    PanelPainter(*panel).PaintOverlays(back);
   }
 
   m_dateScale.Paint(back, *this);
@@ -228,7 +230,7 @@ void CPlotvaneCtrl::ReDrawYScale(std::int32_t panel) {
   if (panel < 0 || panel > 23 || !HasPanels()) return;
   canvas::Canvas* back = m_buffers->backCanvas();
   if (back == nullptr) return;
-  const PixelRect scale = PanelAt(panel).DrawValueScale(*back);
+  const PixelRect scale = PanelPainter(PanelAt(panel)).DrawValueScale(*back);
   BlitFromBuffer(scale.left, scale.top, scale.right, scale.bottom);
 }
 

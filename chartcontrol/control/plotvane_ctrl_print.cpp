@@ -7,6 +7,7 @@
 #include "chartcontrol/control/plotvane_ctrl_paint_scope.h"
 #include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/paint/date_scale.h"
+#include "chartcontrol/paint/panel_painter.h"
 #include "chartcontrol/print/dib_printer.h"
 #include "chartcontrol/print/qt_printer_device.h"
 #include "platform/canvas/image_canvas.h"
@@ -57,7 +58,7 @@ QImage CPlotvaneCtrl::RenderChartForPrint(int width, int height) {
       ChartPanel& panel = *m_panels[p];
       if (!panel.m_visible) continue;
       panel.SetDirty();
-      panel.Paint(dc);
+      PanelPainter(panel).Paint(dc);
     }
     const DateScale dateScale;
     dateScale.Paint(dc, *this);

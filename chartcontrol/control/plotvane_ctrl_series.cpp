@@ -6,7 +6,7 @@
 
 #include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/model/series_names.h"
-#include "chartcontrol/paint/line_series.h"
+#include "chartcontrol/model/line_series.h"
 #include "chartcontrol/paint/price_series.h"
 #include "chartcontrol/styles/price_style_renderer.h"
 

@@ -16,6 +16,7 @@
 
 #include "chartcontrol/indicators/ta_table.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/paint/series_painter.h"
 #include "chartcontrol/model/control_errors.h"
 
 namespace plotvane {
@@ -61,7 +62,7 @@ std::string_view ParamTypeHelp(int kind);
 // The number of parameter slots an indicator has at most.
 inline constexpr int kIndicatorParamSlots = 10;
 
-class IndicatorSeries : public ChartSeries {
+class IndicatorSeries : public ChartSeries, public SeriesPainter {
 public:
   ~IndicatorSeries() override;
 

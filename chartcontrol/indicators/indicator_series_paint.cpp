@@ -56,7 +56,7 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
   // width plus 5; no segment comes out from behind the scale.
   const double firstRecordX = control.m_scaleWidth + 5;
 
-  ClipToPanel(dc);
+  ClipToPanel(dc, *this);
   SegmentChain line(dc, !ownColors);
   const RecordMapping xMap = panel.RecordPixels();
   double prevX = xMap.ToPixel(control.VisibleRecords() - length);

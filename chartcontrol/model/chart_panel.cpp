@@ -454,4 +454,11 @@ LabelStep ChooseLabelStep(double low, double high, std::int32_t count) {
   return result;
 }
 
+int ChartPanel::LabelDecimals() const {
+  for (const std::unique_ptr<ChartSeries>& series : m_series) {
+    if (NameContains(series->m_name, ".volume") || NameEquals(series->m_name, "volume")) return 0;
+  }
+  return m_owner != nullptr ? m_owner->m_working.scalePrecision : 0;
+}
+
 }  // namespace plotvane

@@ -16,10 +16,6 @@
 #include "chartcontrol/model/interaction_state.h"
 #include "chartcontrol/model/panel_drawing.h"
 
-namespace platform::canvas {
-class Canvas;
-}
-
 namespace plotvane {
 
 class ChartView;
@@ -146,6 +142,12 @@ public:
   }
   void RemoveTextAt(int index) { removeAt(m_texts, m_retiredTexts, index); }
 
+  // The markers, line studies and texts as drawings of the panel, in their order.
+  using DrawingList = std::vector<std::unique_ptr<PanelDrawing>>;
+  const DrawingList& Symbols() const { return m_symbols; }
+  const DrawingList& Studies() const { return m_studies; }
+  const DrawingList& Texts() const { return m_texts; }
+
   // Every object's, study's and text's pixels worked out again, then each marker drawn
   // afresh.
   void RefreshObjects();
@@ -181,20 +183,9 @@ public:
   // record is visible.
   double PixelToRecord(double x) const;
 
-  // --- Painting ---
-  // Paints the panel when it is marked for it: background, value scale,
-  // separator, series and titles.
-  void Paint(platform::canvas::Canvas& dc);
-  // The value scale with its labels and grid lines, and the horizontal lines.
-  // Returns the scale's rectangle inside its border line, or an empty rectangle
-  // when the range has nothing to show.
-  PixelRect DrawValueScale(platform::canvas::Canvas& dc);
   // The top has passed the bottom, as it does for a moment while the panels are
   // arranged one edge at a time: the panel draws nothing and takes no clicks.
   bool IsInverted() const { return m_top > m_bottom; }
-  // The front layer drawn after the panel has painted: the series' selection
-  // marks, the front markers' selection and the front line studies once more.
-  void PaintOverlays(platform::canvas::Canvas& dc);
   // Decimals of the value labels and titles: none on a volume panel.
   int LabelDecimals() const;
 
@@ -236,7 +227,7 @@ public:
   static constexpr double kFreeLineSlot = -1.0;
 
 private:
-  using Drawings = std::vector<std::unique_ptr<PanelDrawing>>;
+  using Drawings = DrawingList;
 
   // The drawing at a position of a list; null outside it.
   static PanelDrawing* drawingAt(const Drawings& list, int index);
@@ -264,12 +255,6 @@ private:
   // The symbol objects, then the line studies, then the texts.
   template <typename Call>
   void eachDrawing(Call call);
-  // The panel background (gradient or solid) over a rectangle.
-  void FillBackground(platform::canvas::Canvas& dc, const PixelRect& rect) const;
-  void DrawTitles(platform::canvas::Canvas& dc);
-  // The line studies, markers and texts of one z-order.
-  void PaintDrawings(platform::canvas::Canvas& dc, std::int32_t zOrder);
-
   // Tells the chart that the series it can find by name may have changed.
   void NoteSeriesLayoutChange() const;
 

@@ -15,10 +15,6 @@
 #include "chartcontrol/model/interaction_state.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 
-namespace platform::canvas {
-class Canvas;
-}
-
 namespace plotvane {
 
 // Selection marks on a series keep at least this many pixels between them.
@@ -91,10 +87,6 @@ public:
   virtual GestureAnswer OnMouseMove(int /*x*/, int /*y*/) { return {}; }
   virtual void OnLeftButtonUp(int /*x*/, int /*y*/) {}
   virtual GestureAnswer OnLeftButtonDown(int /*x*/, int /*y*/) { return {}; }
-  // Marks of the selected series, drawn after its panel has painted.
-  virtual void DrawSelection(platform::canvas::Canvas& /*dc*/) {}
-  // Draws the series into its panel.
-  virtual void Paint(platform::canvas::Canvas& /*dc*/) {}
   // Remembers the control that holds the series; called right after the control
   // has put the series into a panel.
   virtual void Attach(ChartView* control) { m_owner = control; }
@@ -185,13 +177,6 @@ public:
   // The series of this one's symbol group named symbol + "." + field.
   ChartSeries* FindSibling(std::string_view field) const;
 
-  // --- Drawing ---
-  // Keeps drawing inside the panel's plot area: saves the canvas state and
-  // excludes the value scale and the strips above and below the panel.
-  void ClipToPanel(platform::canvas::Canvas& dc);
-  // The state saved by ClipToPanel.
-  void RestoreClip(platform::canvas::Canvas& dc);
-
   // The length of the longest two-decimal text among the record values above 0
   // (0 when there is none). The texts are counted as records come and go, so that
   // the value scale's width needs no scan of them; records appended since the last
@@ -251,7 +236,6 @@ public:
   ChartSeries* m_volume = nullptr;
   ChartSeries* m_close = nullptr;
   ChartView* m_owner = nullptr;
-  std::int32_t m_savedDC = 0;
 
 protected:
   ChartSeries(std::string name, std::int32_t type, std::int32_t groupSize, ChartPanel* panel);

@@ -3,8 +3,16 @@
 #include <algorithm>
 
 #include "platform/automation/dispatch.h"
+#include "platform/canvas/font_metrics.h"
+#include "platform/canvas/surface.h"
 
 namespace plotvane {
+
+ChartView::ChartView()
+    : m_fontMetrics(&platform::canvas::renderedFontMetrics()),
+      m_buffers(std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics)) {}
+
+ChartView::~ChartView() = default;
 
 void ChartView::ThrowControlError(std::int32_t number, const std::string& text) const {
   throw platform::automation::AutomationError(platform::automation::controlError(number), text);

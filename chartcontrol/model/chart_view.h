@@ -19,14 +19,18 @@
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/model/interaction_state.h"
-#include "platform/canvas/font_metrics.h"
-#include "platform/canvas/surface.h"
 
 class QWidget;
 
 namespace platform {
 struct TextLocale;
 }
+
+namespace platform::canvas {
+class FontMetrics;
+class ImageCanvas;
+class PaintBuffers;
+}  // namespace platform::canvas
 
 namespace plotvane {
 
@@ -308,17 +312,16 @@ public:
   [[noreturn]] void ThrowControlError(const ControlErrorInfo& error) const;
 
 protected:
-  ChartView() = default;
-  ~ChartView() = default;
+  ChartView();
+  ~ChartView();
 
   // Frees what RetireSeries and the panels' removal kept alive.
   virtual void FreeRetired() = 0;
 
   // The interaction the chart holds, set by the chart when it is made.
   const InteractionState* m_interactionState = nullptr;
-  const platform::canvas::FontMetrics* m_fontMetrics = &platform::canvas::renderedFontMetrics();
-  std::unique_ptr<platform::canvas::PaintBuffers> m_buffers =
-      std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics);
+  const platform::canvas::FontMetrics* m_fontMetrics;
+  std::unique_ptr<platform::canvas::PaintBuffers> m_buffers;
   int m_deferDepth = 0;
   std::uint64_t m_seriesEpoch = 0;
   std::uint64_t m_changeMarkEpoch = 0;

@@ -8,10 +8,10 @@ PanelDrawing::~PanelDrawing() = default;
 
 GestureAnswer PanelDrawing::OnLeftButtonUpElsewhere(int, int) { return {}; }
 void PanelDrawing::OnTimer(const std::string&, int) {}
-void PanelDrawing::PaintOverlay(platform::canvas::Canvas&) {}
 void PanelDrawing::ShowMoved() {}
 void PanelDrawing::LeavePanel(ChartPanel&) {}
 void PanelDrawing::HideHover() {}
+DrawingPainter* PanelDrawing::Painter() { return nullptr; }
 
 bool PanelDrawing::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
 

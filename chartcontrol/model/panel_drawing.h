@@ -1,7 +1,7 @@
 // What a chart panel holds besides its series: the markers, line studies and texts
 // drawn over the chart. The panel passes them the mouse and the object timers,
-// has them work out their pixels again when the chart moves, paints them in their
-// layer and clears their selection; everything else about a drawing is its own.
+// has them work out their pixels again when the chart moves and clears their
+// selection; everything else about a drawing is its own (its painter draws it).
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,10 @@
 
 #include "chartcontrol/model/interaction_state.h"
 
-namespace platform::canvas {
-class Canvas;
-}
-
 namespace plotvane {
 
 class ChartPanel;
+class DrawingPainter;
 
 inline constexpr std::int32_t kZOrderFront = 1;
 inline constexpr std::int32_t kZOrderBack = -1;
@@ -41,10 +38,6 @@ public:
   virtual void OnTimer(const std::string& timerName, int timerId);
   // The pixels from the chart position, after scrolling, zooming or rescaling.
   virtual void UpdatePixels() = 0;
-  // Draws the drawing onto its panel being painted, in its layer.
-  virtual void PaintInPanel(platform::canvas::Canvas& dc) = 0;
-  // The front layer drawn after the panel has painted; nothing for most drawings.
-  virtual void PaintOverlay(platform::canvas::Canvas& dc);
   // After the pixels were worked out again: a drawing that shows itself on the
   // window on its own (a marker) is shown afresh; the others wait for the paint.
   virtual void ShowMoved();
@@ -53,6 +46,9 @@ public:
   // The mouse has left the drawing's panel or the chart: a hover box on show goes,
   // and one waiting for the mouse to rest is not shown.
   virtual void HideHover();
+  // What draws the drawing (each kind is its own painter); null for a drawing
+  // that draws nothing. Asked on every paint, so a plain call, not a cast.
+  virtual DrawingPainter* Painter();
 
   // Whether the drawing is still in its panel: after an event, the host may have
   // deleted it, and then nothing more is done with it.

@@ -4,6 +4,7 @@
 
 #include "chartcontrol/model/chart_view.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/surface.h"
 
 namespace plotvane {
 

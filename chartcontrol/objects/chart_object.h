@@ -10,6 +10,7 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/panel_drawing.h"
+#include "chartcontrol/paint/drawing_painter.h"
 
 namespace platform::canvas {
 class Canvas;
@@ -30,7 +31,7 @@ inline bool PointInRect(const PixelRect& rect, int x, int y) {
 // A new GUID as text in braces; "-987654321" when none can be made.
 std::string NewObjectKey();
 
-class ChartObject : public PanelDrawing {
+class ChartObject : public PanelDrawing, public DrawingPainter {
 public:
   ChartObject();
   ~ChartObject() override;
@@ -58,6 +59,7 @@ public:
   void Refresh(bool repaintOld);
   // Draws the object onto a panel being painted (the whole buffer is copied to the
   // window afterwards).
+  DrawingPainter* Painter() override { return this; }
   void PaintInPanel(platform::canvas::Canvas& dc) override;
   // The selection drawn over the front layer.
   void PaintOverlay(platform::canvas::Canvas& dc) override { DrawSelection(dc); }

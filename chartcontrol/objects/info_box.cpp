@@ -16,6 +16,7 @@
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
+#include "platform/canvas/surface.h"
 
 namespace plotvane {
 

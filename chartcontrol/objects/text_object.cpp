@@ -7,6 +7,7 @@
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
+#include "platform/canvas/surface.h"
 
 namespace plotvane {
 

@@ -12,6 +12,7 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/panel_drawing.h"
+#include "chartcontrol/paint/drawing_painter.h"
 
 namespace platform::canvas {
 class Canvas;
@@ -30,12 +31,13 @@ inline constexpr std::size_t kLongestText = 200;
 inline constexpr std::int32_t kLeastTextFontSize = 10;
 inline constexpr std::int32_t kMostTextFontSize = 2000;
 
-class TextObject final : public PanelDrawing {
+class TextObject final : public PanelDrawing, public DrawingPainter {
 public:
   TextObject(int x, int y, ChartPanel* panel);
   ~TextObject() override;
 
   void Paint(platform::canvas::Canvas& dc);
+  DrawingPainter* Painter() override { return this; }
   void PaintInPanel(platform::canvas::Canvas& dc) override { Paint(dc); }
   void OnChar(int code, int repeatCount, int flags);
   GestureAnswer OnLeftButtonDown(int x, int y) override;

@@ -163,7 +163,7 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
   const canvas::Pen seriesPen{m_style, m_weight, ColorOf(m_color)};
   const canvas::Pen oldPen = dc.SelectPen(seriesPen);
   m_halfWidth = std::ceil(m_halfWidth * 0.75);
-  ClipToPanel(dc);
+  ClipToPanel(dc, *this);
 
   const std::size_t opens = open->DrawRecords().size();
   if (opens == 0 || opens != high->DrawRecords().size() || opens != low->DrawRecords().size()) {
@@ -286,7 +286,7 @@ void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
   control.m_priceStyleTable2.clear();
   control.m_priceStyleTable3.clear();
 
-  ClipToPanel(dc);
+  ClipToPanel(dc, *this);
   constexpr canvas::Color kFinished = 0xFF0000;
   constexpr canvas::Color kForming = 0xFF7364;
   const double stopPercent = control.m_props.darvasStopPercent;

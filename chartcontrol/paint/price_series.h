@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/paint/series_painter.h"
 
 namespace plotvane {
 
@@ -25,7 +26,7 @@ public:
 // Makes the painter of a PriceStyle; null for a style without one.
 using PriceStylePainters = std::unique_ptr<PriceStylePainter> (*)(int priceStyle);
 
-class PriceSeries : public ChartSeries {
+class PriceSeries : public ChartSeries, public SeriesPainter {
 public:
   PriceSeries(std::string name, std::int32_t type, std::int32_t groupSize, ChartPanel* panel);
 

@@ -11,6 +11,7 @@
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
+#include "platform/canvas/surface.h"
 #include "platform/text/locale_text.h"
 
 namespace plotvane {

@@ -26,6 +26,7 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/panel_drawing.h"
+#include "chartcontrol/paint/drawing_painter.h"
 #include "chartcontrol/objects/info_box.h"
 #include "platform/canvas/hit_region.h"
 
@@ -72,7 +73,7 @@ std::int32_t HeldPenWidth(std::int32_t width);
 // far off the window held at +-1e9 (as the markers hold theirs).
 int StudyPixel(double position);
 
-class LineStudy : public PanelDrawing {
+class LineStudy : public PanelDrawing, public DrawingPainter {
 public:
   LineStudy();
   ~LineStudy() override;
@@ -96,6 +97,7 @@ public:
   GestureAnswer OnLeftButtonDown(int x, int y) override;
   virtual void Paint(platform::canvas::Canvas& dc);
   // A study is drawn in its layer and once more over the front layer.
+  DrawingPainter* Painter() override { return this; }
   void PaintInPanel(platform::canvas::Canvas& dc) override { Paint(dc); }
   void PaintOverlay(platform::canvas::Canvas& dc) override { Paint(dc); }
   // A study taken out while the control draws it ends the drawing.

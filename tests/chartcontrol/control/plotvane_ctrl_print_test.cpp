@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chartcontrol/objects/studies/fibonacci_retracements_2pt.h"
+#include "chartcontrol/paint/series_painter.h"
 #include "chartcontrol/print/qt_printer_device.h"
 #include "platform/files/file_util.h"
 #include "platform/services/scripted_services.h"
@@ -305,7 +306,7 @@ TEST_F(PrintChartTest, AControlWithoutItsWindowRaisesInvalidBitmapWithoutTheDial
 }
 
 // An indicator that fails while it is calculated, or while it is painted.
-class FailingIndicator final : public ChartSeries {
+class FailingIndicator final : public ChartSeries, public SeriesPainter {
 public:
   FailingIndicator(ChartPanel* panel, bool failPaint)
       : ChartSeries("Failing", kIndicatorType, 1, panel), m_failPaint(failPaint) {
@@ -320,6 +321,7 @@ public:
     if (m_failPaint && Control()->m_props.chartBackColor == 0xFFFFFF)
       throw std::runtime_error("cannot paint");
   }
+  void DrawSelection(canvas::Canvas&) override {}
 
 private:
   bool m_failPaint;

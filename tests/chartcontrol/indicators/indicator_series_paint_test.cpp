@@ -42,7 +42,7 @@ protected:
   // Each line as MoveTo and LineTo draw it: (from x, from y, to x, to y).
   std::vector<std::vector<int>> segments() {
     dc.clear();
-    series("C").Paint(dc);
+    PaintSeries(series("C"), dc);
     std::vector<std::vector<int>> out;
     canvas::Point at;
     for (const canvas::CanvasCall& call : dc.calls()) {
@@ -78,7 +78,7 @@ TEST_F(IndicatorPaintTest, WithTheScaleOnTheLeftTwoRecordsShowOneSegment) {
   QImage image(400, 300, QImage::Format_RGB32);
   image.fill(Qt::black);
   canvas::ImageCanvas pixels(image);
-  series("C").Paint(pixels);
+  PaintSeries(series("C"), pixels);
   int coloured = 0;
   for (int y = 0; y < 300; ++y) {
     for (int x = 0; x < 400; ++x) {
@@ -157,7 +157,7 @@ TEST_F(IndicatorPaintTest, SelectionMarksKeep45PixelsApartAndSkipMissingValues) 
   setPixelsPerRecord(10);
   series("C").m_selected = 1;
   dc.clear();
-  series("C").DrawSelection(dc);
+  DrawSeriesSelection(series("C"), dc);
   std::vector<int> lefts;
   for (const canvas::CanvasCall& call : dc.callsNamed("Rectangle")) {
     lefts.push_back(call.args[0]);
@@ -171,9 +171,9 @@ TEST_F(IndicatorPaintTest, SelectionMarksKeep45PixelsApartAndSkipMissingValues) 
   image.fill(Qt::black);
   const QImage blank = image;
   canvas::ImageCanvas pixels(image);
-  series("C").DrawSelection(pixels);
+  DrawSeriesSelection(series("C"), pixels);
   EXPECT_NE(image, blank);
-  series("C").DrawSelection(pixels);
+  DrawSeriesSelection(series("C"), pixels);
   EXPECT_EQ(image, blank);
 }
 

@@ -14,6 +14,7 @@
 
 #include "chartcontrol/objects/file_bitmap.h"
 #include "chartcontrol/objects/marker_images.h"
+#include "chartcontrol/paint/panel_painter.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
@@ -221,20 +222,20 @@ TEST_F(MarkerTest, AMarkerAtTheBackGoesUnderTheSeriesAndAnUnknownZOrderIsNotDraw
   marker.m_zOrder = kZOrderBack;
   canvas::RecordingCanvas back(400, 300);
   panel(0).SetDirty();
-  panel(0).Paint(back);
+  PanelPainter(panel(0)).Paint(back);
   EXPECT_LT(order(back).first, order(back).second);
 
   marker.m_zOrder = kZOrderFront;
   canvas::RecordingCanvas front(400, 300);
   panel(0).SetDirty();
-  panel(0).Paint(front);
+  PanelPainter(panel(0)).Paint(front);
   EXPECT_GT(order(front).first, order(front).second);
   EXPECT_LT(order(front).first, front.calls().size());
 
   marker.m_zOrder = 0;
   canvas::RecordingCanvas none(400, 300);
   panel(0).SetDirty();
-  panel(0).Paint(none);
+  PanelPainter(panel(0)).Paint(none);
   EXPECT_TRUE(none.callsNamed("SetPixel").empty());
   EXPECT_FALSE(none.callsNamed("LineTo").empty());
 }

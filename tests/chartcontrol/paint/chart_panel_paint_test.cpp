@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "chartcontrol/paint/panel_painter.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
@@ -44,7 +45,7 @@ public:
 
 TEST_F(PanelPaintTest, ValueScaleLabelsEveryCandidateInsideThePanel) {
   lineFrom0To100();
-  const PixelRect scale = panel(0).DrawValueScale(dc);
+  const PixelRect scale = PanelPainter(panel(0)).DrawValueScale(dc);
   const int left = 400 - control->m_scaleWidth;
   EXPECT_EQ(scale, (PixelRect{left + 1, 0, 400 + control->m_scaleWidth, 280}));
   EXPECT_EQ(panel(0).m_scaleRect, (PixelRect{left, 0, 400 + control->m_scaleWidth, 280}));
@@ -71,7 +72,7 @@ TEST_F(PanelPaintTest, ValueScaleOnTheLeftWithTheVolumePostfix) {
   put(dispid::ScaleAlignment, {Variant(std::int32_t{1})});
   control->m_working.scalePrecision = 0;
   control->m_props.volumePostfixLetter = "K";
-  const PixelRect scale = panel(0).DrawValueScale(dc);
+  const PixelRect scale = PanelPainter(panel(0)).DrawValueScale(dc);
   const int width = control->m_scaleWidth;
   EXPECT_EQ(scale, (PixelRect{1, 0, width - 1, 280}));
   EXPECT_EQ(segmentsOf(dc).front(), (std::vector<int>{width, 0, width, 280}));
@@ -90,7 +91,7 @@ TEST_F(PanelPaintTest, HorizontalLinesAndVerticalGrid) {
   panel(0).AddHorizontalLine(-1.0);  // a free slot: never drawn
   control->m_working.xGrid = true;
   control->m_labelX = {0, 77};
-  panel(0).DrawValueScale(dc);
+  PanelPainter(panel(0)).DrawValueScale(dc);
   const int right = 400 - control->m_scaleWidth;
   const std::vector<std::vector<int>> segments = segmentsOf(dc);
   EXPECT_EQ(segments.back(), (std::vector<int>{0, 140, right, 140}));
@@ -111,7 +112,7 @@ TEST_F(PanelPaintTest, ValueLabelsNeverTouchInAnyPanelHeight) {
     put(dispid::PanelY1, {Variant(std::int32_t{1}), Variant(std::int32_t{280 - height})});
     update();
     dc.clear();
-    panel(1).DrawValueScale(dc);
+    PanelPainter(panel(1)).DrawValueScale(dc);
     std::vector<canvas::CanvasCall> labels;
     for (const canvas::CanvasCall& call : dc.callsNamed("DrawText")) labels.push_back(call);
     std::sort(labels.begin(), labels.end(),
@@ -146,9 +147,9 @@ TEST_F(PanelPaintTest, APanelWhoseTopPassedItsBottomDrawsNothingAndHasNoSeparato
   EXPECT_EQ(panel(1).m_rect, PixelRect{});
 
   panel(1).SetDirty();
-  panel(1).Paint(dc);
-  panel(1).PaintOverlays(dc);
-  EXPECT_EQ(panel(1).DrawValueScale(dc), PixelRect{});
+  PanelPainter(panel(1)).Paint(dc);
+  PanelPainter(panel(1)).PaintOverlays(dc);
+  EXPECT_EQ(PanelPainter(panel(1)).DrawValueScale(dc), PixelRect{});
   EXPECT_TRUE(dc.calls().empty());
 
   // The separator under panel 0 is there; none at the inverted panel's bottom.
@@ -169,7 +170,7 @@ TEST_F(PanelPaintTest, APanelStretchedFarAboveTheWindowDrawsOnlyTheLabelsSeen) {
     put(dispid::PanelY1, {Variant(std::int32_t{0}), Variant(top)});
     ASSERT_EQ(panel(0).m_top, top);
     dc.clear();
-    panel(0).DrawValueScale(dc);
+    PanelPainter(panel(0)).DrawValueScale(dc);
     const std::vector<canvas::CanvasCall> labels = dc.callsNamed("DrawText");
     EXPECT_FALSE(labels.empty());
     EXPECT_LE(labels.size(), 22u);
@@ -187,11 +188,11 @@ TEST_F(PanelPaintTest, AFlatRangeShowsNoScale) {
   addSeries("Line", typelib::stLineChart, 0);
   appendValues("Line", {5, 5});
   update();
-  EXPECT_EQ(panel(0).DrawValueScale(dc), PixelRect{});
+  EXPECT_EQ(PanelPainter(panel(0)).DrawValueScale(dc), PixelRect{});
   EXPECT_TRUE(dc.calls().empty());
   // Its title still stands on the panel's background, not on a box of its own.
   put(dispid::DisplayTitles, {Variant::boolean(true)});
-  panel(0).Paint(dc);
+  PanelPainter(panel(0)).Paint(dc);
   const std::vector<canvas::CanvasCall> titles = dc.callsNamed("DrawText");
   ASSERT_EQ(titles.size(), 1u);
   EXPECT_EQ(titles[0].text, "LINE = 5.00");
@@ -203,7 +204,7 @@ TEST_F(PanelPaintTest, PaintFillsTheBackgroundDrawsTheSeparatorAndClearsTheMark)
   put(dispid::ChartBackColor, {Variant(std::int32_t{0x101010})});
   control->m_working.horizontalSeparators = true;
   control->m_working.horizontalSeparatorColor = 0x00FFFF;
-  panel(0).Paint(dc);
+  PanelPainter(panel(0)).Paint(dc);
   EXPECT_EQ(panel(0).m_dirty, 0);
   EXPECT_EQ(panel(0).m_rect, (PixelRect{0, 0, 400, 280}));
   const canvas::CanvasCall fill = dc.callsNamed("FillRect").front();
@@ -220,7 +221,7 @@ TEST_F(PanelPaintTest, PaintFillsTheBackgroundDrawsTheSeparatorAndClearsTheMark)
 
   // Not marked: nothing is painted.
   dc.clear();
-  panel(0).Paint(dc);
+  PanelPainter(panel(0)).Paint(dc);
   EXPECT_TRUE(dc.calls().empty());
 }
 
@@ -231,8 +232,8 @@ TEST_F(PanelPaintTest, BackgroundGradientsRunOppositeWaysInNeighbouringPanels) {
   update();
   control->m_working.backGradientTop = 0x400000;
   control->m_working.backGradientBottom = 0x000040;
-  panel(0).Paint(dc);
-  panel(1).Paint(dc);
+  PanelPainter(panel(0)).Paint(dc);
+  PanelPainter(panel(1)).Paint(dc);
   const std::vector<canvas::CanvasCall> gradients = dc.callsNamed("GradientFillVertical");
   ASSERT_EQ(gradients.size(), 4u);  // each panel's background and its scale
   EXPECT_EQ(gradients[0].colors, (std::vector<canvas::Color>{0x400000, 0x000040}));
@@ -251,7 +252,7 @@ public:
   std::vector<std::string> titles(int panelIndex) {
     dc.clear();
     panel(panelIndex).SetDirty();
-    panel(panelIndex).Paint(dc);
+    PanelPainter(panel(panelIndex)).Paint(dc);
     return texts(canvas::DT_SINGLELINE);
   }
 };

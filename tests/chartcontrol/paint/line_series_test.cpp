@@ -1,7 +1,8 @@
 // Line and volume series: segments and gaps, volume bars and their colours, and
 // the mouse through the panels' notifications. Painting is checked call by call
 // on a recording canvas.
-#include "chartcontrol/paint/line_series.h"
+#include "chartcontrol/model/line_series.h"
+#include "chartcontrol/paint/series_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ class LineSeriesTest : public ChartPaintTest {
 public:
   void paintSeries(const std::string& name) {
     dc.clear();
-    series(name).Paint(dc);
+    PaintSeries(series(name), dc);
   }
   canvas::RecordingCanvas dc{400, 300};
 };
@@ -197,13 +198,13 @@ TEST_F(LineMouseTest, SelectionMarksDrawnTwiceDisappear) {
   QImage image(400, 300, QImage::Format_RGB32);
   image.fill(Qt::black);
   canvas::ImageCanvas pixels(image);
-  series("ES.volume").DrawSelection(pixels);
+  DrawSeriesSelection(series("ES.volume"), pixels);
   EXPECT_NE(image, [] {
     QImage blank(400, 300, QImage::Format_RGB32);
     blank.fill(Qt::black);
     return blank;
   }());
-  series("ES.volume").DrawSelection(pixels);
+  DrawSeriesSelection(series("ES.volume"), pixels);
   QImage blank(400, 300, QImage::Format_RGB32);
   blank.fill(Qt::black);
   EXPECT_EQ(image, blank);

@@ -171,7 +171,7 @@ TEST_F(PriceSeriesTest, ARecordColouredOnItsOwnKeepsItsOutlineRule) {
 
 TEST_F(PriceSeriesTest, OnlyTheCloseSeriesDrawsAndOtherStylesGoToTheirRenderers) {
   build(typelib::stCandleChart, kThreeCandles);
-  series("ES.high").Paint(dc);
+  PaintSeries(series("ES.high"), dc);
   EXPECT_TRUE(dc.calls().empty());
   // Renko and three line break draw boxes; the equivolume styles need a volume
   // series, which this group lacks; a style past 7 draws nothing.

@@ -1,6 +1,8 @@
 // The painting of a chart panel: its background, the value scale with labels,
 // grid and horizontal lines, the separator, its series and the titles, and the
 // front layer drawn after it.
+#include "chartcontrol/paint/panel_painter.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,7 +15,9 @@
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/panel_drawing.h"
 #include "chartcontrol/model/series_names.h"
+#include "chartcontrol/paint/drawing_painter.h"
 #include "chartcontrol/paint/paint_util.h"
+#include "chartcontrol/paint/series_painter.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {
@@ -104,20 +108,13 @@ std::string upperName(std::string text) {
 
 }  // namespace
 
-int ChartPanel::LabelDecimals() const {
-  for (const std::unique_ptr<ChartSeries>& series : m_series) {
-    if (NameContains(series->m_name, ".volume") || NameEquals(series->m_name, "volume")) return 0;
-  }
-  return m_owner != nullptr ? m_owner->m_working.scalePrecision : 0;
-}
-
-void ChartPanel::FillBackground(canvas::Canvas& dc, const PixelRect& rect) const {
-  const ChartView& control = *m_owner;
+void PanelPainter::FillBackground(canvas::Canvas& dc, const PixelRect& rect) const {
+  const ChartView& control = *m_panel.m_owner;
   const std::int32_t top = control.m_working.backGradientTop;
   const std::int32_t bottom = control.m_working.backGradientBottom;
   if (top != 0) {
     // Neighbouring panels run their gradients in opposite directions.
-    const bool even = m_index % 2 == 0;
+    const bool even = m_panel.m_index % 2 == 0;
     dc.GradientFillVertical(ColorOf(even ? top : bottom), ColorOf(even ? bottom : top), rect.left,
                             rect.top, rect.right, rect.bottom);
   } else {
@@ -125,80 +122,84 @@ void ChartPanel::FillBackground(canvas::Canvas& dc, const PixelRect& rect) const
   }
 }
 
-void ChartPanel::Paint(canvas::Canvas& dc) {
-  if (!m_dirty || m_owner == nullptr) return;
-  ChartView& control = *m_owner;
-  m_dirty = 0;
-  if (IsInverted()) {
-    m_rect = {};
+void PanelPainter::Paint(canvas::Canvas& dc) {
+  if (!m_panel.m_dirty || m_panel.m_owner == nullptr) return;
+  ChartView& control = *m_panel.m_owner;
+  m_panel.m_dirty = 0;
+  if (m_panel.IsInverted()) {
+    m_panel.m_rect = {};
     return;
   }
-  m_rect = {0, PixelOf(m_top), control.m_plotWidth, PixelOf(m_bottom)};
-  FillBackground(dc, m_rect);
+  m_panel.m_rect = {0, PixelOf(m_panel.m_top), control.m_plotWidth, PixelOf(m_panel.m_bottom)};
+  FillBackground(dc, m_panel.m_rect);
   DrawValueScale(dc);
 
   if (control.m_working.horizontalSeparators) {
     const canvas::Pen old = dc.SelectPen(
         canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.m_working.horizontalSeparatorColor)});
-    plotAreaLine(dc, control, PixelOf(m_bottom) - 1);
+    plotAreaLine(dc, control, PixelOf(m_panel.m_bottom) - 1);
     dc.SelectPen(old);
   }
 
   // Objects at the back go under the series, those at the front over them.
   PaintDrawings(dc, kZOrderBack);
   // Every series decides for itself whether it draws (hidden series do not).
-  for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->Paint(dc);
+  for (int i = 0; i < m_panel.SeriesCount(); ++i) PaintSeries(*m_panel.SeriesAt(i), dc);
   PaintDrawings(dc, kZOrderFront);
 
   if (control.m_working.displayTitles) DrawTitles(dc);
 }
 
-void ChartPanel::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
-  for (const Drawings* list : {&m_studies, &m_symbols, &m_texts}) {
+void PanelPainter::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
+  for (const ChartPanel::DrawingList* list :
+       {&m_panel.Studies(), &m_panel.Symbols(), &m_panel.Texts()}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       PanelDrawing& drawing = *(*list)[i];
-      if (drawing.m_zOrder == zOrder) drawing.PaintInPanel(dc);
+      if (drawing.m_zOrder != zOrder) continue;
+      if (DrawingPainter* painter = PainterOf(drawing)) painter->PaintInPanel(dc);
     }
   }
 }
 
-void ChartPanel::PaintOverlays(canvas::Canvas& dc) {
-  if (IsInverted()) return;
-  for (std::size_t i = 0; i < m_series.size(); ++i) m_series[i]->DrawSelection(dc);
+void PanelPainter::PaintOverlays(canvas::Canvas& dc) {
+  if (m_panel.IsInverted()) return;
+  for (int i = 0; i < m_panel.SeriesCount(); ++i) DrawSeriesSelection(*m_panel.SeriesAt(i), dc);
   // The markers' selection, then the line studies drawn once more.
-  for (const Drawings* list : {&m_symbols, &m_studies}) {
+  for (const ChartPanel::DrawingList* list : {&m_panel.Symbols(), &m_panel.Studies()}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       PanelDrawing& drawing = *(*list)[i];
-      if (drawing.m_zOrder == kZOrderFront) drawing.PaintOverlay(dc);
+      if (drawing.m_zOrder != kZOrderFront) continue;
+      if (DrawingPainter* painter = PainterOf(drawing)) painter->PaintOverlay(dc);
     }
   }
 }
 
-PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
-  if (m_owner == nullptr || m_max == m_min || IsInverted()) return {};
-  ChartView& control = *m_owner;
+PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
+  if (m_panel.m_owner == nullptr || m_panel.m_max == m_panel.m_min || m_panel.IsInverted())
+    return {};
+  ChartView& control = *m_panel.m_owner;
   control.m_scaleDrawn = 0;
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const int textHeight = dc.GetTextMetrics().height;
   const int labelHeight = textHeight + 1;
-  m_titleInset = control.m_working.titleBorderStyle > 0 ? textHeight - 4 : 0;
-  if (m_max == kUncomputedMax && m_min == kUncomputedMin) {
+  m_panel.m_titleInset = control.m_working.titleBorderStyle > 0 ? textHeight - 4 : 0;
+  if (m_panel.m_max == kUncomputedMax && m_panel.m_min == kUncomputedMin) {
     dc.SelectFont(oldFont);
     return {};
   }
-  const double yTop = ValueToPixel(m_max);
-  const double yBottom = ValueToPixel(m_min);
+  const double yTop = m_panel.ValueToPixel(m_panel.m_max);
+  const double yBottom = m_panel.ValueToPixel(m_panel.m_min);
   const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
 
   dc.SetBkMode(canvas::TRANSPARENT);
   PixelRect scale;
   if (scaleOnLeft) {
-    scale = {1, PixelOf(m_top), control.m_scaleWidth, PixelOf(m_bottom)};
+    scale = {1, PixelOf(m_panel.m_top), control.m_scaleWidth, PixelOf(m_panel.m_bottom)};
   } else {
-    scale = {control.m_plotWidth - control.m_scaleWidth, PixelOf(m_top),
-             control.m_plotWidth + control.m_scaleWidth, PixelOf(m_bottom)};
+    scale = {control.m_plotWidth - control.m_scaleWidth, PixelOf(m_panel.m_top),
+             control.m_plotWidth + control.m_scaleWidth, PixelOf(m_panel.m_bottom)};
   }
-  m_scaleRect = scale;
+  m_panel.m_scaleRect = scale;
   FillBackground(dc, scale);
 
   const canvas::Color foreColor = ColorOf(control.m_props.chartForeColor);
@@ -213,7 +214,7 @@ PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
     scale.left += 1;
   }
 
-  const int decimals = LabelDecimals();
+  const int decimals = m_panel.LabelDecimals();
   std::string postfix;
   if (decimals == 0 && !control.m_props.volumePostfixLetter.empty()) {
     postfix = " " + control.m_props.volumePostfixLetter;
@@ -222,25 +223,25 @@ PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
   const canvas::Pen gridPen{canvas::PS_DOT, 1, ColorOf(control.m_props.gridColor)};
 
   const int count = std::max(4, PixelOf((yBottom - yTop) / (2.0 * labelHeight)));
-  const LabelStep labels = ChooseLabelStep(m_min, m_max, count);
+  const LabelStep labels = ChooseLabelStep(m_panel.m_min, m_panel.m_max, count);
   const bool everyCandidate = control.m_props.scaleType == 2;
   const auto labelTop = [&](int k) {
-    return PixelOf(ValueToPixel(labels.start + k * labels.step) - labelHeight / 2);
+    return PixelOf(m_panel.ValueToPixel(labels.start + k * labels.step) - labelHeight / 2);
   };
   // Only the labels the window can show are looked at: a panel stretched far
   // beyond the window has millions of places for labels that no one sees.
   const auto [first, end] =
-      SeenLabels(count, labelTop, labelHeight, std::max(PixelOf(m_top), -labelHeight),
+      SeenLabels(count, labelTop, labelHeight, std::max(PixelOf(m_panel.m_top), -labelHeight),
                  std::min(scale.bottom, control.m_plotHeight + labelHeight));
   int previousTop = first > 0 ? labelTop(first - 1) : 0;
   // The top of the label drawn last (the one just below); none yet.
   std::optional<int> drawnTop;
   for (int k = first; k < end; ++k) {
     const double v = labels.start + k * labels.step;
-    const double y = ValueToPixel(v);
+    const double y = m_panel.ValueToPixel(v);
     const int top = PixelOf(y - labelHeight / 2);
     const bool apart = previousTop - top > 5 || everyCandidate;
-    const bool inside = top + 5 > m_top && top + labelHeight < scale.bottom;
+    const bool inside = top + 5 > m_panel.m_top && top + labelHeight < scale.bottom;
     // A label that would touch the one below it is left out.
     const bool clear = !drawnTop || top + labelHeight < *drawnTop;
     previousTop = top;
@@ -265,15 +266,16 @@ PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
   if (control.m_working.xGrid) {
     dc.SelectPen(gridPen);
     for (const int x : control.m_labelX) {
-      dc.MoveTo(x, PixelOf(m_top));
-      dc.LineTo(x, PixelOf(m_bottom));
+      dc.MoveTo(x, PixelOf(m_panel.m_top));
+      dc.LineTo(x, PixelOf(m_panel.m_bottom));
     }
   }
 
-  if (!m_horizontalLines.empty()) {
+  if (!m_panel.m_horizontalLines.empty()) {
     dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, foreColor});
-    for (const double value : m_horizontalLines) {
-      if (value != kFreeLineSlot) plotAreaLine(dc, control, PixelOf(ValueToPixel(value)));
+    for (const double value : m_panel.m_horizontalLines) {
+      if (value != ChartPanel::kFreeLineSlot)
+        plotAreaLine(dc, control, PixelOf(m_panel.ValueToPixel(value)));
     }
   }
 
@@ -284,21 +286,21 @@ PixelRect ChartPanel::DrawValueScale(canvas::Canvas& dc) {
   return scale;
 }
 
-void ChartPanel::DrawTitles(canvas::Canvas& dc) {
-  ChartView& control = *m_owner;
-  const int decimals = LabelDecimals();
+void PanelPainter::DrawTitles(canvas::Canvas& dc) {
+  ChartView& control = *m_panel.m_owner;
+  const int decimals = m_panel.LabelDecimals();
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const canvas::TextMetrics metrics = dc.GetTextMetrics();
   const int advance = static_cast<int>(metrics.averageCharWidth * 1.5);
   const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
 
-  canvas::Rect rect{1, PixelOf(m_top), control.m_plotWidth - control.m_scaleWidth,
+  canvas::Rect rect{1, PixelOf(m_panel.m_top), control.m_plotWidth - control.m_scaleWidth,
                     control.m_plotHeight};
   // Legends stand side by side on one row, each on one line; one that does not
   // fit what is left of the row starts the next row, and one wider than a whole
   // row is cut with "...". No legend runs into another or past the panel.
   const int rowHeight = metrics.height;
-  const int panelBottom = PixelOf(m_bottom);
+  const int panelBottom = PixelOf(m_panel.m_bottom);
   int rowTop = rect.top;
   bool rowUsed = false;
   if (control.m_props.scaleAlignment == 1) {
@@ -318,8 +320,8 @@ void ChartPanel::DrawTitles(canvas::Canvas& dc) {
     dc.SelectPen(oldPen);
   }
 
-  for (std::size_t i = 0; i < m_series.size(); ++i) {
-    const ChartSeries& series = *m_series[i];
+  for (int i = 0; i < m_panel.SeriesCount(); ++i) {
+    const ChartSeries& series = *m_panel.SeriesAt(i);
     if (!series.m_visible) continue;
     std::string title = LowerName(series.m_name);
     const std::size_t dot = title.find('.');

@@ -1,8 +1,7 @@
 // The series of line charts (502) and volume bars (503): a host's own lines, the
 // extra output lines of indicators and the volume series of a symbol group. Each
-// draws itself, shows its selection marks, and reacts to the mouse on its own
-// values (hover, selection, the start of a drag to another panel, right and
-// double clicks).
+// reacts to the mouse on its own values (hover, selection, the start of a drag to
+// another panel, right and double clicks); its painter draws it.
 #pragma once
 
 #include "chartcontrol/model/chart_series.h"
@@ -13,8 +12,6 @@ class LineSeries : public ChartSeries {
 public:
   LineSeries(std::string name, std::int32_t type, std::int32_t groupSize, ChartPanel* panel);
 
-  void Paint(platform::canvas::Canvas& dc) override;
-  void DrawSelection(platform::canvas::Canvas& dc) override;
   GestureAnswer OnMouseMove(int x, int y) override;
   GestureAnswer OnLeftButtonDown(int x, int y) override;
   void OnLeftButtonUp(int x, int y) override;

@@ -1,0 +1,45 @@
+// What draws a series of one kind into its panel: the line and volume series,
+// the price series and the indicators each paint through this interface, so the
+// chart's model of the series knows nothing of the canvas.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::canvas {
+class Canvas;
+}
+
+namespace plotvane {
+
+class ChartSeries;
+
+class SeriesPainter {
+public:
+  // Draws the series into its panel.
+  virtual void Paint(platform::canvas::Canvas& dc) = 0;
+  // Marks of the selected series, drawn after its panel has painted.
+  virtual void DrawSelection(platform::canvas::Canvas& dc) = 0;
+
+protected:
+  SeriesPainter() = default;
+  SeriesPainter(const SeriesPainter&) = default;
+  SeriesPainter& operator=(const SeriesPainter&) = default;
+  ~SeriesPainter() = default;
+
+  // Keeps drawing inside the plot area of the series' panel: saves the canvas
+  // state and excludes the value scale and the strips above and below the panel.
+  void ClipToPanel(platform::canvas::Canvas& dc, const ChartSeries& series);
+  // The state saved by ClipToPanel.
+  void RestoreClip(platform::canvas::Canvas& dc);
+
+private:
+  std::int32_t m_savedDC = 0;
+};
+
+// Paints the series with the painter of its kind, or does nothing for a series
+// without one.
+void PaintSeries(ChartSeries& series, platform::canvas::Canvas& dc);
+// Draws the series' selection marks, as PaintSeries paints it.
+void DrawSeriesSelection(ChartSeries& series, platform::canvas::Canvas& dc);
+
+}  // namespace plotvane
