@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "chartcontrol/control/plotvane_ctrl.h"
-#include "chartcontrol/model/series_names.h"
 #include "chartcontrol/model/line_series.h"
-#include "chartcontrol/paint/price_series.h"
+#include "chartcontrol/model/price_series.h"
+#include "chartcontrol/model/series_names.h"
+#include "chartcontrol/paint/price_series_painter.h"
 #include "chartcontrol/styles/price_style_renderer.h"
 
 namespace plotvane {
@@ -192,7 +193,7 @@ void CPlotvaneCtrl::CreateSeries(int panel, std::int32_t type, const std::string
     case typelib::stCandleChart:
     case typelib::stStockBarChartHLC: {
       auto price = std::make_unique<PriceSeries>(name, type, 4, &target);
-      price->m_stylePainters = &CreatePriceStylePainter;
+      GivePainter(*price, std::make_unique<PriceSeriesPainter>(*price, &CreatePriceStylePainter));
       series = std::move(price);
       break;
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,12 @@ struct SeriesRecord {
 // precision as the bar building has always done it: 60 minutes give
 // 0.0416666679084301 days, not 1/24.
 double BarLengthDays(std::int32_t barInterval);
+
+class SeriesPainter;
+
+// The painter a series holds, with the way to free it: only painting knows what
+// the painter is (paint/series_painter.h hands one over).
+using HeldSeriesPainter = std::unique_ptr<SeriesPainter, void (*)(SeriesPainter*)>;
 
 class ChartSeries {
 public:
@@ -194,6 +201,12 @@ public:
 
   bool IsIndicator() const { return m_type == kIndicatorType; }
   ChartView* Control() const;
+
+  // What draws the series: the painter of its kind, which whoever makes the
+  // series hands it; null for a series that draws nothing. Asked on every paint,
+  // so a plain call, not a cast.
+  virtual SeriesPainter* Painter() { return m_painter.get(); }
+  void SetPainter(HeldSeriesPainter painter) { m_painter = std::move(painter); }
 
   // --- Fields ---
   std::int32_t m_upColor = -1;
@@ -343,6 +356,7 @@ private:
   // each rename.
   bool m_closeRole = false;
   bool m_volumeRole = false;
+  HeldSeriesPainter m_painter{nullptr, nullptr};
 };
 
 }  // namespace plotvane

@@ -29,12 +29,17 @@ void SeriesPainter::RestoreClip(platform::canvas::Canvas& dc) { dc.RestoreDC(m_s
 namespace {
 
 // Calls `call` with the painter of the series' kind, if it has one: a line or
-// volume series is drawn by a line painter, the other kinds paint themselves.
+// volume series is drawn by a line painter, a series that holds its painter by
+// it, and an indicator paints itself.
 template <typename Call>
 void withPainterOf(ChartSeries& series, Call call) {
   if (const auto* line = dynamic_cast<const LineSeries*>(&series)) {
     LineSeriesPainter painter(*line);
     call(painter);
+    return;
+  }
+  if (SeriesPainter* painter = series.Painter()) {
+    call(*painter);
     return;
   }
   if (auto* painter = dynamic_cast<SeriesPainter*>(&series)) call(*painter);

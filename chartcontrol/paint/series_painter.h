@@ -4,14 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "chartcontrol/model/chart_series.h"
 
 namespace platform::canvas {
 class Canvas;
 }
 
 namespace plotvane {
-
-class ChartSeries;
 
 class SeriesPainter {
 public:
@@ -35,6 +36,13 @@ protected:
 private:
   std::int32_t m_savedDC = 0;
 };
+
+// Hands the series its painter, which the series keeps while it lives.
+template <typename Painter>
+void GivePainter(ChartSeries& series, std::unique_ptr<Painter> painter) {
+  series.SetPainter(HeldSeriesPainter(
+      painter.release(), [](SeriesPainter* held) { delete static_cast<Painter*>(held); }));
+}
 
 // Paints the series with the painter of its kind, or does nothing for a series
 // without one.

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/model/price_series.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"
-#include "chartcontrol/paint/price_series.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {
@@ -63,7 +63,7 @@ void EquiVolumeRenderer::Draw(canvas::Canvas& dc) {
       right += widthOf(j);
       SetX(k++, right);
     }
-    m_series->DrawDarvasBoxes(dc);
+    PriceSeriesPainter(*m_series).DrawDarvasBoxes(dc);
   }
 
   const canvas::Color up = ColorOf(UpColor());

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/model/price_series.h"
 #include "chartcontrol/paint/paint_util.h"
-#include "chartcontrol/paint/price_series.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {

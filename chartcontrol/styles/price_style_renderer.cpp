@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/model/price_series.h"
 #include "chartcontrol/paint/paint_util.h"
-#include "chartcontrol/paint/price_series.h"
 #include "chartcontrol/styles/equi_volume_renderer.h"
 #include "chartcontrol/styles/kagi_renderer.h"
 #include "chartcontrol/styles/point_and_figure_renderer.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "chartcontrol/model/chart_series.h"
-#include "chartcontrol/paint/price_series.h"
+#include "chartcontrol/paint/price_series_painter.h"
 
 namespace platform::canvas {
 class Canvas;

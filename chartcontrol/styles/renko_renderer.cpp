@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/model/price_series.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"
-#include "chartcontrol/paint/price_series.h"
 #include "platform/canvas/canvas.h"
 
 namespace plotvane {

@@ -1,10 +1,11 @@
 // Price series: the geometry of bars and candles, Darvas boxes, and the mouse
 // (hover, selection, the start of a drag) through the panels' notifications.
 // Painting is checked call by call on a recording canvas.
-#include "chartcontrol/paint/price_series.h"
+#include "chartcontrol/model/price_series.h"
 
 #include <gtest/gtest.h>
 
+#include "chartcontrol/paint/price_series_painter.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
@@ -25,9 +26,12 @@ public:
     update();
   }
   PriceSeries& close() { return static_cast<PriceSeries&>(series("ES.close")); }
+  PriceSeriesPainter& closePainter() {
+    return static_cast<PriceSeriesPainter&>(*close().Painter());
+  }
   void paintClose(canvas::RecordingCanvas& dc) {
     dc.clear();
-    close().Paint(dc);
+    closePainter().Paint(dc);
   }
   canvas::RecordingCanvas dc{400, 300};
 };
@@ -49,7 +53,7 @@ TEST_F(PriceSeriesTest, HalfWidthsFollowTheRecordSpacingAndBarWidth) {
     setPixelsPerRecord(c.pixels);
     put(dispid::BarWidth, {Variant(c.barWidth)});
     paintClose(dc);
-    EXPECT_DOUBLE_EQ(close().m_halfWidth, c.bars) << c.pixels << "/" << c.barWidth;
+    EXPECT_DOUBLE_EQ(closePainter().HalfWidth(), c.bars) << c.pixels << "/" << c.barWidth;
   }
 }
 
@@ -250,10 +254,10 @@ TEST_F(DarvasBoxTest, DrawnTwiceTheBoxesLeaveTheImageAsItWas) {
   QImage image(400, 300, QImage::Format_RGB32);
   image.fill(Qt::black);
   canvas::ImageCanvas pixels(image);
-  close().DrawDarvasBoxes(pixels);
+  closePainter().DrawDarvasBoxes(pixels);
   const QImage once = image.copy();
   EXPECT_NE(once.pixel(xOf(3), y(9)), qRgb(0, 0, 0));
-  close().DrawDarvasBoxes(pixels);
+  closePainter().DrawDarvasBoxes(pixels);
   // The frame and stop area are drawn over; inside them the box inverts back.
   EXPECT_EQ(image.pixel(xOf(3), y(9)), qRgb(0, 0, 0));
 }
@@ -323,7 +327,7 @@ TEST_F(PriceMouseTest, SelectionMarksAreInvertedSquaresAtLeast45PixelsApart) {
   // close to it.
   setPixelsPerRecord(30);
   close().m_selected = 1;
-  close().DrawSelection(dc);
+  closePainter().DrawSelection(dc);
   const std::vector<canvas::CanvasCall> marks = dc.callsNamed("Rectangle");
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_EQ(marks[0].args, (std::vector<int>{27, 158, 35, 166}));
@@ -332,12 +336,12 @@ TEST_F(PriceMouseTest, SelectionMarksAreInvertedSquaresAtLeast45PixelsApart) {
 
   dc.clear();
   setPixelsPerRecord(60);
-  close().DrawSelection(dc);
+  closePainter().DrawSelection(dc);
   EXPECT_EQ(dc.callsNamed("Rectangle").size(), 3u);
 
   dc.clear();
   control->m_working.priceStyle = typelib::psKagi;
-  close().DrawSelection(dc);
+  closePainter().DrawSelection(dc);
   EXPECT_TRUE(dc.calls().empty());
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "chartcontrol/paint/price_series.h"
+#include "chartcontrol/model/price_series.h"
 #include "chartcontrol/styles/price_style_renderer.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 

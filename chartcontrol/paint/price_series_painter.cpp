@@ -1,10 +1,11 @@
-#include "chartcontrol/paint/price_series.h"
+#include "chartcontrol/paint/price_series_painter.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/model/price_series.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
@@ -36,87 +37,65 @@ double drawValue(const ChartSeries& series, std::int64_t r) {
 
 }  // namespace
 
-PriceSeries::PriceSeries(std::string name, std::int32_t type, std::int32_t groupSize,
-                         ChartPanel* panel)
-    : ChartSeries(std::move(name), type, groupSize, panel),
-      m_control(panel != nullptr ? panel->Control() : nullptr) {}
-
-std::int32_t PriceSeries::UpColor() const {
-  return m_upColor != -1 ? m_upColor : m_control->m_props.upColor;
-}
-
-std::int32_t PriceSeries::DownColor() const {
-  return m_downColor != -1 ? m_downColor : m_control->m_props.downColor;
-}
-
-bool PriceSeries::IsBarColorSeries() const {
-  return NameEquals(m_name, m_control->m_barColorSeries);
-}
-
-bool PriceSeries::BarColorOf(std::int64_t r, std::int32_t* color) const {
-  const ChartView& control = *m_control;
-  if (r < 0 || r >= static_cast<std::int64_t>(control.m_barColors.size())) return false;
-  const std::int32_t own = control.m_barColors[static_cast<std::size_t>(r)];
-  if (own == -1) return false;
-  *color = own;
-  return true;
-}
-
 // ---------------------------------------------------------------------------
 // Painting
 
-void PriceSeries::Paint(canvas::Canvas& dc) {
-  if (!m_visible || DrawRecords().empty() || m_panel == nullptr || m_control == nullptr) return;
-  ChartView& control = *m_control;
+void PriceSeriesPainter::Paint(canvas::Canvas& dc) {
+  const PriceSeries& series = m_series;
+  if (!series.m_visible || series.DrawRecords().empty() || series.m_panel == nullptr ||
+      series.m_control == nullptr)
+    return;
+  ChartView& control = *series.m_control;
+  const ChartPanel& panel = *series.m_panel;
   const std::int64_t n = static_cast<std::int64_t>(control.m_lastVisible) - control.m_firstVisible;
   if (n > 1) {
-    m_halfWidth = (m_panel->RecordToPixel(n, false) - m_panel->RecordToPixel(n - 1, false)) * 0.5 -
+    m_halfWidth = (panel.RecordToPixel(n, false) - panel.RecordToPixel(n - 1, false)) * 0.5 -
                   control.m_props.barWidth / 2;
     m_halfWidth = std::min(m_halfWidth, kLargestHalfWidth);
   }
   // The close series draws the whole group.
-  if (!NameContains(m_name, ".close")) return;
+  if (!NameContains(series.m_name, ".close")) return;
 
   const std::int32_t style = control.m_working.priceStyle;
   if (style == typelib::psStandard) {
     if (control.m_props.darvasBoxes) DrawDarvasBoxes(dc);
-    if (m_type == typelib::stStockBarChart || m_type == typelib::stStockBarChartHLC) {
+    if (series.m_type == typelib::stStockBarChart || series.m_type == typelib::stStockBarChartHLC) {
       DrawBars(dc);
-    } else if (m_type == typelib::stCandleChart) {
+    } else if (series.m_type == typelib::stCandleChart) {
       DrawCandles(dc);
     }
     return;
   }
   if (m_stylePainters == nullptr) return;
   if (std::unique_ptr<PriceStylePainter> painter = m_stylePainters(style)) {
-    control.m_priceSeries = this;
-    painter->PaintGroup(dc, *this);
+    control.m_priceSeries = &m_series;
+    painter->PaintGroup(dc, m_series);
   }
 }
 
-void PriceSeries::DrawBars(canvas::Canvas& dc) {
-  const ChartSeries* open = FindSibling("open");
-  const ChartSeries* high = FindSibling("high");
-  const ChartSeries* low = FindSibling("low");
-  const ChartSeries* close = FindSibling("close");
+void PriceSeriesPainter::DrawBars(canvas::Canvas& dc) {
+  const ChartSeries* open = m_series.FindSibling("open");
+  const ChartSeries* high = m_series.FindSibling("high");
+  const ChartSeries* low = m_series.FindSibling("low");
+  const ChartSeries* close = m_series.FindSibling("close");
   if (high == nullptr || low == nullptr || close == nullptr) return;
   if (high->DrawRecords().empty() || low->DrawRecords().empty() || close->DrawRecords().empty()) {
     return;
   }
-  const ChartView& control = *m_control;
-  const ChartPanel& panel = *m_panel;
-  const bool openTicks = m_type == typelib::stStockBarChart && open != nullptr;
+  const ChartView& control = *m_series.m_control;
+  const ChartPanel& panel = *m_series.m_panel;
+  const bool openTicks = m_series.m_type == typelib::stStockBarChart && open != nullptr;
 
-  const canvas::Pen seriesPen{m_style, m_weight, ColorOf(m_color)};
-  const canvas::Pen upPen{m_style, m_weight, ColorOf(UpColor())};
-  const canvas::Pen downPen{m_style, m_weight, ColorOf(DownColor())};
+  const canvas::Pen seriesPen{m_series.m_style, m_series.m_weight, ColorOf(m_series.m_color)};
+  const canvas::Pen upPen{m_series.m_style, m_series.m_weight, ColorOf(m_series.UpColor())};
+  const canvas::Pen downPen{m_series.m_style, m_series.m_weight, ColorOf(m_series.DownColor())};
   const canvas::Pen oldPen = dc.SelectPen(seriesPen);
-  const bool barColors = IsBarColorSeries();
+  const bool barColors = m_series.IsBarColorSeries();
 
   const std::int64_t first = std::max(control.m_firstVisible, 0);
   const std::int64_t end = std::min<std::int64_t>(
       control.m_lastVisible, commonLength({high, low, close, openTicks ? open : nullptr}));
-  const ValueMapping map = Mapping();
+  const ValueMapping map = m_series.Mapping();
   const RecordMapping xMap = panel.RecordPixels();
   for (std::int64_t r = first; r < end; ++r) {
     const double h = drawValue(*high, r);
@@ -126,8 +105,8 @@ void PriceSeries::DrawBars(canvas::Canvas& dc) {
     if (h == kNullValue || l == kNullValue || c == kNullValue || o == kNullValue) continue;
 
     std::int32_t own = 0;
-    if (barColors && BarColorOf(r, &own)) {
-      dc.SelectPen(canvas::Pen{m_style, m_weight, ColorOf(own)});
+    if (barColors && m_series.BarColorOf(r, &own)) {
+      dc.SelectPen(canvas::Pen{m_series.m_style, m_series.m_weight, ColorOf(own)});
     } else if (openTicks) {
       dc.SelectPen(o > c ? downPen : upPen);
     } else {
@@ -151,19 +130,19 @@ void PriceSeries::DrawBars(canvas::Canvas& dc) {
   dc.SelectPen(oldPen);
 }
 
-void PriceSeries::DrawCandles(canvas::Canvas& dc) {
-  const ChartSeries* open = FindSibling("open");
-  const ChartSeries* high = FindSibling("high");
-  const ChartSeries* low = FindSibling("low");
-  const ChartSeries* close = FindSibling("close");
+void PriceSeriesPainter::DrawCandles(canvas::Canvas& dc) {
+  const ChartSeries* open = m_series.FindSibling("open");
+  const ChartSeries* high = m_series.FindSibling("high");
+  const ChartSeries* low = m_series.FindSibling("low");
+  const ChartSeries* close = m_series.FindSibling("close");
   if (open == nullptr || high == nullptr || low == nullptr || close == nullptr) return;
-  const ChartView& control = *m_control;
-  const ChartPanel& panel = *m_panel;
+  const ChartView& control = *m_series.m_control;
+  const ChartPanel& panel = *m_series.m_panel;
 
-  const canvas::Pen seriesPen{m_style, m_weight, ColorOf(m_color)};
+  const canvas::Pen seriesPen{m_series.m_style, m_series.m_weight, ColorOf(m_series.m_color)};
   const canvas::Pen oldPen = dc.SelectPen(seriesPen);
   m_halfWidth = std::ceil(m_halfWidth * 0.75);
-  ClipToPanel(dc, *this);
+  ClipToPanel(dc, m_series);
 
   const std::size_t opens = open->DrawRecords().size();
   if (opens == 0 || opens != high->DrawRecords().size() || opens != low->DrawRecords().size()) {
@@ -172,19 +151,19 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
     return;
   }
 
-  const std::int32_t upColor = UpColor();
-  const std::int32_t downColor = DownColor();
+  const std::int32_t upColor = m_series.UpColor();
+  const std::int32_t downColor = m_series.DownColor();
   const std::int32_t upOutline = control.m_working.candleUpOutlineColor;
   const std::int32_t downOutline = control.m_working.candleDownOutlineColor;
   const bool threeD = control.m_working.threeDStyle;
   const std::int32_t barWidth = control.m_props.barWidth;
   const int extra = std::max(barWidth / 2, 0);
-  const bool barColors = IsBarColorSeries();
+  const bool barColors = m_series.IsBarColorSeries();
 
   const std::int64_t first = std::max(control.m_firstVisible, 0);
   const std::int64_t end =
       std::min<std::int64_t>(control.m_lastVisible, commonLength({open, high, low, close}));
-  const ValueMapping map = Mapping();
+  const ValueMapping map = m_series.Mapping();
   const RecordMapping xMap = panel.RecordPixels();
   for (std::int64_t r = first; r < end; ++r) {
     const double o = drawValue(*open, r);
@@ -220,7 +199,7 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
     std::int32_t outline = -1;
     bool framed = false;  // a filled body drawn with its pen's edge first
     std::int32_t own = 0;
-    if (barColors && BarColorOf(r, &own)) {
+    if (barColors && m_series.BarColorOf(r, &own)) {
       thicken();
       fill = own;
       outline = o < c ? downOutline : (o > c ? upOutline : -1);
@@ -235,7 +214,7 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
       body.bottom = yOpen;
       if (body.top == body.bottom) body.top = body.bottom - 1;
       if (threeD) {
-        DrawCandleBody3D(dc, body.left, body.top, body.right, body.bottom, m_color);
+        DrawCandleBody3D(dc, body.left, body.top, body.right, body.bottom, m_series.m_color);
       } else {
         const canvas::Brush oldBrush = dc.SelectBrush(canvas::Brush::null());
         dc.Rectangle(body.left, body.top, body.right, body.bottom);
@@ -261,37 +240,38 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
   dc.SelectPen(oldPen);
 }
 
-void PriceSeries::DrawCandleBody3D(canvas::Canvas& dc, int left, int top, int right, int bottom,
-                                   std::int32_t color) {
+void PriceSeriesPainter::DrawCandleBody3D(canvas::Canvas& dc, int left, int top, int right,
+                                          int bottom, std::int32_t color) {
   if (right - left <= 1) {
     dc.Rectangle(left, top, right, bottom);
     dc.FillRect(canvas::Rect{left, top, right, bottom}, canvas::Brush::solid(ColorOf(color)));
     return;
   }
-  const canvas::Pen oldPen = dc.SelectPen(canvas::Pen{m_style, m_weight, ColorOf(m_color)});
+  const canvas::Pen oldPen =
+      dc.SelectPen(canvas::Pen{m_series.m_style, m_series.m_weight, ColorOf(m_series.m_color)});
   dc.GradientFillHorizontal(ColorOf(color), kBodyShade, left, top, right, bottom);
-  dc.SelectPen(canvas::Pen{m_style, m_weight, ColorOf(color)});
+  dc.SelectPen(canvas::Pen{m_series.m_style, m_series.m_weight, ColorOf(color)});
   dc.MoveTo(left, top);
   dc.LineTo(right, top);
   dc.SelectPen(oldPen);
 }
 
-void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
-  const ChartSeries* high = FindSibling("high");
-  const ChartSeries* low = FindSibling("low");
+void PriceSeriesPainter::DrawDarvasBoxes(canvas::Canvas& dc) {
+  const ChartSeries* high = m_series.FindSibling("high");
+  const ChartSeries* low = m_series.FindSibling("low");
   if (high == nullptr || low == nullptr) return;
-  ChartView& control = *m_control;
-  const ChartPanel& panel = *m_panel;
+  ChartView& control = *m_series.m_control;
+  const ChartPanel& panel = *m_series.m_panel;
   control.m_priceStyleTable1.clear();
   control.m_priceStyleTable2.clear();
   control.m_priceStyleTable3.clear();
 
-  ClipToPanel(dc, *this);
+  ClipToPanel(dc, m_series);
   constexpr canvas::Color kFinished = 0xFF0000;
   constexpr canvas::Color kForming = 0xFF7364;
   const double stopPercent = control.m_props.darvasStopPercent;
   auto xOf = [&](std::int64_t p) { return PixelOf(panel.RecordToPixel(p, false)); };
-  auto yOf = [this](double v) { return PixelOf(ValueToPixel(v)); };
+  auto yOf = [this](double v) { return PixelOf(m_series.ValueToPixel(v)); };
   // The stop area under a box runs from its bottom down by the stop percentage,
   // white to red.
   auto stopArea = [&](int x1, int x2, double bottom) {
@@ -315,10 +295,10 @@ void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
   std::int64_t bottomRecord = 0;  // 0: no bottom set yet
   const std::int64_t first = std::max(control.m_firstVisible, 0);
   const std::int64_t last = control.m_lastVisible;
-  const std::int64_t end = std::min<std::int64_t>(last, commonLength({this, high, low}));
+  const std::int64_t end = std::min<std::int64_t>(last, commonLength({&m_series, high, low}));
   for (std::int64_t r = first; r < end; ++r) {
     const std::int64_t p = r - control.m_firstVisible + 1;
-    const double c = drawValue(*this, r);
+    const double c = drawValue(m_series, r);
     const double h = drawValue(*high, r);
     const double l = drawValue(*low, r);
     if (c == kNullValue || h == kNullValue || l == kNullValue) continue;
@@ -404,17 +384,17 @@ void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
   RestoreClip(dc);
 }
 
-void PriceSeries::DrawSelection(canvas::Canvas& dc) {
-  if (!m_selected || m_panel == nullptr || m_control == nullptr) return;
-  const ChartView& control = *m_control;
+void PriceSeriesPainter::DrawSelection(canvas::Canvas& dc) {
+  if (!m_series.m_selected || m_series.m_panel == nullptr || m_series.m_control == nullptr) return;
+  const ChartView& control = *m_series.m_control;
   const std::int32_t style = control.m_working.priceStyle;
   if (style == typelib::psPointAndFigure || style == typelib::psRenko || style == typelib::psKagi) {
     return;
   }
-  const ChartSeries* close = FindSibling("close");
+  const ChartSeries* close = m_series.FindSibling("close");
   if (close == nullptr) return;
-  const ChartPanel& panel = *m_panel;
-  const std::vector<SeriesRecord>& records = DrawRecords();
+  const ChartPanel& panel = *m_series.m_panel;
+  const std::vector<SeriesRecord>& records = m_series.DrawRecords();
   const std::int64_t first = control.m_firstVisible;
   const std::int64_t last = control.m_lastVisible;
   const auto length = static_cast<std::int64_t>(records.size());
@@ -425,85 +405,12 @@ void PriceSeries::DrawSelection(canvas::Canvas& dc) {
     if (records[static_cast<std::size_t>(r)].Value == kNullValue) continue;
     const int left = PixelOf(panel.RecordToPixel(r - first + 1, false)) - 3;
     if (left < previousRight + kMarkSpacing) continue;
-    const int top = PixelOf(ValueToPixel(drawValue(*close, r))) - 3;
+    const int top = PixelOf(m_series.ValueToPixel(drawValue(*close, r))) - 3;
     const int right = left + 8;
     dc.Rectangle(left, top, right, std::min(top + 8, PixelOf(panel.m_bottom)));
     previousRight = right;
   }
   dc.SetROP2(canvas::R2_COPYPEN);
-}
-
-// ---------------------------------------------------------------------------
-// The mouse
-
-std::int64_t PriceSeries::RecordUnder(int x) const {
-  if (m_panel == nullptr || m_control == nullptr) return -1;
-  const auto r = static_cast<std::int64_t>(m_panel->PixelToRecord(x) + m_control->m_firstVisible);
-  if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
-  return r;
-}
-
-bool PriceSeries::HitsOwnValue(std::int64_t r, int y) const {
-  const double at = ValueToPixel(drawValue(*this, r));
-  return at > y - 10 && at < y + 10;
-}
-
-bool PriceSeries::HitsBar(std::int64_t r, int y) const {
-  if (m_name.find(".close") != std::string::npos && !SymbolOf(m_name).empty()) {
-    const ChartSeries* high = FindSibling("high");
-    const ChartSeries* low = FindSibling("low");
-    if (high != nullptr && low != nullptr) {
-      return y > ValueToPixel(high->ValueAt(r)) - 10 && y < ValueToPixel(low->ValueAt(r)) + 10;
-    }
-  }
-  return HitsOwnValue(r, y);
-}
-
-GestureAnswer PriceSeries::OnMouseMove(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return {};
-  if (!MayHover(*m_control)) return {};
-  const std::int64_t r = RecordUnder(x);
-  if (r < 0) return {};
-  return TrackHover(*m_control, HitsOwnValue(r, y), m_type);
-}
-
-GestureAnswer PriceSeries::OnLeftButtonDown(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return {};
-  const std::int64_t r = RecordUnder(x);
-  if (r < 0 || m_name.find(".close") == std::string::npos || !HitsBar(r, y)) return {};
-  if (!m_selected) return PressAnswer({});
-  // The group's price series move together, in place of what was listed; the
-  // volume stays.
-  std::vector<std::string> group;
-  const std::size_t dot = m_name.find('.');
-  if (dot != std::string::npos && dot > 0) {
-    const std::string symbol = m_name.substr(0, dot);
-    for (const char* field : {".open", ".high", ".low", ".close"}) group.push_back(symbol + field);
-  }
-  const bool regroup = !group.empty();
-  GestureAnswer drag = PressAnswer(std::move(group));
-  drag.newMoveList = regroup;
-  return drag;
-}
-
-void PriceSeries::OnLeftButtonUp(int x, int y) {
-  if (!m_selectable || !m_visible || DrawRecords().empty() || m_control == nullptr) return;
-  ChartView& control = *m_control;
-  if (m_selected) {
-    control.FireItemLeftClick(m_type, m_name);
-    if (!InChart()) return;
-  }
-  const std::int64_t r = RecordUnder(x);
-  if (r < 0 || m_name.find(".close") == std::string::npos) return;
-  SelectOnRelease(control, HitsBar(r, y));
-}
-
-void PriceSeries::OnRightClick(int, int) {
-  if (m_selected && m_control != nullptr) m_control->FireItemRightClick(m_type, m_name);
-}
-
-void PriceSeries::OnDoubleClick(int, int) {
-  if (m_selected && m_control != nullptr) m_control->FireItemDoubleClick(m_type, m_name);
 }
 
 }  // namespace plotvane
