@@ -3,7 +3,7 @@
 // It keeps the indicator's parameters, runs the steps every indicator's
 // calculation shares (preparation, source columns, the rebuilding of its
 // records), reports its problems, recalculates the indicators that read it, and
-// draws itself and answers the mouse the same way whatever its kind.
+// answers the mouse the same way whatever its kind; one painter draws every kind.
 #pragma once
 
 #include <array>
@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chartcontrol/indicators/indicator_series_painter.h"
 #include "chartcontrol/indicators/ta_table.h"
 #include "chartcontrol/model/chart_series.h"
-#include "chartcontrol/paint/series_painter.h"
 #include "chartcontrol/model/control_errors.h"
 
 namespace plotvane {
@@ -62,7 +62,7 @@ std::string_view ParamTypeHelp(int kind);
 // The number of parameter slots an indicator has at most.
 inline constexpr int kIndicatorParamSlots = 10;
 
-class IndicatorSeries : public ChartSeries, public SeriesPainter {
+class IndicatorSeries : public ChartSeries {
 public:
   ~IndicatorSeries() override;
 
@@ -140,8 +140,7 @@ public:
   int ParamCount() const { return m_paramCount; }
 
   // --- Painting and the mouse ---
-  void Paint(platform::canvas::Canvas& dc) override;
-  void DrawSelection(platform::canvas::Canvas& dc) override;
+  SeriesPainter* Painter() override { return &m_indicatorPainter; }
   GestureAnswer OnMouseMove(int x, int y) override;
   GestureAnswer OnLeftButtonDown(int x, int y) override;
   void OnLeftButtonUp(int x, int y) override;
@@ -281,6 +280,7 @@ private:
   bool m_recalculatingDependants = false;
   // Made when first shown; lives as long as the indicator.
   std::unique_ptr<IndicatorDialog> m_dialog;
+  IndicatorSeriesPainter m_indicatorPainter{*this};
 };
 
 // An indicator class of a fixed Indicator number and parameter count, made

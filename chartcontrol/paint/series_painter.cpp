@@ -29,8 +29,8 @@ void SeriesPainter::RestoreClip(platform::canvas::Canvas& dc) { dc.RestoreDC(m_s
 namespace {
 
 // Calls `call` with the painter of the series' kind, if it has one: a line or
-// volume series is drawn by a line painter, a series that holds its painter by
-// it, and an indicator paints itself.
+// volume series is drawn by a line painter, any other series by the painter it
+// holds or by itself.
 template <typename Call>
 void withPainterOf(ChartSeries& series, Call call) {
   if (const auto* line = dynamic_cast<const LineSeries*>(&series)) {
