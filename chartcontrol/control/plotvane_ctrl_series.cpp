@@ -8,6 +8,7 @@
 #include "chartcontrol/model/line_series.h"
 #include "chartcontrol/model/price_series.h"
 #include "chartcontrol/model/series_names.h"
+#include "chartcontrol/paint/line_series_painter.h"
 #include "chartcontrol/paint/price_series_painter.h"
 #include "chartcontrol/styles/price_style_renderer.h"
 
@@ -198,9 +199,12 @@ void CPlotvaneCtrl::CreateSeries(int panel, std::int32_t type, const std::string
       break;
     }
     case typelib::stLineChart:
-    case typelib::stVolumeChart:
-      series = std::make_unique<LineSeries>(name, type, 1, &target);
+    case typelib::stVolumeChart: {
+      auto line = std::make_unique<LineSeries>(name, type, 1, &target);
+      GivePainter(*line, std::make_unique<LineSeriesPainter>(*line));
+      series = std::move(line);
       break;
+    }
     default: break;
   }
   if (series != nullptr) target.AppendSeries(std::move(series))->Attach(this);

@@ -1,12 +1,10 @@
 // What every series does around its paint, the clip to its own panel, and the
-// painter of each series kind.
+// paint of a series through the painter it holds.
 #include "chartcontrol/paint/series_painter.h"
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/chart_view.h"
-#include "chartcontrol/model/line_series.h"
-#include "chartcontrol/paint/line_series_painter.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 
@@ -26,33 +24,12 @@ void SeriesPainter::ClipToPanel(platform::canvas::Canvas& dc, const ChartSeries&
 
 void SeriesPainter::RestoreClip(platform::canvas::Canvas& dc) { dc.RestoreDC(m_savedDC); }
 
-namespace {
-
-// Calls `call` with the painter of the series' kind, if it has one: a line or
-// volume series is drawn by a line painter, any other series by the painter it
-// holds or by itself.
-template <typename Call>
-void withPainterOf(ChartSeries& series, Call call) {
-  if (const auto* line = dynamic_cast<const LineSeries*>(&series)) {
-    LineSeriesPainter painter(*line);
-    call(painter);
-    return;
-  }
-  if (SeriesPainter* painter = series.Painter()) {
-    call(*painter);
-    return;
-  }
-  if (auto* painter = dynamic_cast<SeriesPainter*>(&series)) call(*painter);
-}
-
-}  // namespace
-
 void PaintSeries(ChartSeries& series, platform::canvas::Canvas& dc) {
-  withPainterOf(series, [&dc](SeriesPainter& painter) { painter.Paint(dc); });
+  if (SeriesPainter* painter = series.Painter()) painter->Paint(dc);
 }
 
 void DrawSeriesSelection(ChartSeries& series, platform::canvas::Canvas& dc) {
-  withPainterOf(series, [&dc](SeriesPainter& painter) { painter.DrawSelection(dc); });
+  if (SeriesPainter* painter = series.Painter()) painter->DrawSelection(dc);
 }
 
 }  // namespace plotvane

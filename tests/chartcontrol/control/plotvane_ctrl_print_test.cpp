@@ -322,6 +322,7 @@ public:
       throw std::runtime_error("cannot paint");
   }
   void DrawSelection(canvas::Canvas&) override {}
+  SeriesPainter* Painter() override { return this; }
 
 private:
   bool m_failPaint;
