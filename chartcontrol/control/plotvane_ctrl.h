@@ -28,6 +28,7 @@
 #include "chartcontrol/model/series_lookup_cache.h"
 #include "chartcontrol/objects/info_box.h"
 #include "chartcontrol/objects/marker_images.h"
+#include "chartcontrol/paint/chart_surface.h"
 #include "chartcontrol/paint/date_scale.h"
 #include "platform/automation/connection_point.h"
 #include "platform/automation/control_object.h"
@@ -55,7 +56,9 @@ enum MemberTail : std::uint32_t {
   kTailModified = 16,   // SetModifiedFlag
 };
 
-class CPlotvaneCtrl final : public platform::automation::ControlObject, public ChartDocument {
+class CPlotvaneCtrl final : public platform::automation::ControlObject,
+                            public ChartDocument,
+                            public ChartSurface {
 public:
   using HResult = platform::automation::HResult;
   using Variant = platform::automation::Variant;

@@ -3,14 +3,10 @@
 #include <algorithm>
 
 #include "platform/automation/dispatch.h"
-#include "platform/canvas/font_metrics.h"
-#include "platform/canvas/surface.h"
 
 namespace plotvane {
 
-ChartView::ChartView()
-    : m_fontMetrics(&platform::canvas::renderedFontMetrics()),
-      m_buffers(std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics)) {}
+ChartView::ChartView() = default;
 
 ChartView::~ChartView() = default;
 

@@ -1,8 +1,8 @@
 // What the panels, series, drawings, price styles and indicators see of the chart
 // they belong to: the visible record window, the plot and scale geometry, the mouse
 // and editing state (read only), the properties and their working copies, and the
-// requests they make of the chart (repaint, deselect, events, timers, message boxes, a device
-// context on the window). The chart control is the one implementation; everything
+// requests they make of the chart (repaint, deselect, events, timers, message
+// boxes). The chart control is the one implementation; everything
 // held in the chart reads this and never the control's own class.
 #pragma once
 
@@ -25,12 +25,6 @@ class QWidget;
 namespace platform {
 struct TextLocale;
 }
-
-namespace platform::canvas {
-class FontMetrics;
-class ImageCanvas;
-class PaintBuffers;
-}  // namespace platform::canvas
 
 namespace plotvane {
 
@@ -193,11 +187,6 @@ public:
     if (visible <= 0) return 0.0;
     return static_cast<double>(m_plotWidth - m_scaleWidth - RightDrawingSpacePixels) / visible;
   }
-  // The measurements of the chart font that layout and text use.
-  const platform::canvas::FontMetrics& FontMetricsInUse() const { return *m_fontMetrics; }
-  // The back buffer and the front surface.
-  platform::canvas::PaintBuffers& Buffers() { return *m_buffers; }
-  const platform::canvas::PaintBuffers& Buffers() const { return *m_buffers; }
   // Goes up at every deletion of a series: links between series are looked up again.
   std::uint64_t SeriesEpoch() const { return m_seriesEpoch; }
   // The number of the panels' present state for lookups by name: it goes up
@@ -266,12 +255,6 @@ public:
   virtual int CountSelected() const = 0;
   // Clears the calculated mark of every indicator of all 25 panels.
   virtual void ResetCalculatedFlags() = 0;
-  // Copies a rectangle of the back buffer to the window at the same place.
-  virtual void BlitFromBuffer(int left, int top, int right, int bottom) = 0;
-  // A canvas on the window's surface, for drawing outside painting; null without
-  // a window. ReleaseChartDC shows the changed rectangle.
-  virtual std::unique_ptr<platform::canvas::ImageCanvas> GetChartDC() = 0;
-  virtual void ReleaseChartDC(const PixelRect& changed) = 0;
   // Sets the mouse cursor at once.
   virtual void ShowCursor(int cursorId) = 0;
   // Shows a cursor on the window without changing the interaction's cursor.
@@ -320,8 +303,6 @@ protected:
 
   // The interaction the chart holds, set by the chart when it is made.
   const InteractionState* m_interactionState = nullptr;
-  const platform::canvas::FontMetrics* m_fontMetrics;
-  std::unique_ptr<platform::canvas::PaintBuffers> m_buffers;
   int m_deferDepth = 0;
   std::uint64_t m_seriesEpoch = 0;
   std::uint64_t m_changeMarkEpoch = 0;

@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/paint/chart_surface.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/surface.h"
 
@@ -58,7 +59,7 @@ void ChartObject::Paint(platform::canvas::Canvas&) {}
 void ChartObject::Show() {
   m_shown = true;
   if (m_owner == nullptr || !m_owner->HasPanels()) return;
-  platform::canvas::Canvas* back = m_owner->Buffers().backCanvas();
+  platform::canvas::Canvas* back = SurfaceOf(*m_owner).Buffers().backCanvas();
   if (back == nullptr) return;
   const PixelRect bounds = GetBounds();
   m_bounds = bounds;
@@ -66,14 +67,15 @@ void ChartObject::Show() {
     return;
   }
   Paint(*back);
-  m_owner->BlitFromBuffer(bounds.left, bounds.top, bounds.right, bounds.bottom);
+  SurfaceOf(*m_owner).BlitFromBuffer(bounds.left, bounds.top, bounds.right, bounds.bottom);
   m_lastDrawn = bounds;
 }
 
 void ChartObject::Erase() {
   m_shown = false;
   if (m_owner == nullptr) return;
-  m_owner->BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right, m_lastDrawn.bottom);
+  SurfaceOf(*m_owner).BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
+                                     m_lastDrawn.bottom);
 }
 
 void ChartObject::Refresh(bool repaintOld) {
@@ -81,8 +83,8 @@ void ChartObject::Refresh(bool repaintOld) {
   if (m_owner == nullptr) return;
   Erase();
   if (repaintOld) {
-    m_owner->BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
-                            m_lastDrawn.bottom);
+    SurfaceOf(*m_owner).BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
+                                       m_lastDrawn.bottom);
   }
   Show();
 }

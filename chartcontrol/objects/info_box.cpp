@@ -12,6 +12,7 @@
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/series_names.h"
+#include "chartcontrol/paint/chart_surface.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
 #include "platform/canvas/canvas.h"
@@ -49,9 +50,9 @@ void InfoBox::Show() {
   const PixelRect all{
       std::min(bounds.left, m_lastDrawn.left), std::min(bounds.top, m_lastDrawn.top),
       std::max(bounds.right, m_lastDrawn.right), std::max(bounds.bottom, m_lastDrawn.bottom)};
-  canvas::Canvas* back = m_owner->Buffers().backCanvas();
+  canvas::Canvas* back = SurfaceOf(*m_owner).Buffers().backCanvas();
   if (back == nullptr || !m_owner->HasPanels()) return;
-  const std::unique_ptr<canvas::ImageCanvas> window = m_owner->GetChartDC();
+  const std::unique_ptr<canvas::ImageCanvas> window = SurfaceOf(*m_owner).GetChartDC();
   if (window == nullptr) return;
 
   // The back buffer over both rectangles takes the old box away; the new box,
@@ -62,12 +63,12 @@ void InfoBox::Show() {
   const int height = bounds.bottom - bounds.top;
   if (width > 0 && height > 0 && !isNoRect(bounds)) {
     QImage image(width, height, QImage::Format_RGB32);
-    canvas::ImageCanvas box(image, m_owner->FontMetricsInUse());
+    canvas::ImageCanvas box(image, SurfaceOf(*m_owner).FontMetricsInUse());
     box.BitBlt(0, 0, width, height, *back, bounds.left, bounds.top);
     Paint(box);
     window->BitBlt(bounds.left, bounds.top, width, height, box, 0, 0);
   }
-  m_owner->ReleaseChartDC(all);
+  SurfaceOf(*m_owner).ReleaseChartDC(all);
   m_lastDrawn = bounds;
 }
 
@@ -75,8 +76,8 @@ void InfoBox::Erase() {
   if (m_owner == nullptr) return;
   m_shown = false;
   if (!isNoRect(m_lastDrawn)) {
-    m_owner->BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
-                            m_lastDrawn.bottom);
+    SurfaceOf(*m_owner).BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
+                                       m_lastDrawn.bottom);
   }
   m_lastDrawn = kNoRect;
 }
@@ -90,7 +91,7 @@ PixelRect InfoBox::GetBounds() {
 }
 
 PixelRect InfoBox::TextBounds() {
-  const canvas::FontMetrics& metrics = m_owner->FontMetricsInUse();
+  const canvas::FontMetrics& metrics = SurfaceOf(*m_owner).FontMetricsInUse();
   const canvas::Font font = canvas::Font::chartFont();
   const int lineHeight = metrics.metrics(font).height + 1;
   int lines = 1;
@@ -123,7 +124,7 @@ PixelRect InfoBox::TextBounds() {
 
 PixelRect InfoBox::InfoPanelBounds() {
   ChartView& control = *m_owner;
-  const canvas::FontMetrics& metrics = control.FontMetricsInUse();
+  const canvas::FontMetrics& metrics = SurfaceOf(control).FontMetricsInUse();
   const canvas::Font font = canvas::Font::chartFont();
   const int textHeight = metrics.metrics(font).height;
   const int lineHeight = textHeight + 1;

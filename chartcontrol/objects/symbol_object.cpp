@@ -7,6 +7,7 @@
 
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/objects/marker_images.h"
+#include "chartcontrol/paint/chart_surface.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
@@ -184,7 +185,7 @@ void SymbolObject::Paint(canvas::Canvas& dc) {
 
 void SymbolObject::DrawDragFrame(const PixelRect& frame) {
   if (m_owner == nullptr) return;
-  const std::unique_ptr<canvas::ImageCanvas> window = m_owner->GetChartDC();
+  const std::unique_ptr<canvas::ImageCanvas> window = SurfaceOf(*m_owner).GetChartDC();
   if (window == nullptr) return;
   window->SelectBrush(canvas::Brush::solid(0xFFFFFF));
   if (!isZeroRect(m_lastFeedbackFrame)) invertFrame(*window, m_lastFeedbackFrame);
@@ -193,7 +194,7 @@ void SymbolObject::DrawDragFrame(const PixelRect& frame) {
                           std::min(frame.top, m_lastFeedbackFrame.top),
                           std::max(frame.right, m_lastFeedbackFrame.right),
                           std::max(frame.bottom, m_lastFeedbackFrame.bottom)};
-  m_owner->ReleaseChartDC(isZeroRect(m_lastFeedbackFrame) ? frame : changed);
+  SurfaceOf(*m_owner).ReleaseChartDC(isZeroRect(m_lastFeedbackFrame) ? frame : changed);
 }
 
 void SymbolObject::HideHover() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/paint/chart_surface.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
@@ -65,7 +66,7 @@ void TextObject::Paint(canvas::Canvas& dc) {
   }
   if (!m_backgroundSaved) {
     // What lies under the text area, as far as the back buffer reaches.
-    const canvas::Surface& back = control.Buffers().backBuffer();
+    const canvas::Surface& back = SurfaceOf(control).Buffers().backBuffer();
     const QRect area = QRect(QPoint(m_textArea.left, m_textArea.top),
                              QPoint(m_textArea.right - 1, m_textArea.bottom - 1))
                            .intersected(QRect(0, 0, back.width(), back.height()));
@@ -127,10 +128,10 @@ void TextObject::Paint(canvas::Canvas& dc) {
 void TextObject::OnChar(int code, int, int) {
   if (!m_typing || m_control == nullptr) return;
   ChartView& control = *m_control;
-  canvas::Canvas* back = control.Buffers().backCanvas();
+  canvas::Canvas* back = SurfaceOf(control).Buffers().backCanvas();
   // The first keystroke may come before any paint saved a background.
   if (m_backgroundSaved && !m_savedBackground.isNull() && back != nullptr) {
-    canvas::ImageCanvas saved(m_savedBackground, control.FontMetricsInUse());
+    canvas::ImageCanvas saved(m_savedBackground, SurfaceOf(control).FontMetricsInUse());
     back->BitBlt(m_savedOrigin.x(), m_savedOrigin.y(), m_savedBackground.width(),
                  m_savedBackground.height(), saved, 0, 0);
   }
@@ -144,7 +145,7 @@ void TextObject::OnChar(int code, int, int) {
   }
   if (!m_text.empty() && back != nullptr) Paint(*back);
   const PixelRect frame = grown(m_textArea, 5, 5, 5, 5);
-  control.BlitFromBuffer(frame.left, frame.top, frame.right, frame.bottom);
+  SurfaceOf(control).BlitFromBuffer(frame.left, frame.top, frame.right, frame.bottom);
   if (done) EndTyping();
 }
 
@@ -155,12 +156,13 @@ void TextObject::EndTyping() {
   m_typing = false;
   m_placed = true;
   control.HideTextCaret();
-  control.BlitFromBuffer(m_textArea.left, m_textArea.top, m_textArea.right, m_textArea.bottom);
+  SurfaceOf(control).BlitFromBuffer(m_textArea.left, m_textArea.top, m_textArea.right,
+                                    m_textArea.bottom);
 }
 
 void TextObject::DrawDragFrame(const PixelRect& frame) {
   if (m_control == nullptr) return;
-  const std::unique_ptr<canvas::ImageCanvas> window = m_control->GetChartDC();
+  const std::unique_ptr<canvas::ImageCanvas> window = SurfaceOf(*m_control).GetChartDC();
   if (window == nullptr) return;
   const bool hadLast = m_lastFrame != PixelRect{};
   dragFrame(*window, frame, hadLast ? &m_lastFrame : nullptr);
@@ -169,7 +171,7 @@ void TextObject::DrawDragFrame(const PixelRect& frame) {
                                                 std::max(frame.right, m_lastFrame.right),
                                                 std::max(frame.bottom, m_lastFrame.bottom)}
                                     : frame;
-  m_control->ReleaseChartDC(changed);
+  SurfaceOf(*m_control).ReleaseChartDC(changed);
 }
 
 GestureAnswer TextObject::OnLeftButtonDown(int x, int y) {

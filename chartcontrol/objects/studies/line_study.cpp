@@ -8,6 +8,7 @@
 
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/paint/chart_surface.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
@@ -246,11 +247,11 @@ void LineStudy::CompleteDrawing(int x, int y) {
   m_selected = false;
   ConvertPixels();
   m_beingDrawn = false;
-  if (const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC()) {
+  if (const std::unique_ptr<canvas::ImageCanvas> dc = SurfaceOf(control).GetChartDC()) {
     Paint(*dc);
-    control.ReleaseChartDC({0, 0, control.m_plotWidth, control.m_plotHeight + 20});
+    SurfaceOf(control).ReleaseChartDC({0, 0, control.m_plotWidth, control.m_plotHeight + 20});
   }
-  if (canvas::Canvas* back = control.Buffers().backCanvas()) Paint(*back);
+  if (canvas::Canvas* back = SurfaceOf(control).Buffers().backCanvas()) Paint(*back);
   control.FireUserDrawingComplete(m_studyType, m_key);
 }
 

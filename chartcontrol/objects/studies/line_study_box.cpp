@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/paint/chart_surface.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
 
@@ -35,7 +36,7 @@ void BoxStudy::DrawPreview(StudyRect preview) {
   m_preview = preview;
   if (m_owner == nullptr) return;
   ChartView& control = *m_owner;
-  if (const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC()) {
+  if (const std::unique_ptr<canvas::ImageCanvas> dc = SurfaceOf(control).GetChartDC()) {
     dc->SetROP2(canvas::R2_NOT);
     // The first step of a drawing or a drag has nothing to take away: drawing
     // the last figure then would leave it behind.
@@ -49,7 +50,7 @@ void BoxStudy::DrawPreview(StudyRect preview) {
     DrawFigure(*dc, preview);
     RestoreClip(*dc);
     dc->SetROP2(canvas::R2_COPYPEN);
-    control.ReleaseChartDC(Around(preview, m_lastPreview, dc->GetPen().pixelWidth()));
+    SurfaceOf(control).ReleaseChartDC(Around(preview, m_lastPreview, dc->GetPen().pixelWidth()));
     m_previewShown = true;
   }
   m_lastPreview = preview;

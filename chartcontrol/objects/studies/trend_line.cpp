@@ -6,6 +6,7 @@
 
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/chart_view.h"
+#include "chartcontrol/paint/chart_surface.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
@@ -71,7 +72,7 @@ void TrendLine::Paint(canvas::Canvas& dc) {
 
 void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
   ChartView& control = *m_owner;
-  const std::unique_ptr<canvas::ImageCanvas> dc = control.GetChartDC();
+  const std::unique_ptr<canvas::ImageCanvas> dc = SurfaceOf(control).GetChartDC();
   if (dc == nullptr) {
     m_lastPreview = preview;
     return;
@@ -81,12 +82,13 @@ void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
   MarkNeighbourPanel(preview.y2);
   MarkNeighbourPanel(preview.y1);
   if (wipeBetween) {
-    control.BlitFromBuffer(std::min(preview.x1, preview.x2), std::min(preview.y1, preview.y2),
-                           std::max(preview.x1, preview.x2), std::max(preview.y1, preview.y2));
+    SurfaceOf(control).BlitFromBuffer(
+        std::min(preview.x1, preview.x2), std::min(preview.y1, preview.y2),
+        std::max(preview.x1, preview.x2), std::max(preview.y1, preview.y2));
   }
   InvertSegment(*dc, preview);
   dc->SetROP2(canvas::R2_COPYPEN);
-  control.ReleaseChartDC(Around(preview, m_lastPreview, 1));
+  SurfaceOf(control).ReleaseChartDC(Around(preview, m_lastPreview, 1));
   m_lastPreview = preview;
 }
 

@@ -1,0 +1,21 @@
+#include "chartcontrol/paint/chart_surface.h"
+
+#include "chartcontrol/model/chart_view.h"
+#include "platform/canvas/font_metrics.h"
+#include "platform/canvas/surface.h"
+
+namespace plotvane {
+
+ChartSurface::ChartSurface()
+    : m_fontMetrics(&platform::canvas::renderedFontMetrics()),
+      m_buffers(std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics)) {}
+
+ChartSurface::~ChartSurface() = default;
+
+ChartSurface& SurfaceOf(ChartView& view) { return dynamic_cast<ChartSurface&>(view); }
+
+const ChartSurface& SurfaceOf(const ChartView& view) {
+  return dynamic_cast<const ChartSurface&>(view);
+}
+
+}  // namespace plotvane
