@@ -45,6 +45,52 @@ TEST(TaOscillatorsTest, WilliamsAccumulationDistributionAndMomentum) {
   }
 }
 
+// A long history: closes rising by 1 from 1 to 1,200, each bar's high 1 above its
+// close and its low 1 below, so that every step adds 1 (the close less the
+// previous close, which is the true low). One close out of range reads as the
+// null value N: its step falls from the previous close to N below the true high
+// (close + 1), giving N - 3, and the next step rises from N back to its close,
+// so that from there on each position holds its number less 3. Wherever the odd
+// close lies, early or late, the positions before it are untouched.
+TEST(TaOscillatorsTest, WilliamsAccumulationDistributionOverALongHistory) {
+  constexpr int kBars = 1200;
+  // Bars 1 to kBars (closes 1, 2, ...), the low column `lows` records long; the
+  // close at `odd` (if any) replaced by `oddClose`. The close column comes first,
+  // so the history is as long as it.
+  const auto accumulation = [](int lows, int odd, double oddClose) {
+    std::vector<double> high, low, close;
+    for (int i = 1; i <= kBars; ++i) {
+      close.push_back(i == odd ? oddClose : i);
+      high.push_back(i + 1.0);
+      if (i <= lows) low.push_back(i - 1.0);
+    }
+    tatest::TaInput in;
+    in.add("Close", close);
+    in.add("High", high);
+    in.add("Low", low);
+    return tatest::ColumnValues(
+        *TaOscillators::WilliamsAccumulationDistribution(in.cursor, in.table, "W"), "W");
+  };
+  for (const int odd : {2, 3, 400, 512, 513, 514, 515, 1025, 1026, 1199, 1200}) {
+    const std::vector<double> w =
+        accumulation(kBars, odd, odd % 2 == 0 ? 1e101 : std::numeric_limits<double>::quiet_NaN());
+    ASSERT_EQ(w.size(), static_cast<std::size_t>(kBars));
+    EXPECT_EQ(w[0], 0.0);
+    for (int i = 2; i <= kBars; ++i) {
+      const double expected = i < odd ? i - 1.0 : (i == odd ? tatest::kNull - 3.0 : i - 3.0);
+      ASSERT_EQ(w[i - 1], expected) << "odd close at " << odd << ", position " << i;
+    }
+  }
+  // A low column of 1,000 records: past it the low reads 0, the true low is 0 and
+  // each step adds its whole close: 999 + 1,001 + ... + i.
+  const std::vector<double> w = accumulation(1000, 0, 0.0);
+  ASSERT_EQ(w.size(), static_cast<std::size_t>(kBars));
+  for (int i = 2; i <= kBars; ++i) {
+    const double expected = i <= 1000 ? i - 1.0 : 999.0 + (i * (i + 1.0) - 1000.0 * 1001.0) / 2.0;
+    ASSERT_EQ(w[i - 1], expected) << i;
+  }
+}
+
 TEST(TaOscillatorsTest, FractalChaosMarksConfirmedPeaksAndTroughs) {
   struct Case {
     const char* what;
