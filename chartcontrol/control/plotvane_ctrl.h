@@ -171,7 +171,7 @@ public:
   void OnNotifyFlagChanged(platform::automation::DispId id);
   // Opens the help file at the topic: a relative name lies in the host program's
   // folder. Without a viewer the user is told which file and topic were asked for.
-  void OpenHelpTopic(const std::string& fileName, std::int32_t topic) override;
+  void OpenHelpTopic(const std::string& fileName, std::int32_t topic);
 
   // --- Right button, wheel and crosshair ---
   // Errors of the updates and scrolls these run are caught: nothing leaves an
@@ -442,11 +442,14 @@ public:
   // services must outlive the control or be replaced by null first.
   void SetMessageServices(platform::Services* services) { m_messageServices = services; }
   platform::Services* DialogServices() const;
-  int ShowMessageBox(const std::string& text, int style, const std::string& title) override;
+  // Those services, else Qt's own.
+  platform::Services& ServicesInUse();
+  ChartDialogs Dialogs() override;
+  int ShowMessageBox(const std::string& text, int style, const std::string& title);
   // The colour dialog through the same services; nothing when cancelled.
-  std::optional<std::int32_t> ChooseColor(std::int32_t initial) override;
+  std::optional<std::int32_t> ChooseColor(std::int32_t initial);
   // An error that reached a boundary with no caller, in a box titled "Error:".
-  void ShowErrorBox(const std::string& text) override;
+  void ShowErrorBox(const std::string& text) { Dialogs().ShowErrorBox(text); }
 
   // Markers, texts, line studies and the object members (found by key with
   // regard to case unless a member says otherwise).
@@ -592,6 +595,8 @@ public:
   // Timers (the object name they report is m_interaction.timerObjectName).
   std::shared_ptr<class ControlTimers> m_timers;
   platform::Services* m_messageServices = nullptr;
+  // Qt's own services, made when a box is shown with no other services.
+  std::unique_ptr<platform::Services> m_ownServices;
   PrinterChooser m_printerChooser;
 
   // Keeps the control alive while a call from its host is under way: a host that

@@ -651,7 +651,7 @@ void IndicatorSeries::ReportIndicatorError(const std::string& message) {
       return;
     }
     if (m_dialog != nullptr && control != nullptr) {
-      const int answer = control->ShowMessageBox(
+      const int answer = control->Dialogs().services.messageBox(
           message + "\nClick OK to fix the problem or click\nCancel to remove " + m_name,
           platform::kMbOkCancel | platform::kMbExclamation, "Error:");
       if (answer != platform::kAnswerCancel) {

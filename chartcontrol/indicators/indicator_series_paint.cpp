@@ -190,7 +190,7 @@ void IndicatorSeries::OnDoubleClick(int, int) {
     try {
       PrepareIndicator();
     } catch (const platform::automation::AutomationError& error) {
-      control->ShowErrorBox(error.what());
+      control->Dialogs().ShowErrorBox(error.what());
     }
     control->m_calculating = calculating;
   }

@@ -1,26 +1,25 @@
 // What the panels, series, drawings, price styles and indicators see of the chart
 // they belong to: the visible record window, the plot and scale geometry, the mouse
 // and editing state (read only), the properties and their working copies, and the
-// requests they make of the chart (repaint, deselect, events, timers, message boxes, a device
-// context on the window). The chart control is the one implementation; everything
-// held in the chart reads this and never the control's own class.
+// requests they make of the chart (repaint, deselect, events, timers, a device
+// context on the window, the services a dialog of theirs goes through). The chart
+// control is the one implementation; everything held in the chart reads this and
+// never the control's own class.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chartcontrol/model/chart_dialogs.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/model/interaction_state.h"
-
-class QWidget;
 
 namespace platform {
 struct TextLocale;
@@ -293,15 +292,9 @@ public:
   virtual void FireDialogCancel() = 0;
   virtual void FireUserDrawingComplete(std::int32_t studyType, std::string_view name) = 0;
 
-  // Dialogs, boxes and texts.
-  // The window dialogs are shown over; null without one.
-  virtual QWidget* window() const = 0;
-  virtual int ShowMessageBox(const std::string& text, int style, const std::string& title) = 0;
-  // An error that reached a boundary with no caller, in a box titled "Error:".
-  virtual void ShowErrorBox(const std::string& text) = 0;
-  // The colour dialog; nothing when cancelled.
-  virtual std::optional<std::int32_t> ChooseColor(std::int32_t initial) = 0;
-  virtual void OpenHelpTopic(const std::string& fileName, std::int32_t topic) = 0;
+  // Dialogs and texts.
+  // The services and the owner window for a dialog of the chart's parts.
+  virtual ChartDialogs Dialogs() = 0;
   // The locale of every date and number text the chart makes.
   virtual const platform::TextLocale& TextLocaleInUse() const = 0;
   virtual std::string FromJulianDate(double julianDate) const = 0;
