@@ -71,6 +71,9 @@ public:
   // How many control objects live (the library may unload when none does).
   static int LiveCount();
 
+  // The price colour by name, for the control's own routines and the tests' set-up.
+  using ChartDocument::m_priceColor;
+
   // --- The object as its container sees it ---
   HResult idOfName(std::string_view name, platform::automation::DispId* id) override;
   HResult invoke(platform::automation::DispId id, platform::automation::InvokeKind kind,

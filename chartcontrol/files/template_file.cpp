@@ -434,7 +434,7 @@ void ChartSerializer::WriteHeader() {
   h.panelCount = HeaderPanelCount();
   h.textAreaFontSize = p.textAreaFontSize;
   h.textAreaFontName = p.textAreaFontName;
-  h.closeColor = m_control.m_priceColor;
+  h.closeColor = m_control.PriceColor();
   h.useVolumeUpDownColors = p.useVolumeUpDownColors;
   m_context.Write(h.Encode());
 }
@@ -495,14 +495,14 @@ int ChartSerializer::Read() {
   ReadSignature();
   ReadVersion();
   ReadHeader();
-  m_control.m_firstVisible = m_savedFirstVisible;
-  m_control.m_lastVisible = m_savedLastVisible;
+  m_control.RestoreRecordWindow(m_savedFirstVisible, m_savedLastVisible);
   ReadPanels();
   FinishRead(true);
 
-  PropertyMembers& p = m_control.m_props;
-  takeProperties(p, m_control.m_working, m_header, kKeptHeaderColours);
-  m_control.SetSeriesColor(p.symbol + ".close", m_header.closeColor);
+  m_control.RestoreProperties([this](PropertyMembers& p, WorkingCopies& w) {
+    takeProperties(p, w, m_header, kKeptHeaderColours);
+  });
+  m_control.SetSeriesColor(m_control.m_props.symbol + ".close", m_header.closeColor);
   return 1;
 }
 
@@ -517,24 +517,28 @@ void ChartSerializer::ReadVersion() {
 void ChartSerializer::ReadHeader() {
   m_header = ChartFileHeader::Decode(m_context.Read(ChartFileHeader::SizeOnDisk(m_version)));
   const ChartFileHeader& h = m_header;
-  PropertyMembers& p = m_control.m_props;
-  WorkingCopies& w = m_control.m_working;
-  takeProperties(p, w, h, kKeptHeaderColours);
-  takeProperties(p, w, h, kKeptHeaderSettings);
-  if (w.priceStyle == typelib::psStandard) m_control.m_priceStyleX.clear();
-  m_control.m_firstVisible = h.firstVisibleRecord;
-  m_control.m_lastVisible = h.lastVisibleRecord;
-  m_control.RightDrawingSpacePixels =
-      ChartDocument::HeldRightDrawingSpace(h.rightDrawingSpacePixels);
-  if (m_version >= 8) {
-    // As the property does: sizes below 7.2 points are taken as 10 points more.
-    const std::int32_t size =
-        h.textAreaFontSize < 72 ? h.textAreaFontSize + 100 : h.textAreaFontSize;
-    p.textAreaFontSize = w.textAreaFontSize = size;
-    p.textAreaFontName = w.textAreaFontName = h.textAreaFontName;
-  }
-  if (m_version >= 9) m_control.m_priceColor = h.closeColor;
-  if (m_version >= 10) p.useVolumeUpDownColors = w.useVolumeUpDownColors = h.useVolumeUpDownColors;
+  bool standardStyle = false;
+  m_control.RestoreProperties([&](PropertyMembers& p, WorkingCopies& w) {
+    takeProperties(p, w, h, kKeptHeaderColours);
+    takeProperties(p, w, h, kKeptHeaderSettings);
+    standardStyle = w.priceStyle == typelib::psStandard;
+  });
+  if (standardStyle) m_control.ClearPriceStyleX();
+  m_control.RestoreRecordWindow(h.firstVisibleRecord, h.lastVisibleRecord);
+  m_control.RestoreRightDrawingSpace(h.rightDrawingSpacePixels);
+  m_control.RestoreProperties([&](PropertyMembers& p, WorkingCopies& w) {
+    if (m_version >= 8) {
+      // As the property does: sizes below 7.2 points are taken as 10 points more.
+      const std::int32_t size =
+          h.textAreaFontSize < 72 ? h.textAreaFontSize + 100 : h.textAreaFontSize;
+      p.textAreaFontSize = w.textAreaFontSize = size;
+      p.textAreaFontName = w.textAreaFontName = h.textAreaFontName;
+    }
+    if (m_version >= 10) {
+      p.useVolumeUpDownColors = w.useVolumeUpDownColors = h.useVolumeUpDownColors;
+    }
+  });
+  if (m_version >= 9) m_control.RestorePriceColor(h.closeColor);
   // At most one block per panel of the chart.
   m_panelCount = std::clamp(h.panelCount, 0, kPanelCount);
 }
@@ -557,16 +561,14 @@ ChartPanel& ChartSerializer::ReadPanelSeries(const PanelFileRecord&) { return Pa
 void ChartSerializer::FinishRead(bool useHeaderRange) {
   m_control.Relayout();
   if (useHeaderRange) {
-    m_control.m_firstVisible = m_header.firstVisibleRecord;
-    m_control.m_lastVisible = m_header.lastVisibleRecord;
+    m_control.RestoreRecordWindow(m_header.firstVisibleRecord, m_header.lastVisibleRecord);
   } else {
-    m_control.m_firstVisible = m_savedFirstVisible;
-    m_control.m_lastVisible = m_savedLastVisible;
+    m_control.RestoreRecordWindow(m_savedFirstVisible, m_savedLastVisible);
   }
   m_control.KeepWindowInOrder();
   m_control.FitValueScaleWidth();
   m_control.UpdateChart(false);
-  m_control.Changed = 0;
+  m_control.ClearChanged();
 }
 
 ChartPanel& ChartSerializer::PanelForRead() {

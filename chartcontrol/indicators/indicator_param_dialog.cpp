@@ -213,7 +213,7 @@ void IndicatorParamDialog::OnApply() {
   try {
     m_indicator.ApplyDialogValues(texts, m_chosenColor);
   } catch (const platform::automation::AutomationError& error) {
-    m_control.m_calculating = calculating;
+    m_control.NoteCalculating(calculating);
     m_control.Dialogs().ShowErrorBox(error.what());
   }
 }
@@ -221,7 +221,7 @@ void IndicatorParamDialog::OnApply() {
 void IndicatorParamDialog::OnCancelButton() {
   m_control.FireDialogCancel();
   m_closedByButton = true;
-  m_control.m_paramDialogOpen = 0;
+  m_control.NoteParamDialogOpen(false);
   m_indicator.RemoveIfEmpty();
   m_indicator.m_checkCircular = 0;
   m_control.SetObjectTimer("", 4, 500);
@@ -280,7 +280,7 @@ void IndicatorParamDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  m_control.m_paramDialogOpen = 0;
+  m_control.NoteParamDialogOpen(false);
   m_indicator.m_checkCircular = 0;
   m_control.FireHideDialog();
   QDialog::closeEvent(event);

@@ -186,13 +186,12 @@ void IndicatorSeries::OnDoubleClick(int, int) {
     // A double click is no calculation: the control's flag is put back, and a
     // problem met on the way is told to the user here, with no host call to
     // report it to.
-    const std::uint8_t calculating = control->m_calculating;
+    const ChartView::KeepCalculating calculating(*control);
     try {
       PrepareIndicator();
     } catch (const platform::automation::AutomationError& error) {
       control->Dialogs().ShowErrorBox(error.what());
     }
-    control->m_calculating = calculating;
   }
   control->FireItemDoubleClick(kIndicatorType, m_name);
 }

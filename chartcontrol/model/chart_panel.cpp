@@ -125,7 +125,7 @@ void ChartPanel::ComputeValueRange() {
         stopped = true;
         break;
       }
-      if (control.m_firstVisible > end) control.m_firstVisible = end;
+      control.HoldFirstVisibleWithin(end);
       // The series keeps its own extent between updates; an equal value does not
       // replace the one found first, so taking the series' extents in order gives
       // what one scan of all their records would.

@@ -125,7 +125,7 @@ void ChartSeries::AppendRecord(double jDate, double value) {
   MarkChangedFrom(m_records.size());
   m_records.push_back({jDate, value});
   ChartView* control = Control();
-  if (control != nullptr && !control->m_calculating) control->m_lastVisible = RecordCount();
+  if (control != nullptr) control->FollowAppendedRecord(RecordCount());
 }
 
 void ChartSeries::MarkChangedFrom(std::size_t index) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chartcontrol/model/chart_dialogs.h"
@@ -209,6 +210,104 @@ public:
   // they are cleared.
   std::uint64_t ChangeMarkEpoch() const { return m_changeMarkEpoch; }
 
+  // --- Edits the chart's parts ask for ---
+  // The user changed a drawing: the chart's `Changed` flag goes up.
+  void NoteChanged() { Changed = 1; }
+  // Whether an indicator's calculation is under way; records appended meanwhile
+  // leave the record window alone.
+  void NoteCalculating(std::uint8_t calculating) { m_calculating = calculating; }
+  // Puts the calculating flag back as it was when made; the second form sets it
+  // until then.
+  class KeepCalculating {
+  public:
+    explicit KeepCalculating(ChartView& view) : m_view(view), m_saved(view.m_calculating) {}
+    KeepCalculating(ChartView& view, std::uint8_t calculating) : KeepCalculating(view) {
+      m_view.m_calculating = calculating;
+    }
+    KeepCalculating(const KeepCalculating&) = delete;
+    KeepCalculating& operator=(const KeepCalculating&) = delete;
+    ~KeepCalculating() { m_view.m_calculating = m_saved; }
+
+  private:
+    ChartView& m_view;
+    std::uint8_t m_saved;
+  };
+  // Whether an indicator's parameter dialog waits for its Apply.
+  void NoteParamDialogOpen(bool open) { m_paramDialogOpen = open ? 1 : 0; }
+  // A record appended outside a calculation ends the record window at the
+  // series' `records`.
+  void FollowAppendedRecord(int records) {
+    if (!m_calculating) m_lastVisible = records;
+  }
+  // The record window starts no later than `end`, where a panel's series ends.
+  void HoldFirstVisibleWithin(int end) {
+    if (m_firstVisible > end) m_firstVisible = end;
+  }
+  // Entry `entry` (1 to 10) of the price style parameters when it lies in
+  // [low, high], else `fallback`; the value in use is written back.
+  double PriceStyleParamInUse(int entry, double low, double high, double fallback) {
+    double& value = PriceStyleParam(entry);
+    if (!(value >= low && value <= high)) value = fallback;
+    return value;
+  }
+  void SetPriceStyleParam(int entry, double value) { PriceStyleParam(entry) = value; }
+
+  // --- What painting leaves for the input, the mapping and the queries after it ---
+  // The close series last painted in a price style other than bars and candles.
+  void NotePriceStyleSeries(ChartSeries* close) { m_priceSeries = close; }
+  // A panel's value scale is being drawn (false) or has been drawn completely.
+  void NoteScaleDrawn(bool drawn) { m_scaleDrawn = drawn ? 1 : 0; }
+  // The title row's height, which a shown title border keeps in its place.
+  void KeepTitleBorderHeight(int height) { m_working.titleBorderStyle = height; }
+  // The date axis' label positions: one entry per visible record while the axis
+  // is drawn, then one per label (where the vertical grid lines stand).
+  void ClearLabelX() { m_labelX.clear(); }
+  void StartLabelX(std::size_t records) { m_labelX.assign(records, 0); }
+  void PutLabelX(std::size_t index, int x) { m_labelX[index] = x; }
+  void KeepLabelXCount(std::size_t labels) { m_labelX.resize(labels, 0); }
+  // The price style's x positions of the visible records: zeros for `entries`,
+  // then entries written over them (none past the end).
+  void ClearPriceStyleX() { m_priceStyleX.clear(); }
+  void StartPriceStyleX(std::size_t entries) { m_priceStyleX.assign(entries, 0.0); }
+  void PutPriceStyleX(std::size_t index, double x) {
+    if (index < m_priceStyleX.size()) m_priceStyleX[index] = x;
+  }
+  // The positions handed out whole (to be continued) and taken back.
+  std::vector<double> TakePriceStyleX() { return std::exchange(m_priceStyleX, {}); }
+  void KeepPriceStyleX(std::vector<double> table) { m_priceStyleX = std::move(table); }
+  // The price style's three value tables, emptied (with room for `records` and
+  // one more), appended to, or handed out whole and taken back.
+  void ClearPriceStyleTables() {
+    m_priceStyleTable1.clear();
+    m_priceStyleTable2.clear();
+    m_priceStyleTable3.clear();
+  }
+  void StartPriceStyleTables(std::size_t records) {
+    ClearPriceStyleTables();
+    m_priceStyleTable1.reserve(records + 1);
+    m_priceStyleTable2.reserve(records + 1);
+    m_priceStyleTable3.reserve(records + 1);
+  }
+  void AppendPriceStyleValues(double jDate, double value1, double value2, double value3) {
+    m_priceStyleTable1.push_back({jDate, value1});
+    m_priceStyleTable2.push_back({jDate, value2});
+    m_priceStyleTable3.push_back({jDate, value3});
+  }
+  struct PriceStyleTables {
+    std::vector<SeriesRecord> table1;
+    std::vector<SeriesRecord> table2;
+    std::vector<SeriesRecord> table3;
+  };
+  PriceStyleTables TakePriceStyleTables() {
+    return {std::exchange(m_priceStyleTable1, {}), std::exchange(m_priceStyleTable2, {}),
+            std::exchange(m_priceStyleTable3, {})};
+  }
+  void KeepPriceStyleTables(PriceStyleTables tables) {
+    m_priceStyleTable1 = std::move(tables.table1);
+    m_priceStyleTable2 = std::move(tables.table2);
+    m_priceStyleTable3 = std::move(tables.table3);
+  }
+
   // --- Panels and series ---
   // The visible panel with the smallest top below y; -1 when none.
   virtual int PanelBelowY(double y) const = 0;
@@ -307,6 +406,15 @@ public:
 protected:
   ChartView();
   ~ChartView();
+
+  // Entry `entry` (1 to 10) of the price style parameters, the ten of them made
+  // first where they are missing.
+  double& PriceStyleParam(int entry) {
+    if (m_priceStyleParams.size() < kPriceStyleParamCount) {
+      m_priceStyleParams.resize(kPriceStyleParamCount, 0.0);
+    }
+    return m_priceStyleParams[static_cast<std::size_t>(entry - 1)];
+  }
 
   // Frees what RetireSeries and the panels' removal kept alive.
   virtual void FreeRetired() = 0;

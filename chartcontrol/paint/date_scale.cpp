@@ -53,7 +53,7 @@ public:
   }
   // After each record: the grid position of the labels so far.
   void note() {
-    if (m_count < m_records) m_control.m_labelX[static_cast<std::size_t>(m_count)] = m_lastLabelX;
+    if (m_count < m_records) m_control.PutLabelX(static_cast<std::size_t>(m_count), m_lastLabelX);
   }
   int count() const { return m_count; }
 
@@ -143,7 +143,7 @@ double DateScale::RecordDate(int i, const ChartView& control, int recordCount) {
 void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
   const ChartSeries* first = control.HasPanels() ? control.m_panels[0]->SeriesAt(0) : nullptr;
   if (first == nullptr || first->DrawRecords().empty()) {
-    control.m_labelX.clear();
+    control.ClearLabelX();
     return;
   }
 
@@ -171,14 +171,14 @@ void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
   const int n = control.m_lastVisible - control.m_firstVisible;
   if (n < 1 || first->Records().empty()) {
     restore();
-    control.m_labelX.clear();
+    control.ClearLabelX();
     return;
   }
 
   const int cw = dc.GetTextMetrics().averageCharWidth + 2;
   double p = RecordX(n, control) / n;
   if (!(p >= 1.0)) p = 1.0;
-  control.m_labelX.assign(static_cast<std::size_t>(n), 0);
+  control.StartLabelX(static_cast<std::size_t>(n));
   AxisLabels labels(dc, control, n);
   auto xOf = [&control](int i) { return PixelOf(RecordX(i + 1, control)); };
 
@@ -297,7 +297,7 @@ void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
   }
 
   restore();
-  if (working.xGrid) control.m_labelX.resize(static_cast<std::size_t>(labels.count()) + 1, 0);
+  if (working.xGrid) control.KeepLabelXCount(static_cast<std::size_t>(labels.count()) + 1);
 }
 
 }  // namespace plotvane

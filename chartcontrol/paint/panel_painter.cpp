@@ -178,7 +178,7 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
   if (m_panel.m_owner == nullptr || m_panel.m_max == m_panel.m_min || m_panel.IsInverted())
     return {};
   ChartView& control = *m_panel.m_owner;
-  control.m_scaleDrawn = 0;
+  control.NoteScaleDrawn(false);
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const int textHeight = dc.GetTextMetrics().height;
   const int labelHeight = textHeight + 1;
@@ -282,7 +282,7 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
   dc.SetTextColor(oldTextColor);
   dc.SelectPen(oldPen);
   dc.SelectFont(oldFont);
-  control.m_scaleDrawn = 1;
+  control.NoteScaleDrawn(true);
   return scale;
 }
 
@@ -309,7 +309,7 @@ void PanelPainter::DrawTitles(canvas::Canvas& dc) {
   }
   if (control.m_working.titleBorderStyle > 0) {
     // The border's height becomes the height of the title row.
-    control.m_working.titleBorderStyle = metrics.height - 1;
+    control.KeepTitleBorderHeight(metrics.height - 1);
     const int rowBottom = rect.top + control.m_working.titleBorderStyle;
     const canvas::Pen oldPen =
         dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.m_props.chartForeColor)});

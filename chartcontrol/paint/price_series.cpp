@@ -89,7 +89,7 @@ void PriceSeries::Paint(canvas::Canvas& dc) {
   }
   if (m_stylePainters == nullptr) return;
   if (std::unique_ptr<PriceStylePainter> painter = m_stylePainters(style)) {
-    control.m_priceSeries = this;
+    control.NotePriceStyleSeries(this);
     painter->PaintGroup(dc, *this);
   }
 }
@@ -282,9 +282,7 @@ void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
   if (high == nullptr || low == nullptr) return;
   ChartView& control = *m_control;
   const ChartPanel& panel = *m_panel;
-  control.m_priceStyleTable1.clear();
-  control.m_priceStyleTable2.clear();
-  control.m_priceStyleTable3.clear();
+  control.ClearPriceStyleTables();
 
   ClipToPanel(dc, *this);
   constexpr canvas::Color kFinished = 0xFF0000;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "chartcontrol/model/chart_view.h"
@@ -155,8 +156,9 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
 
   // Second pass, from record 0: a column is drawn when the next one begins.
   // Table 1 gives each record the box count its column ends with.
-  std::vector<SeriesRecord>& counts = m_control->m_priceStyleTable1;
-  std::vector<SeriesRecord>& directions = m_control->m_priceStyleTable3;
+  ChartView::PriceStyleTables tables = m_control->TakePriceStyleTables();
+  std::vector<SeriesRecord>& counts = tables.table1;
+  std::vector<SeriesRecord>& directions = tables.table3;
   auto fillColumn = [&counts](std::size_t from) {
     if (counts.empty()) return;
     const double boxes = counts.back().Value;
@@ -202,6 +204,7 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
     directions.push_back({date, direction});
   }
   fillColumn(columnStart);
+  m_control->KeepPriceStyleTables(std::move(tables));
 
   if (std::isfinite(lowestBox)) m_series->m_min = lowestBox - box;
   for (const DrawnColumn& d : drawn) {

@@ -242,7 +242,7 @@ void LineStudy::CompleteDrawing(int x, int y) {
   m_anchorY = 0;
   control.Answer({.objectEditing = 0});
   control.RedrawChart();
-  control.Changed = 1;
+  control.NoteChanged();
   m_selected = false;
   ConvertPixels();
   m_beingDrawn = false;

@@ -206,7 +206,7 @@ GestureAnswer TrendLine::OnLeftButtonUp(int, int) {
     if (!near) m_selected = false;
     if (m_panel != nullptr) m_panel->SetDirty();
     control.DeselectAll();
-    control.Changed = 1;
+    control.NoteChanged();
     if (near) m_selected = true;
     control.RedrawChart();
   }
