@@ -71,8 +71,33 @@ public:
   // How many control objects live (the library may unload when none does).
   static int LiveCount();
 
-  // The price colour by name, for the control's own routines and the tests' set-up.
+  // The chart's state by name: the control changes it, and its own routines and
+  // the tests' set-up reach it through the control.
   using ChartDocument::m_priceColor;
+  using ChartState::Changed;
+  using ChartState::m_barColors;
+  using ChartState::m_barColorSeries;
+  using ChartState::m_calculating;
+  using ChartState::m_firstVisible;
+  using ChartState::m_holdPaint;
+  using ChartState::m_labelX;
+  using ChartState::m_lastVisible;
+  using ChartState::m_panels;
+  using ChartState::m_paramDialogOpen;
+  using ChartState::m_plotHeight;
+  using ChartState::m_plotWidth;
+  using ChartState::m_priceSeries;
+  using ChartState::m_priceStyleParams;
+  using ChartState::m_priceStyleTable1;
+  using ChartState::m_priceStyleTable2;
+  using ChartState::m_priceStyleTable3;
+  using ChartState::m_priceStyleX;
+  using ChartState::m_printing;
+  using ChartState::m_props;
+  using ChartState::m_scaleDrawn;
+  using ChartState::m_scaleWidth;
+  using ChartState::m_working;
+  using ChartState::RightDrawingSpacePixels;
 
   // --- The object as its container sees it ---
   HResult idOfName(std::string_view name, platform::automation::DispId* id) override;
