@@ -134,7 +134,7 @@ ChartPanel& GeneralTemplateSerializer::PanelForRead() {
 
 ChartPanel& GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& record) {
   ChartPanel& panel = PanelForRead();
-  const std::string& symbol = m_control.m_props.symbol;
+  const std::string& symbol = m_control.State().m_props.symbol;
   for (int s = 0; s < record.seriesCount; ++s) {
     // The count never reads past the end of the file.
     if (m_context.AtEnd()) break;

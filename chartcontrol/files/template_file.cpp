@@ -421,16 +421,16 @@ int ChartSerializer::Write() {
 void ChartSerializer::WriteVersion() { m_context.WriteInt32(kTemplateVersion); }
 
 void ChartSerializer::WriteHeader() {
-  const PropertyMembers& p = m_control.m_props;
+  const PropertyMembers& p = m_control.State().m_props;
   ChartFileHeader h;
   h.symbol = p.symbol;
   PutMembers(h, p, kKeptHeaderColours);
   PutMembers(h, p, kKeptHeaderSettings);
   // The record window as the chart keeps it: the first visible record from 0 and
   // the end of the window, exclusive.
-  h.firstVisibleRecord = m_control.m_firstVisible;
-  h.lastVisibleRecord = m_control.m_lastVisible;
-  h.rightDrawingSpacePixels = m_control.RightDrawingSpacePixels;
+  h.firstVisibleRecord = m_control.State().m_firstVisible;
+  h.lastVisibleRecord = m_control.State().m_lastVisible;
+  h.rightDrawingSpacePixels = m_control.State().RightDrawingSpacePixels;
   h.panelCount = HeaderPanelCount();
   h.textAreaFontSize = p.textAreaFontSize;
   h.textAreaFontName = p.textAreaFontName;
@@ -441,9 +441,9 @@ void ChartSerializer::WriteHeader() {
 
 void ChartSerializer::WritePanels() {
   const int visible = m_control.VisiblePanelCount();
-  const int plotHeight = m_control.m_plotHeight;
-  for (int i = 0; i < visible && i < static_cast<int>(m_control.m_panels.size()); ++i) {
-    ChartPanel& panel = *m_control.m_panels[static_cast<std::size_t>(i)];
+  const int plotHeight = m_control.State().m_plotHeight;
+  for (int i = 0; i < visible && i < static_cast<int>(m_control.State().m_panels.size()); ++i) {
+    ChartPanel& panel = *m_control.State().m_panels[static_cast<std::size_t>(i)];
     if (SkipPanel(panel)) continue;
     PanelFileRecord record;
     if (plotHeight > 0) {
@@ -462,7 +462,7 @@ void ChartSerializer::WritePanels() {
 
 void ChartSerializer::WriteSeries(ChartPanel& panel, int panelIndex) {
   WritePanelIndex(panelIndex);
-  const std::string& symbol = m_control.m_props.symbol;
+  const std::string& symbol = m_control.State().m_props.symbol;
   for (int i = 0; i < panel.SeriesCount(); ++i) {
     const ChartSeries& series = *panel.SeriesAt(i);
     if (SkipSeries(series)) continue;
@@ -489,8 +489,8 @@ void ChartSerializer::WriteSeries(ChartPanel& panel, int panelIndex) {
 }
 
 int ChartSerializer::Read() {
-  m_savedFirstVisible = m_control.m_firstVisible;
-  m_savedLastVisible = m_control.m_lastVisible;
+  m_savedFirstVisible = m_control.State().m_firstVisible;
+  m_savedLastVisible = m_control.State().m_lastVisible;
   PrepareRead();
   ReadSignature();
   ReadVersion();
@@ -502,7 +502,7 @@ int ChartSerializer::Read() {
   m_control.RestoreProperties([this](PropertyMembers& p, WorkingCopies& w) {
     takeProperties(p, w, m_header, kKeptHeaderColours);
   });
-  m_control.SetSeriesColor(m_control.m_props.symbol + ".close", m_header.closeColor);
+  m_control.SetSeriesColor(m_control.State().m_props.symbol + ".close", m_header.closeColor);
   return 1;
 }
 
@@ -574,7 +574,7 @@ void ChartSerializer::FinishRead(bool useHeaderRange) {
 ChartPanel& ChartSerializer::PanelForRead() {
   const int added = m_control.AddChartPanel();
   if (added < 0) m_control.ThrowControlError(control_error::kTooManyPanels);
-  return *m_control.m_panels[static_cast<std::size_t>(added)];
+  return *m_control.State().m_panels[static_cast<std::size_t>(added)];
 }
 
 int ChartSerializer::HeaderPanelCount() { return m_control.VisiblePanelCount(); }

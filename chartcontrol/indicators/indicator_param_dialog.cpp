@@ -209,7 +209,7 @@ void IndicatorParamDialog::OnApply() {
   }
   // A control error met here has no host call to go to: it is shown, and the
   // dialog stays open with the user's values.
-  const std::uint8_t calculating = m_control.m_calculating;
+  const std::uint8_t calculating = m_control.State().m_calculating;
   try {
     m_indicator.ApplyDialogValues(texts, m_chosenColor);
   } catch (const platform::automation::AutomationError& error) {

@@ -513,7 +513,7 @@ std::vector<ParamDialogRow> IndicatorSeries::DialogRows(bool firstParamWasEmpty)
   std::vector<std::string> symbols;
   const std::string ownName = UpperName(m_name);
   if (control != nullptr) {
-    for (const std::unique_ptr<ChartPanel>& panel : control->m_panels) {
+    for (const std::unique_ptr<ChartPanel>& panel : control->State().m_panels) {
       for (int i = 0; i < panel->SeriesCount(); ++i) {
         const ChartSeries* series = panel->SeriesAt(i);
         const std::string upper = UpperName(series->m_name);
@@ -670,7 +670,7 @@ void IndicatorSeries::ReportIndicatorError(const std::string& message) {
   if (control == nullptr) return;
   for (bool removed = true; removed;) {
     removed = false;
-    for (const std::unique_ptr<ChartPanel>& panel : control->m_panels) {
+    for (const std::unique_ptr<ChartPanel>& panel : control->State().m_panels) {
       if (!panel->m_visible) continue;
       for (int i = 0; i < panel->SeriesCount() && !removed; ++i) {
         ChartSeries* series = panel->SeriesAt(i);
@@ -752,8 +752,8 @@ void IndicatorSeries::RecalcDependants() {
     ~Clear() { flag = false; }
   } clear{m_recalculatingDependants};
 
-  for (std::size_t p = 0; p < control->m_panels.size(); ++p) {
-    ChartPanel& panel = *control->m_panels[p];
+  for (std::size_t p = 0; p < control->State().m_panels.size(); ++p) {
+    ChartPanel& panel = *control->State().m_panels[p];
     for (int i = 0; i < panel.SeriesCount(); ++i) {
       ChartSeries* reader = panel.SeriesAt(i);
       if (reader == nullptr || !reader->IsIndicator()) continue;

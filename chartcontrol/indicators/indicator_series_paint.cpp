@@ -28,12 +28,13 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
   if (!m_visible || records.empty() || m_panel == nullptr || owner == nullptr) return;
   const ChartView& control = *owner;
   const ChartPanel& panel = *m_panel;
-  const std::int64_t first = control.m_firstVisible;
-  const std::int64_t last = control.m_lastVisible;
+  const std::int64_t first = control.State().m_firstVisible;
+  const std::int64_t last = control.State().m_lastVisible;
   const auto length = static_cast<std::int64_t>(records.size());
 
-  const std::int32_t upColor = m_upColor != -1 ? m_upColor : control.m_props.upColor;
-  const std::int32_t downColor = m_downColor != -1 ? m_downColor : control.m_props.downColor;
+  const std::int32_t upColor = m_upColor != -1 ? m_upColor : control.State().m_props.upColor;
+  const std::int32_t downColor =
+      m_downColor != -1 ? m_downColor : control.State().m_props.downColor;
   const canvas::Pen normalPen{m_style, m_weight, ColorOf(m_color)};
   const canvas::Pen upPen{m_style, m_weight, ColorOf(upColor)};
   const canvas::Pen downPen{m_style, m_weight, ColorOf(downColor)};
@@ -50,11 +51,11 @@ void IndicatorSeries::Paint(canvas::Canvas& dc) {
   const ValueMapping map = Mapping();
   auto yOf = [&map](double value) { return value == kNullValue ? kNullValue : map.ToPixel(value); };
   const bool histogram = m_indicatorType == typelib::indMACDHistogram;
-  const bool ownColors = control.m_working.useLineSeriesUpDownColors || m_upColor != -1;
-  const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
+  const bool ownColors = control.State().m_working.useLineSeriesUpDownColors || m_upColor != -1;
+  const bool scaleOnLeft = control.State().m_props.scaleAlignment == 1;
   // With the value scale on the left, the first record lies at the scale's
   // width plus 5; no segment comes out from behind the scale.
-  const double firstRecordX = control.m_scaleWidth + 5;
+  const double firstRecordX = control.State().m_scaleWidth + 5;
 
   ClipToPanel(dc, *this);
   SegmentChain line(dc, !ownColors);
@@ -111,12 +112,12 @@ void IndicatorSeries::DrawSelection(canvas::Canvas& dc) {
   if (!m_selected || records.empty() || m_panel == nullptr || owner == nullptr) return;
   const ChartView& control = *owner;
   const ChartPanel& panel = *m_panel;
-  const std::int64_t first = control.m_firstVisible;
+  const std::int64_t first = control.State().m_firstVisible;
   const auto length = static_cast<std::int64_t>(records.size());
   int previousRight = PixelOf(panel.RecordToPixel(control.VisibleRecords() - length, false));
   dc.SetROP2(canvas::R2_NOT);
-  for (std::int64_t r = std::max<std::int64_t>(first, 0); r < control.m_lastVisible && r < length;
-       ++r) {
+  for (std::int64_t r = std::max<std::int64_t>(first, 0);
+       r < control.State().m_lastVisible && r < length; ++r) {
     const double value = records[static_cast<std::size_t>(r)].Value;
     if (value == kNullValue) continue;
     const int left = PixelOf(panel.RecordToPixel(r - first + 1, false)) - 3;
@@ -134,7 +135,8 @@ void IndicatorSeries::DrawSelection(canvas::Canvas& dc) {
 std::int64_t IndicatorSeries::RecordUnder(int x) const {
   const ChartView* control = Control();
   if (m_panel == nullptr || control == nullptr) return -1;
-  const auto r = static_cast<std::int64_t>(control->m_firstVisible + m_panel->PixelToRecord(x));
+  const auto r =
+      static_cast<std::int64_t>(control->State().m_firstVisible + m_panel->PixelToRecord(x));
   if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
   return r;
 }

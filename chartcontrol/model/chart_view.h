@@ -38,7 +38,7 @@ namespace plotvane {
 class LineStudy;
 class MarkerPictureFiles;
 
-class ChartView : public ChartState {
+class ChartView : protected ChartState {
 public:
   ChartView(const ChartView&) = delete;
   ChartView& operator=(const ChartView&) = delete;

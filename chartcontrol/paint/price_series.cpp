@@ -42,21 +42,21 @@ PriceSeries::PriceSeries(std::string name, std::int32_t type, std::int32_t group
       m_control(panel != nullptr ? panel->Control() : nullptr) {}
 
 std::int32_t PriceSeries::UpColor() const {
-  return m_upColor != -1 ? m_upColor : m_control->m_props.upColor;
+  return m_upColor != -1 ? m_upColor : m_control->State().m_props.upColor;
 }
 
 std::int32_t PriceSeries::DownColor() const {
-  return m_downColor != -1 ? m_downColor : m_control->m_props.downColor;
+  return m_downColor != -1 ? m_downColor : m_control->State().m_props.downColor;
 }
 
 bool PriceSeries::IsBarColorSeries() const {
-  return NameEquals(m_name, m_control->m_barColorSeries);
+  return NameEquals(m_name, m_control->State().m_barColorSeries);
 }
 
 bool PriceSeries::BarColorOf(std::int64_t r, std::int32_t* color) const {
   const ChartView& control = *m_control;
-  if (r < 0 || r >= static_cast<std::int64_t>(control.m_barColors.size())) return false;
-  const std::int32_t own = control.m_barColors[static_cast<std::size_t>(r)];
+  if (r < 0 || r >= static_cast<std::int64_t>(control.State().m_barColors.size())) return false;
+  const std::int32_t own = control.State().m_barColors[static_cast<std::size_t>(r)];
   if (own == -1) return false;
   *color = own;
   return true;
@@ -68,18 +68,19 @@ bool PriceSeries::BarColorOf(std::int64_t r, std::int32_t* color) const {
 void PriceSeries::Paint(canvas::Canvas& dc) {
   if (!m_visible || DrawRecords().empty() || m_panel == nullptr || m_control == nullptr) return;
   ChartView& control = *m_control;
-  const std::int64_t n = static_cast<std::int64_t>(control.m_lastVisible) - control.m_firstVisible;
+  const std::int64_t n =
+      static_cast<std::int64_t>(control.State().m_lastVisible) - control.State().m_firstVisible;
   if (n > 1) {
     m_halfWidth = (m_panel->RecordToPixel(n, false) - m_panel->RecordToPixel(n - 1, false)) * 0.5 -
-                  control.m_props.barWidth / 2;
+                  control.State().m_props.barWidth / 2;
     m_halfWidth = std::min(m_halfWidth, kLargestHalfWidth);
   }
   // The close series draws the whole group.
   if (!NameContains(m_name, ".close")) return;
 
-  const std::int32_t style = control.m_working.priceStyle;
+  const std::int32_t style = control.State().m_working.priceStyle;
   if (style == typelib::psStandard) {
-    if (control.m_props.darvasBoxes) DrawDarvasBoxes(dc);
+    if (control.State().m_props.darvasBoxes) DrawDarvasBoxes(dc);
     if (m_type == typelib::stStockBarChart || m_type == typelib::stStockBarChartHLC) {
       DrawBars(dc);
     } else if (m_type == typelib::stCandleChart) {
@@ -113,9 +114,9 @@ void PriceSeries::DrawBars(canvas::Canvas& dc) {
   const canvas::Pen oldPen = dc.SelectPen(seriesPen);
   const bool barColors = IsBarColorSeries();
 
-  const std::int64_t first = std::max(control.m_firstVisible, 0);
+  const std::int64_t first = std::max(control.State().m_firstVisible, 0);
   const std::int64_t end = std::min<std::int64_t>(
-      control.m_lastVisible, commonLength({high, low, close, openTicks ? open : nullptr}));
+      control.State().m_lastVisible, commonLength({high, low, close, openTicks ? open : nullptr}));
   const ValueMapping map = Mapping();
   const RecordMapping xMap = panel.RecordPixels();
   for (std::int64_t r = first; r < end; ++r) {
@@ -134,7 +135,7 @@ void PriceSeries::DrawBars(canvas::Canvas& dc) {
       dc.SelectPen(seriesPen);
     }
 
-    const int x = PixelOf(xMap.ToPixel(r - control.m_firstVisible + 1));
+    const int x = PixelOf(xMap.ToPixel(r - control.State().m_firstVisible + 1));
     if (h != l) {
       dc.MoveTo(x, PixelOf(map.ToPixel(h)));
       dc.LineTo(x, PixelOf(map.ToPixel(l)));
@@ -174,16 +175,16 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
 
   const std::int32_t upColor = UpColor();
   const std::int32_t downColor = DownColor();
-  const std::int32_t upOutline = control.m_working.candleUpOutlineColor;
-  const std::int32_t downOutline = control.m_working.candleDownOutlineColor;
-  const bool threeD = control.m_working.threeDStyle;
-  const std::int32_t barWidth = control.m_props.barWidth;
+  const std::int32_t upOutline = control.State().m_working.candleUpOutlineColor;
+  const std::int32_t downOutline = control.State().m_working.candleDownOutlineColor;
+  const bool threeD = control.State().m_working.threeDStyle;
+  const std::int32_t barWidth = control.State().m_props.barWidth;
   const int extra = std::max(barWidth / 2, 0);
   const bool barColors = IsBarColorSeries();
 
-  const std::int64_t first = std::max(control.m_firstVisible, 0);
+  const std::int64_t first = std::max(control.State().m_firstVisible, 0);
   const std::int64_t end =
-      std::min<std::int64_t>(control.m_lastVisible, commonLength({open, high, low, close}));
+      std::min<std::int64_t>(control.State().m_lastVisible, commonLength({open, high, low, close}));
   const ValueMapping map = Mapping();
   const RecordMapping xMap = panel.RecordPixels();
   for (std::int64_t r = first; r < end; ++r) {
@@ -198,7 +199,7 @@ void PriceSeries::DrawCandles(canvas::Canvas& dc) {
         m_halfWidth > 1) {
       m_halfWidth -= 1;
     }
-    const int x = PixelOf(xMap.ToPixel(r - control.m_firstVisible + 1));
+    const int x = PixelOf(xMap.ToPixel(r - control.State().m_firstVisible + 1));
     int yHigh = PixelOf(map.ToPixel(h));
     const int yLow = PixelOf(map.ToPixel(l));
     if (yLow == yHigh) yHigh = yLow - 2;
@@ -287,7 +288,7 @@ void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
   ClipToPanel(dc, *this);
   constexpr canvas::Color kFinished = 0xFF0000;
   constexpr canvas::Color kForming = 0xFF7364;
-  const double stopPercent = control.m_props.darvasStopPercent;
+  const double stopPercent = control.State().m_props.darvasStopPercent;
   auto xOf = [&](std::int64_t p) { return PixelOf(panel.RecordToPixel(p, false)); };
   auto yOf = [this](double v) { return PixelOf(ValueToPixel(v)); };
   // The stop area under a box runs from its bottom down by the stop percentage,
@@ -311,11 +312,11 @@ void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
   double bottom = 0.0;
   std::int64_t start = 0;
   std::int64_t bottomRecord = 0;  // 0: no bottom set yet
-  const std::int64_t first = std::max(control.m_firstVisible, 0);
-  const std::int64_t last = control.m_lastVisible;
+  const std::int64_t first = std::max(control.State().m_firstVisible, 0);
+  const std::int64_t last = control.State().m_lastVisible;
   const std::int64_t end = std::min<std::int64_t>(last, commonLength({this, high, low}));
   for (std::int64_t r = first; r < end; ++r) {
-    const std::int64_t p = r - control.m_firstVisible + 1;
+    const std::int64_t p = r - control.State().m_firstVisible + 1;
     const double c = drawValue(*this, r);
     const double h = drawValue(*high, r);
     const double l = drawValue(*low, r);
@@ -405,7 +406,7 @@ void PriceSeries::DrawDarvasBoxes(canvas::Canvas& dc) {
 void PriceSeries::DrawSelection(canvas::Canvas& dc) {
   if (!m_selected || m_panel == nullptr || m_control == nullptr) return;
   const ChartView& control = *m_control;
-  const std::int32_t style = control.m_working.priceStyle;
+  const std::int32_t style = control.State().m_working.priceStyle;
   if (style == typelib::psPointAndFigure || style == typelib::psRenko || style == typelib::psKagi) {
     return;
   }
@@ -413,8 +414,8 @@ void PriceSeries::DrawSelection(canvas::Canvas& dc) {
   if (close == nullptr) return;
   const ChartPanel& panel = *m_panel;
   const std::vector<SeriesRecord>& records = DrawRecords();
-  const std::int64_t first = control.m_firstVisible;
-  const std::int64_t last = control.m_lastVisible;
+  const std::int64_t first = control.State().m_firstVisible;
+  const std::int64_t last = control.State().m_lastVisible;
   const auto length = static_cast<std::int64_t>(records.size());
   const std::int64_t end = std::min({last, length, commonLength({close})});
   int previousRight = PixelOf(panel.RecordToPixel(last - first - length, false));
@@ -436,7 +437,8 @@ void PriceSeries::DrawSelection(canvas::Canvas& dc) {
 
 std::int64_t PriceSeries::RecordUnder(int x) const {
   if (m_panel == nullptr || m_control == nullptr) return -1;
-  const auto r = static_cast<std::int64_t>(m_panel->PixelToRecord(x) + m_control->m_firstVisible);
+  const auto r =
+      static_cast<std::int64_t>(m_panel->PixelToRecord(x) + m_control->State().m_firstVisible);
   if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
   return r;
 }

@@ -43,9 +43,9 @@ void PriceStyleRenderer::PaintBox(platform::canvas::Canvas& dc, int left, int ri
   const canvas::Rect rect{left, PixelOf(m_series->ValueToPixel(top)), right,
                           PixelOf(m_series->ValueToPixel(bottom))};
   const canvas::Color fill = ColorOf(barColor != -1 ? barColor : color);
-  if (m_control->m_working.threeDStyle) {
+  if (m_control->State().m_working.threeDStyle) {
     dc.GradientFillVertical(ColorOf(color), 0x000000, rect.left, rect.top, rect.right, rect.bottom);
-    dc.Draw3dRect(rect, ColorOf(color), ColorOf(m_control->m_props.gridColor));
+    dc.Draw3dRect(rect, ColorOf(color), ColorOf(m_control->State().m_props.gridColor));
   } else {
     dc.FillRect(rect, canvas::Brush::solid(fill));
     dc.Draw3dRect(rect, ColorOf(barColor != -1 ? UpColor() : color), fill);
@@ -61,15 +61,16 @@ void PriceStyleRenderer::SetParam(int entry, double value) {
 }
 
 int PriceStyleRenderer::PlotWidth() const {
-  return m_control->m_plotWidth - m_control->m_scaleWidth - m_control->RightDrawingSpacePixels;
+  return m_control->State().m_plotWidth - m_control->State().m_scaleWidth -
+         m_control->State().RightDrawingSpacePixels;
 }
 
 double PriceStyleRenderer::LeftEdge() const {
-  return m_control->m_props.scaleAlignment == 1 ? m_control->m_scaleWidth : 0;
+  return m_control->State().m_props.scaleAlignment == 1 ? m_control->State().m_scaleWidth : 0;
 }
 
 bool PriceStyleRenderer::IsVisible(std::int64_t record) const {
-  return m_control->m_firstVisible <= record && record <= m_control->m_lastVisible;
+  return m_control->State().m_firstVisible <= record && record <= m_control->State().m_lastVisible;
 }
 
 void PriceStyleRenderer::SizeXTable(std::size_t entries) {
@@ -80,7 +81,8 @@ void PriceStyleRenderer::SizeXTable(std::size_t entries) {
 }
 
 void PriceStyleRenderer::PutX(double x) {
-  if (m_writtenX < m_control->m_priceStyleX.size()) m_control->PutPriceStyleX(m_writtenX++, x);
+  if (m_writtenX < m_control->State().m_priceStyleX.size())
+    m_control->PutPriceStyleX(m_writtenX++, x);
 }
 
 void PriceStyleRenderer::SetX(std::size_t index, double x) { m_control->PutPriceStyleX(index, x); }
