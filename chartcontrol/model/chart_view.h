@@ -1,6 +1,7 @@
 // What the panels, series, drawings, price styles and indicators see of the chart
-// they belong to: the visible record window, the plot and scale geometry, the mouse
-// and editing state (read only), the properties and their working copies, and the
+// they belong to: its state, read only (`State()`: the record window, the plot and
+// scale geometry, the properties and their working copies ...), the mouse and
+// editing state (read only), the edits of the state they ask for by name, and the
 // requests they make of the chart (repaint, deselect, events, timers, a device
 // context on the window, the services a dialog of theirs goes through). The chart
 // control is the one implementation; everything held in the chart reads this and
