@@ -623,8 +623,6 @@ public:
   // Timers (the object name they report is m_interaction.timerObjectName).
   std::shared_ptr<class ControlTimers> m_timers;
   platform::Services* m_messageServices = nullptr;
-  // Qt's own services, made when a box is shown with no other services.
-  std::unique_ptr<platform::Services> m_ownServices;
   PrinterChooser m_printerChooser;
 
   // Keeps the control alive while a call from its host is under way: a host that
@@ -678,6 +676,8 @@ private:
   mutable SeriesLookupCache m_lookupCache;
   std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;
   std::vector<std::unique_ptr<ChartPanel>> m_retiredPanels;
+  // Qt's own services, made when a box is shown with no other services.
+  std::unique_ptr<platform::Services> m_ownServices;
 };
 
 // A boolean notify member persisted as a boolean: loading stores 1 or 0.
