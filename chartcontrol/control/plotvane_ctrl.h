@@ -74,6 +74,34 @@ public:
   // How many control objects live (the library may unload when none does).
   static int LiveCount();
 
+  // The chart's state by name: the control changes it, and its own routines and
+  // the tests' set-up reach it through the control.
+  using ChartDocument::m_priceColor;
+  using ChartState::Changed;
+  using ChartState::m_barColors;
+  using ChartState::m_barColorSeries;
+  using ChartState::m_calculating;
+  using ChartState::m_firstVisible;
+  using ChartState::m_holdPaint;
+  using ChartState::m_labelX;
+  using ChartState::m_lastVisible;
+  using ChartState::m_panels;
+  using ChartState::m_paramDialogOpen;
+  using ChartState::m_plotHeight;
+  using ChartState::m_plotWidth;
+  using ChartState::m_priceSeries;
+  using ChartState::m_priceStyleParams;
+  using ChartState::m_priceStyleTable1;
+  using ChartState::m_priceStyleTable2;
+  using ChartState::m_priceStyleTable3;
+  using ChartState::m_priceStyleX;
+  using ChartState::m_printing;
+  using ChartState::m_props;
+  using ChartState::m_scaleDrawn;
+  using ChartState::m_scaleWidth;
+  using ChartState::m_working;
+  using ChartState::RightDrawingSpacePixels;
+
   // --- The object as its container sees it ---
   HResult idOfName(std::string_view name, platform::automation::DispId* id) override;
   HResult invoke(platform::automation::DispId id, platform::automation::InvokeKind kind,
@@ -174,7 +202,7 @@ public:
   void OnNotifyFlagChanged(platform::automation::DispId id);
   // Opens the help file at the topic: a relative name lies in the host program's
   // folder. Without a viewer the user is told which file and topic were asked for.
-  void OpenHelpTopic(const std::string& fileName, std::int32_t topic) override;
+  void OpenHelpTopic(const std::string& fileName, std::int32_t topic);
 
   // --- Right button, wheel and crosshair ---
   // Errors of the updates and scrolls these run are caught: nothing leaves an
@@ -445,11 +473,14 @@ public:
   // services must outlive the control or be replaced by null first.
   void SetMessageServices(platform::Services* services) { m_messageServices = services; }
   platform::Services* DialogServices() const;
-  int ShowMessageBox(const std::string& text, int style, const std::string& title) override;
+  // Those services, else Qt's own.
+  platform::Services& ServicesInUse();
+  ChartDialogs Dialogs() override;
+  int ShowMessageBox(const std::string& text, int style, const std::string& title);
   // The colour dialog through the same services; nothing when cancelled.
-  std::optional<std::int32_t> ChooseColor(std::int32_t initial) override;
+  std::optional<std::int32_t> ChooseColor(std::int32_t initial);
   // An error that reached a boundary with no caller, in a box titled "Error:".
-  void ShowErrorBox(const std::string& text) override;
+  void ShowErrorBox(const std::string& text) { Dialogs().ShowErrorBox(text); }
 
   // Markers, texts, line studies and the object members (found by key with
   // regard to case unless a member says otherwise).
@@ -648,6 +679,8 @@ private:
   mutable SeriesLookupCache m_lookupCache;
   std::vector<std::unique_ptr<ChartSeries>> m_retiredSeries;
   std::vector<std::unique_ptr<ChartPanel>> m_retiredPanels;
+  // Qt's own services, made when a box is shown with no other services.
+  std::unique_ptr<platform::Services> m_ownServices;
 };
 
 // A boolean notify member persisted as a boolean: loading stores 1 or 0.

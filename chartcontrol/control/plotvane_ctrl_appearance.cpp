@@ -97,19 +97,7 @@ void CPlotvaneCtrl::SetSeriesColor(const std::string& name, std::int32_t color) 
 }
 
 void CPlotvaneCtrl::OpenHelpTopic(const std::string& fileName, std::int32_t topic) {
-  const bool absolute = fileName.starts_with("/") || fileName.find(":\\") != std::string::npos;
-  std::filesystem::path folder;
-  if (!absolute) {
-    const std::optional<std::filesystem::path> programFolder = platform::runningProgramFolder();
-    if (!programFolder) return;
-    folder = *programFolder;
-  }
-  const platform::HelpRequest request{platform::resolveHelpPath(fileName, folder), topic};
-  if (!platform::helpViewer().show(request)) {
-    ShowMessageBox("No help viewer is available to show topic " + std::to_string(topic) +
-                       " of the help file " + request.path + ".",
-                   platform::kMbOkOnly | platform::kMbInformation, "Help");
-  }
+  platform::openHelpTopic(ServicesInUse(), fileName, topic);
 }
 
 }  // namespace plotvane

@@ -142,22 +142,20 @@ platform::Services* CPlotvaneCtrl::DialogServices() const {
   return m_site != nullptr ? m_site->ambientServices() : nullptr;
 }
 
+platform::Services& CPlotvaneCtrl::ServicesInUse() {
+  if (platform::Services* services = DialogServices()) return *services;
+  if (m_ownServices == nullptr) m_ownServices = std::make_unique<platform::QtServices>();
+  return *m_ownServices;
+}
+
+ChartDialogs CPlotvaneCtrl::Dialogs() { return {ServicesInUse(), m_window.data()}; }
+
 int CPlotvaneCtrl::ShowMessageBox(const std::string& text, int style, const std::string& title) {
-  if (platform::Services* services = DialogServices()) {
-    return services->messageBox(text, style, title);
-  }
-  platform::QtServices own;
-  return own.messageBox(text, style, title);
+  return ServicesInUse().messageBox(text, style, title);
 }
 
 std::optional<std::int32_t> CPlotvaneCtrl::ChooseColor(std::int32_t initial) {
-  if (platform::Services* services = DialogServices()) return services->colorDialog(initial);
-  platform::QtServices own;
-  return own.colorDialog(initial);
-}
-
-void CPlotvaneCtrl::ShowErrorBox(const std::string& text) {
-  ShowMessageBox(text, platform::kMbOkOnly, "Error:");
+  return ServicesInUse().colorDialog(initial);
 }
 
 }  // namespace plotvane

@@ -4,6 +4,7 @@
 // control implements it; the readers and writers of files never see the control.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,13 +31,38 @@ public:
   virtual bool AddIndicatorSeries(std::int32_t indicatorType, const std::string& key,
                                   std::int32_t panel, bool userParams) = 0;
 
-  // The colour last given through `SeriesColor` to a series whose name contains
-  // ".close" after its first character.
-  std::int32_t m_priceColor = 0xFF00;
+  // --- The edits of the chart's state that reading a file makes ---
+  // The record window as a file names it (or as it was before the file was read);
+  // KeepWindowInOrder puts it in order afterwards.
+  void RestoreRecordWindow(int first, int last) {
+    m_firstVisible = first;
+    m_lastVisible = last;
+  }
+  void RestoreRightDrawingSpace(std::int32_t pixels) {
+    RightDrawingSpacePixels = HeldRightDrawingSpace(pixels);
+  }
+  // The properties and their working copies as a file's header gives them: `take`
+  // is called with both.
+  template <typename Take>
+  void RestoreProperties(Take take) {
+    take(m_props, m_working);
+  }
+  // The bar colours follow the records a file kept: `records` entries, the new
+  // ones without a colour (-1).
+  void KeepBarColorCount(std::size_t records) { m_barColors.resize(records, -1); }
+  // A chart just read is unchanged.
+  void ClearChanged() { Changed = 0; }
+
+  std::int32_t PriceColor() const { return m_priceColor; }
+  void RestorePriceColor(std::int32_t color) { m_priceColor = color; }
 
 protected:
   ChartDocument() = default;
   ~ChartDocument() = default;
+
+  // The colour last given through `SeriesColor` to a series whose name contains
+  // ".close" after its first character.
+  std::int32_t m_priceColor = 0xFF00;
 };
 
 }  // namespace plotvane

@@ -134,7 +134,7 @@ ChartPanel& GeneralTemplateSerializer::PanelForRead() {
 
 ChartPanel& GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& record) {
   ChartPanel& panel = PanelForRead();
-  const std::string& symbol = m_control.m_props.symbol;
+  const std::string& symbol = m_control.State().m_props.symbol;
   for (int s = 0; s < record.seriesCount; ++s) {
     // The count never reads past the end of the file.
     if (m_context.AtEnd()) break;
@@ -159,7 +159,7 @@ ChartPanel& GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& re
     // The bar colours follow the stored record count, never beyond the chart's
     // own records.
     const int records = std::clamp(stored.recordCount, 0, m_control.CountRecords());
-    m_control.m_barColors.resize(static_cast<std::size_t>(records), -1);
+    m_control.KeepBarColorCount(static_cast<std::size_t>(records));
   }
   m_control.UpdateChart(true);
   return panel;

@@ -94,8 +94,8 @@ int ObjectTemplateSerializer::Write() {
   WriteVersion();
   const int count = m_control.VisiblePanelCount();
   WriteCount(static_cast<std::size_t>(count));
-  for (int i = 0; i < count && i < static_cast<int>(m_control.m_panels.size()); ++i) {
-    ChartPanel& panel = *m_control.m_panels[static_cast<std::size_t>(i)];
+  for (int i = 0; i < count && i < static_cast<int>(m_control.State().m_panels.size()); ++i) {
+    ChartPanel& panel = *m_control.State().m_panels[static_cast<std::size_t>(i)];
     WriteTexts(panel);
     WriteSymbols(panel);
     WriteLineStudies(panel);
@@ -152,8 +152,8 @@ void ObjectTemplateSerializer::WriteHorizontalLines(ChartPanel& panel) {
 // Reading
 
 int ObjectTemplateSerializer::Read() {
-  m_savedFirstVisible = m_control.m_firstVisible;
-  m_savedLastVisible = m_control.m_lastVisible;
+  m_savedFirstVisible = m_control.State().m_firstVisible;
+  m_savedLastVisible = m_control.State().m_lastVisible;
   ReadSignature();
   ReadVersion();
   const int visible = m_control.VisiblePanelCount();
@@ -162,8 +162,8 @@ int ObjectTemplateSerializer::Read() {
   std::int32_t read = 0;
   for (; read < count && !m_stopped; ++read) {
     // A panel removed by an update of an earlier block ends the adding.
-    if (read >= static_cast<int>(m_control.m_panels.size())) break;
-    ChartPanel& panel = *m_control.m_panels[static_cast<std::size_t>(read)];
+    if (read >= static_cast<int>(m_control.State().m_panels.size())) break;
+    ChartPanel& panel = *m_control.State().m_panels[static_cast<std::size_t>(read)];
     ReadTexts(panel);
     ReadSymbols(panel);
     ReadLineStudies(panel);

@@ -421,29 +421,29 @@ int ChartSerializer::Write() {
 void ChartSerializer::WriteVersion() { m_context.WriteInt32(kTemplateVersion); }
 
 void ChartSerializer::WriteHeader() {
-  const PropertyMembers& p = m_control.m_props;
+  const PropertyMembers& p = m_control.State().m_props;
   ChartFileHeader h;
   h.symbol = p.symbol;
   PutMembers(h, p, kKeptHeaderColours);
   PutMembers(h, p, kKeptHeaderSettings);
   // The record window as the chart keeps it: the first visible record from 0 and
   // the end of the window, exclusive.
-  h.firstVisibleRecord = m_control.m_firstVisible;
-  h.lastVisibleRecord = m_control.m_lastVisible;
-  h.rightDrawingSpacePixels = m_control.RightDrawingSpacePixels;
+  h.firstVisibleRecord = m_control.State().m_firstVisible;
+  h.lastVisibleRecord = m_control.State().m_lastVisible;
+  h.rightDrawingSpacePixels = m_control.State().RightDrawingSpacePixels;
   h.panelCount = HeaderPanelCount();
   h.textAreaFontSize = p.textAreaFontSize;
   h.textAreaFontName = p.textAreaFontName;
-  h.closeColor = m_control.m_priceColor;
+  h.closeColor = m_control.PriceColor();
   h.useVolumeUpDownColors = p.useVolumeUpDownColors;
   m_context.Write(h.Encode());
 }
 
 void ChartSerializer::WritePanels() {
   const int visible = m_control.VisiblePanelCount();
-  const int plotHeight = m_control.m_plotHeight;
-  for (int i = 0; i < visible && i < static_cast<int>(m_control.m_panels.size()); ++i) {
-    ChartPanel& panel = *m_control.m_panels[static_cast<std::size_t>(i)];
+  const int plotHeight = m_control.State().m_plotHeight;
+  for (int i = 0; i < visible && i < static_cast<int>(m_control.State().m_panels.size()); ++i) {
+    ChartPanel& panel = *m_control.State().m_panels[static_cast<std::size_t>(i)];
     if (SkipPanel(panel)) continue;
     PanelFileRecord record;
     if (plotHeight > 0) {
@@ -462,7 +462,7 @@ void ChartSerializer::WritePanels() {
 
 void ChartSerializer::WriteSeries(ChartPanel& panel, int panelIndex) {
   WritePanelIndex(panelIndex);
-  const std::string& symbol = m_control.m_props.symbol;
+  const std::string& symbol = m_control.State().m_props.symbol;
   for (int i = 0; i < panel.SeriesCount(); ++i) {
     const ChartSeries& series = *panel.SeriesAt(i);
     if (SkipSeries(series)) continue;
@@ -489,20 +489,20 @@ void ChartSerializer::WriteSeries(ChartPanel& panel, int panelIndex) {
 }
 
 int ChartSerializer::Read() {
-  m_savedFirstVisible = m_control.m_firstVisible;
-  m_savedLastVisible = m_control.m_lastVisible;
+  m_savedFirstVisible = m_control.State().m_firstVisible;
+  m_savedLastVisible = m_control.State().m_lastVisible;
   PrepareRead();
   ReadSignature();
   ReadVersion();
   ReadHeader();
-  m_control.m_firstVisible = m_savedFirstVisible;
-  m_control.m_lastVisible = m_savedLastVisible;
+  m_control.RestoreRecordWindow(m_savedFirstVisible, m_savedLastVisible);
   ReadPanels();
   FinishRead(true);
 
-  PropertyMembers& p = m_control.m_props;
-  takeProperties(p, m_control.m_working, m_header, kKeptHeaderColours);
-  m_control.SetSeriesColor(p.symbol + ".close", m_header.closeColor);
+  m_control.RestoreProperties([this](PropertyMembers& p, WorkingCopies& w) {
+    takeProperties(p, w, m_header, kKeptHeaderColours);
+  });
+  m_control.SetSeriesColor(m_control.State().m_props.symbol + ".close", m_header.closeColor);
   return 1;
 }
 
@@ -517,24 +517,28 @@ void ChartSerializer::ReadVersion() {
 void ChartSerializer::ReadHeader() {
   m_header = ChartFileHeader::Decode(m_context.Read(ChartFileHeader::SizeOnDisk(m_version)));
   const ChartFileHeader& h = m_header;
-  PropertyMembers& p = m_control.m_props;
-  WorkingCopies& w = m_control.m_working;
-  takeProperties(p, w, h, kKeptHeaderColours);
-  takeProperties(p, w, h, kKeptHeaderSettings);
-  if (w.priceStyle == typelib::psStandard) m_control.m_priceStyleX.clear();
-  m_control.m_firstVisible = h.firstVisibleRecord;
-  m_control.m_lastVisible = h.lastVisibleRecord;
-  m_control.RightDrawingSpacePixels =
-      ChartDocument::HeldRightDrawingSpace(h.rightDrawingSpacePixels);
-  if (m_version >= 8) {
-    // As the property does: sizes below 7.2 points are taken as 10 points more.
-    const std::int32_t size =
-        h.textAreaFontSize < 72 ? h.textAreaFontSize + 100 : h.textAreaFontSize;
-    p.textAreaFontSize = w.textAreaFontSize = size;
-    p.textAreaFontName = w.textAreaFontName = h.textAreaFontName;
-  }
-  if (m_version >= 9) m_control.m_priceColor = h.closeColor;
-  if (m_version >= 10) p.useVolumeUpDownColors = w.useVolumeUpDownColors = h.useVolumeUpDownColors;
+  bool standardStyle = false;
+  m_control.RestoreProperties([&](PropertyMembers& p, WorkingCopies& w) {
+    takeProperties(p, w, h, kKeptHeaderColours);
+    takeProperties(p, w, h, kKeptHeaderSettings);
+    standardStyle = w.priceStyle == typelib::psStandard;
+  });
+  if (standardStyle) m_control.ClearPriceStyleX();
+  m_control.RestoreRecordWindow(h.firstVisibleRecord, h.lastVisibleRecord);
+  m_control.RestoreRightDrawingSpace(h.rightDrawingSpacePixels);
+  m_control.RestoreProperties([&](PropertyMembers& p, WorkingCopies& w) {
+    if (m_version >= 8) {
+      // As the property does: sizes below 7.2 points are taken as 10 points more.
+      const std::int32_t size =
+          h.textAreaFontSize < 72 ? h.textAreaFontSize + 100 : h.textAreaFontSize;
+      p.textAreaFontSize = w.textAreaFontSize = size;
+      p.textAreaFontName = w.textAreaFontName = h.textAreaFontName;
+    }
+    if (m_version >= 10) {
+      p.useVolumeUpDownColors = w.useVolumeUpDownColors = h.useVolumeUpDownColors;
+    }
+  });
+  if (m_version >= 9) m_control.RestorePriceColor(h.closeColor);
   // At most one block per panel of the chart.
   m_panelCount = std::clamp(h.panelCount, 0, kPanelCount);
 }
@@ -557,22 +561,20 @@ ChartPanel& ChartSerializer::ReadPanelSeries(const PanelFileRecord&) { return Pa
 void ChartSerializer::FinishRead(bool useHeaderRange) {
   m_control.Relayout();
   if (useHeaderRange) {
-    m_control.m_firstVisible = m_header.firstVisibleRecord;
-    m_control.m_lastVisible = m_header.lastVisibleRecord;
+    m_control.RestoreRecordWindow(m_header.firstVisibleRecord, m_header.lastVisibleRecord);
   } else {
-    m_control.m_firstVisible = m_savedFirstVisible;
-    m_control.m_lastVisible = m_savedLastVisible;
+    m_control.RestoreRecordWindow(m_savedFirstVisible, m_savedLastVisible);
   }
   m_control.KeepWindowInOrder();
   m_control.FitValueScaleWidth();
   m_control.UpdateChart(false);
-  m_control.Changed = 0;
+  m_control.ClearChanged();
 }
 
 ChartPanel& ChartSerializer::PanelForRead() {
   const int added = m_control.AddChartPanel();
   if (added < 0) m_control.ThrowControlError(control_error::kTooManyPanels);
-  return *m_control.m_panels[static_cast<std::size_t>(added)];
+  return *m_control.State().m_panels[static_cast<std::size_t>(added)];
 }
 
 int ChartSerializer::HeaderPanelCount() { return m_control.VisiblePanelCount(); }

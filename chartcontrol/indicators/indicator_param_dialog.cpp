@@ -17,6 +17,7 @@
 
 #include "chartcontrol/model/chart_view.h"
 #include "platform/automation/dispatch.h"
+#include "platform/services/help_viewer.h"
 
 namespace plotvane {
 
@@ -49,7 +50,7 @@ void WidenList(QComboBox& combo) {
 class QtIndicatorDialog final : public IndicatorDialog {
 public:
   QtIndicatorDialog(IndicatorSeries& indicator, ChartView& control)
-      : m_dialog(new IndicatorParamDialog(indicator, control, control.window())) {}
+      : m_dialog(new IndicatorParamDialog(indicator, control, control.Dialogs().owner)) {}
   ~QtIndicatorDialog() override {
     if (m_dialog) {
       m_dialog->Detach();
@@ -130,7 +131,7 @@ void IndicatorParamDialog::FillAndShow(bool firstParamWasEmpty) {
 
   // Centred over the control's window, kept on the screen's top and left.
   QRect area(0, 0, 0, 0);
-  if (const QWidget* window = m_control.window()) {
+  if (const QWidget* window = m_control.Dialogs().owner) {
     area = QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
   }
   const int left = std::max(area.left() + area.width() / 2 - 135, 0);
@@ -208,19 +209,19 @@ void IndicatorParamDialog::OnApply() {
   }
   // A control error met here has no host call to go to: it is shown, and the
   // dialog stays open with the user's values.
-  const std::uint8_t calculating = m_control.m_calculating;
+  const std::uint8_t calculating = m_control.State().m_calculating;
   try {
     m_indicator.ApplyDialogValues(texts, m_chosenColor);
   } catch (const platform::automation::AutomationError& error) {
-    m_control.m_calculating = calculating;
-    m_control.ShowErrorBox(error.what());
+    m_control.NoteCalculating(calculating);
+    m_control.Dialogs().ShowErrorBox(error.what());
   }
 }
 
 void IndicatorParamDialog::OnCancelButton() {
   m_control.FireDialogCancel();
   m_closedByButton = true;
-  m_control.m_paramDialogOpen = 0;
+  m_control.NoteParamDialogOpen(false);
   m_indicator.RemoveIfEmpty();
   m_indicator.m_checkCircular = 0;
   m_control.SetObjectTimer("", 4, 500);
@@ -228,11 +229,12 @@ void IndicatorParamDialog::OnCancelButton() {
 }
 
 void IndicatorParamDialog::OnHelp() {
-  m_control.OpenHelpTopic("TA.chm", m_indicator.m_indicatorType);
+  platform::openHelpTopic(m_control.Dialogs().services, "TA.chm", m_indicator.m_indicatorType);
 }
 
 void IndicatorParamDialog::OnColorButton() {
-  if (const std::optional<std::int32_t> chosen = m_control.ChooseColor(m_chosenColor)) {
+  const ChartDialogs dialogs = m_control.Dialogs();
+  if (const std::optional<std::int32_t> chosen = dialogs.services.colorDialog(m_chosenColor)) {
     m_chosenColor = *chosen;
     update();
   }
@@ -278,7 +280,7 @@ void IndicatorParamDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  m_control.m_paramDialogOpen = 0;
+  m_control.NoteParamDialogOpen(false);
   m_indicator.m_checkCircular = 0;
   m_control.FireHideDialog();
   QDialog::closeEvent(event);

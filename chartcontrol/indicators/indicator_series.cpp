@@ -125,7 +125,7 @@ IndicatorSeries::~IndicatorSeries() = default;
 
 bool IndicatorSeries::Calculate() {
   m_calculated = 1;
-  if (ChartView* control = Control()) control->m_calculating = 0;
+  if (ChartView* control = Control()) control->NoteCalculating(0);
   return true;
 }
 
@@ -159,7 +159,7 @@ std::string IndicatorSeries::ForIndicator(std::string_view message) const {
 
 bool IndicatorSeries::PrepareIndicator() {
   ChartView* control = Control();
-  if (control != nullptr) control->m_calculating = 1;
+  if (control != nullptr) control->NoteCalculating(1);
   if (m_paramDefaults[0].empty()) DefineParams();
   const bool firstParamWasEmpty = ParamStr(0).empty();
   if (m_dialogRequested) m_userParams = 1;
@@ -177,7 +177,7 @@ bool IndicatorSeries::PrepareIndicator() {
 
   // The parameters are asked for: the calculation waits for Apply.
   if (control != nullptr) {
-    control->m_paramDialogOpen = 1;
+    control->NoteParamDialogOpen(true);
     if (m_dialog == nullptr) m_dialog = CreateIndicatorDialog(*this, *control);
   }
   m_dialogRequested = 0;
@@ -239,7 +239,7 @@ ChartSeries* IndicatorSeries::SourceSeries(std::string_view columnName,
     // this one's in the control's eyes: the control's flag is put back as found.
     const FlagRestorer guard(m_sourceGuard, 1);
     if (control != nullptr) {
-      const FlagRestorer calculating(control->m_calculating, control->m_calculating);
+      const ChartView::KeepCalculating calculating(*control);
       if (!series->m_calculated) series->Calculate();
     } else if (!series->m_calculated) {
       series->Calculate();
@@ -513,7 +513,7 @@ std::vector<ParamDialogRow> IndicatorSeries::DialogRows(bool firstParamWasEmpty)
   std::vector<std::string> symbols;
   const std::string ownName = UpperName(m_name);
   if (control != nullptr) {
-    for (const std::unique_ptr<ChartPanel>& panel : control->m_panels) {
+    for (const std::unique_ptr<ChartPanel>& panel : control->State().m_panels) {
       for (int i = 0; i < panel->SeriesCount(); ++i) {
         const ChartSeries* series = panel->SeriesAt(i);
         const std::string upper = UpperName(series->m_name);
@@ -609,13 +609,13 @@ void IndicatorSeries::ApplyDialogValues(const std::vector<std::string>& rowTexts
   if (control != nullptr) control->ResetCalculatedFlags();
   m_color = color;
   m_checkCircular = 1;
-  if (control != nullptr) control->m_paramDialogOpen = 1;
+  if (control != nullptr) control->NoteParamDialogOpen(true);
   {
     const FlagRestorer applying(m_applying, 1);
     Calculate();
   }
   if (!m_fixRequested) {
-    if (control != nullptr) control->m_paramDialogOpen = 0;
+    if (control != nullptr) control->NoteParamDialogOpen(false);
     if (m_dialog != nullptr) m_dialog->HideDialog();
     if (control != nullptr) control->ResetCalculatedFlags();
     m_calculated = 1;
@@ -651,7 +651,7 @@ void IndicatorSeries::ReportIndicatorError(const std::string& message) {
       return;
     }
     if (m_dialog != nullptr && control != nullptr) {
-      const int answer = control->ShowMessageBox(
+      const int answer = control->Dialogs().services.messageBox(
           message + "\nClick OK to fix the problem or click\nCancel to remove " + m_name,
           platform::kMbOkCancel | platform::kMbExclamation, "Error:");
       if (answer != platform::kAnswerCancel) {
@@ -670,7 +670,7 @@ void IndicatorSeries::ReportIndicatorError(const std::string& message) {
   if (control == nullptr) return;
   for (bool removed = true; removed;) {
     removed = false;
-    for (const std::unique_ptr<ChartPanel>& panel : control->m_panels) {
+    for (const std::unique_ptr<ChartPanel>& panel : control->State().m_panels) {
       if (!panel->m_visible) continue;
       for (int i = 0; i < panel->SeriesCount() && !removed; ++i) {
         ChartSeries* series = panel->SeriesAt(i);
@@ -752,8 +752,8 @@ void IndicatorSeries::RecalcDependants() {
     ~Clear() { flag = false; }
   } clear{m_recalculatingDependants};
 
-  for (std::size_t p = 0; p < control->m_panels.size(); ++p) {
-    ChartPanel& panel = *control->m_panels[p];
+  for (std::size_t p = 0; p < control->State().m_panels.size(); ++p) {
+    ChartPanel& panel = *control->State().m_panels[p];
     for (int i = 0; i < panel.SeriesCount(); ++i) {
       ChartSeries* reader = panel.SeriesAt(i);
       if (reader == nullptr || !reader->IsIndicator()) continue;
@@ -762,7 +762,7 @@ void IndicatorSeries::RecalcDependants() {
       for (const std::string& text : texts) {
         if (!NameEquals(text, m_name)) continue;
         {
-          const FlagRestorer calculating(control->m_calculating, 1);
+          const ChartView::KeepCalculating calculating(*control, 1);
           reader->Calculate();
         }
         if (auto* indicator = dynamic_cast<IndicatorSeries*>(reader)) {

@@ -19,7 +19,8 @@ constexpr int kHitBand = 10;
 std::int64_t IndicatorSeries::RecordUnder(int x) const {
   const ChartView* control = Control();
   if (m_panel == nullptr || control == nullptr) return -1;
-  const auto r = static_cast<std::int64_t>(control->m_firstVisible + m_panel->PixelToRecord(x));
+  const auto r =
+      static_cast<std::int64_t>(control->State().m_firstVisible + m_panel->PixelToRecord(x));
   if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
   return r;
 }
@@ -71,13 +72,12 @@ void IndicatorSeries::OnDoubleClick(int, int) {
     // A double click is no calculation: the control's flag is put back, and a
     // problem met on the way is told to the user here, with no host call to
     // report it to.
-    const std::uint8_t calculating = control->m_calculating;
+    const ChartView::KeepCalculating calculating(*control);
     try {
       PrepareIndicator();
     } catch (const platform::automation::AutomationError& error) {
-      control->ShowErrorBox(error.what());
+      control->Dialogs().ShowErrorBox(error.what());
     }
-    control->m_calculating = calculating;
   }
   control->FireItemDoubleClick(kIndicatorType, m_name);
 }

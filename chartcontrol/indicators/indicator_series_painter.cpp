@@ -22,14 +22,14 @@ void IndicatorSeriesPainter::Paint(canvas::Canvas& dc) {
     return;
   const ChartView& control = *owner;
   const ChartPanel& panel = *m_series.m_panel;
-  const std::int64_t first = control.m_firstVisible;
-  const std::int64_t last = control.m_lastVisible;
+  const std::int64_t first = control.State().m_firstVisible;
+  const std::int64_t last = control.State().m_lastVisible;
   const auto length = static_cast<std::int64_t>(records.size());
 
   const std::int32_t upColor =
-      m_series.m_upColor != -1 ? m_series.m_upColor : control.m_props.upColor;
+      m_series.m_upColor != -1 ? m_series.m_upColor : control.State().m_props.upColor;
   const std::int32_t downColor =
-      m_series.m_downColor != -1 ? m_series.m_downColor : control.m_props.downColor;
+      m_series.m_downColor != -1 ? m_series.m_downColor : control.State().m_props.downColor;
   const canvas::Pen normalPen{m_series.m_style, m_series.m_weight, ColorOf(m_series.m_color)};
   const canvas::Pen upPen{m_series.m_style, m_series.m_weight, ColorOf(upColor)};
   const canvas::Pen downPen{m_series.m_style, m_series.m_weight, ColorOf(downColor)};
@@ -46,11 +46,12 @@ void IndicatorSeriesPainter::Paint(canvas::Canvas& dc) {
   const ValueMapping map = m_series.Mapping();
   auto yOf = [&map](double value) { return value == kNullValue ? kNullValue : map.ToPixel(value); };
   const bool histogram = m_series.m_indicatorType == typelib::indMACDHistogram;
-  const bool ownColors = control.m_working.useLineSeriesUpDownColors || m_series.m_upColor != -1;
-  const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
+  const bool ownColors =
+      control.State().m_working.useLineSeriesUpDownColors || m_series.m_upColor != -1;
+  const bool scaleOnLeft = control.State().m_props.scaleAlignment == 1;
   // With the value scale on the left, the first record lies at the scale's
   // width plus 5; no segment comes out from behind the scale.
-  const double firstRecordX = control.m_scaleWidth + 5;
+  const double firstRecordX = control.State().m_scaleWidth + 5;
 
   ClipToPanel(dc, m_series);
   SegmentChain line(dc, !ownColors);
@@ -108,12 +109,12 @@ void IndicatorSeriesPainter::DrawSelection(canvas::Canvas& dc) {
     return;
   const ChartView& control = *owner;
   const ChartPanel& panel = *m_series.m_panel;
-  const std::int64_t first = control.m_firstVisible;
+  const std::int64_t first = control.State().m_firstVisible;
   const auto length = static_cast<std::int64_t>(records.size());
   int previousRight = PixelOf(panel.RecordToPixel(control.VisibleRecords() - length, false));
   dc.SetROP2(canvas::R2_NOT);
-  for (std::int64_t r = std::max<std::int64_t>(first, 0); r < control.m_lastVisible && r < length;
-       ++r) {
+  for (std::int64_t r = std::max<std::int64_t>(first, 0);
+       r < control.State().m_lastVisible && r < length; ++r) {
     const double value = records[static_cast<std::size_t>(r)].Value;
     if (value == kNullValue) continue;
     const int left = PixelOf(panel.RecordToPixel(r - first + 1, false)) - 3;

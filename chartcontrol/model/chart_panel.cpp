@@ -117,20 +117,20 @@ void ChartPanel::ComputeValueRange() {
     bool stopped = false;
     for (const std::unique_ptr<ChartSeries>& series : m_series) {
       const std::vector<SeriesRecord>& records = series->DrawRecords();
-      const int end = static_cast<int>(
-          std::min<std::int64_t>(control.m_lastVisible, static_cast<std::int64_t>(records.size())));
+      const int end = static_cast<int>(std::min<std::int64_t>(
+          control.State().m_lastVisible, static_cast<std::int64_t>(records.size())));
       // A series without drawing records ends the scan: the series after it do
       // not count.
       if (end <= 0) {
         stopped = true;
         break;
       }
-      if (control.m_firstVisible > end) control.m_firstVisible = end;
+      control.HoldFirstVisibleWithin(end);
       // The series keeps its own extent between updates; an equal value does not
       // replace the one found first, so taking the series' extents in order gives
       // what one scan of all their records would.
       const ChartSeries::ValueExtent extent =
-          series->VisibleExtent(std::max(0, control.m_firstVisible), end);
+          series->VisibleExtent(std::max(0, control.State().m_firstVisible), end);
       if (extent.min < m_min) m_min = extent.min;
       if (extent.max > m_max) m_max = extent.max;
     }
@@ -152,7 +152,8 @@ void ChartPanel::RefreshRanges() {
 }
 
 bool ChartPanel::IsSemiLog() const {
-  return m_owner != nullptr && m_owner->m_props.scaleType == 1 && m_min > 0.0 && m_hasPriceSeries;
+  return m_owner != nullptr && m_owner->State().m_props.scaleType == 1 && m_min > 0.0 &&
+         m_hasPriceSeries;
 }
 
 double ChartPanel::ValueFraction(double v) const {
@@ -199,28 +200,28 @@ RecordMapping ChartPanel::RecordPixels() const {
   if (m_owner == nullptr) return map;
   const ChartView& control = *m_owner;
   map.placed = true;
-  if (control.m_working.priceStyle != 0) {
-    map.styleX = control.m_priceStyleX.data();
-    map.styleXCount = static_cast<std::int64_t>(control.m_priceStyleX.size());
+  if (control.State().m_working.priceStyle != 0) {
+    map.styleX = control.State().m_priceStyleX.data();
+    map.styleXCount = static_cast<std::int64_t>(control.State().m_priceStyleX.size());
   }
   map.perRecord = control.PixelsPerRecord();
-  map.shifted = control.m_props.scaleAlignment == 1;
-  map.shift = control.m_scaleWidth + 5;
+  map.shifted = control.State().m_props.scaleAlignment == 1;
+  map.shift = control.State().m_scaleWidth + 5;
   return map;
 }
 
 double ChartPanel::PixelToRecord(double x) const {
   if (m_owner == nullptr) return -1.0;
   const ChartView& control = *m_owner;
-  const std::vector<double>& table = control.m_priceStyleX;
-  if (control.m_working.priceStyle != 0 && table.size() >= 2) {
+  const std::vector<double>& table = control.State().m_priceStyleX;
+  if (control.State().m_working.priceStyle != 0 && table.size() >= 2) {
     if (x <= table[0]) return 0.0;
     for (std::size_t i = 1; i < table.size(); ++i) {
       if (table[i - 1] <= x && x <= table[i]) return static_cast<double>(i);
     }
     return -1.0;
   }
-  if (control.m_props.scaleAlignment == 1) x -= control.m_scaleWidth + 5;
+  if (control.State().m_props.scaleAlignment == 1) x -= control.State().m_scaleWidth + 5;
   const double perRecord = control.PixelsPerRecord();
   if (perRecord == 0.0) return -1.0;
   return std::floor(x / perRecord + 0.5);
@@ -458,7 +459,7 @@ int ChartPanel::LabelDecimals() const {
   for (const std::unique_ptr<ChartSeries>& series : m_series) {
     if (NameContains(series->m_name, ".volume") || NameEquals(series->m_name, "volume")) return 0;
   }
-  return m_owner != nullptr ? m_owner->m_working.scalePrecision : 0;
+  return m_owner != nullptr ? m_owner->State().m_working.scalePrecision : 0;
 }
 
 }  // namespace plotvane

@@ -74,7 +74,7 @@ void ChartSeries::Reset() {
 
 bool ChartSeries::MayHover(const ChartView& control) {
   return !control.Interaction().separatorDrag && !control.Interaction().drawingArmed &&
-         !control.m_holdPaint;
+         !control.State().m_holdPaint;
 }
 
 bool ChartSeries::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
@@ -125,7 +125,7 @@ void ChartSeries::AppendRecord(double jDate, double value) {
   MarkChangedFrom(m_records.size());
   m_records.push_back({jDate, value});
   ChartView* control = Control();
-  if (control != nullptr && !control->m_calculating) control->m_lastVisible = RecordCount();
+  if (control != nullptr) control->FollowAppendedRecord(RecordCount());
 }
 
 void ChartSeries::MarkChangedFrom(std::size_t index) {
@@ -465,7 +465,7 @@ void ChartSeries::AppendTick(double jDate, double value) {
   if (control == nullptr) return;
   ResolveGroupLinks();
 
-  const double barLength = BarLengthDays(control->m_props.barInterval);
+  const double barLength = BarLengthDays(control->State().m_props.barInterval);
   std::int64_t bar = FindBarOf(jDate, barLength);
 
   if (isClose) {
@@ -474,7 +474,7 @@ void ChartSeries::AppendTick(double jDate, double value) {
     double barDate = 0.0;
     if (m_records.empty()) {
       startsBar = true;
-      barDate = control->m_working.barStartTime;
+      barDate = control->State().m_working.barStartTime;
     } else if (bar == -1 && m_records.back().JDate + barLength < jDate) {
       startsBar = true;
       barDate = NextBarDate(m_records.back().JDate, jDate, barLength);
@@ -560,9 +560,9 @@ void ChartSeries::ComputeOwnRange(ChartSeries* target) {
 
   const ChartView* control = t.Control();
   if (control != nullptr) {
-    const std::int64_t first = std::max(0, control->m_firstVisible);
+    const std::int64_t first = std::max(0, control->State().m_firstVisible);
     const std::int64_t end = std::min<std::int64_t>(
-        control->m_lastVisible, static_cast<std::int64_t>(t.m_drawRecords.size()));
+        control->State().m_lastVisible, static_cast<std::int64_t>(t.m_drawRecords.size()));
     for (std::int64_t i = first; i < end; ++i) {
       const double v = t.m_drawRecords[static_cast<std::size_t>(i)].Value;
       if (v == kNullValue) continue;
@@ -579,7 +579,7 @@ void ChartSeries::ComputeOwnRange(ChartSeries* target) {
 
 bool ChartSeries::IsSemiLog() const {
   const ChartView* control = Control();
-  return control != nullptr && control->m_props.scaleType == 1 && m_min > 0.0 &&
+  return control != nullptr && control->State().m_props.scaleType == 1 && m_min > 0.0 &&
          m_panel != nullptr && m_panel->m_hasPriceSeries;
 }
 

@@ -1,26 +1,28 @@
 // What the panels, series, drawings, price styles and indicators see of the chart
-// they belong to: the visible record window, the plot and scale geometry, the mouse
-// and editing state (read only), the properties and their working copies, and the
-// requests they make of the chart (repaint, deselect, events, timers, message
-// boxes). The chart control is the one implementation; everything
-// held in the chart reads this and never the control's own class.
+// they belong to: its state, read only (`State()`: the record window, the plot and
+// scale geometry, the properties and their working copies ...), the mouse and
+// editing state (read only), the edits of the state they ask for by name, and the
+// requests they make of the chart (repaint, deselect, events, timers, the services
+// a dialog of theirs goes through). The chart
+// control is the one implementation; everything held in the chart reads this and
+// never the control's own class.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "chartcontrol/model/chart_dialogs.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/chart_state.h"
 #include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/model/interaction_state.h"
-
-class QWidget;
 
 namespace platform {
 struct TextLocale;
@@ -31,138 +33,19 @@ namespace plotvane {
 class LineStudy;
 class MarkerPictureFiles;
 
-inline constexpr int kPanelCount = 25;
-inline constexpr int kPriceStyleParamCount = 10;
-
-// The members the container reads and writes through the property members; the
-// ones that are persisted are named in DoPropExchange. The boolean notify members
-// keep the integer the container wrote (1 for True): their change handlers turn
-// a flag on only for the value 1.
-struct PropertyMembers {
-  std::int32_t horizontalSeparatorColor = 0;
-  std::int32_t valuePanelColor = 0;
-  std::int32_t chartBackColor = 0;
-  std::int32_t chartForeColor = 0;
-  std::int32_t gridColor = 0;  // the `Gridcolor` member
-  std::int32_t upColor = 0;
-  std::int32_t downColor = 0;
-  std::int32_t lineColor = 0;
-  std::int32_t valueViewGradientTop = 0;
-  std::int32_t valueViewGradientBottom = 0;
-  std::int32_t backGradientTop = 0;
-  std::int32_t backGradientBottom = 0;
-  std::int32_t candleUpOutlineColor = 0;
-  std::int32_t candleDownOutlineColor = 0;
-  std::int32_t scaleAlignment = 0;
-  std::int32_t scaleType = 0;
-  std::int32_t scalePrecision = 0;
-  std::int32_t priceStyle = 0;
-  std::int32_t realTimeXLabels = 0;
-  std::int32_t showRecordsForXLabels = 0;
-  double darvasStopPercent = 0.0;
-  std::int32_t horizontalSeparators = 0;
-  std::int32_t displayTitleBorder = 0;
-  std::int32_t yGrid = 0;
-  std::int32_t xGrid = 0;
-
-  std::int32_t barInterval = 0;
-  double barStartTime = 0.0;
-  std::int32_t maxDisplayRecords = 0;
-  std::int32_t mousePointer = 0;
-  std::int32_t crossHairs = 0;
-  double yScaleMinTick = 0.0;
-  std::int32_t textAreaFontSize = 0;
-  std::string textAreaFontName;
-  std::string version;
-  std::int32_t barWidth = 0;
-  bool darvasBoxes = false;
-  std::int32_t useLineSeriesUpDownColors = 0;
-  std::int32_t displayTitles = 0;
-  std::int32_t useVolumeUpDownColors = 0;
-  std::int32_t threeDStyle = 0;
-  std::int32_t displayInfoText = 0;
-  std::int32_t ignoreSeriesLengthErrors = 0;
-  std::string id;
-  std::string volumePostfixLetter;
-  std::string symbol;
-};
-
-// The run-time copies of properties that drawing reads; each property's change
-// handler refreshes its copy.
-struct WorkingCopies {
-  double barStartTime = 0.0;
-  std::int32_t scalePrecision = 0;
-  double yScaleMinTick = 0.0;
-  std::int32_t textAreaFontSize = 0;
-  std::string textAreaFontName;
-  std::string version;
-  std::int32_t priceStyle = 0;
-  bool realTimeXLabels = false;
-  bool showRecordsForXLabels = false;
-  bool horizontalSeparators = false;
-  bool displayTitles = false;
-  bool useLineSeriesUpDownColors = false;
-  bool useVolumeUpDownColors = false;
-  bool threeDStyle = false;
-  std::int32_t horizontalSeparatorColor = 0;
-  bool yGrid = false;
-  bool xGrid = false;
-  bool displayInfoText = false;
-  std::int32_t candleUpOutlineColor = 0;
-  std::int32_t candleDownOutlineColor = 0;
-  std::int32_t valueViewGradientTop = 0;
-  std::int32_t valueViewGradientBottom = 0;
-  std::int32_t backGradientTop = 0;
-  std::int32_t backGradientBottom = 0;
-  std::int32_t titleBorderStyle = 0;  // set by DisplayTitleBorder: 15 or 0
-};
-
-class ChartView {
+class ChartView : protected ChartState {
 public:
   ChartView(const ChartView&) = delete;
   ChartView& operator=(const ChartView&) = delete;
-
-  // --- The chart's state, read (and some of it kept) by what the chart holds ---
-  // The 25 panels exist from the window's creation until the chart is torn down.
-  std::vector<std::unique_ptr<ChartPanel>> m_panels;
-  ChartSeries* m_priceSeries = nullptr;
-  int m_plotHeight = 0;
-  int m_plotWidth = 0;
-  int m_scaleWidth = 30;
-  int RightDrawingSpacePixels = 70;
-  int m_firstVisible = 0;
-  int m_lastVisible = 0;
-  std::vector<int> m_barColors;
-  // The series that the per-record bar colours belong to (the name last given to
-  // `BarColor`).
-  std::string m_barColorSeries;
-  std::vector<double> m_priceStyleParams;
-  std::vector<int> m_labelX;
-  // The price styles' x positions of the visible records, and their value tables.
-  std::vector<double> m_priceStyleX;
-  std::vector<SeriesRecord> m_priceStyleTable1;
-  std::vector<SeriesRecord> m_priceStyleTable2;
-  std::vector<SeriesRecord> m_priceStyleTable3;
-
-  // Update and state flags.
-  std::uint8_t Changed = 0;
-  std::uint8_t m_calculating = 0;
-  std::uint8_t m_paramDialogOpen = 0;
-  std::uint8_t m_holdPaint = 0;
 
   // The cursor shown while a series or an object is dragged.
   static constexpr int kDragCursor = 216;
   // The cursor shown over a selectable item.
   static constexpr int kOverItemCursor = 209;
-  // A panel's value scale has been drawn completely (cleared while one is drawn).
-  std::uint8_t m_scaleDrawn = 0;
-  // The chart is being drawn for a printed page: every text in the foreground
-  // colour.
-  std::uint8_t m_printing = 0;
 
-  // Property members and their working copies.
-  PropertyMembers m_props;
-  WorkingCopies m_working;
+  // The chart's state as it stands, read only: the control alone changes it, and
+  // the requests below ask it to.
+  const ChartState& State() const { return *this; }
 
   // --- Figures worked out from the state ---
   bool HasPanels() const { return m_panels.size() == kPanelCount; }
@@ -198,6 +81,104 @@ public:
   // up each time a recalculating update has let every indicator read them and
   // they are cleared.
   std::uint64_t ChangeMarkEpoch() const { return m_changeMarkEpoch; }
+
+  // --- Edits the chart's parts ask for ---
+  // The user changed a drawing: the chart's `Changed` flag goes up.
+  void NoteChanged() { Changed = 1; }
+  // Whether an indicator's calculation is under way; records appended meanwhile
+  // leave the record window alone.
+  void NoteCalculating(std::uint8_t calculating) { m_calculating = calculating; }
+  // Puts the calculating flag back as it was when made; the second form sets it
+  // until then.
+  class KeepCalculating {
+  public:
+    explicit KeepCalculating(ChartView& view) : m_view(view), m_saved(view.m_calculating) {}
+    KeepCalculating(ChartView& view, std::uint8_t calculating) : KeepCalculating(view) {
+      m_view.m_calculating = calculating;
+    }
+    KeepCalculating(const KeepCalculating&) = delete;
+    KeepCalculating& operator=(const KeepCalculating&) = delete;
+    ~KeepCalculating() { m_view.m_calculating = m_saved; }
+
+  private:
+    ChartView& m_view;
+    std::uint8_t m_saved;
+  };
+  // Whether an indicator's parameter dialog waits for its Apply.
+  void NoteParamDialogOpen(bool open) { m_paramDialogOpen = open ? 1 : 0; }
+  // A record appended outside a calculation ends the record window at the
+  // series' `records`.
+  void FollowAppendedRecord(int records) {
+    if (!m_calculating) m_lastVisible = records;
+  }
+  // The record window starts no later than `end`, where a panel's series ends.
+  void HoldFirstVisibleWithin(int end) {
+    if (m_firstVisible > end) m_firstVisible = end;
+  }
+  // Entry `entry` (1 to 10) of the price style parameters when it lies in
+  // [low, high], else `fallback`; the value in use is written back.
+  double PriceStyleParamInUse(int entry, double low, double high, double fallback) {
+    double& value = PriceStyleParam(entry);
+    if (!(value >= low && value <= high)) value = fallback;
+    return value;
+  }
+  void SetPriceStyleParam(int entry, double value) { PriceStyleParam(entry) = value; }
+
+  // --- What painting leaves for the input, the mapping and the queries after it ---
+  // The close series last painted in a price style other than bars and candles.
+  void NotePriceStyleSeries(ChartSeries* close) { m_priceSeries = close; }
+  // A panel's value scale is being drawn (false) or has been drawn completely.
+  void NoteScaleDrawn(bool drawn) { m_scaleDrawn = drawn ? 1 : 0; }
+  // The title row's height, which a shown title border keeps in its place.
+  void KeepTitleBorderHeight(int height) { m_working.titleBorderStyle = height; }
+  // The date axis' label positions: one entry per visible record while the axis
+  // is drawn, then one per label (where the vertical grid lines stand).
+  void ClearLabelX() { m_labelX.clear(); }
+  void StartLabelX(std::size_t records) { m_labelX.assign(records, 0); }
+  void PutLabelX(std::size_t index, int x) { m_labelX[index] = x; }
+  void KeepLabelXCount(std::size_t labels) { m_labelX.resize(labels, 0); }
+  // The price style's x positions of the visible records: zeros for `entries`,
+  // then entries written over them (none past the end).
+  void ClearPriceStyleX() { m_priceStyleX.clear(); }
+  void StartPriceStyleX(std::size_t entries) { m_priceStyleX.assign(entries, 0.0); }
+  void PutPriceStyleX(std::size_t index, double x) {
+    if (index < m_priceStyleX.size()) m_priceStyleX[index] = x;
+  }
+  // The positions handed out whole (to be continued) and taken back.
+  std::vector<double> TakePriceStyleX() { return std::exchange(m_priceStyleX, {}); }
+  void KeepPriceStyleX(std::vector<double> table) { m_priceStyleX = std::move(table); }
+  // The price style's three value tables, emptied (with room for `records` and
+  // one more), appended to, or handed out whole and taken back.
+  void ClearPriceStyleTables() {
+    m_priceStyleTable1.clear();
+    m_priceStyleTable2.clear();
+    m_priceStyleTable3.clear();
+  }
+  void StartPriceStyleTables(std::size_t records) {
+    ClearPriceStyleTables();
+    m_priceStyleTable1.reserve(records + 1);
+    m_priceStyleTable2.reserve(records + 1);
+    m_priceStyleTable3.reserve(records + 1);
+  }
+  void AppendPriceStyleValues(double jDate, double value1, double value2, double value3) {
+    m_priceStyleTable1.push_back({jDate, value1});
+    m_priceStyleTable2.push_back({jDate, value2});
+    m_priceStyleTable3.push_back({jDate, value3});
+  }
+  struct PriceStyleTables {
+    std::vector<SeriesRecord> table1;
+    std::vector<SeriesRecord> table2;
+    std::vector<SeriesRecord> table3;
+  };
+  PriceStyleTables TakePriceStyleTables() {
+    return {std::exchange(m_priceStyleTable1, {}), std::exchange(m_priceStyleTable2, {}),
+            std::exchange(m_priceStyleTable3, {})};
+  }
+  void KeepPriceStyleTables(PriceStyleTables tables) {
+    m_priceStyleTable1 = std::move(tables.table1);
+    m_priceStyleTable2 = std::move(tables.table2);
+    m_priceStyleTable3 = std::move(tables.table3);
+  }
 
   // --- Panels and series ---
   // The visible panel with the smallest top below y; -1 when none.
@@ -276,15 +257,9 @@ public:
   virtual void FireDialogCancel() = 0;
   virtual void FireUserDrawingComplete(std::int32_t studyType, std::string_view name) = 0;
 
-  // Dialogs, boxes and texts.
-  // The window dialogs are shown over; null without one.
-  virtual QWidget* window() const = 0;
-  virtual int ShowMessageBox(const std::string& text, int style, const std::string& title) = 0;
-  // An error that reached a boundary with no caller, in a box titled "Error:".
-  virtual void ShowErrorBox(const std::string& text) = 0;
-  // The colour dialog; nothing when cancelled.
-  virtual std::optional<std::int32_t> ChooseColor(std::int32_t initial) = 0;
-  virtual void OpenHelpTopic(const std::string& fileName, std::int32_t topic) = 0;
+  // Dialogs and texts.
+  // The services and the owner window for a dialog of the chart's parts.
+  virtual ChartDialogs Dialogs() = 0;
   // The locale of every date and number text the chart makes.
   virtual const platform::TextLocale& TextLocaleInUse() const = 0;
   virtual std::string FromJulianDate(double julianDate) const = 0;
@@ -297,6 +272,15 @@ public:
 protected:
   ChartView();
   ~ChartView();
+
+  // Entry `entry` (1 to 10) of the price style parameters, the ten of them made
+  // first where they are missing.
+  double& PriceStyleParam(int entry) {
+    if (m_priceStyleParams.size() < kPriceStyleParamCount) {
+      m_priceStyleParams.resize(kPriceStyleParamCount, 0.0);
+    }
+    return m_priceStyleParams[static_cast<std::size_t>(entry - 1)];
+  }
 
   // Frees what RetireSeries and the panels' removal kept alive.
   virtual void FreeRetired() = 0;

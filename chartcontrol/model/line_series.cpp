@@ -28,7 +28,7 @@ LineSeries::LineSeries(std::string name, std::int32_t type, std::int32_t groupSi
 std::int64_t LineSeries::RecordUnder(int x) const {
   if (m_panel == nullptr || m_control == nullptr) return -1;
   const double offset = m_panel->PixelToRecord(x);
-  const auto r = static_cast<std::int64_t>(offset + m_control->m_firstVisible);
+  const auto r = static_cast<std::int64_t>(offset + m_control->State().m_firstVisible);
   if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
   return r;
 }

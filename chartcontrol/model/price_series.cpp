@@ -20,21 +20,21 @@ PriceSeries::PriceSeries(std::string name, std::int32_t type, std::int32_t group
       m_control(panel != nullptr ? panel->Control() : nullptr) {}
 
 std::int32_t PriceSeries::UpColor() const {
-  return m_upColor != -1 ? m_upColor : m_control->m_props.upColor;
+  return m_upColor != -1 ? m_upColor : m_control->State().m_props.upColor;
 }
 
 std::int32_t PriceSeries::DownColor() const {
-  return m_downColor != -1 ? m_downColor : m_control->m_props.downColor;
+  return m_downColor != -1 ? m_downColor : m_control->State().m_props.downColor;
 }
 
 bool PriceSeries::IsBarColorSeries() const {
-  return NameEquals(m_name, m_control->m_barColorSeries);
+  return NameEquals(m_name, m_control->State().m_barColorSeries);
 }
 
 bool PriceSeries::BarColorOf(std::int64_t r, std::int32_t* color) const {
   const ChartView& control = *m_control;
-  if (r < 0 || r >= static_cast<std::int64_t>(control.m_barColors.size())) return false;
-  const std::int32_t own = control.m_barColors[static_cast<std::size_t>(r)];
+  if (r < 0 || r >= static_cast<std::int64_t>(control.State().m_barColors.size())) return false;
+  const std::int32_t own = control.State().m_barColors[static_cast<std::size_t>(r)];
   if (own == -1) return false;
   *color = own;
   return true;
@@ -45,7 +45,8 @@ bool PriceSeries::BarColorOf(std::int64_t r, std::int32_t* color) const {
 
 std::int64_t PriceSeries::RecordUnder(int x) const {
   if (m_panel == nullptr || m_control == nullptr) return -1;
-  const auto r = static_cast<std::int64_t>(m_panel->PixelToRecord(x) + m_control->m_firstVisible);
+  const auto r =
+      static_cast<std::int64_t>(m_panel->PixelToRecord(x) + m_control->State().m_firstVisible);
   if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
   return r;
 }

@@ -134,7 +134,7 @@ PixelRect InfoBox::InfoPanelBounds() {
   const int mouseX = control.Interaction().mouseX;
   const int mouseY = control.Interaction().mouseY;
   ChartPanel* panel = nullptr;
-  for (const std::unique_ptr<ChartPanel>& candidate : control.m_panels) {
+  for (const std::unique_ptr<ChartPanel>& candidate : control.State().m_panels) {
     if (candidate->m_visible && candidate->m_top < mouseY && mouseY < candidate->m_bottom) {
       panel = candidate.get();
       break;
@@ -142,8 +142,8 @@ PixelRect InfoBox::InfoPanelBounds() {
   }
   if (panel == nullptr) {
     const int lowest = control.LowestPanel();
-    if (lowest >= 0 && mouseY > control.m_panels[static_cast<std::size_t>(lowest)]->m_top) {
-      panel = control.m_panels[static_cast<std::size_t>(lowest)].get();
+    if (lowest >= 0 && mouseY > control.State().m_panels[static_cast<std::size_t>(lowest)]->m_top) {
+      panel = control.State().m_panels[static_cast<std::size_t>(lowest)].get();
     }
   }
   if (panel == nullptr) {
@@ -152,8 +152,8 @@ PixelRect InfoBox::InfoPanelBounds() {
   }
   m_hasContent = true;
 
-  const int first = control.m_firstVisible;
-  const int last = control.m_lastVisible;
+  const int first = control.State().m_firstVisible;
+  const int last = control.State().m_lastVisible;
   std::int64_t record = static_cast<std::int64_t>(panel->PixelToRecord(mouseX)) + first;
   if (std::fabs(mouseX - panel->RecordToPixel(last - first, false)) < 1.0) record = last - 1;
   // Left of the first visible record (over a value scale on the left) there is no
@@ -166,7 +166,7 @@ PixelRect InfoBox::InfoPanelBounds() {
       !outOfRange && series != nullptr && index < series->DrawRecords().size()) {
     dateLine = control.FromJulianDate(series->DrawRecords()[index].JDate);
   }
-  const int decimals = control.m_working.scalePrecision;
+  const int decimals = control.State().m_working.scalePrecision;
   const std::string xLine = "X  " + std::to_string(record + 1);
   const std::string yLine = "Y  " + FormatFixed(panel->PixelToValue(mouseY), decimals);
   m_displayText =
@@ -175,7 +175,7 @@ PixelRect InfoBox::InfoPanelBounds() {
 
   if (!outOfRange) {
     int visibleSeries = 0;
-    const std::string& postfix = control.m_props.volumePostfixLetter;
+    const std::string& postfix = control.State().m_props.volumePostfixLetter;
     for (int i = 0; i < panel->SeriesCount(); ++i) {
       const ChartSeries& series = *panel->SeriesAt(i);
       if (!series.m_visible) continue;
@@ -207,31 +207,32 @@ PixelRect InfoBox::InfoPanelBounds() {
   }
   m_width = kPanelTextLeft + widest + kPanelTextRightGap;
 
-  if (mouseY + 100 > control.m_plotHeight + 20) m_y1 = mouseY - 50;
+  if (mouseY + 100 > control.State().m_plotHeight + 20) m_y1 = mouseY - 50;
   m_x2 = m_x1 + m_width;
   // With the value scale on the right the panel stays inside the window.
-  if (control.m_props.scaleAlignment != 1 && m_x2 > control.m_plotWidth) {
-    m_x1 = control.m_plotWidth - m_width;
-    m_x2 = control.m_plotWidth;
+  if (control.State().m_props.scaleAlignment != 1 && m_x2 > control.State().m_plotWidth) {
+    m_x1 = control.State().m_plotWidth - m_width;
+    m_x2 = control.State().m_plotWidth;
   }
   m_y2 = m_y1 + m_height;
   return {m_x1, m_y1, m_x2, m_y2};
 }
 
 void InfoBox::Paint(canvas::Canvas& dc) {
-  if (!m_shown || !m_hasContent || m_owner == nullptr || !m_owner->m_working.displayInfoText) {
+  if (!m_shown || !m_hasContent || m_owner == nullptr ||
+      !m_owner->State().m_working.displayInfoText) {
     return;
   }
   const ChartView& control = *m_owner;
   if (!m_text.empty()) m_displayText = m_text;
-  const std::int32_t gradientTop = control.m_working.valueViewGradientTop;
+  const std::int32_t gradientTop = control.State().m_working.valueViewGradientTop;
   if (gradientTop != 0) {
     dc.GradientFillVertical(ColorOf(gradientTop),
-                            ColorOf(control.m_working.valueViewGradientBottom), 0, 0,
+                            ColorOf(control.State().m_working.valueViewGradientBottom), 0, 0,
                             m_x2 - m_x1 + 1, m_y2 - m_y1 + 1);
   } else {
     dc.FillSolidRect(canvas::Rect{0, 0, m_width, m_height},
-                     ColorOf(control.m_props.valuePanelColor));
+                     ColorOf(control.State().m_props.valuePanelColor));
   }
   dc.Draw3dRect(canvas::Rect{0, 0, m_width, m_height}, 0xFFFFFF, 0x000000);
   const int saved = dc.SaveDC();

@@ -147,8 +147,8 @@ void SymbolObject::Layout() {
 
 void SymbolObject::UpdatePixels() {
   if (!m_attached || m_owner == nullptr || m_panel == nullptr) return;
-  const std::int64_t n =
-      (std::isfinite(m_record1) ? RecordPositionOf(m_record1) : 0) - m_owner->m_firstVisible;
+  const std::int64_t n = (std::isfinite(m_record1) ? RecordPositionOf(m_record1) : 0) -
+                         m_owner->State().m_firstVisible;
   m_x1 = n < 0 ? -1 : truncated(m_panel->RecordToPixel(n, false));
   m_y1 = truncated(m_panel->ValueToPixel(m_value1));
   m_x2 = m_x1 + m_imageWidth;
@@ -163,11 +163,12 @@ PixelRect SymbolObject::GetBounds() {
   const int halfWidth = Width() / 2;
   const PixelRect bounds{m_x1 - halfWidth, m_y1 - offset, m_x2 - halfWidth, m_y2 - offset};
   bool hidden = false;
-  if (control.m_props.scaleAlignment == 1) {
-    hidden = bounds.left > control.m_plotWidth || bounds.left < control.m_scaleWidth + 5;
+  if (control.State().m_props.scaleAlignment == 1) {
+    hidden =
+        bounds.left > control.State().m_plotWidth || bounds.left < control.State().m_scaleWidth + 5;
   } else {
-    hidden = bounds.left >
-                 control.m_plotWidth - control.m_scaleWidth - control.RightDrawingSpacePixels ||
+    hidden = bounds.left > control.State().m_plotWidth - control.State().m_scaleWidth -
+                               control.State().RightDrawingSpacePixels ||
              m_x1 < 0;
   }
   return hidden ? kNoRect : bounds;
@@ -290,7 +291,7 @@ GestureAnswer SymbolObject::OnLeftButtonUp(int x, int y) {
   m_x2 = frame.right;
   m_y1 = frame.top + d;
   m_y2 = frame.bottom + d;
-  const int first = control.m_firstVisible;
+  const int first = control.State().m_firstVisible;
   m_record1 = m_panel->PixelToRecord(frame.left + Width() / 2) + first + 1;
   m_record2 = m_panel->PixelToRecord(frame.right) + first + 1;
   m_value1 = m_panel->PixelToValue(frame.top + d + 2);

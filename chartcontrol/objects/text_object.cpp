@@ -37,7 +37,7 @@ void dragFrame(canvas::Canvas& dc, const PixelRect& frame, const PixelRect* last
 TextObject::TextObject(int x, int y, ChartPanel* panel) : m_x1(x), m_y1(y), m_x2(x), m_y2(y) {
   m_panel = panel;
   m_control = panel != nullptr ? panel->Control() : nullptr;
-  if (m_control != nullptr) m_color = m_control->m_props.lineColor;
+  if (m_control != nullptr) m_color = m_control->State().m_props.lineColor;
 }
 
 TextObject::~TextObject() {
@@ -47,21 +47,22 @@ TextObject::~TextObject() {
 std::int32_t TextObject::FontSizeInUse() const {
   const std::int32_t size =
       m_fontSize != 0 ? m_fontSize
-                      : (m_control != nullptr ? m_control->m_working.textAreaFontSize : 0);
+                      : (m_control != nullptr ? m_control->State().m_working.textAreaFontSize : 0);
   return std::clamp(size, kLeastTextFontSize, kMostTextFontSize);
 }
 
 void TextObject::Paint(canvas::Canvas& dc) {
   if (m_control == nullptr) return;
   ChartView& control = *m_control;
-  if (control.m_firstVisible > m_endRecord) return;
-  const std::string& face = control.m_working.textAreaFontName;
+  if (control.State().m_firstVisible > m_endRecord) return;
+  const std::string& face = control.State().m_working.textAreaFontName;
   const canvas::Font oldFont =
       dc.SelectFont(canvas::Font{face.empty() ? "Arial" : face, FontSizeInUse() / 10.0, false});
   const int lineHeight = dc.GetTextMetrics().height + 1;
 
-  m_textArea = {m_x1, m_y1, control.m_plotWidth - control.m_scaleWidth, control.m_plotHeight};
-  if (control.m_props.scaleAlignment == 1 && m_x1 < control.m_scaleWidth + 5) {
+  m_textArea = {m_x1, m_y1, control.State().m_plotWidth - control.State().m_scaleWidth,
+                control.State().m_plotHeight};
+  if (control.State().m_props.scaleAlignment == 1 && m_x1 < control.State().m_scaleWidth + 5) {
     m_textArea.right = m_x1;
   }
   if (!m_backgroundSaved) {
@@ -267,7 +268,7 @@ void TextObject::OnDoubleClick(int, int) {
 void TextObject::PixelsToChart() {
   if (m_panel == nullptr || m_control == nullptr) return;
   const ChartPanel& panel = *m_panel;
-  const int first = m_control->m_firstVisible;
+  const int first = m_control->State().m_firstVisible;
   m_startRecord = panel.PixelToRecord(m_x1) + first + 1;
   m_endRecord = panel.PixelToRecord(m_x2) + first;
   m_startValue = panel.PixelToValue(std::int64_t{m_y1} + 2);
@@ -279,7 +280,7 @@ void TextObject::PixelsToChart() {
 void TextObject::UpdatePixels() {
   if (m_panel == nullptr || m_control == nullptr) return;
   const ChartPanel& panel = *m_panel;
-  const int first = m_control->m_firstVisible;
+  const int first = m_control->State().m_firstVisible;
   m_x1 = PixelOf(panel.RecordToPixel(RecordPositionOf(m_startRecord - first), true));
   m_x2 = PixelOf(panel.RecordToPixel(RecordPositionOf(m_endRecord - first), true));
   m_y1 = PixelOf(panel.ValueToPixel(m_startValue));

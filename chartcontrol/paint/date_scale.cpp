@@ -42,7 +42,7 @@ public:
       : m_dc(dc), m_control(control), m_records(records), m_recordCount(control.CountRecords()) {}
 
   void draw(int x, int width, const std::string& text, int rightMargin = 3) {
-    const int top = m_control.m_plotHeight;
+    const int top = m_control.State().m_plotHeight;
     m_dc.MoveTo(x, top + kAxisHeight);
     m_dc.LineTo(x, top);
     canvas::Rect box{x + 3, top + 3, PixelOf(static_cast<double>(x) + width + rightMargin),
@@ -53,7 +53,7 @@ public:
   }
   // After each record: the grid position of the labels so far.
   void note() {
-    if (m_count < m_records) m_control.m_labelX[static_cast<std::size_t>(m_count)] = m_lastLabelX;
+    if (m_count < m_records) m_control.PutLabelX(static_cast<std::size_t>(m_count), m_lastLabelX);
   }
   int count() const { return m_count; }
 
@@ -108,12 +108,13 @@ struct MonthMode {
 }  // namespace
 
 double DateScale::RecordX(int r, const ChartView& control) {
-  const std::vector<double>& table = control.m_priceStyleX;
-  if (control.m_working.priceStyle != 0 && r >= 1 && table.size() > static_cast<std::size_t>(r)) {
+  const std::vector<double>& table = control.State().m_priceStyleX;
+  if (control.State().m_working.priceStyle != 0 && r >= 1 &&
+      table.size() > static_cast<std::size_t>(r)) {
     return table[static_cast<std::size_t>(r - 1)];
   }
   if (!control.HasPanels()) return 0.0;
-  return control.m_panels[0]->RecordToPixel(r, false);
+  return control.State().m_panels[0]->RecordToPixel(r, false);
 }
 
 double DateScale::RecordDate(int i, const ChartView& control) {
@@ -122,18 +123,19 @@ double DateScale::RecordDate(int i, const ChartView& control) {
 
 double DateScale::RecordDate(int i, const ChartView& control, int recordCount) {
   if (!control.HasPanels()) return 0.0;
-  const ChartPanel& panel = *control.m_panels[0];
+  const ChartPanel& panel = *control.State().m_panels[0];
   const ChartSeries* series = panel.SeriesAt(0);
   if (series == nullptr || series->DrawRecords().empty()) return 0.0;
   const std::vector<SeriesRecord>& records = series->DrawRecords();
 
   double offset = i;
-  const std::vector<double>& table = control.m_priceStyleX;
-  if (control.m_working.priceStyle != 0 && i >= 0 && static_cast<std::size_t>(i) < table.size()) {
-    const double extra = control.m_working.priceStyle == typelib::psKagi ? 1.0 : 0.0;
+  const std::vector<double>& table = control.State().m_priceStyleX;
+  if (control.State().m_working.priceStyle != 0 && i >= 0 &&
+      static_cast<std::size_t>(i) < table.size()) {
+    const double extra = control.State().m_working.priceStyle == typelib::psKagi ? 1.0 : 0.0;
     offset = panel.PixelToRecord(table[static_cast<std::size_t>(i)] + extra);
   }
-  double j = control.m_firstVisible + offset;
+  double j = control.State().m_firstVisible + offset;
   if (!(j >= 0.0) || j > recordCount || j >= static_cast<double>(records.size())) {
     j = 0.0;
   }
@@ -141,15 +143,16 @@ double DateScale::RecordDate(int i, const ChartView& control, int recordCount) {
 }
 
 void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
-  const ChartSeries* first = control.HasPanels() ? control.m_panels[0]->SeriesAt(0) : nullptr;
+  const ChartSeries* first =
+      control.HasPanels() ? control.State().m_panels[0]->SeriesAt(0) : nullptr;
   if (first == nullptr || first->DrawRecords().empty()) {
-    control.m_labelX.clear();
+    control.ClearLabelX();
     return;
   }
 
-  const int top = control.m_plotHeight;
-  const canvas::Color foreColor = ColorOf(control.m_props.chartForeColor);
-  const canvas::Brush brush = canvas::Brush::solid(ColorOf(control.m_props.chartBackColor));
+  const int top = control.State().m_plotHeight;
+  const canvas::Color foreColor = ColorOf(control.State().m_props.chartForeColor);
+  const canvas::Brush brush = canvas::Brush::solid(ColorOf(control.State().m_props.chartBackColor));
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const canvas::Brush oldBrush = dc.SelectBrush(brush);
   const canvas::Pen oldPen = dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, foreColor});
@@ -164,25 +167,25 @@ void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
     dc.SelectFont(oldFont);
   };
 
-  dc.FillRect(canvas::Rect{0, top, control.m_plotWidth, top + kAxisHeight}, brush);
+  dc.FillRect(canvas::Rect{0, top, control.State().m_plotWidth, top + kAxisHeight}, brush);
   dc.MoveTo(0, top);
-  dc.LineTo(control.m_plotWidth, top);
+  dc.LineTo(control.State().m_plotWidth, top);
 
-  const int n = control.m_lastVisible - control.m_firstVisible;
+  const int n = control.State().m_lastVisible - control.State().m_firstVisible;
   if (n < 1 || first->Records().empty()) {
     restore();
-    control.m_labelX.clear();
+    control.ClearLabelX();
     return;
   }
 
   const int cw = dc.GetTextMetrics().averageCharWidth + 2;
   double p = RecordX(n, control) / n;
   if (!(p >= 1.0)) p = 1.0;
-  control.m_labelX.assign(static_cast<std::size_t>(n), 0);
+  control.StartLabelX(static_cast<std::size_t>(n));
   AxisLabels labels(dc, control, n);
   auto xOf = [&control](int i) { return PixelOf(RecordX(i + 1, control)); };
 
-  const auto& working = control.m_working;
+  const auto& working = control.State().m_working;
   if (working.realTimeXLabels) {
     // Times of day; the first label and the first of each new day carry the date.
     int threshold = 10 * cw;
@@ -220,7 +223,7 @@ void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
       walked += x - prevX;
       if (walked > 5 * cw) {
         labels.draw(x, 5 * cw,
-                    std::to_string(static_cast<long long>(control.m_firstVisible) + i + 1));
+                    std::to_string(static_cast<long long>(control.State().m_firstVisible) + i + 1));
         walked = 0;
       }
       prevX = x;
@@ -297,7 +300,7 @@ void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
   }
 
   restore();
-  if (working.xGrid) control.m_labelX.resize(static_cast<std::size_t>(labels.count()) + 1, 0);
+  if (working.xGrid) control.KeepLabelXCount(static_cast<std::size_t>(labels.count()) + 1);
 }
 
 }  // namespace plotvane

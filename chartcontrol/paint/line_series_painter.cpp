@@ -22,8 +22,8 @@ void LineSeriesPainter::Paint(canvas::Canvas& dc) {
     return;
   const ChartView& control = *m_series.m_control;
   const ChartPanel& panel = *m_series.m_panel;
-  const std::int64_t first = control.m_firstVisible;
-  const std::int64_t last = control.m_lastVisible;
+  const std::int64_t first = control.State().m_firstVisible;
+  const std::int64_t last = control.State().m_lastVisible;
   const auto length = static_cast<std::int64_t>(records.size());
   const ValueMapping map = m_series.Mapping();
   auto yOf = [&map](double value) { return value == kNullValue ? kNullValue : map.ToPixel(value); };
@@ -33,9 +33,9 @@ void LineSeriesPainter::Paint(canvas::Canvas& dc) {
   double prevY = yOf(records[0].Value);
 
   const std::int32_t upColor =
-      m_series.m_upColor != -1 ? m_series.m_upColor : control.m_props.upColor;
+      m_series.m_upColor != -1 ? m_series.m_upColor : control.State().m_props.upColor;
   const std::int32_t downColor =
-      m_series.m_downColor != -1 ? m_series.m_downColor : control.m_props.downColor;
+      m_series.m_downColor != -1 ? m_series.m_downColor : control.State().m_props.downColor;
   // Volume bars are drawn with flat-ended geometric pens, every other series with
   // cosmetic pens of its style.
   const bool volumeName = NameContains(m_series.m_name, ".vol");
@@ -52,22 +52,23 @@ void LineSeriesPainter::Paint(canvas::Canvas& dc) {
   const canvas::Pen oldPen = dc.SelectPen(seriesPen);
 
   const ChartSeries* close = nullptr;
-  bool volumeColors = control.m_working.useVolumeUpDownColors && volumeName;
+  bool volumeColors = control.State().m_working.useVolumeUpDownColors && volumeName;
   if (volumeColors) {
     close = m_series.FindSibling("close");
     volumeColors = close != nullptr;
   }
-  const bool ownColors = control.m_working.useLineSeriesUpDownColors || m_series.m_upColor != -1;
+  const bool ownColors =
+      control.State().m_working.useLineSeriesUpDownColors || m_series.m_upColor != -1;
 
   const bool signMode =
       HasNegativeValue(records, std::max<std::int64_t>(first, 0), std::min(last, length));
 
   ClipToPanel(dc, m_series);
-  const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
-  const double workspaceLeft = scaleOnLeft ? control.m_scaleWidth + 5 : 0;
+  const bool scaleOnLeft = control.State().m_props.scaleAlignment == 1;
+  const double workspaceLeft = scaleOnLeft ? control.State().m_scaleWidth + 5 : 0;
   const int minY = PixelOf(m_series.ValueToPixel(m_series.m_min));
   const int zeroY = PixelOf(m_series.ValueToPixel(0.0));
-  const bool barColorSeries = NameEquals(m_series.m_name, control.m_barColorSeries);
+  const bool barColorSeries = NameEquals(m_series.m_name, control.State().m_barColorSeries);
   SegmentChain line(dc, !volumeColors && !ownColors);
   ColumnBars bars(dc, signMode ? zeroY : minY);
 
@@ -104,10 +105,10 @@ void LineSeriesPainter::Paint(canvas::Canvas& dc) {
                prevY != kNullValue) {
       std::optional<canvas::Pen> barPen;
       const std::size_t index = static_cast<std::size_t>(r);
-      if (barColorSeries && index < control.m_barColors.size() &&
-          control.m_barColors[index] != -1) {
-        barPen = dc.SelectPen(
-            canvas::Pen{m_series.m_style, m_series.m_weight, ColorOf(control.m_barColors[index])});
+      if (barColorSeries && index < control.State().m_barColors.size() &&
+          control.State().m_barColors[index] != -1) {
+        barPen = dc.SelectPen(canvas::Pen{m_series.m_style, m_series.m_weight,
+                                          ColorOf(control.State().m_barColors[index])});
       }
       // Even an empty bar shows: a bar shorter than 3 pixels is drawn 3 pixels tall.
       int top = PixelOf(y);
@@ -130,8 +131,8 @@ void LineSeriesPainter::DrawSelection(canvas::Canvas& dc) {
   if (!m_series.m_selected || m_series.m_panel == nullptr || m_series.m_control == nullptr) return;
   const ChartView& control = *m_series.m_control;
   const ChartPanel& panel = *m_series.m_panel;
-  const std::int64_t first = control.m_firstVisible;
-  const std::int64_t last = control.m_lastVisible;
+  const std::int64_t first = control.State().m_firstVisible;
+  const std::int64_t last = control.State().m_lastVisible;
   const auto length = static_cast<std::int64_t>(records.size());
   int previousRight = PixelOf(panel.RecordToPixel(last - first - length, false));
   dc.SetROP2(canvas::R2_NOT);

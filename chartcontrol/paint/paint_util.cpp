@@ -11,8 +11,8 @@
 namespace plotvane {
 
 platform::canvas::Color TextColorOf(const ChartView* control, std::int32_t color) {
-  const bool printing = control != nullptr && control->m_printing;
-  return ColorOf(printing ? control->m_props.chartForeColor : color);
+  const bool printing = control != nullptr && control->State().m_printing;
+  return ColorOf(printing ? control->State().m_props.chartForeColor : color);
 }
 
 std::int64_t RecordPositionOf(double position) {

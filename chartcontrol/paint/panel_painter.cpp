@@ -33,12 +33,12 @@ constexpr std::size_t kLongestTitleValue = 40;
 
 // A horizontal line across the plot area beside the value scale.
 void plotAreaLine(canvas::Canvas& dc, const ChartView& control, int y) {
-  if (control.m_props.scaleAlignment == 1) {
-    dc.MoveTo(control.m_scaleWidth, y);
-    dc.LineTo(control.m_plotWidth, y);
+  if (control.State().m_props.scaleAlignment == 1) {
+    dc.MoveTo(control.State().m_scaleWidth, y);
+    dc.LineTo(control.State().m_plotWidth, y);
   } else {
     dc.MoveTo(0, y);
-    dc.LineTo(control.m_plotWidth - control.m_scaleWidth, y);
+    dc.LineTo(control.State().m_plotWidth - control.State().m_scaleWidth, y);
   }
 }
 
@@ -67,16 +67,17 @@ double contrast(canvas::Color a, canvas::Color b) {
 // stand out from the panel's background (either end of a gradient); on a printed
 // page the label colour.
 canvas::Color titleColor(const ChartView& control, canvas::Color seriesColor) {
-  if (control.m_printing) return ColorOf(control.m_props.chartForeColor);
-  const std::int32_t top = control.m_working.backGradientTop;
-  const std::int32_t bottom = control.m_working.backGradientBottom;
+  if (control.State().m_printing) return ColorOf(control.State().m_props.chartForeColor);
+  const std::int32_t top = control.State().m_working.backGradientTop;
+  const std::int32_t bottom = control.State().m_working.backGradientBottom;
   double least = 0.0;
   if (top != 0) {
     least = std::min(contrast(seriesColor, ColorOf(top)), contrast(seriesColor, ColorOf(bottom)));
   } else {
-    least = contrast(seriesColor, ColorOf(control.m_props.chartBackColor));
+    least = contrast(seriesColor, ColorOf(control.State().m_props.chartBackColor));
   }
-  return least < kLeastTitleContrast ? ColorOf(control.m_props.chartForeColor) : seriesColor;
+  return least < kLeastTitleContrast ? ColorOf(control.State().m_props.chartForeColor)
+                                     : seriesColor;
 }
 
 // The longest beginning of the text that fits `room` pixels with "..." after it
@@ -110,15 +111,16 @@ std::string upperName(std::string text) {
 
 void PanelPainter::FillBackground(canvas::Canvas& dc, const PixelRect& rect) const {
   const ChartView& control = *m_panel.m_owner;
-  const std::int32_t top = control.m_working.backGradientTop;
-  const std::int32_t bottom = control.m_working.backGradientBottom;
+  const std::int32_t top = control.State().m_working.backGradientTop;
+  const std::int32_t bottom = control.State().m_working.backGradientBottom;
   if (top != 0) {
     // Neighbouring panels run their gradients in opposite directions.
     const bool even = m_panel.m_index % 2 == 0;
     dc.GradientFillVertical(ColorOf(even ? top : bottom), ColorOf(even ? bottom : top), rect.left,
                             rect.top, rect.right, rect.bottom);
   } else {
-    dc.FillRect(CanvasRect(rect), canvas::Brush::solid(ColorOf(control.m_props.chartBackColor)));
+    dc.FillRect(CanvasRect(rect),
+                canvas::Brush::solid(ColorOf(control.State().m_props.chartBackColor)));
   }
 }
 
@@ -130,13 +132,14 @@ void PanelPainter::Paint(canvas::Canvas& dc) {
     m_panel.m_rect = {};
     return;
   }
-  m_panel.m_rect = {0, PixelOf(m_panel.m_top), control.m_plotWidth, PixelOf(m_panel.m_bottom)};
+  m_panel.m_rect = {0, PixelOf(m_panel.m_top), control.State().m_plotWidth,
+                    PixelOf(m_panel.m_bottom)};
   FillBackground(dc, m_panel.m_rect);
   DrawValueScale(dc);
 
-  if (control.m_working.horizontalSeparators) {
-    const canvas::Pen old = dc.SelectPen(
-        canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.m_working.horizontalSeparatorColor)});
+  if (control.State().m_working.horizontalSeparators) {
+    const canvas::Pen old = dc.SelectPen(canvas::Pen{
+        canvas::PS_SOLID, 1, ColorOf(control.State().m_working.horizontalSeparatorColor)});
     plotAreaLine(dc, control, PixelOf(m_panel.m_bottom) - 1);
     dc.SelectPen(old);
   }
@@ -147,7 +150,7 @@ void PanelPainter::Paint(canvas::Canvas& dc) {
   for (int i = 0; i < m_panel.SeriesCount(); ++i) PaintSeries(*m_panel.SeriesAt(i), dc);
   PaintDrawings(dc, kZOrderFront);
 
-  if (control.m_working.displayTitles) DrawTitles(dc);
+  if (control.State().m_working.displayTitles) DrawTitles(dc);
 }
 
 void PanelPainter::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
@@ -178,31 +181,31 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
   if (m_panel.m_owner == nullptr || m_panel.m_max == m_panel.m_min || m_panel.IsInverted())
     return {};
   ChartView& control = *m_panel.m_owner;
-  control.m_scaleDrawn = 0;
+  control.NoteScaleDrawn(false);
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const int textHeight = dc.GetTextMetrics().height;
   const int labelHeight = textHeight + 1;
-  m_panel.m_titleInset = control.m_working.titleBorderStyle > 0 ? textHeight - 4 : 0;
+  m_panel.m_titleInset = control.State().m_working.titleBorderStyle > 0 ? textHeight - 4 : 0;
   if (m_panel.m_max == kUncomputedMax && m_panel.m_min == kUncomputedMin) {
     dc.SelectFont(oldFont);
     return {};
   }
   const double yTop = m_panel.ValueToPixel(m_panel.m_max);
   const double yBottom = m_panel.ValueToPixel(m_panel.m_min);
-  const bool scaleOnLeft = control.m_props.scaleAlignment == 1;
+  const bool scaleOnLeft = control.State().m_props.scaleAlignment == 1;
 
   dc.SetBkMode(canvas::TRANSPARENT);
   PixelRect scale;
   if (scaleOnLeft) {
-    scale = {1, PixelOf(m_panel.m_top), control.m_scaleWidth, PixelOf(m_panel.m_bottom)};
+    scale = {1, PixelOf(m_panel.m_top), control.State().m_scaleWidth, PixelOf(m_panel.m_bottom)};
   } else {
-    scale = {control.m_plotWidth - control.m_scaleWidth, PixelOf(m_panel.m_top),
-             control.m_plotWidth + control.m_scaleWidth, PixelOf(m_panel.m_bottom)};
+    scale = {control.State().m_plotWidth - control.State().m_scaleWidth, PixelOf(m_panel.m_top),
+             control.State().m_plotWidth + control.State().m_scaleWidth, PixelOf(m_panel.m_bottom)};
   }
   m_panel.m_scaleRect = scale;
   FillBackground(dc, scale);
 
-  const canvas::Color foreColor = ColorOf(control.m_props.chartForeColor);
+  const canvas::Color foreColor = ColorOf(control.State().m_props.chartForeColor);
   const canvas::Pen oldPen = dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, foreColor});
   if (scaleOnLeft) {
     dc.MoveTo(scale.right, scale.top);
@@ -216,15 +219,15 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
 
   const int decimals = m_panel.LabelDecimals();
   std::string postfix;
-  if (decimals == 0 && !control.m_props.volumePostfixLetter.empty()) {
-    postfix = " " + control.m_props.volumePostfixLetter;
+  if (decimals == 0 && !control.State().m_props.volumePostfixLetter.empty()) {
+    postfix = " " + control.State().m_props.volumePostfixLetter;
   }
   const canvas::Color oldTextColor = dc.SetTextColor(foreColor);
-  const canvas::Pen gridPen{canvas::PS_DOT, 1, ColorOf(control.m_props.gridColor)};
+  const canvas::Pen gridPen{canvas::PS_DOT, 1, ColorOf(control.State().m_props.gridColor)};
 
   const int count = std::max(4, PixelOf((yBottom - yTop) / (2.0 * labelHeight)));
   const LabelStep labels = ChooseLabelStep(m_panel.m_min, m_panel.m_max, count);
-  const bool everyCandidate = control.m_props.scaleType == 2;
+  const bool everyCandidate = control.State().m_props.scaleType == 2;
   const auto labelTop = [&](int k) {
     return PixelOf(m_panel.ValueToPixel(labels.start + k * labels.step) - labelHeight / 2);
   };
@@ -232,7 +235,7 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
   // beyond the window has millions of places for labels that no one sees.
   const auto [first, end] =
       SeenLabels(count, labelTop, labelHeight, std::max(PixelOf(m_panel.m_top), -labelHeight),
-                 std::min(scale.bottom, control.m_plotHeight + labelHeight));
+                 std::min(scale.bottom, control.State().m_plotHeight + labelHeight));
   int previousTop = first > 0 ? labelTop(first - 1) : 0;
   // The top of the label drawn last (the one just below); none yet.
   std::optional<int> drawnTop;
@@ -248,14 +251,14 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
     if (!apart || !inside || !clear) continue;
     drawnTop = top;
     const int left = scaleOnLeft ? 1 : scale.left + 1;
-    canvas::Rect box{left, top, left + control.m_scaleWidth, top + labelHeight};
+    canvas::Rect box{left, top, left + control.State().m_scaleWidth, top + labelHeight};
     dc.DrawText(FormatFixed(v, decimals) + postfix, box, canvas::DT_CENTER | canvas::DT_SINGLELINE);
-    if (control.m_working.yGrid) {
+    if (control.State().m_working.yGrid) {
       dc.SelectPen(gridPen);
       const int gridY = PixelOf(y);
       if (scaleOnLeft) {
         dc.MoveTo(scale.right + 2, gridY);
-        dc.LineTo(control.m_plotWidth, gridY);
+        dc.LineTo(control.State().m_plotWidth, gridY);
       } else {
         dc.MoveTo(0, gridY);
         dc.LineTo(scale.left - 2, gridY);
@@ -263,9 +266,9 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
     }
   }
 
-  if (control.m_working.xGrid) {
+  if (control.State().m_working.xGrid) {
     dc.SelectPen(gridPen);
-    for (const int x : control.m_labelX) {
+    for (const int x : control.State().m_labelX) {
       dc.MoveTo(x, PixelOf(m_panel.m_top));
       dc.LineTo(x, PixelOf(m_panel.m_bottom));
     }
@@ -282,7 +285,7 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
   dc.SetTextColor(oldTextColor);
   dc.SelectPen(oldPen);
   dc.SelectFont(oldFont);
-  control.m_scaleDrawn = 1;
+  control.NoteScaleDrawn(true);
   return scale;
 }
 
@@ -294,8 +297,9 @@ void PanelPainter::DrawTitles(canvas::Canvas& dc) {
   const int advance = static_cast<int>(metrics.averageCharWidth * 1.5);
   const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
 
-  canvas::Rect rect{1, PixelOf(m_panel.m_top), control.m_plotWidth - control.m_scaleWidth,
-                    control.m_plotHeight};
+  canvas::Rect rect{1, PixelOf(m_panel.m_top),
+                    control.State().m_plotWidth - control.State().m_scaleWidth,
+                    control.State().m_plotHeight};
   // Legends stand side by side on one row, each on one line; one that does not
   // fit what is left of the row starts the next row, and one wider than a whole
   // row is cut with "...". No legend runs into another or past the panel.
@@ -303,16 +307,16 @@ void PanelPainter::DrawTitles(canvas::Canvas& dc) {
   const int panelBottom = PixelOf(m_panel.m_bottom);
   int rowTop = rect.top;
   bool rowUsed = false;
-  if (control.m_props.scaleAlignment == 1) {
-    rect.left = control.m_scaleWidth + 1;
-    rect.right = control.m_plotWidth;
+  if (control.State().m_props.scaleAlignment == 1) {
+    rect.left = control.State().m_scaleWidth + 1;
+    rect.right = control.State().m_plotWidth;
   }
-  if (control.m_working.titleBorderStyle > 0) {
+  if (control.State().m_working.titleBorderStyle > 0) {
     // The border's height becomes the height of the title row.
-    control.m_working.titleBorderStyle = metrics.height - 1;
-    const int rowBottom = rect.top + control.m_working.titleBorderStyle;
-    const canvas::Pen oldPen =
-        dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.m_props.chartForeColor)});
+    control.KeepTitleBorderHeight(metrics.height - 1);
+    const int rowBottom = rect.top + control.State().m_working.titleBorderStyle;
+    const canvas::Pen oldPen = dc.SelectPen(
+        canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.State().m_props.chartForeColor)});
     dc.MoveTo(rect.left, rowBottom);
     dc.LineTo(rect.right, rowBottom);
     dc.MoveTo(rect.left, rect.top);
@@ -338,7 +342,7 @@ void PanelPainter::DrawTitles(canvas::Canvas& dc) {
 
     std::string valueText;
     const std::vector<SeriesRecord>& records = series.Records();
-    const std::int64_t end = control.m_lastVisible;
+    const std::int64_t end = control.State().m_lastVisible;
     const auto count = static_cast<std::int64_t>(records.size());
     // A chart just emptied (window end 0) shows no value rather than a made-up one.
     if (end > 0 && end - 1 < count) {
@@ -356,7 +360,8 @@ void PanelPainter::DrawTitles(canvas::Canvas& dc) {
 
     int width = dc.GetTextExtent(line).cx;
     if (rowUsed && rect.left + width > rect.right) {
-      rect.left = control.m_props.scaleAlignment == 1 ? control.m_scaleWidth + 1 : 1;
+      rect.left =
+          control.State().m_props.scaleAlignment == 1 ? control.State().m_scaleWidth + 1 : 1;
       rowTop += rowHeight;
       rowUsed = false;
     }

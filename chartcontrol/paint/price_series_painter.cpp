@@ -47,18 +47,19 @@ void PriceSeriesPainter::Paint(canvas::Canvas& dc) {
     return;
   ChartView& control = *series.m_control;
   const ChartPanel& panel = *series.m_panel;
-  const std::int64_t n = static_cast<std::int64_t>(control.m_lastVisible) - control.m_firstVisible;
+  const std::int64_t n =
+      static_cast<std::int64_t>(control.State().m_lastVisible) - control.State().m_firstVisible;
   if (n > 1) {
     m_halfWidth = (panel.RecordToPixel(n, false) - panel.RecordToPixel(n - 1, false)) * 0.5 -
-                  control.m_props.barWidth / 2;
+                  control.State().m_props.barWidth / 2;
     m_halfWidth = std::min(m_halfWidth, kLargestHalfWidth);
   }
   // The close series draws the whole group.
   if (!NameContains(series.m_name, ".close")) return;
 
-  const std::int32_t style = control.m_working.priceStyle;
+  const std::int32_t style = control.State().m_working.priceStyle;
   if (style == typelib::psStandard) {
-    if (control.m_props.darvasBoxes) DrawDarvasBoxes(dc);
+    if (control.State().m_props.darvasBoxes) DrawDarvasBoxes(dc);
     if (series.m_type == typelib::stStockBarChart || series.m_type == typelib::stStockBarChartHLC) {
       DrawBars(dc);
     } else if (series.m_type == typelib::stCandleChart) {
@@ -68,7 +69,7 @@ void PriceSeriesPainter::Paint(canvas::Canvas& dc) {
   }
   if (m_stylePainters == nullptr) return;
   if (std::unique_ptr<PriceStylePainter> painter = m_stylePainters(style)) {
-    control.m_priceSeries = &m_series;
+    control.NotePriceStyleSeries(&m_series);
     painter->PaintGroup(dc, m_series);
   }
 }
@@ -92,9 +93,9 @@ void PriceSeriesPainter::DrawBars(canvas::Canvas& dc) {
   const canvas::Pen oldPen = dc.SelectPen(seriesPen);
   const bool barColors = m_series.IsBarColorSeries();
 
-  const std::int64_t first = std::max(control.m_firstVisible, 0);
+  const std::int64_t first = std::max(control.State().m_firstVisible, 0);
   const std::int64_t end = std::min<std::int64_t>(
-      control.m_lastVisible, commonLength({high, low, close, openTicks ? open : nullptr}));
+      control.State().m_lastVisible, commonLength({high, low, close, openTicks ? open : nullptr}));
   const ValueMapping map = m_series.Mapping();
   const RecordMapping xMap = panel.RecordPixels();
   for (std::int64_t r = first; r < end; ++r) {
@@ -113,7 +114,7 @@ void PriceSeriesPainter::DrawBars(canvas::Canvas& dc) {
       dc.SelectPen(seriesPen);
     }
 
-    const int x = PixelOf(xMap.ToPixel(r - control.m_firstVisible + 1));
+    const int x = PixelOf(xMap.ToPixel(r - control.State().m_firstVisible + 1));
     if (h != l) {
       dc.MoveTo(x, PixelOf(map.ToPixel(h)));
       dc.LineTo(x, PixelOf(map.ToPixel(l)));
@@ -153,16 +154,16 @@ void PriceSeriesPainter::DrawCandles(canvas::Canvas& dc) {
 
   const std::int32_t upColor = m_series.UpColor();
   const std::int32_t downColor = m_series.DownColor();
-  const std::int32_t upOutline = control.m_working.candleUpOutlineColor;
-  const std::int32_t downOutline = control.m_working.candleDownOutlineColor;
-  const bool threeD = control.m_working.threeDStyle;
-  const std::int32_t barWidth = control.m_props.barWidth;
+  const std::int32_t upOutline = control.State().m_working.candleUpOutlineColor;
+  const std::int32_t downOutline = control.State().m_working.candleDownOutlineColor;
+  const bool threeD = control.State().m_working.threeDStyle;
+  const std::int32_t barWidth = control.State().m_props.barWidth;
   const int extra = std::max(barWidth / 2, 0);
   const bool barColors = m_series.IsBarColorSeries();
 
-  const std::int64_t first = std::max(control.m_firstVisible, 0);
+  const std::int64_t first = std::max(control.State().m_firstVisible, 0);
   const std::int64_t end =
-      std::min<std::int64_t>(control.m_lastVisible, commonLength({open, high, low, close}));
+      std::min<std::int64_t>(control.State().m_lastVisible, commonLength({open, high, low, close}));
   const ValueMapping map = m_series.Mapping();
   const RecordMapping xMap = panel.RecordPixels();
   for (std::int64_t r = first; r < end; ++r) {
@@ -177,7 +178,7 @@ void PriceSeriesPainter::DrawCandles(canvas::Canvas& dc) {
         m_halfWidth > 1) {
       m_halfWidth -= 1;
     }
-    const int x = PixelOf(xMap.ToPixel(r - control.m_firstVisible + 1));
+    const int x = PixelOf(xMap.ToPixel(r - control.State().m_firstVisible + 1));
     int yHigh = PixelOf(map.ToPixel(h));
     const int yLow = PixelOf(map.ToPixel(l));
     if (yLow == yHigh) yHigh = yLow - 2;
@@ -262,14 +263,12 @@ void PriceSeriesPainter::DrawDarvasBoxes(canvas::Canvas& dc) {
   if (high == nullptr || low == nullptr) return;
   ChartView& control = *m_series.m_control;
   const ChartPanel& panel = *m_series.m_panel;
-  control.m_priceStyleTable1.clear();
-  control.m_priceStyleTable2.clear();
-  control.m_priceStyleTable3.clear();
+  control.ClearPriceStyleTables();
 
   ClipToPanel(dc, m_series);
   constexpr canvas::Color kFinished = 0xFF0000;
   constexpr canvas::Color kForming = 0xFF7364;
-  const double stopPercent = control.m_props.darvasStopPercent;
+  const double stopPercent = control.State().m_props.darvasStopPercent;
   auto xOf = [&](std::int64_t p) { return PixelOf(panel.RecordToPixel(p, false)); };
   auto yOf = [this](double v) { return PixelOf(m_series.ValueToPixel(v)); };
   // The stop area under a box runs from its bottom down by the stop percentage,
@@ -293,11 +292,11 @@ void PriceSeriesPainter::DrawDarvasBoxes(canvas::Canvas& dc) {
   double bottom = 0.0;
   std::int64_t start = 0;
   std::int64_t bottomRecord = 0;  // 0: no bottom set yet
-  const std::int64_t first = std::max(control.m_firstVisible, 0);
-  const std::int64_t last = control.m_lastVisible;
+  const std::int64_t first = std::max(control.State().m_firstVisible, 0);
+  const std::int64_t last = control.State().m_lastVisible;
   const std::int64_t end = std::min<std::int64_t>(last, commonLength({&m_series, high, low}));
   for (std::int64_t r = first; r < end; ++r) {
-    const std::int64_t p = r - control.m_firstVisible + 1;
+    const std::int64_t p = r - control.State().m_firstVisible + 1;
     const double c = drawValue(m_series, r);
     const double h = drawValue(*high, r);
     const double l = drawValue(*low, r);
@@ -387,7 +386,7 @@ void PriceSeriesPainter::DrawDarvasBoxes(canvas::Canvas& dc) {
 void PriceSeriesPainter::DrawSelection(canvas::Canvas& dc) {
   if (!m_series.m_selected || m_series.m_panel == nullptr || m_series.m_control == nullptr) return;
   const ChartView& control = *m_series.m_control;
-  const std::int32_t style = control.m_working.priceStyle;
+  const std::int32_t style = control.State().m_working.priceStyle;
   if (style == typelib::psPointAndFigure || style == typelib::psRenko || style == typelib::psKagi) {
     return;
   }
@@ -395,8 +394,8 @@ void PriceSeriesPainter::DrawSelection(canvas::Canvas& dc) {
   if (close == nullptr) return;
   const ChartPanel& panel = *m_series.m_panel;
   const std::vector<SeriesRecord>& records = m_series.DrawRecords();
-  const std::int64_t first = control.m_firstVisible;
-  const std::int64_t last = control.m_lastVisible;
+  const std::int64_t first = control.State().m_firstVisible;
+  const std::int64_t last = control.State().m_lastVisible;
   const auto length = static_cast<std::int64_t>(records.size());
   const std::int64_t end = std::min({last, length, commonLength({close})});
   int previousRight = PixelOf(panel.RecordToPixel(last - first - length, false));

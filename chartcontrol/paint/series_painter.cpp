@@ -16,7 +16,7 @@ void SeriesPainter::ClipToPanel(platform::canvas::Canvas& dc, const ChartSeries&
   if (panel == nullptr) return;
   const PixelRect& rect = panel->m_rect;
   const ChartView* control = series.Control();
-  const int clientBottom = control != nullptr ? control->m_plotHeight + 20 : rect.bottom;
+  const int clientBottom = control != nullptr ? control->State().m_plotHeight + 20 : rect.bottom;
   dc.ExcludeClipRect(CanvasRect(panel->m_scaleRect));
   dc.ExcludeClipRect(rect.left, 0, rect.right, rect.top);
   dc.ExcludeClipRect(rect.left, rect.bottom, rect.right, clientBottom);

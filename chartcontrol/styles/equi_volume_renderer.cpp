@@ -33,9 +33,10 @@ void EquiVolumeRenderer::Draw(canvas::Canvas& dc) {
   }
   const ChartSeries& series = *m_series;
   const ChartView& control = *m_control;
-  const std::int64_t first = std::max(control.m_firstVisible, 0);
-  const std::int64_t end = std::min<std::int64_t>(control.m_lastVisible, DrawCount(*close));
-  SizeXTable(static_cast<std::size_t>(std::max(control.m_lastVisible - control.m_firstVisible, 0)));
+  const std::int64_t first = std::max(control.State().m_firstVisible, 0);
+  const std::int64_t end = std::min<std::int64_t>(control.State().m_lastVisible, DrawCount(*close));
+  SizeXTable(static_cast<std::size_t>(
+      std::max(control.State().m_lastVisible - control.State().m_firstVisible, 0)));
 
   auto drawable = [&](std::int64_t j) {
     for (const ChartSeries* field : {open, high, low, close, volume}) {
@@ -53,7 +54,7 @@ void EquiVolumeRenderer::Draw(canvas::Canvas& dc) {
   const double width = PlotWidth();
   auto widthOf = [&](std::int64_t j) { return DrawValue(*volume, j) / largest / total * width; };
 
-  if (control.m_props.darvasBoxes) {
+  if (control.State().m_props.darvasBoxes) {
     // The Darvas boxes place themselves by the right edges of the boxes, and
     // lie under them.
     double right = LeftEdge();
@@ -68,8 +69,8 @@ void EquiVolumeRenderer::Draw(canvas::Canvas& dc) {
 
   const canvas::Color up = ColorOf(UpColor());
   const canvas::Color down = ColorOf(DownColor());
-  const bool barColors = !NameContains(control.m_barColorSeries, ".vol");
-  const bool threeD = control.m_working.threeDStyle;
+  const bool barColors = !NameContains(control.State().m_barColorSeries, ".vol");
+  const bool threeD = control.State().m_working.threeDStyle;
   const canvas::Pen oldPen = dc.GetPen();
   auto yOf = [&series](double value) { return series.ValueToPixel(value); };
 

@@ -90,7 +90,9 @@ void KagiRenderer::Draw(canvas::Canvas& dc) {
   const ChartSeries* close = m_series->FindSibling("close");
   if (high == nullptr || low == nullptr || close == nullptr) return;
   const double amount = CheckedParam(1, 0.0001, 50.0, 1.0);
-  double mode = m_control->m_priceStyleParams.size() > 1 ? m_control->m_priceStyleParams[1] : 0;
+  double mode = m_control->State().m_priceStyleParams.size() > 1
+                    ? m_control->State().m_priceStyleParams[1]
+                    : 0;
   if (mode != 2.0) mode = 1.0;
   SetParam(2, mode);
   const bool fraction = mode == 2.0;
@@ -99,8 +101,8 @@ void KagiRenderer::Draw(canvas::Canvas& dc) {
   const std::int64_t records = DrawCount(*close);
   ClearValueTables(static_cast<std::size_t>(records));
   if (records < 3) return;
-  const std::int64_t first = m_control->m_firstVisible;
-  const std::int64_t end = m_control->m_lastVisible;
+  const std::int64_t first = m_control->State().m_firstVisible;
+  const std::int64_t end = m_control->State().m_lastVisible;
   SizeXTable(static_cast<std::size_t>(std::max<std::int64_t>(end - first + 1, 0)));
 
   // First pass: the reversals inside the window share the width.
@@ -112,7 +114,7 @@ void KagiRenderer::Draw(canvas::Canvas& dc) {
     if (applyClose(s, *close, j, p, reversalAt(p)).done && IsVisible(j)) ++count;
   }
   if (count == 0) return;
-  const int columnWidth = (PlotWidth() - m_control->RightDrawingSpacePixels) / count;
+  const int columnWidth = (PlotWidth() - m_control->State().RightDrawingSpacePixels) / count;
 
   // Second pass, the window's end record left out: a line is drawn when it
   // turns.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "chartcontrol/model/chart_view.h"
@@ -120,15 +121,17 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
   const ChartSeries* high = m_series->FindSibling("high");
   const ChartSeries* low = m_series->FindSibling("low");
   if (high == nullptr || low == nullptr) return;
-  double box = m_control->m_priceStyleParams.empty() ? 0.0 : m_control->m_priceStyleParams[0];
+  double box = m_control->State().m_priceStyleParams.empty()
+                   ? 0.0
+                   : m_control->State().m_priceStyleParams[0];
   if (!(box >= 1e-23 && box <= 50.0)) box = ComputedBoxSize(*high, *low);
   SetParam(1, box);
   const double reversal = CheckedParam(2, 1.0, 50.0, 3.0);
 
   const std::int64_t records = DrawCount(*high);
   ClearValueTables(static_cast<std::size_t>(records));
-  const std::int64_t first = m_control->m_firstVisible;
-  const std::int64_t end = m_control->m_lastVisible;
+  const std::int64_t first = m_control->State().m_firstVisible;
+  const std::int64_t end = m_control->State().m_lastVisible;
   SizeXTable(static_cast<std::size_t>(std::max<std::int64_t>(end - first + 1, 0)));
   // Until columns are drawn: the columns' lowest box must show above the bottom
   // of the panel.
@@ -148,15 +151,16 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
     if (applyRecord(column, h, l, box, reversal, &finished)) ++columns;
   }
   if (columns == 0) return;
-  const int columnWidth = (PlotWidth() - m_control->RightDrawingSpacePixels) / columns;
+  const int columnWidth = (PlotWidth() - m_control->State().RightDrawingSpacePixels) / columns;
 
   const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
   const canvas::Pen oldPen = dc.GetPen();
 
   // Second pass, from record 0: a column is drawn when the next one begins.
   // Table 1 gives each record the box count its column ends with.
-  std::vector<SeriesRecord>& counts = m_control->m_priceStyleTable1;
-  std::vector<SeriesRecord>& directions = m_control->m_priceStyleTable3;
+  ChartView::PriceStyleTables tables = m_control->TakePriceStyleTables();
+  std::vector<SeriesRecord>& counts = tables.table1;
+  std::vector<SeriesRecord>& directions = tables.table3;
   auto fillColumn = [&counts](std::size_t from) {
     if (counts.empty()) return;
     const double boxes = counts.back().Value;
@@ -202,6 +206,7 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
     directions.push_back({date, direction});
   }
   fillColumn(columnStart);
+  m_control->KeepPriceStyleTables(std::move(tables));
 
   if (std::isfinite(lowestBox)) m_series->m_min = lowestBox - box;
   for (const DrawnColumn& d : drawn) {
@@ -242,7 +247,7 @@ void PointAndFigureRenderer::DrawOColumn(canvas::Canvas& dc, double x, int width
   if (boxes <= 0) return;
   const ChartSeries& series = *m_series;
   const canvas::Brush oldBrush =
-      dc.SelectBrush(canvas::Brush::solid(ColorOf(m_control->m_props.chartBackColor)));
+      dc.SelectBrush(canvas::Brush::solid(ColorOf(m_control->State().m_props.chartBackColor)));
   const canvas::Pen oldPen =
       dc.SelectPen(canvas::Pen{series.m_style, series.m_weight, ColorOf(DownColor())});
   const int left = static_cast<int>(x);

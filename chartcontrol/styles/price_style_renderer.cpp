@@ -1,6 +1,8 @@
 #include "chartcontrol/styles/price_style_renderer.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/model/price_series.h"
@@ -15,7 +17,10 @@
 namespace plotvane {
 
 void PriceStyleRenderer::Draw(platform::canvas::Canvas& /*dc*/) {
-  if (m_control != nullptr) ExtendPriceStyleX(m_control->m_priceStyleX, m_writtenX);
+  if (m_control == nullptr) return;
+  std::vector<double> table = m_control->TakePriceStyleX();
+  ExtendPriceStyleX(table, m_writtenX);
+  m_control->KeepPriceStyleX(std::move(table));
 }
 
 void PriceStyleRenderer::Attach(ChartView* control, PriceSeries* series) {
@@ -38,9 +43,9 @@ void PriceStyleRenderer::PaintBox(platform::canvas::Canvas& dc, int left, int ri
   const canvas::Rect rect{left, PixelOf(m_series->ValueToPixel(top)), right,
                           PixelOf(m_series->ValueToPixel(bottom))};
   const canvas::Color fill = ColorOf(barColor != -1 ? barColor : color);
-  if (m_control->m_working.threeDStyle) {
+  if (m_control->State().m_working.threeDStyle) {
     dc.GradientFillVertical(ColorOf(color), 0x000000, rect.left, rect.top, rect.right, rect.bottom);
-    dc.Draw3dRect(rect, ColorOf(color), ColorOf(m_control->m_props.gridColor));
+    dc.Draw3dRect(rect, ColorOf(color), ColorOf(m_control->State().m_props.gridColor));
   } else {
     dc.FillRect(rect, canvas::Brush::solid(fill));
     dc.Draw3dRect(rect, ColorOf(barColor != -1 ? UpColor() : color), fill);
@@ -48,61 +53,46 @@ void PriceStyleRenderer::PaintBox(platform::canvas::Canvas& dc, int left, int ri
 }
 
 double PriceStyleRenderer::CheckedParam(int entry, double low, double high, double fallback) {
-  std::vector<double>& params = m_control->m_priceStyleParams;
-  if (params.size() < kPriceStyleParamCount) params.resize(kPriceStyleParamCount, 0.0);
-  double& value = params[static_cast<std::size_t>(entry - 1)];
-  if (!(value >= low && value <= high)) value = fallback;
-  return value;
+  return m_control->PriceStyleParamInUse(entry, low, high, fallback);
 }
 
 void PriceStyleRenderer::SetParam(int entry, double value) {
-  std::vector<double>& params = m_control->m_priceStyleParams;
-  if (params.size() < kPriceStyleParamCount) params.resize(kPriceStyleParamCount, 0.0);
-  params[static_cast<std::size_t>(entry - 1)] = value;
+  m_control->SetPriceStyleParam(entry, value);
 }
 
 int PriceStyleRenderer::PlotWidth() const {
-  return m_control->m_plotWidth - m_control->m_scaleWidth - m_control->RightDrawingSpacePixels;
+  return m_control->State().m_plotWidth - m_control->State().m_scaleWidth -
+         m_control->State().RightDrawingSpacePixels;
 }
 
 double PriceStyleRenderer::LeftEdge() const {
-  return m_control->m_props.scaleAlignment == 1 ? m_control->m_scaleWidth : 0;
+  return m_control->State().m_props.scaleAlignment == 1 ? m_control->State().m_scaleWidth : 0;
 }
 
 bool PriceStyleRenderer::IsVisible(std::int64_t record) const {
-  return m_control->m_firstVisible <= record && record <= m_control->m_lastVisible;
+  return m_control->State().m_firstVisible <= record && record <= m_control->State().m_lastVisible;
 }
 
 void PriceStyleRenderer::SizeXTable(std::size_t entries) {
   // Zero-filled each time: a previous style's positions left in the unwritten
   // tail would be read as x positions.
-  m_control->m_priceStyleX.assign(entries, 0.0);
+  m_control->StartPriceStyleX(entries);
   m_writtenX = 0;
 }
 
 void PriceStyleRenderer::PutX(double x) {
-  std::vector<double>& table = m_control->m_priceStyleX;
-  if (m_writtenX < table.size()) table[m_writtenX++] = x;
+  if (m_writtenX < m_control->State().m_priceStyleX.size())
+    m_control->PutPriceStyleX(m_writtenX++, x);
 }
 
-void PriceStyleRenderer::SetX(std::size_t index, double x) {
-  std::vector<double>& table = m_control->m_priceStyleX;
-  if (index < table.size()) table[index] = x;
-}
+void PriceStyleRenderer::SetX(std::size_t index, double x) { m_control->PutPriceStyleX(index, x); }
 
 void PriceStyleRenderer::ClearValueTables(std::size_t records) {
-  for (std::vector<SeriesRecord>* table :
-       {&m_control->m_priceStyleTable1, &m_control->m_priceStyleTable2,
-        &m_control->m_priceStyleTable3}) {
-    table->clear();
-    table->reserve(records + 1);
-  }
+  m_control->StartPriceStyleTables(records);
 }
 
 void PriceStyleRenderer::AppendValues(double jDate, double value1, double value2, double value3) {
-  m_control->m_priceStyleTable1.push_back({jDate, value1});
-  m_control->m_priceStyleTable2.push_back({jDate, value2});
-  m_control->m_priceStyleTable3.push_back({jDate, value3});
+  m_control->AppendPriceStyleValues(jDate, value1, value2, value3);
 }
 
 double NextValue(const ChartSeries& series, std::int64_t record) {

@@ -3,7 +3,7 @@
 // a price group hands the group to the renderer of the chart's PriceStyle, which
 // draws it, lays the visible records out in the price styles' x-position table
 // and (all but equivolume) fills the three value tables. A renderer lives for
-// one paint; what lasts is in the control's fields.
+// one paint; what lasts it hands to the chart through the view's requests.
 #pragma once
 
 #include <cstddef>

@@ -63,8 +63,8 @@ void RenkoRenderer::Draw(canvas::Canvas& dc) {
   const ChartSeries* close = m_series->FindSibling("close");
   if (close == nullptr) return;
   const double size = CheckedParam(1, 0.0001, 50.0, 1.0);
-  const std::int64_t first = m_control->m_firstVisible;
-  const std::int64_t end = m_control->m_lastVisible;
+  const std::int64_t first = m_control->State().m_firstVisible;
+  const std::int64_t end = m_control->State().m_lastVisible;
   SizeXTable(static_cast<std::size_t>(std::max<std::int64_t>(end - first + 1, 0)));
   const std::int64_t last = std::min(end, DrawCount(*close) - 1);
   ClearValueTables(static_cast<std::size_t>(std::max<std::int64_t>(last + 1, 0)));
@@ -80,7 +80,7 @@ void RenkoRenderer::Draw(canvas::Canvas& dc) {
   }
   if (count == 0) return;
   const double width =
-      static_cast<double>(PlotWidth() - m_control->RightDrawingSpacePixels) / count;
+      static_cast<double>(PlotWidth() - m_control->State().RightDrawingSpacePixels) / count;
 
   // Second pass: a brick is drawn when the next one starts.
   double x = LeftEdge();

@@ -49,8 +49,8 @@ void ThreeLineBreakRenderer::Draw(canvas::Canvas& dc) {
   const auto lines = static_cast<std::size_t>(std::trunc(CheckedParam(1, 1.0, 50.0, 3.0)));
   m_lineHighs.assign(lines, 0.0);
   m_lineLows.assign(lines, 0.0);
-  const std::int64_t first = m_control->m_firstVisible;
-  const std::int64_t end = m_control->m_lastVisible;
+  const std::int64_t first = m_control->State().m_firstVisible;
+  const std::int64_t end = m_control->State().m_lastVisible;
   SizeXTable(static_cast<std::size_t>(std::max<std::int64_t>(end - first + 1, 0)));
   const std::int64_t last = std::min(end, DrawCount(*close) - 1);
   ClearValueTables(static_cast<std::size_t>(std::max<std::int64_t>(last + 1, 0)));
@@ -97,7 +97,7 @@ void ThreeLineBreakRenderer::Draw(canvas::Canvas& dc) {
   m_lineHighs.assign(lines, 0.0);
   m_lineLows.assign(lines, 0.0);
   if (count == 0) return;
-  const int columnWidth = (PlotWidth() - m_control->RightDrawingSpacePixels) / count;
+  const int columnWidth = (PlotWidth() - m_control->State().RightDrawingSpacePixels) / count;
 
   // Second pass: a line is drawn when the next one starts.
   double x = LeftEdge();
@@ -130,7 +130,8 @@ void ThreeLineBreakRenderer::DrawLine(canvas::Canvas& dc, int x, int width, doub
     m_lastRecorded = record;
   }
   std::int32_t own = -1;
-  if (NameContains(m_control->m_barColorSeries, ".vol") || !m_series->BarColorOf(record, &own)) {
+  if (NameContains(m_control->State().m_barColorSeries, ".vol") ||
+      !m_series->BarColorOf(record, &own)) {
     own = -1;
   }
   PaintBox(dc, x, x + width, upper, lower, direction > 0 ? UpColor() : DownColor(), own);

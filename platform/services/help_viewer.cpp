@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <system_error>
 
+#include "platform/services/services.h"
+
 namespace platform {
 
 std::string resolveHelpPath(const std::string& name, const std::filesystem::path& programFolder) {
@@ -41,5 +43,21 @@ HelpViewer& helpViewer() {
 }
 
 void installHelpViewer(HelpViewer* viewer) { g_installed = viewer; }
+
+void openHelpTopic(Services& services, const std::string& fileName, std::int32_t topic) {
+  const bool absolute = fileName.starts_with("/") || fileName.find(":\\") != std::string::npos;
+  std::filesystem::path folder;
+  if (!absolute) {
+    const std::optional<std::filesystem::path> programFolder = runningProgramFolder();
+    if (!programFolder) return;
+    folder = *programFolder;
+  }
+  const HelpRequest request{resolveHelpPath(fileName, folder), topic};
+  if (!helpViewer().show(request)) {
+    services.messageBox("No help viewer is available to show topic " + std::to_string(topic) +
+                            " of the help file " + request.path + ".",
+                        kMbOkOnly | kMbInformation, "Help");
+  }
+}
 
 }  // namespace platform

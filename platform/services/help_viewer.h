@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Services;
+
 struct HelpRequest {
   std::string path;
   std::int32_t topic = 0;
@@ -58,5 +60,10 @@ public:
 // null puts the process viewer back.
 HelpViewer& helpViewer();
 void installHelpViewer(HelpViewer* viewer);
+
+// Shows a help file at a topic in the viewer in use (a name that is not absolute
+// lies in the running program's folder; nothing when that folder cannot be had);
+// when no viewer can be started, says so in a box through `services`.
+void openHelpTopic(Services& services, const std::string& fileName, std::int32_t topic);
 
 }  // namespace platform

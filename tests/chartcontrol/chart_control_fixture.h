@@ -186,7 +186,7 @@ public:
   bool Calculate() override {
     ++calculations;
     m_calculated = 1;
-    if (Control() != nullptr) Control()->m_calculating = 0;
+    if (Control() != nullptr) Control()->NoteCalculating(0);
     return true;
   }
   void OnRightClick(int, int) override {

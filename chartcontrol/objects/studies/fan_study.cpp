@@ -9,7 +9,8 @@ namespace plotvane {
 namespace canvas = platform::canvas;
 
 void FanStudy::DrawFigure(canvas::Canvas& dc, const StudyRect& rect) {
-  const int rightEnd = m_owner != nullptr ? m_owner->m_plotWidth - m_owner->m_scaleWidth : 0;
+  const int rightEnd =
+      m_owner != nullptr ? m_owner->State().m_plotWidth - m_owner->State().m_scaleWidth : 0;
   const FanEnds ends = Ends(rect.x1, rect.y1, rect.x2, rect.y2, rightEnd);
   m_fanDrawn = ends.drawn && rect != StudyRect{};
   if (!m_fanDrawn) {

@@ -35,8 +35,9 @@ std::string FibonacciLabel(double value, int decimals, double percent) {
 int PlotRightEdge(const LineStudy& study) {
   const ChartView* control = study.Owner();
   if (control == nullptr) return 0;
-  return control->m_props.scaleAlignment == 1 ? control->m_plotWidth
-                                              : control->m_plotWidth - control->m_scaleWidth - 35;
+  return control->State().m_props.scaleAlignment == 1
+             ? control->State().m_plotWidth
+             : control->State().m_plotWidth - control->State().m_scaleWidth - 35;
 }
 
 canvas::Pen SolidPen(const LineStudy& study) {
@@ -49,8 +50,8 @@ int LevelsRightEnd(const canvas::Canvas& dc, const LineStudy& study, int y1) {
   const ChartView* control = study.Owner();
   if (control == nullptr || study.m_panel == nullptr) return 0;
   const std::string value = FormatFixed(study.m_panel->PixelToValue(y1), 2);
-  return FibonacciRightEnd(control->m_plotWidth, control->m_scaleWidth,
-                           control->m_props.scaleAlignment == 1,
+  return FibonacciRightEnd(control->State().m_plotWidth, control->State().m_scaleWidth,
+                           control->State().m_props.scaleAlignment == 1,
                            dc.GetTextMetrics().averageCharWidth, value);
 }
 

@@ -52,9 +52,9 @@ void FibonacciRetracements::DrawLevels(canvas::Canvas& dc, const StudyRect& rect
     m_lines[i] = MakeFigureLine(rect.x1, row, right, row);
     if (labelled) {
       const double value = panel.PixelToValue(row);
-      DrawLevelLabel(
-          dc, right, row - 6, row + 14,
-          FibonacciLabel(value, m_owner->m_working.scalePrecision, ThreePointPercent(level)));
+      DrawLevelLabel(dc, right, row - 6, row + 14,
+                     FibonacciLabel(value, m_owner->State().m_working.scalePrecision,
+                                    ThreePointPercent(level)));
     }
   }
   m_lineCount = static_cast<int>(kThreePointLevels.size());

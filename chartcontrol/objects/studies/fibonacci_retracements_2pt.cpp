@@ -38,7 +38,7 @@ FibonacciRetracements2pt::FibonacciRetracements2pt(std::int32_t color, std::stri
 void FibonacciRetracements2pt::DrawLevels(canvas::Canvas& dc, const StudyRect& rect) {
   if (m_owner == nullptr || m_panel == nullptr) return;
   const ChartPanel& panel = *m_panel;
-  const int decimals = m_owner->m_working.scalePrecision;
+  const int decimals = m_owner->State().m_working.scalePrecision;
   LevelPens pens(dc, *this);
   if (dc.GetROP2() == canvas::R2_NOT && m_dragMode != kDragWhole) {
     DrawSegment(dc, rect.x2, rect.y2, rect.x1, rect.y1);

@@ -151,7 +151,7 @@ void LineStudy::PixelsToChart(bool atAnyX) {
   if (m_panel == nullptr || m_owner == nullptr) return;
   if (!atAnyX && (m_x1 < 1 || m_x2 < 1)) return;
   const ChartPanel& panel = *m_panel;
-  const int first = m_owner->m_firstVisible;
+  const int first = m_owner->State().m_firstVisible;
   m_record1 = panel.PixelToRecord(m_x1) + first + 1;
   m_value1 = panel.PixelToValue(m_y1);
   m_record2 = panel.PixelToRecord(m_x2) + first + 1;
@@ -165,7 +165,7 @@ void LineStudy::PixelsToChart(bool atAnyX) {
 void LineStudy::UpdatePixels() {
   if (!m_attached || m_panel == nullptr || m_owner == nullptr) return;
   const ChartPanel& panel = *m_panel;
-  const int first = m_owner->m_firstVisible;
+  const int first = m_owner->State().m_firstVisible;
   m_x1 = StudyPixel(panel.RecordToPixel(RecordPositionOf(m_record1 - first), true));
   m_y1 = StudyPixel(panel.ValueToPixel(m_value1));
   m_x2 = StudyPixel(panel.RecordToPixel(RecordPositionOf(m_record2 - first), true));
@@ -191,10 +191,10 @@ void LineStudy::ClipToPanel(canvas::Canvas& dc) {
   const ChartPanel& panel = *m_panel;
   const int top = PixelOf(panel.m_top);
   const int bottom = PixelOf(panel.m_bottom);
-  const int right = m_owner->m_plotWidth;
+  const int right = m_owner->State().m_plotWidth;
   dc.ExcludeClipRect(CanvasRect(panel.m_scaleRect));
   dc.ExcludeClipRect(0, 0, right, top);
-  dc.ExcludeClipRect(0, bottom, right, m_owner->m_plotHeight + 20);
+  dc.ExcludeClipRect(0, bottom, right, m_owner->State().m_plotHeight + 20);
 }
 
 void LineStudy::RestoreClip(canvas::Canvas& dc) { dc.RestoreDC(m_savedDC); }
@@ -243,13 +243,14 @@ void LineStudy::CompleteDrawing(int x, int y) {
   m_anchorY = 0;
   control.Answer({.objectEditing = 0});
   control.RedrawChart();
-  control.Changed = 1;
+  control.NoteChanged();
   m_selected = false;
   ConvertPixels();
   m_beingDrawn = false;
   if (const std::unique_ptr<canvas::ImageCanvas> dc = SurfaceOf(control).GetChartDC()) {
     Paint(*dc);
-    SurfaceOf(control).ReleaseChartDC({0, 0, control.m_plotWidth, control.m_plotHeight + 20});
+    SurfaceOf(control).ReleaseChartDC(
+        {0, 0, control.State().m_plotWidth, control.State().m_plotHeight + 20});
   }
   if (canvas::Canvas* back = SurfaceOf(control).Buffers().backCanvas()) Paint(*back);
   control.FireUserDrawingComplete(m_studyType, m_key);
@@ -291,8 +292,8 @@ void LineStudy::MarkNeighbourPanel(int y) {
   } else if (y > m_panel->m_bottom) {
     neighbour = control.PanelBelowY(static_cast<int>(m_panel->m_bottom));
   }
-  if (neighbour >= 0 && neighbour < static_cast<int>(control.m_panels.size())) {
-    control.m_panels[static_cast<std::size_t>(neighbour)]->SetDirty();
+  if (neighbour >= 0 && neighbour < static_cast<int>(control.State().m_panels.size())) {
+    control.State().m_panels[static_cast<std::size_t>(neighbour)]->SetDirty();
   }
 }
 
@@ -332,7 +333,7 @@ void LineStudy::HideHover() {
 std::string LineStudy::HoverDateText(int x) const {
   const ChartView& control = *m_owner;
   const double offset = m_panel->PixelToRecord(x);
-  const double index = offset + control.m_firstVisible;
+  const double index = offset + control.State().m_firstVisible;
   const ChartSeries* first = m_panel->SeriesAt(0);
   const std::size_t count = first != nullptr ? first->DrawRecords().size() : 0;
   // Before the chart's first record there is no date to show.
@@ -341,7 +342,7 @@ std::string LineStudy::HoverDateText(int x) const {
     return FormatJulianDate(first->DrawRecords()[static_cast<std::size_t>(index)].JDate,
                             control.TextLocaleInUse());
   }
-  const double ahead = offset - control.CountRecords() + control.m_firstVisible;
+  const double ahead = offset - control.CountRecords() + control.State().m_firstVisible;
   char text[48];
   std::snprintf(text, sizeof text, "%d periods into future",
                 static_cast<int>(std::clamp(ahead, -kFarPixel, kFarPixel)));

@@ -189,7 +189,7 @@ GestureAnswer BoxStudy::OnLeftButtonUp(int, int) {
     ConvertPixels();
     if (m_panel != nullptr) m_panel->SetDirty();
     control.DeselectAll();
-    control.Changed = 1;
+    control.NoteChanged();
     control.RedrawChart();
   }
   m_buttonState = 1;

@@ -24,7 +24,7 @@ void PriceLevelStudy::DrawFigure(canvas::Canvas& dc, const StudyRect& rect) {
   const ChartSeries* low = m_panel != nullptr ? FindSymbolSeries(*m_panel, "low") : nullptr;
   if (high != nullptr && low != nullptr && m_owner != nullptr) {
     const ChartPanel& panel = *m_panel;
-    const int first = m_owner->m_firstVisible;
+    const int first = m_owner->State().m_firstVisible;
     RecordRange range{RecordIndexAt(panel.PixelToRecord(a) + first),
                       RecordIndexAt(panel.PixelToRecord(b) + first)};
     if (ClampToSeries(range, high->DrawRecords())) {

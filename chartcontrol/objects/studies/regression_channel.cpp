@@ -33,7 +33,7 @@ void RegressionChannel::DrawFigure(canvas::Canvas& dc, const StudyRect& rect) {
   m_channelDrawn = false;
   if (m_panel != nullptr && m_owner != nullptr) {
     const ChartPanel& panel = *m_panel;
-    const int first = m_owner->m_firstVisible;
+    const int first = m_owner->State().m_firstVisible;
     Prices prices;
     const ChartSeries* close = FindSymbolSeries(panel, "close");
     const ChartSeries* high = FindSymbolSeries(panel, "high");

@@ -41,10 +41,10 @@ void TrendLine::ConvertPixels() {
 void TrendLine::Paint(canvas::Canvas& dc) {
   if (m_beingDrawn || m_owner == nullptr) return;
   const ChartView& control = *m_owner;
-  const int plotRight = control.m_plotWidth - control.m_scaleWidth;
+  const int plotRight = control.State().m_plotWidth - control.State().m_scaleWidth;
   if (m_x1 > plotRight) return;
-  if (control.m_props.scaleAlignment == 1) {
-    const int left = control.m_scaleWidth + 5;
+  if (control.State().m_props.scaleAlignment == 1) {
+    const int left = control.State().m_scaleWidth + 5;
     if (m_x1 < left) m_x1 = left;
     if (m_x2 < left) {
       m_x2 = m_x1;
@@ -59,7 +59,7 @@ void TrendLine::Paint(canvas::Canvas& dc) {
     RestoreClip(dc);
   } else {
     m_y1 = 0;
-    m_y2 = control.m_plotHeight;
+    m_y2 = control.State().m_plotHeight;
     dc.MoveTo(m_x1, m_y1);
     dc.LineTo(m_x2, m_y2);
   }
@@ -208,7 +208,7 @@ GestureAnswer TrendLine::OnLeftButtonUp(int, int) {
     if (!near) m_selected = false;
     if (m_panel != nullptr) m_panel->SetDirty();
     control.DeselectAll();
-    control.Changed = 1;
+    control.NoteChanged();
     if (near) m_selected = true;
     control.RedrawChart();
   }

@@ -318,7 +318,7 @@ public:
     return true;
   }
   void Paint(canvas::Canvas&) override {
-    if (m_failPaint && Control()->m_props.chartBackColor == 0xFFFFFF)
+    if (m_failPaint && Control()->State().m_props.chartBackColor == 0xFFFFFF)
       throw std::runtime_error("cannot paint");
   }
   void DrawSelection(canvas::Canvas&) override {}

@@ -257,6 +257,43 @@ TEST_F(IndicatorParamDialogTest, HelpOpensTheTopicOfTheIndicatorsCode) {
   EXPECT_NE(viewer.requests[0].path.find("TA.chm"), std::string::npos);
 }
 
+TEST_F(IndicatorParamDialogTest, HelpWithoutAViewerSaysSoInABoxOfTheChartsServices) {
+  platform::RecordingHelpViewer viewer;
+  viewer.available = false;
+  platform::installHelpViewer(&viewer);
+  IndicatorParamDialog& d = opened(typelib::indMACD, "M");
+  button(d, "helpButton").click();
+  platform::installHelpViewer(nullptr);
+  const std::string file = platform::runningProgramFolder().value().string() + "/TA.chm";
+  ASSERT_EQ(services.messages().size(), 1u);
+  EXPECT_EQ(services.messages()[0].text,
+            "No help viewer is available to show topic 19 of the help file " + file + ".");
+  EXPECT_EQ(services.messages()[0].title, "Help");
+  EXPECT_EQ(services.messages()[0].style, platform::kMbOkOnly | platform::kMbInformation);
+}
+
+TEST_F(IndicatorParamDialogTest, TheDialogBelongsToTheChartsWindowAndStandsCentredOverIt) {
+  // Centred 135 pixels left and 170 up of the window's middle, never past the
+  // screen's top or left edge.
+  struct Case {
+    QRect window;
+    QPoint dialog;
+  };
+  const Case cases[] = {
+      {{500, 400, 640, 480}, {500 + 320 - 135, 400 + 240 - 170}},
+      {{20, 30, 200, 260}, {0, 0}},  // 20 + 100 - 135 and 30 + 130 - 170 fall below 0
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    host->setGeometry(c.window);
+    control->window()->setGeometry(0, 0, c.window.width(), c.window.height());
+    const std::string key = "M" + std::to_string(n++);
+    IndicatorParamDialog& d = opened(typelib::indMACD, key);
+    EXPECT_EQ(d.parentWidget(), control->window()) << key;
+    EXPECT_EQ(d.pos(), c.dialog) << key;
+  }
+}
+
 TEST_F(IndicatorParamDialogTest, RowsShowStoredValuesOrTheDefaultsOfANewIndicator) {
   addSource("s.volume", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   addSource("s.close", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
