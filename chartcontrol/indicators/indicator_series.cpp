@@ -160,7 +160,9 @@ std::string IndicatorSeries::ForIndicator(std::string_view message) const {
 bool IndicatorSeries::PrepareIndicator() {
   ChartView* control = Control();
   if (control != nullptr) control->m_calculating = 1;
-  if (m_paramDefaults[0].empty()) DefineParams();
+  // A class whose first parameter has no default (a source) has defined it once
+  // its kind is set.
+  if (m_paramDefaults[0].empty() && m_paramKinds[0] < 0) DefineParams();
   const bool firstParamWasEmpty = ParamStr(0).empty();
   if (m_dialogRequested) m_userParams = 1;
 
@@ -331,26 +333,32 @@ bool IndicatorSeries::ReadSymbol(int fields, int recordCount, SourceTable& sourc
 namespace {
 
 // Each record of a result from record `from` on: the date series' date of
-// record r and, from record `firstShown` on, the column's value at position
-// r + 1 - offset (-1 for a column the result does not hold), kNullValue before.
-template <typename Append>
-void ForEachResultRecord(const ChartSeries* dates, const TaTable& result, std::string_view column,
-                         int recordCount, int firstShown, Append append, int from = 0,
-                         int offset = 0) {
+// record r and, from record `firstShown` on, the result's value at position
+// r + 1 - offset (valueAt), kNullValue before.
+template <typename ValueAt, typename Append>
+void ForEachRecordFrom(const ChartSeries* dates, ValueAt valueAt, int recordCount, int firstShown,
+                       Append append, int from, int offset) {
   if (dates == nullptr) return;
-  // The column is looked up once; the records read it by position.
-  const TaColumn* values = result.Find(column);
   const std::vector<SeriesRecord>& dateRecords = dates->Records();
   const std::size_t count =
       std::min(dateRecords.size(), static_cast<std::size_t>(std::max(recordCount, 0)));
   for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < count; ++i) {
     const int record = static_cast<int>(i);
-    double value = kNullValue;
-    if (record >= firstShown) {
-      value = values != nullptr ? values->Value(record + 1 - offset) : -1.0;
-    }
+    const double value = record >= firstShown ? valueAt(record + 1 - offset) : kNullValue;
     append(dateRecords[i].JDate, value);
   }
+}
+
+// The same with the values of a result's column of that name (-1 for a column
+// the result does not hold), looked up once.
+template <typename Append>
+void ForEachResultRecord(const ChartSeries* dates, const TaTable& result, std::string_view column,
+                         int recordCount, int firstShown, Append append, int from = 0,
+                         int offset = 0) {
+  const TaColumn* values = result.Find(column);
+  ForEachRecordFrom(
+      dates, [values](int position) { return values != nullptr ? values->Value(position) : -1.0; },
+      recordCount, firstShown, append, from, offset);
 }
 
 }  // namespace
@@ -367,6 +375,23 @@ void IndicatorSeries::StoreResultFrom(const TaTable& result, std::string_view co
   m_storeScratch.clear();
   ForEachResultRecord(
       FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
+      [this](double date, double value) {
+        m_storeScratch.push_back({date, value});
+      },
+      from, offset);
+  RewriteFrom(static_cast<std::size_t>(std::max(from, 0)), m_storeScratch);
+}
+
+void IndicatorSeries::StoreValuesFrom(const std::vector<double>& values,
+                                      std::string_view dateSeriesName, int recordCount,
+                                      int firstShown, int from, int offset) {
+  m_storeScratch.clear();
+  ForEachRecordFrom(
+      FindSeriesByName(dateSeriesName),
+      [&values](int position) {
+        return TaColumn::AsRead(values[static_cast<std::size_t>(position)]);
+      },
+      recordCount, firstShown,
       [this](double date, double value) {
         m_storeScratch.push_back({date, value});
       },

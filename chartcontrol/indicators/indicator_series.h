@@ -222,6 +222,10 @@ protected:
                        std::string_view dateSeriesName, int recordCount, int firstShown, int from,
                        int offset);
 
+  // The same with values[r + 1 - offset] (as a column reads it) for record r.
+  void StoreValuesFrom(const std::vector<double>& values, std::string_view dateSeriesName,
+                       int recordCount, int firstShown, int from, int offset);
+
   // --- Recalculating from the first changed record ---
   // What LookBack answers for an indicator whose value at a record may depend on
   // later records or on the whole series: it is always recalculated in full.
