@@ -8,8 +8,8 @@ namespace {
 
 // What every window of `periods` values shares: the sums over its x = 1 .. N.
 struct RegressionWindow {
-  explicit RegressionWindow(int periods) : count(periods), halfWindow(periods / 2) {
-    for (int k = 1; k <= periods; ++k) {
+  explicit RegressionWindow(int length) : periods(length), count(length), halfWindow(length / 2) {
+    for (int k = 1; k <= length; ++k) {
       sx += k;
       sxx += static_cast<double>(k) * k;
     }
@@ -23,6 +23,25 @@ struct RegressionWindow {
     return {slope, intercept, count * slope + intercept};
   }
 
+  // The sums of y, y * y and k * y over the window ending at position i, each
+  // added from the oldest value on.
+  struct Sums {
+    double sy = 0.0;
+    double syy = 0.0;
+    double sxy = 0.0;
+  };
+  Sums SumsAt(const double* v, int i) const {
+    Sums sums;
+    for (int k = 1; k <= periods; ++k) {
+      const double y = v[i - periods + k];
+      sums.sy += y;
+      sums.syy += y * y;
+      sums.sxy += k * y;
+    }
+    return sums;
+  }
+
+  int periods;
   double count;
   // The intercept steps back a whole number of positions from the mean.
   double halfWindow;
@@ -35,14 +54,8 @@ struct RegressionWindow {
 
 TaRegression::Line TaRegression::LineAt(const double* x, int position, int periods) {
   const RegressionWindow window(periods);
-  double sy = 0.0;
-  double sxy = 0.0;
-  for (int k = 1; k <= periods; ++k) {
-    const double y = x[position - periods + k];
-    sy += y;
-    sxy += k * y;
-  }
-  return window.LineOf(sy, sxy);
+  const RegressionWindow::Sums sums = window.SumsAt(x, position);
+  return window.LineOf(sums.sy, sums.sxy);
 }
 
 std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColumn& x,
@@ -108,16 +121,8 @@ std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColu
       for (int w = 0; w < kTogether; ++w) fit(i + w, sy[w], syy[w], sxy[w]);
     }
     for (; i <= n; ++i) {
-      double sy = 0.0;
-      double syy = 0.0;
-      double sxy = 0.0;
-      for (int k = 1; k <= periods; ++k) {
-        const double y = v[i - periods + k];
-        sy += y;
-        syy += y * y;
-        sxy += k * y;
-      }
-      fit(i, sy, syy, sxy);
+      const RegressionWindow::Sums sums = window.SumsAt(v, i);
+      fit(i, sums.sy, sums.syy, sums.sxy);
     }
   }
 
