@@ -416,28 +416,36 @@ std::size_t FillRecord(const std::vector<SeriesRecord>& records, std::size_t cou
 
 }  // namespace
 
+template <typename T, std::size_t N>
+bool IndicatorSeries::KeptRun<T, N>::Assign(const T* data, std::size_t count) {
+  if (count > N) return false;
+  std::copy_n(data, count, values.begin());
+  size = count;
+  return true;
+}
+
+template <typename T, std::size_t N>
+bool IndicatorSeries::KeptRun<T, N>::Same(const T* data, std::size_t count) const {
+  return count == size && (count == 0 || std::memcmp(values.data(), data, count * sizeof(T)) == 0);
+}
+
 int IndicatorSeries::FirstChangedRecord(int recordCount,
                                         std::initializer_list<const ChartSeries*> sources) const {
   const LastCalculation& last = m_lastCalculation;
   const ChartView* control = Control();
   if (!last.valid || control == nullptr || LookBack() == kWholeSeries) return 0;
-  if (last.markEpoch != control->ChangeMarkEpoch() || last.seriesEpoch != control->SeriesEpoch() ||
-      last.name != m_name || last.texts != m_paramTexts || last.ints != m_paramInts ||
-      last.sources.size() != sources.size()) {
-    return 0;
-  }
   // Doubles compare bit for bit: a parameter that is not a number stays itself.
-  if (last.doubles.size() != m_paramDoubles.size() ||
-      (!m_paramDoubles.empty() && std::memcmp(last.doubles.data(), m_paramDoubles.data(),
-                                              m_paramDoubles.size() * sizeof(double)) != 0)) {
+  if (last.markEpoch != control->ChangeMarkEpoch() || last.seriesEpoch != control->SeriesEpoch() ||
+      last.name != m_name || !last.sources.Same(sources.begin(), sources.size()) ||
+      !last.ints.Same(m_paramInts.data(), m_paramInts.size()) ||
+      !last.doubles.Same(m_paramDoubles.data(), m_paramDoubles.size()) ||
+      last.texts != m_paramTexts) {
     return 0;
   }
   const auto count = static_cast<std::size_t>(std::max(recordCount, 0));
   std::size_t from = std::min({count, static_cast<std::size_t>(last.recordCount),
                                static_cast<std::size_t>(RecordCount()), ChangedFrom()});
-  std::size_t i = 0;
   for (const ChartSeries* source : sources) {
-    if (source != last.sources[i++]) return 0;
     if (source == nullptr) continue;
     const std::size_t changed = source->ChangedFrom();
     if (changed <= FillRecord(source->Records(), std::min(count, source->Records().size()))) {
@@ -460,9 +468,10 @@ void IndicatorSeries::RememberCalculation(int recordCount, int from,
   last.recordCount = recordCount;
   last.name = m_name;
   last.texts = m_paramTexts;
-  last.doubles = m_paramDoubles;
-  last.ints = m_paramInts;
-  last.sources.assign(sources.begin(), sources.end());
+  // Parameters or sources too many to keep: the next calculation is in full.
+  last.valid = last.doubles.Assign(m_paramDoubles.data(), m_paramDoubles.size()) &&
+               last.ints.Assign(m_paramInts.data(), m_paramInts.size()) &&
+               last.sources.Assign(sources.begin(), sources.size());
 }
 
 void IndicatorSeries::OnChangesRead(std::uint64_t nextEpoch) {

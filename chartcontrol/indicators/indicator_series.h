@@ -264,6 +264,17 @@ private:
   // True when the line passes strictly within 10 pixels of y at record r.
   bool Hits(std::int64_t r, int y) const;
 
+  // A short run of values kept inside the indicator, so that the check of a
+  // tick's update reads them where it reads the rest; a longer run is not kept.
+  template <typename T, std::size_t N>
+  struct KeptRun {
+    std::array<T, N> values{};
+    std::size_t size = 0;
+    // False, nothing kept, for more than N values.
+    bool Assign(const T* data, std::size_t count);
+    // Bit for bit.
+    bool Same(const T* data, std::size_t count) const;
+  };
   // What the last successful calculation read.
   struct LastCalculation {
     bool valid = false;
@@ -273,9 +284,9 @@ private:
     int recordCount = 0;
     std::string name;
     std::vector<std::string> texts;
-    std::vector<double> doubles;
-    std::vector<std::int16_t> ints;
-    std::vector<const ChartSeries*> sources;
+    KeptRun<double, kIndicatorParamSlots> doubles;
+    KeptRun<std::int16_t, kIndicatorParamSlots> ints;
+    KeptRun<const ChartSeries*, 4> sources;
   };
   LastCalculation m_lastCalculation;
   // The records a store writes or hands to the chart, kept between calculations.
