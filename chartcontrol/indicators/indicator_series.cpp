@@ -160,7 +160,9 @@ std::string IndicatorSeries::ForIndicator(std::string_view message) const {
 bool IndicatorSeries::PrepareIndicator() {
   ChartView* control = Control();
   if (control != nullptr) control->NoteCalculating(1);
-  if (m_paramDefaults[0].empty()) DefineParams();
+  // A class whose first parameter has no default (a source) has defined it once
+  // its kind is set.
+  if (m_paramDefaults[0].empty() && m_paramKinds[0] < 0) DefineParams();
   const bool firstParamWasEmpty = ParamStr(0).empty();
   if (m_dialogRequested) m_userParams = 1;
 
@@ -331,26 +333,32 @@ bool IndicatorSeries::ReadSymbol(int fields, int recordCount, SourceTable& sourc
 namespace {
 
 // Each record of a result from record `from` on: the date series' date of
-// record r and, from record `firstShown` on, the column's value at position
-// r + 1 - offset (-1 for a column the result does not hold), kNullValue before.
-template <typename Append>
-void ForEachResultRecord(const ChartSeries* dates, const TaTable& result, std::string_view column,
-                         int recordCount, int firstShown, Append append, int from = 0,
-                         int offset = 0) {
+// record r and, from record `firstShown` on, the result's value at position
+// r + 1 - offset (valueAt), kNullValue before.
+template <typename ValueAt, typename Append>
+void ForEachRecordFrom(const ChartSeries* dates, ValueAt valueAt, int recordCount, int firstShown,
+                       Append append, int from, int offset) {
   if (dates == nullptr) return;
-  // The column is looked up once; the records read it by position.
-  const TaColumn* values = result.Find(column);
   const std::vector<SeriesRecord>& dateRecords = dates->Records();
   const std::size_t count =
       std::min(dateRecords.size(), static_cast<std::size_t>(std::max(recordCount, 0)));
   for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < count; ++i) {
     const int record = static_cast<int>(i);
-    double value = kNullValue;
-    if (record >= firstShown) {
-      value = values != nullptr ? values->Value(record + 1 - offset) : -1.0;
-    }
+    const double value = record >= firstShown ? valueAt(record + 1 - offset) : kNullValue;
     append(dateRecords[i].JDate, value);
   }
+}
+
+// The same with the values of a result's column of that name (-1 for a column
+// the result does not hold), looked up once.
+template <typename Append>
+void ForEachResultRecord(const ChartSeries* dates, const TaTable& result, std::string_view column,
+                         int recordCount, int firstShown, Append append, int from = 0,
+                         int offset = 0) {
+  const TaColumn* values = result.Find(column);
+  ForEachRecordFrom(
+      dates, [values](int position) { return values != nullptr ? values->Value(position) : -1.0; },
+      recordCount, firstShown, append, from, offset);
 }
 
 }  // namespace
@@ -367,6 +375,23 @@ void IndicatorSeries::StoreResultFrom(const TaTable& result, std::string_view co
   m_storeScratch.clear();
   ForEachResultRecord(
       FindSeriesByName(dateSeriesName), result, column, recordCount, firstShown,
+      [this](double date, double value) {
+        m_storeScratch.push_back({date, value});
+      },
+      from, offset);
+  RewriteFrom(static_cast<std::size_t>(std::max(from, 0)), m_storeScratch);
+}
+
+void IndicatorSeries::StoreValuesFrom(const std::vector<double>& values,
+                                      std::string_view dateSeriesName, int recordCount,
+                                      int firstShown, int from, int offset) {
+  m_storeScratch.clear();
+  ForEachRecordFrom(
+      FindSeriesByName(dateSeriesName),
+      [&values](int position) {
+        return TaColumn::AsRead(values[static_cast<std::size_t>(position)]);
+      },
+      recordCount, firstShown,
       [this](double date, double value) {
         m_storeScratch.push_back({date, value});
       },
@@ -391,28 +416,36 @@ std::size_t FillRecord(const std::vector<SeriesRecord>& records, std::size_t cou
 
 }  // namespace
 
+template <typename T, std::size_t N>
+bool IndicatorSeries::KeptRun<T, N>::Assign(const T* data, std::size_t count) {
+  if (count > N) return false;
+  std::copy_n(data, count, values.begin());
+  size = count;
+  return true;
+}
+
+template <typename T, std::size_t N>
+bool IndicatorSeries::KeptRun<T, N>::Same(const T* data, std::size_t count) const {
+  return count == size && (count == 0 || std::memcmp(values.data(), data, count * sizeof(T)) == 0);
+}
+
 int IndicatorSeries::FirstChangedRecord(int recordCount,
                                         std::initializer_list<const ChartSeries*> sources) const {
   const LastCalculation& last = m_lastCalculation;
   const ChartView* control = Control();
   if (!last.valid || control == nullptr || LookBack() == kWholeSeries) return 0;
-  if (last.markEpoch != control->ChangeMarkEpoch() || last.seriesEpoch != control->SeriesEpoch() ||
-      last.name != m_name || last.texts != m_paramTexts || last.ints != m_paramInts ||
-      last.sources.size() != sources.size()) {
-    return 0;
-  }
   // Doubles compare bit for bit: a parameter that is not a number stays itself.
-  if (last.doubles.size() != m_paramDoubles.size() ||
-      (!m_paramDoubles.empty() && std::memcmp(last.doubles.data(), m_paramDoubles.data(),
-                                              m_paramDoubles.size() * sizeof(double)) != 0)) {
+  if (last.markEpoch != control->ChangeMarkEpoch() || last.seriesEpoch != control->SeriesEpoch() ||
+      last.name != m_name || !last.sources.Same(sources.begin(), sources.size()) ||
+      !last.ints.Same(m_paramInts.data(), m_paramInts.size()) ||
+      !last.doubles.Same(m_paramDoubles.data(), m_paramDoubles.size()) ||
+      last.texts != m_paramTexts) {
     return 0;
   }
   const auto count = static_cast<std::size_t>(std::max(recordCount, 0));
   std::size_t from = std::min({count, static_cast<std::size_t>(last.recordCount),
                                static_cast<std::size_t>(RecordCount()), ChangedFrom()});
-  std::size_t i = 0;
   for (const ChartSeries* source : sources) {
-    if (source != last.sources[i++]) return 0;
     if (source == nullptr) continue;
     const std::size_t changed = source->ChangedFrom();
     if (changed <= FillRecord(source->Records(), std::min(count, source->Records().size()))) {
@@ -435,9 +468,10 @@ void IndicatorSeries::RememberCalculation(int recordCount, int from,
   last.recordCount = recordCount;
   last.name = m_name;
   last.texts = m_paramTexts;
-  last.doubles = m_paramDoubles;
-  last.ints = m_paramInts;
-  last.sources.assign(sources.begin(), sources.end());
+  // Parameters or sources too many to keep: the next calculation is in full.
+  last.valid = last.doubles.Assign(m_paramDoubles.data(), m_paramDoubles.size()) &&
+               last.ints.Assign(m_paramInts.data(), m_paramInts.size()) &&
+               last.sources.Assign(sources.begin(), sources.size());
 }
 
 void IndicatorSeries::OnChangesRead(std::uint64_t nextEpoch) {

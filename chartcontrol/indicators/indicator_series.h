@@ -221,6 +221,10 @@ protected:
                        std::string_view dateSeriesName, int recordCount, int firstShown, int from,
                        int offset);
 
+  // The same with values[r + 1 - offset] (as a column reads it) for record r.
+  void StoreValuesFrom(const std::vector<double>& values, std::string_view dateSeriesName,
+                       int recordCount, int firstShown, int from, int offset);
+
   // --- Recalculating from the first changed record ---
   // What LookBack answers for an indicator whose value at a record may depend on
   // later records or on the whole series: it is always recalculated in full.
@@ -259,6 +263,17 @@ private:
   // True when the line passes strictly within 10 pixels of y at record r.
   bool Hits(std::int64_t r, int y) const;
 
+  // A short run of values kept inside the indicator, so that the check of a
+  // tick's update reads them where it reads the rest; a longer run is not kept.
+  template <typename T, std::size_t N>
+  struct KeptRun {
+    std::array<T, N> values{};
+    std::size_t size = 0;
+    // False, nothing kept, for more than N values.
+    bool Assign(const T* data, std::size_t count);
+    // Bit for bit.
+    bool Same(const T* data, std::size_t count) const;
+  };
   // What the last successful calculation read.
   struct LastCalculation {
     bool valid = false;
@@ -268,9 +283,9 @@ private:
     int recordCount = 0;
     std::string name;
     std::vector<std::string> texts;
-    std::vector<double> doubles;
-    std::vector<std::int16_t> ints;
-    std::vector<const ChartSeries*> sources;
+    KeptRun<double, kIndicatorParamSlots> doubles;
+    KeptRun<std::int16_t, kIndicatorParamSlots> ints;
+    KeptRun<const ChartSeries*, 4> sources;
   };
   LastCalculation m_lastCalculation;
   // The records a store writes or hands to the chart, kept between calculations.

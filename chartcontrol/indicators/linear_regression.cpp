@@ -4,6 +4,60 @@
 
 namespace plotvane {
 
+namespace {
+
+// What every window of `periods` values shares: the sums over its x = 1 .. N.
+struct RegressionWindow {
+  explicit RegressionWindow(int length) : periods(length), count(length), halfWindow(length / 2) {
+    for (int k = 1; k <= length; ++k) {
+      sx += k;
+      sxx += static_cast<double>(k) * k;
+    }
+    qxx = sxx - sx * sx / count;
+  }
+
+  // The line of the window whose values sum to sy, and k * y to sxy.
+  TaRegression::Line LineOf(double sy, double sxy) const {
+    const double slope = (sxy - sy * sx / count) / qxx;
+    const double intercept = sy / count - halfWindow * slope;
+    return {slope, intercept, count * slope + intercept};
+  }
+
+  // The sums of y, y * y and k * y over the window ending at position i, each
+  // added from the oldest value on.
+  struct Sums {
+    double sy = 0.0;
+    double syy = 0.0;
+    double sxy = 0.0;
+  };
+  Sums SumsAt(const double* v, int i) const {
+    Sums sums;
+    for (int k = 1; k <= periods; ++k) {
+      const double y = v[i - periods + k];
+      sums.sy += y;
+      sums.syy += y * y;
+      sums.sxy += k * y;
+    }
+    return sums;
+  }
+
+  int periods;
+  double count;
+  // The intercept steps back a whole number of positions from the mean.
+  double halfWindow;
+  double sx = 0.0;
+  double sxx = 0.0;
+  double qxx = 0.0;
+};
+
+}  // namespace
+
+TaRegression::Line TaRegression::LineAt(const double* x, int position, int periods) {
+  const RegressionWindow window(periods);
+  const RegressionWindow::Sums sums = window.SumsAt(x, position);
+  return window.LineOf(sums.sy, sums.sxy);
+}
+
 std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColumn& x,
                                                   int periods) {
   const int n = cursor.RecordCount();
@@ -23,16 +77,10 @@ std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColu
   cursor.MoveFirst();
 
   if (fits) {
-    const double count = periods;
-    double sx = 0.0;
-    double sxx = 0.0;
-    for (int k = 1; k <= periods; ++k) {
-      sx += k;
-      sxx += static_cast<double>(k) * k;
-    }
-    const double qxx = sxx - sx * sx / count;
-    // The intercept steps back a whole number of positions from the mean.
-    const double halfWindow = periods / 2;
+    const RegressionWindow window(periods);
+    const double count = window.count;
+    const double sx = window.sx;
+    const double qxx = window.qxx;
     double rSquared = 0.0;
     const TaColumnReader values(x, n);
     const double* v = values.Data();
@@ -45,14 +93,12 @@ std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColu
     const auto fit = [&](int i, double sy, double syy, double sxy) {
       const double qxy = sxy - sy * sx / count;
       const double qyy = syy - sy * sy / count;
-      const double slope = qxy / qxx;
-      const double intercept = sy / count - halfWindow * slope;
-      const double forecast = count * slope + intercept;
       if (qxy * qxy != 0.0 && qxx * qyy != 0.0) rSquared = qxy * qxy / (qxx * qyy);
       if (i > periods) {
-        slopes[i] = slope;
-        intercepts[i] = intercept;
-        forecasts[i] = forecast;
+        const Line line = window.LineOf(sy, sxy);
+        slopes[i] = line.slope;
+        intercepts[i] = line.intercept;
+        forecasts[i] = line.forecast;
         rSquares[i] = rSquared;
       }
     };
@@ -75,16 +121,8 @@ std::unique_ptr<TaTable> TaRegression::Regression(TaCursor& cursor, const TaColu
       for (int w = 0; w < kTogether; ++w) fit(i + w, sy[w], syy[w], sxy[w]);
     }
     for (; i <= n; ++i) {
-      double sy = 0.0;
-      double syy = 0.0;
-      double sxy = 0.0;
-      for (int k = 1; k <= periods; ++k) {
-        const double y = v[i - periods + k];
-        sy += y;
-        syy += y * y;
-        sxy += k * y;
-      }
-      fit(i, sy, syy, sxy);
+      const RegressionWindow::Sums sums = window.SumsAt(v, i);
+      fit(i, sums.sy, sums.syy, sums.sxy);
     }
   }
 

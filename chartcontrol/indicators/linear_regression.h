@@ -26,6 +26,24 @@ public:
   // Positions 1 to N stay 0; so does everything for N below 1. The cursor ends
   // at position 1.
   static std::unique_ptr<TaTable> Regression(TaCursor& cursor, const TaColumn& x, int periods);
+
+  // The line Regression fits at one position from N + 1 on, bit for bit, out of
+  // x as a column reads it (TaColumnReader): it reads x[p - N + 1 .. p] alone.
+  struct Line {
+    double slope;
+    double intercept;
+    double forecast;
+  };
+  static Line LineAt(const double* x, int position, int periods);
+  static double SlopeAt(const double* x, int position, int periods) {
+    return LineAt(x, position, periods).slope;
+  }
+  static double InterceptAt(const double* x, int position, int periods) {
+    return LineAt(x, position, periods).intercept;
+  }
+  static double ForecastAt(const double* x, int position, int periods) {
+    return LineAt(x, position, periods).forecast;
+  }
 };
 
 }  // namespace plotvane

@@ -23,6 +23,15 @@ std::unique_ptr<TaTable> ExponentialMovingAverage::ComputeFrom(TaCursor& cursor,
   return TaMovingAverages::ExponentialFrom(cursor, tail, Periods(), previous, m_name);
 }
 
+bool ExponentialMovingAverage::TailValues(const double* x, int count, int from, int offset,
+                                          double* values) {
+  // The tail starts at `from` (TailStart).
+  if (offset != from) return false;
+  const double previous = Records()[static_cast<std::size_t>(from - 1)].Value;
+  TaMovingAverages::ExponentialStepsFrom(x, count, Periods(), previous, values);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 
 int TriangularMovingAverage::LookBack() const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chartcontrol/indicators/linear_regression.h"
 #include "chartcontrol/indicators/moving_averages.h"
 #include "chartcontrol/indicators/source_periods_indicator.h"
 
@@ -46,6 +47,7 @@ public:
 protected:
   int FirstShownRecord() const override;
   int LookBack() const override { return Periods(); }
+  WindowFunction WindowValue() const override { return &TaMovingAverages::SimpleAt; }
 };
 
 // The exponential moving average, seeded from the mean of the first Periods values. A
@@ -59,6 +61,7 @@ protected:
   int LookBack() const override { return 0; }
   int TailStart(int from) const override;
   std::unique_ptr<TaTable> ComputeFrom(TaCursor& cursor, const TaColumn& tail, int from) override;
+  bool TailValues(const double* x, int count, int from, int offset, double* values) override;
 };
 
 // The time series moving average: the forecast of the regression line over the last Periods
@@ -71,6 +74,7 @@ public:
 protected:
   bool CheckParams(int recordCount) override;
   int LookBack() const override { return Periods(); }
+  WindowFunction WindowValue() const override { return &TaRegression::ForecastAt; }
 };
 
 // The triangular moving average: a simple average of a simple average.
@@ -125,6 +129,7 @@ public:
 
 protected:
   int LookBack() const override { return Periods(); }
+  WindowFunction WindowValue() const override { return &TaMovingAverages::WeightedAt; }
 };
 
 }  // namespace plotvane

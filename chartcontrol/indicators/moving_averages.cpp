@@ -35,10 +35,35 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// out[p] = weigh(sum of weight(k) * x[p - k] for k = 0 .. length - 1, summed
-// from the newest value back) for p = first .. last, x being values as read
-// (TaColumnReader). Four positions go together so that their sums, each in its
-// own order, overlap instead of waiting on one another.
+// The sum of weight(k) * x[p - k] for k = 0 .. length - 1, from the newest value
+// back.
+template <typename Weight>
+double TrailingSumAt(const double* x, int p, int length, Weight weight) {
+  double sum = 0.0;
+  for (int k = 0; k < length; ++k) sum += weight(k) * x[p - k];
+  return sum;
+}
+
+struct UnitWeight {
+  double operator()(int) const { return 1.0; }
+};
+
+// The weights of the weighted average: the newest value weighs `periods`.
+struct FallingWeight {
+  int periods;
+  double operator()(int k) const { return static_cast<double>(periods - k); }
+};
+
+// 1 + 2 + ... + periods, the weighted average's divisor.
+double WeightTotal(int periods) {
+  double weights = 0.0;
+  for (int w = 1; w <= periods; ++w) weights += w;
+  return weights;
+}
+
+// out[p] = weigh(TrailingSumAt(x, p, length, weight)) for p = first .. last, x
+// being values as read (TaColumnReader). Four positions go together so that
+// their sums, each in its own order, overlap instead of waiting on one another.
 template <typename Weight, typename Finish>
 void TrailingSums(const double* x, double* out, int first, int last, int length, Weight weight,
                   Finish finish) {
@@ -57,19 +82,14 @@ void TrailingSums(const double* x, double* out, int first, int last, int length,
     out[p + 2] = finish(s2);
     out[p + 3] = finish(s3);
   }
-  for (; p <= last; ++p) {
-    double sum = 0.0;
-    for (int k = 0; k < length; ++k) sum += weight(k) * x[p - k];
-    out[p] = finish(sum);
-  }
+  for (; p <= last; ++p) out[p] = finish(TrailingSumAt(x, p, length, weight));
 }
 
 // The mean of the `length` values up to each position from first to last,
 // summed from the newest value back.
 void TrailingMeans(const double* x, double* out, int first, int last, int length) {
-  TrailingSums(
-      x, out, first, last, length, [](int) { return 1.0; },
-      [length](double sum) { return sum / length; });
+  TrailingSums(x, out, first, last, length, UnitWeight{},
+               [length](double sum) { return sum / length; });
 }
 
 // The exponential average's steps at positions first .. last: each reads the
@@ -116,6 +136,14 @@ std::unique_ptr<TaTable> TaMovingAverages::Simple(TaCursor& cursor, const TaColu
   return table;
 }
 
+double TaMovingAverages::SimpleAt(const double* x, int position, int periods) {
+  return TrailingSumAt(x, position, periods, UnitWeight{}) / periods;
+}
+
+double TaMovingAverages::WeightedAt(const double* x, int position, int periods) {
+  return TrailingSumAt(x, position, periods, FallingWeight{periods}) / WeightTotal(periods);
+}
+
 std::unique_ptr<TaTable> TaMovingAverages::Exponential(TaCursor& cursor, const TaColumn& x,
                                                        int periods, const std::string& name) {
   const int n = cursor.RecordCount();
@@ -143,13 +171,17 @@ std::unique_ptr<TaTable> TaMovingAverages::ExponentialFrom(TaCursor& cursor, con
   TaColumn* out = nullptr;
   auto table = NewTaTableWrittenFrom(n, name, periods < 1 ? n + 1 : 1, out);
   if (periods < 1) return table;
-  const double k = 2.0 / (periods + 1.0);
   const TaColumnReader values(x, n);
-  double* result = out->Data();
-  result[0] = previous;
-  ExponentialSteps(values.Data(), result, 1, n, k);
-  result[0] = 0.0;
+  ExponentialStepsFrom(values.Data(), n, periods, previous, out->Data());
   return table;
+}
+
+void TaMovingAverages::ExponentialStepsFrom(const double* x, int n, int periods, double previous,
+                                            double* result) {
+  const double k = 2.0 / (periods + 1.0);
+  result[0] = previous;
+  ExponentialSteps(x, result, 1, n, k);
+  result[0] = 0.0;
 }
 
 std::unique_ptr<TaTable> TaMovingAverages::TimeSeries(TaCursor& cursor, const TaColumn& x,
@@ -243,14 +275,11 @@ std::unique_ptr<TaTable> TaMovingAverages::Weighted(TaCursor& cursor, const TaCo
   TaColumn* out = nullptr;
   auto table = NewTaTable(n, name, out);
   if (WindowFits(periods, n)) {
-    double weights = 0.0;
-    for (int w = 1; w <= periods; ++w) weights += w;
+    const double weights = WeightTotal(periods);
     const TaColumnReader values(x, n);
     double* result = out->Data();
-    TrailingSums(
-        values.Data(), result, periods + 1, n, periods,
-        [periods](int k) { return static_cast<double>(periods - k); },
-        [weights](double total) { return total / weights; });
+    TrailingSums(values.Data(), result, periods + 1, n, periods, FallingWeight{periods},
+                 [weights](double total) { return total / weights; });
   }
   cursor.MoveFirst();
   return table;

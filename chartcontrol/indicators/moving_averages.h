@@ -40,6 +40,10 @@ public:
   static std::unique_ptr<TaTable> Simple(TaCursor& cursor, const TaColumn& x, int periods,
                                          const std::string& name);
 
+  // What Simple gives at one position p from P + 1 on, bit for bit, out of x
+  // as a column reads it (TaColumnReader): it reads x[p - P + 1 .. p] alone.
+  static double SimpleAt(const double* x, int position, int periods);
+
   // Seeded at position P with (1 - k) * x[P + 1] + k * mean(x[1..P]), k = 2 / (P + 1),
   // then out[t] = k * x[t] + (1 - k) * out[t - 1]. Cursor not moved.
   static std::unique_ptr<TaTable> Exponential(TaCursor& cursor, const TaColumn& x, int periods,
@@ -51,6 +55,12 @@ public:
   // the same records. Cursor not moved.
   static std::unique_ptr<TaTable> ExponentialFrom(TaCursor& cursor, const TaColumn& x, int periods,
                                                   double previous, const std::string& name);
+
+  // What ExponentialFrom's column holds at positions 1 .. n, written into
+  // result[1 .. n] (result[0] is left 0), out of x as a column reads it
+  // (TaColumnReader); P at least 1.
+  static void ExponentialStepsFrom(const double* x, int n, int periods, double previous,
+                                   double* result);
 
   // The regression's "Forecast" (0 up to P). The result table is the
   // regression's four columns with the average added after them. Cursor ends at 1.
@@ -86,6 +96,9 @@ public:
   // for p = P + 1 .. n. Cursor ends at 1.
   static std::unique_ptr<TaTable> Weighted(TaCursor& cursor, const TaColumn& x, int periods,
                                            const std::string& name);
+
+  // What Weighted gives at one position from P + 1 on, as SimpleAt for Simple.
+  static double WeightedAt(const double* x, int position, int periods);
 
   // The average of a type code (VIDYA at kMaVidyaR2Scale; 6 is taken as Simple).
   // Null for a code with no average: the caller reports it as an invalid moving

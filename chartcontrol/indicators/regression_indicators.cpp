@@ -24,6 +24,13 @@ int RegressionIndicator::LookBack() const {
   return m_column == kRegressionRSquared ? kWholeSeries : Periods();
 }
 
+SourcePeriodsIndicator::WindowFunction RegressionIndicator::WindowValue() const {
+  if (m_column == kRegressionSlope) return &TaRegression::SlopeAt;
+  if (m_column == kRegressionIntercept) return &TaRegression::InterceptAt;
+  if (m_column == kRegressionForecast) return &TaRegression::ForecastAt;
+  return nullptr;
+}
+
 LinearRegressionRSquared::LinearRegressionRSquared(std::string key, std::int32_t type,
                                                    std::int32_t groupSize, ChartPanel* panel)
     : RegressionIndicator(std::move(key), type, groupSize, panel,

@@ -23,6 +23,7 @@ protected:
   // Slope, intercept and forecast read the window alone; R-squared carries its
   // last value over windows where it is undefined, so it reaches back to the start.
   int LookBack() const override;
+  WindowFunction WindowValue() const override;
 
 private:
   std::string_view m_column;

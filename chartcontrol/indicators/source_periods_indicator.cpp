@@ -40,28 +40,39 @@ bool SourcePeriodsIndicator::Calculate() {
   int from = FirstChangedRecord(recordCount, {sourceSeries});
   if (from < recordCount || RecordCount() != recordCount) {
     // Only the source's records that the changed ones read are copied.
-    int offset = from > 0 ? TailStart(from) : 0;
-    std::unique_ptr<TaTable> result;
-    if (offset > 0) result = ComputeFrom(m_tailCursor, ReadTail(*input, offset, recordCount), from);
-    if (result == nullptr) {
-      from = 0;
-      offset = 0;
-      SourceTable source;
-      auto column = std::make_unique<TaColumn>(recordCount, std::string(SourceColumn()));
-      FillSourceColumn(*column, *input, 0, recordCount);
-      source.column = &source.table->AddColumn(std::move(column));
-      source.cursor.Bind(*source.table);
-      result = Compute(source.cursor, *source.column);
-    }
-    if (result == nullptr) {
+    const int offset = from > 0 ? TailStart(from) : 0;
+    const TaColumn* tail = offset > 0 ? &ReadTail(*input, offset, recordCount) : nullptr;
+    const bool stored = tail != nullptr && StoreTailValues(*tail, recordCount, from, offset);
+    if (!stored && !StoreComputed(*input, tail, recordCount, from, offset)) {
       ForgetCalculation();
       return false;
     }
-    StoreResultFrom(*result, ResultColumn(), ParamStr(0), recordCount, FirstShownRecord(), from,
-                    offset);
   }
   RememberCalculation(recordCount, from, {sourceSeries});
   return IndicatorSeries::Calculate();
+}
+
+bool SourcePeriodsIndicator::StoreComputed(const ChartSeries& input, const TaColumn* tail,
+                                           int recordCount, int& from, int offset) {
+  std::unique_ptr<TaTable> result;
+  if (tail != nullptr) {
+    m_tailCursor.Bind(m_tail);
+    result = ComputeFrom(m_tailCursor, *tail, from);
+  }
+  if (result == nullptr) {
+    from = 0;
+    offset = 0;
+    SourceTable source;
+    auto column = std::make_unique<TaColumn>(recordCount, std::string(SourceColumn()));
+    FillSourceColumn(*column, input, 0, recordCount);
+    source.column = &source.table->AddColumn(std::move(column));
+    source.cursor.Bind(*source.table);
+    result = Compute(source.cursor, *source.column);
+  }
+  if (result == nullptr) return false;
+  StoreResultFrom(*result, ResultColumn(), ParamStr(0), recordCount, FirstShownRecord(), from,
+                  offset);
+  return true;
 }
 
 int SourcePeriodsIndicator::TailStart(int from) const {
@@ -80,14 +91,34 @@ std::unique_ptr<TaTable> SourcePeriodsIndicator::ComputeFrom(TaCursor& cursor, c
 const TaColumn& SourcePeriodsIndicator::ReadTail(const ChartSeries& source, int start,
                                                  int recordCount) {
   const int count = std::max(recordCount - start, 0);
-  TaColumn* column = m_tail.Find(SourceColumn());
-  if (column == nullptr || column->RecordCount() != count) {
+  if (m_tailColumn == nullptr || m_tailColumn->RecordCount() != count) {
     m_tail.RemoveColumn(SourceColumn());
-    column = &m_tail.AddColumn(std::make_unique<TaColumn>(count, std::string(SourceColumn())));
+    m_tailColumn =
+        &m_tail.AddColumn(std::make_unique<TaColumn>(count, std::string(SourceColumn())));
   }
-  FillSourceColumn(*column, source, start, recordCount);
-  m_tailCursor.Bind(m_tail);
-  return *column;
+  FillSourceColumn(*m_tailColumn, source, start, recordCount);
+  return *m_tailColumn;
+}
+
+bool SourcePeriodsIndicator::TailValues(const double* x, int count, int from, int offset,
+                                        double* values) {
+  const WindowFunction window = WindowValue();
+  if (window == nullptr) return false;
+  const int periods = Periods();
+  for (int position = from + 1 - offset; position <= count; ++position) {
+    values[position] = window(x, position, periods);
+  }
+  return true;
+}
+
+bool SourcePeriodsIndicator::StoreTailValues(const TaColumn& tail, int recordCount, int from,
+                                             int offset) {
+  const int count = tail.RecordCount();
+  const TaColumnReader x(tail, count);
+  m_tailValues.resize(static_cast<std::size_t>(count) + 2);
+  if (!TailValues(x.Data(), count, from, offset, m_tailValues.data())) return false;
+  StoreValuesFrom(m_tailValues, ParamStr(0), recordCount, FirstShownRecord(), from, offset);
+  return true;
 }
 
 }  // namespace plotvane

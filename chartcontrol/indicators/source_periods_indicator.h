@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chartcontrol/indicators/indicator_series.h"
 
@@ -42,6 +43,18 @@ protected:
   // by default Compute over it. Null when only a full calculation gives the
   // same values.
   virtual std::unique_ptr<TaTable> ComputeFrom(TaCursor& cursor, const TaColumn& tail, int from);
+  // For a class whose value at a record reads the LookBack source values up to it
+  // and nothing else: the function giving what Compute gives at position p of a
+  // source column read into x (as a column reads it), bit for bit. Null (the
+  // default) for the others.
+  using WindowFunction = double (*)(const double* x, int position, int periods);
+  virtual WindowFunction WindowValue() const { return nullptr; }
+  // What ComputeFrom's result column would hold at the tail's positions of the
+  // records from `from` on, written into values[from + 1 - offset .. count], x
+  // being the tail (the source's records from `offset` on) as a column reads
+  // it: true for a class that can work them out without a result table (by
+  // default those with a WindowValue), false for the others.
+  virtual bool TailValues(const double* x, int count, int from, int offset, double* values);
   // The first record that shows a value; the ones before carry kNullValue.
   virtual int FirstShownRecord() const { return Periods(); }
   // The name of the source's column, which a missing source's report names.
@@ -50,15 +63,28 @@ protected:
   virtual std::string_view ResultColumn() const { return m_name; }
 
 private:
-  // The source's records from `start` on in the kept tail column, bound to its
-  // cursor; the column is made again only when its length changes.
+  // The source's records from `start` on in the kept tail column; the column is
+  // made again only when its length changes.
   const TaColumn& ReadTail(const ChartSeries& source, int start, int recordCount);
+  // Stores the records from `from` on out of ComputeFrom over the tail (the
+  // source's records from `offset` on), or from record 0 on (`from` then set to
+  // 0) out of Compute over the whole source when there is no tail or it gives
+  // no result. False when Compute gives none.
+  bool StoreComputed(const ChartSeries& input, const TaColumn* tail, int recordCount, int& from,
+                     int offset);
+  // Stores the records from `from` on out of TailValues over the kept tail, the
+  // source's records from `offset` on; false, nothing stored, when the class
+  // has no TailValues.
+  bool StoreTailValues(const TaColumn& tail, int recordCount, int from, int offset);
 
   std::string_view m_defaultPeriods;
   // The tail of the source a recalculation from a changed record reads, kept
   // between updates.
   TaTable m_tail;
+  TaColumn* m_tailColumn = nullptr;
   TaCursor m_tailCursor;
+  // The values of the tail's positions, kept between updates.
+  std::vector<double> m_tailValues;
 };
 
 }  // namespace plotvane

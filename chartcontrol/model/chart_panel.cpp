@@ -142,8 +142,14 @@ void ChartPanel::ComputeValueRange() {
   m_hasPriceSeries = std::any_of(m_series.begin(), m_series.end(), [](const auto& series) {
     return NameContains(series->m_name, ".close");
   });
-  m_logMax = std::log10(m_max);
-  m_logMin = std::log10(m_min);
+  if (!(m_max == m_loggedMax)) {
+    m_logMax = std::log10(m_max);
+    m_loggedMax = m_max;
+  }
+  if (!(m_min == m_loggedMin)) {
+    m_logMin = std::log10(m_min);
+    m_loggedMin = m_min;
+  }
 }
 
 void ChartPanel::RefreshRanges() {

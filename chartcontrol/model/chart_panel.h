@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -228,6 +229,11 @@ public:
 
 private:
   using Drawings = DrawingList;
+
+  // The range whose logarithms m_logMax and m_logMin hold, so that an update
+  // that leaves the range as it was takes no logarithm.
+  double m_loggedMax = std::numeric_limits<double>::quiet_NaN();
+  double m_loggedMin = std::numeric_limits<double>::quiet_NaN();
 
   // The drawing at a position of a list; null outside it.
   static PanelDrawing* drawingAt(const Drawings& list, int index);

@@ -312,7 +312,7 @@ private:
     std::size_t changedFrom = 0;
   };
   // How many of the newest visible records VisibleExtent reads at every call.
-  static constexpr std::int64_t kFreshRecords = 32;
+  static constexpr std::int64_t kFreshRecords = 4;
   // The extent of records [first, end) found from `start`, its older records'
   // part kept in `kept`; missing values count when `countMissing`.
   ValueExtent KeptExtentOf(KeptExtent& kept, ValueExtent start, bool countMissing,
