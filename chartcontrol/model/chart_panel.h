@@ -34,6 +34,12 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// The smallest rectangle holding both.
+inline PixelRect Enclosing(const PixelRect& a, const PixelRect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
 // The panels' mapping of record positions to x pixels with the control's figures
 // read once, for the loops of one paint: the pixels of ChartPanel::RecordToPixel.
 struct RecordMapping {

@@ -47,12 +47,11 @@ void InfoBox::Show() {
   m_bounds = bounds;
   if (bounds.right == 0 && bounds.bottom == 0) return;
   if (isNoRect(m_lastDrawn)) m_lastDrawn = bounds;
-  const PixelRect all{
-      std::min(bounds.left, m_lastDrawn.left), std::min(bounds.top, m_lastDrawn.top),
-      std::max(bounds.right, m_lastDrawn.right), std::max(bounds.bottom, m_lastDrawn.bottom)};
-  canvas::Canvas* back = SurfaceOf(*m_owner).Buffers().backCanvas();
+  const PixelRect all = Enclosing(bounds, m_lastDrawn);
+  ChartSurface& surface = SurfaceOf(*m_owner);
+  canvas::Canvas* back = surface.Buffers().backCanvas();
   if (back == nullptr || !m_owner->HasPanels()) return;
-  const std::unique_ptr<canvas::ImageCanvas> window = SurfaceOf(*m_owner).GetChartDC();
+  const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
   if (window == nullptr) return;
 
   // The back buffer over both rectangles takes the old box away; the new box,
@@ -63,12 +62,12 @@ void InfoBox::Show() {
   const int height = bounds.bottom - bounds.top;
   if (width > 0 && height > 0 && !isNoRect(bounds)) {
     QImage image(width, height, QImage::Format_RGB32);
-    canvas::ImageCanvas box(image, SurfaceOf(*m_owner).FontMetricsInUse());
+    canvas::ImageCanvas box(image, surface.FontMetricsInUse());
     box.BitBlt(0, 0, width, height, *back, bounds.left, bounds.top);
     Paint(box);
     window->BitBlt(bounds.left, bounds.top, width, height, box, 0, 0);
   }
-  SurfaceOf(*m_owner).ReleaseChartDC(all);
+  surface.ReleaseChartDC(all);
   m_lastDrawn = bounds;
 }
 

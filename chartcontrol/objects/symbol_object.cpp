@@ -186,16 +186,14 @@ void SymbolObject::Paint(canvas::Canvas& dc) {
 
 void SymbolObject::DrawDragFrame(const PixelRect& frame) {
   if (m_owner == nullptr) return;
-  const std::unique_ptr<canvas::ImageCanvas> window = SurfaceOf(*m_owner).GetChartDC();
+  ChartSurface& surface = SurfaceOf(*m_owner);
+  const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
   if (window == nullptr) return;
   window->SelectBrush(canvas::Brush::solid(0xFFFFFF));
   if (!isZeroRect(m_lastFeedbackFrame)) invertFrame(*window, m_lastFeedbackFrame);
   invertFrame(*window, frame);
-  const PixelRect changed{std::min(frame.left, m_lastFeedbackFrame.left),
-                          std::min(frame.top, m_lastFeedbackFrame.top),
-                          std::max(frame.right, m_lastFeedbackFrame.right),
-                          std::max(frame.bottom, m_lastFeedbackFrame.bottom)};
-  SurfaceOf(*m_owner).ReleaseChartDC(isZeroRect(m_lastFeedbackFrame) ? frame : changed);
+  surface.ReleaseChartDC(isZeroRect(m_lastFeedbackFrame) ? frame
+                                                         : Enclosing(frame, m_lastFeedbackFrame));
 }
 
 void SymbolObject::HideHover() {

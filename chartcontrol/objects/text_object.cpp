@@ -128,11 +128,11 @@ void TextObject::Paint(canvas::Canvas& dc) {
 
 void TextObject::OnChar(int code, int, int) {
   if (!m_typing || m_control == nullptr) return;
-  ChartView& control = *m_control;
-  canvas::Canvas* back = SurfaceOf(control).Buffers().backCanvas();
+  ChartSurface& surface = SurfaceOf(*m_control);
+  canvas::Canvas* back = surface.Buffers().backCanvas();
   // The first keystroke may come before any paint saved a background.
   if (m_backgroundSaved && !m_savedBackground.isNull() && back != nullptr) {
-    canvas::ImageCanvas saved(m_savedBackground, SurfaceOf(control).FontMetricsInUse());
+    canvas::ImageCanvas saved(m_savedBackground, surface.FontMetricsInUse());
     back->BitBlt(m_savedOrigin.x(), m_savedOrigin.y(), m_savedBackground.width(),
                  m_savedBackground.height(), saved, 0, 0);
   }
@@ -146,7 +146,7 @@ void TextObject::OnChar(int code, int, int) {
   }
   if (!m_text.empty() && back != nullptr) Paint(*back);
   const PixelRect frame = grown(m_textArea, 5, 5, 5, 5);
-  SurfaceOf(control).BlitFromBuffer(frame.left, frame.top, frame.right, frame.bottom);
+  surface.BlitFromBuffer(frame.left, frame.top, frame.right, frame.bottom);
   if (done) EndTyping();
 }
 
@@ -163,16 +163,12 @@ void TextObject::EndTyping() {
 
 void TextObject::DrawDragFrame(const PixelRect& frame) {
   if (m_control == nullptr) return;
-  const std::unique_ptr<canvas::ImageCanvas> window = SurfaceOf(*m_control).GetChartDC();
+  ChartSurface& surface = SurfaceOf(*m_control);
+  const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
   if (window == nullptr) return;
   const bool hadLast = m_lastFrame != PixelRect{};
   dragFrame(*window, frame, hadLast ? &m_lastFrame : nullptr);
-  const PixelRect changed = hadLast ? PixelRect{std::min(frame.left, m_lastFrame.left),
-                                                std::min(frame.top, m_lastFrame.top),
-                                                std::max(frame.right, m_lastFrame.right),
-                                                std::max(frame.bottom, m_lastFrame.bottom)}
-                                    : frame;
-  SurfaceOf(*m_control).ReleaseChartDC(changed);
+  surface.ReleaseChartDC(hadLast ? Enclosing(frame, m_lastFrame) : frame);
 }
 
 GestureAnswer TextObject::OnLeftButtonDown(int x, int y) {
