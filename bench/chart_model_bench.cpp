@@ -9,6 +9,8 @@
 // paint is not timed); and the 5X replay's chart work of one minute on three such
 // charts: ten ticks into each, then on the minute's first tick the update and the
 // fit of the price scale to the visible low and high.
+// And the update after a tick with every cache emptied before it, to set the
+// repainted one against.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -229,6 +232,45 @@ BENCHMARK(BM_ReplayTickAndUpdateRepainted)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same tick and update with every cache emptied before it instead of the
+// paint: the cost of the update when nothing it reads is left in the cache,
+// whatever the history. Set beside BM_ReplayTickAndUpdateRepainted, it tells
+// how much of that one's growth with the history is work and how much is what
+// a paint of every bar leaves in the cache.
+void BM_ReplayTickAndUpdateCacheEmptied(benchmark::State& state) {
+  BenchChart chart;
+  if (!chart.ok()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  const int bars = static_cast<int>(state.range(0));
+  buildSessionChart(chart, bars);
+  // Written line by line: larger than any cache of the machine.
+  std::vector<char> flood(std::size_t{96} << 20, 1);
+
+  const double firstTick = kFirstBar + bars * kBarMinutes * kMinute;
+  std::int64_t tick = 0;
+  for (auto _ : state) {
+    const double date = firstTick + static_cast<double>(tick / kTicksPerMinute) * kMinute;
+    const double price = 1500.0 + static_cast<double>(tick % 13) * 0.25;
+    const double start = threadSeconds();
+    sendTick(chart, date, price);
+    chart.call(dispid::Update);
+    state.SetIterationTime(threadSeconds() - start);
+    for (std::size_t i = 0; i < flood.size(); i += 64) ++flood[i];
+    ++tick;
+  }
+  benchmark::DoNotOptimize(flood.data());
+  state.counters["bars_at_end"] = chart.get(dispid::RecordCount);
+}
+BENCHMARK(BM_ReplayTickAndUpdateCacheEmptied)
+    ->ArgName("bars")
+    ->Arg(1000)
+    ->Arg(100000)
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
