@@ -200,9 +200,11 @@ double threadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// One tick per iteration as in BM_ReplayTickAndUpdate, timed (in CPU time) up to
-// the end of Update; the window is painted before the next.
-void BM_ReplayTickAndUpdateRepainted(benchmark::State& state) {
+// One tick per iteration as in BM_ReplayTickAndUpdate into a session's chart,
+// timed (in CPU time) up to the end of Update; `between` runs untimed before the
+// next.
+template <typename Between>
+void timeTicksIntoSessionChart(benchmark::State& state, Between between) {
   BenchChart chart;
   if (!chart.ok()) {
     state.SkipWithError("the chart control library could not be loaded");
@@ -220,10 +222,15 @@ void BM_ReplayTickAndUpdateRepainted(benchmark::State& state) {
     sendTick(chart, date, price);
     chart.call(dispid::Update);
     state.SetIterationTime(threadSeconds() - start);
-    chart.repaint();
+    between(chart);
     ++tick;
   }
   state.counters["bars_at_end"] = chart.get(dispid::RecordCount);
+}
+
+// The window is painted between two updates.
+void BM_ReplayTickAndUpdateRepainted(benchmark::State& state) {
+  timeTicksIntoSessionChart(state, [](BenchChart& chart) { chart.repaint(); });
 }
 // 300 ticks: six new bars on the way.
 BENCHMARK(BM_ReplayTickAndUpdateRepainted)
@@ -236,36 +243,18 @@ BENCHMARK(BM_ReplayTickAndUpdateRepainted)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The same tick and update with every cache emptied before it instead of the
-// paint: the cost of the update when nothing it reads is left in the cache,
-// whatever the history. Set beside BM_ReplayTickAndUpdateRepainted, it tells
-// how much of that one's growth with the history is work and how much is what
-// a paint of every bar leaves in the cache.
+// Every cache is emptied between two updates instead: the cost of the update
+// when nothing it reads is left in the cache, whatever the history. Set beside
+// BM_ReplayTickAndUpdateRepainted, it tells how much of that one's growth with
+// the history is work and how much is what a paint of every bar leaves in the
+// cache.
 void BM_ReplayTickAndUpdateCacheEmptied(benchmark::State& state) {
-  BenchChart chart;
-  if (!chart.ok()) {
-    state.SkipWithError("the chart control library could not be loaded");
-    return;
-  }
-  const int bars = static_cast<int>(state.range(0));
-  buildSessionChart(chart, bars);
   // Written line by line: larger than any cache of the machine.
   std::vector<char> flood(std::size_t{96} << 20, 1);
-
-  const double firstTick = kFirstBar + bars * kBarMinutes * kMinute;
-  std::int64_t tick = 0;
-  for (auto _ : state) {
-    const double date = firstTick + static_cast<double>(tick / kTicksPerMinute) * kMinute;
-    const double price = 1500.0 + static_cast<double>(tick % 13) * 0.25;
-    const double start = threadSeconds();
-    sendTick(chart, date, price);
-    chart.call(dispid::Update);
-    state.SetIterationTime(threadSeconds() - start);
+  timeTicksIntoSessionChart(state, [&flood](BenchChart&) {
     for (std::size_t i = 0; i < flood.size(); i += 64) ++flood[i];
-    ++tick;
-  }
+  });
   benchmark::DoNotOptimize(flood.data());
-  state.counters["bars_at_end"] = chart.get(dispid::RecordCount);
 }
 BENCHMARK(BM_ReplayTickAndUpdateCacheEmptied)
     ->ArgName("bars")
