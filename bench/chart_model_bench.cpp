@@ -247,7 +247,8 @@ BENCHMARK(BM_ReplayTickAndUpdateRepainted)
 // when nothing it reads is left in the cache, whatever the history. Set beside
 // BM_ReplayTickAndUpdateRepainted, it tells how much of that one's growth with
 // the history is work and how much is what a paint of every bar leaves in the
-// cache.
+// cache. With no paint, the window's repaint request stays pending from one
+// update to the next, as it does between two paints of a replay.
 void BM_ReplayTickAndUpdateCacheEmptied(benchmark::State& state) {
   // Written line by line: larger than any cache of the machine.
   std::vector<char> flood(std::size_t{96} << 20, 1);
