@@ -258,8 +258,6 @@ protected:
 private:
   bool FindCycle(const IndicatorSeries& current, int originSlot,
                  std::vector<const ChartSeries*>& visited);
-  // The record under x within the drawing copy; -1 when there is none.
-  std::int64_t RecordUnder(int x) const;
   // True when the line passes strictly within 10 pixels of y at record r.
   bool Hits(std::int64_t r, int y) const;
 

@@ -16,32 +16,19 @@ constexpr int kHitBand = 10;
 
 }  // namespace
 
-std::int64_t IndicatorSeries::RecordUnder(int x) const {
-  const ChartView* control = Control();
-  if (m_panel == nullptr || control == nullptr) return -1;
-  const auto r =
-      static_cast<std::int64_t>(control->State().m_firstVisible + m_panel->PixelToRecord(x));
-  if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
-  return r;
-}
-
 bool IndicatorSeries::Hits(std::int64_t r, int y) const {
   const double line = ValueToPixel(DrawRecords()[static_cast<std::size_t>(r)].Value);
   return line > y - kHitBand && line < y + kHitBand;
 }
 
 GestureAnswer IndicatorSeries::OnMouseMove(int x, int y) {
-  ChartView* control = Control();
-  if (DrawRecords().empty() || control == nullptr) return {};
-  if (!MayHover(*control)) return {};
-  const std::int64_t r = RecordUnder(x);
-  if (r < 0) return {};
-  return TrackHover(*control, Hits(r, y), kIndicatorType);
+  return HoverAt(Control(), x, [&](std::int64_t r) { return Hits(r, y); }, kIndicatorType);
 }
 
 GestureAnswer IndicatorSeries::OnLeftButtonDown(int x, int y) {
-  if (DrawRecords().empty() || Control() == nullptr) return {};
-  const std::int64_t r = RecordUnder(x);
+  const ChartView* control = Control();
+  if (DrawRecords().empty() || control == nullptr) return {};
+  const std::int64_t r = RecordUnder(*control, x);
   if (r < 0 || !Hits(r, y)) return {};
   return PressAnswer({m_name});
 }
@@ -53,7 +40,7 @@ void IndicatorSeries::OnLeftButtonUp(int x, int y) {
     control->FireItemLeftClick(kIndicatorType, m_name);
     if (!InChart()) return;
   }
-  const std::int64_t r = RecordUnder(x);
+  const std::int64_t r = RecordUnder(*control, x);
   if (r < 0) return;
   SelectOnRelease(*control, Hits(r, y));
 }

@@ -95,6 +95,14 @@ GestureAnswer ChartSeries::TrackHover(ChartView& control, bool hit, std::int32_t
   return {};
 }
 
+std::int64_t ChartSeries::RecordUnder(const ChartView& control, int x) const {
+  if (m_panel == nullptr) return -1;
+  const auto r =
+      static_cast<std::int64_t>(m_panel->PixelToRecord(x) + control.State().m_firstVisible);
+  if (r < 0 || r >= static_cast<std::int64_t>(m_drawRecords.size())) return -1;
+  return r;
+}
+
 GestureAnswer ChartSeries::PressAnswer(std::vector<std::string> moved) const {
   if (!m_selected) return {.seriesDrag = 1};
   return {.mouseMode = MouseMode::kDragging,

@@ -263,6 +263,19 @@ protected:
   // and answers the switch of a selected series between a free mouse and one
   // over the selection (with its cursor).
   GestureAnswer TrackHover(ChartView& control, bool hit, std::int32_t itemType);
+  // The record of the drawing copy under x in the control's visible window; -1
+  // when there is none (or no panel).
+  std::int64_t RecordUnder(const ChartView& control, int x) const;
+  // A mouse move over the series: the hover (TrackHover) of the record under x,
+  // `hits(r)` telling whether the mouse is over it; nothing without records, a
+  // control, a record under x, or while hovering is held off.
+  template <typename Hits>
+  GestureAnswer HoverAt(ChartView* control, int x, Hits hits, std::int32_t itemType) {
+    if (m_drawRecords.empty() || control == nullptr || !MayHover(*control)) return {};
+    const std::int64_t r = RecordUnder(*control, x);
+    if (r < 0) return {};
+    return TrackHover(*control, hits(r), itemType);
+  }
   // A press on the series: a selected series starts to be dragged with the drag
   // cursor, the series named moving with the release; an unselected one only
   // marks that a series was pressed.

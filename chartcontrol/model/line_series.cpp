@@ -25,30 +25,18 @@ LineSeries::LineSeries(std::string name, std::int32_t type, std::int32_t groupSi
 // ---------------------------------------------------------------------------
 // The mouse
 
-std::int64_t LineSeries::RecordUnder(int x) const {
-  if (m_panel == nullptr || m_control == nullptr) return -1;
-  const double offset = m_panel->PixelToRecord(x);
-  const auto r = static_cast<std::int64_t>(offset + m_control->State().m_firstVisible);
-  if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
-  return r;
-}
-
 bool LineSeries::Hits(std::int64_t r, int y) const {
   const double line = ValueToPixel(DrawRecords()[static_cast<std::size_t>(r)].Value);
   return line > y - 10 && line < y + 10;
 }
 
 GestureAnswer LineSeries::OnMouseMove(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return {};
-  if (!MayHover(*m_control)) return {};
-  const std::int64_t r = RecordUnder(x);
-  if (r < 0) return {};
-  return TrackHover(*m_control, Hits(r, y), kLineItemType);
+  return HoverAt(m_control, x, [&](std::int64_t r) { return Hits(r, y); }, kLineItemType);
 }
 
 GestureAnswer LineSeries::OnLeftButtonDown(int x, int y) {
   if (DrawRecords().empty() || m_control == nullptr) return {};
-  const std::int64_t r = RecordUnder(x);
+  const std::int64_t r = RecordUnder(*m_control, x);
   if (r < 0 || !Hits(r, y)) return {};
   return PressAnswer({m_name});
 }
@@ -60,7 +48,7 @@ void LineSeries::OnLeftButtonUp(int x, int y) {
     control.FireItemLeftClick(kLineItemType, m_name);
     if (!InChart()) return;
   }
-  const std::int64_t r = RecordUnder(x);
+  const std::int64_t r = RecordUnder(*m_control, x);
   if (r < 0) return;
   SelectOnRelease(control, Hits(r, y));
 }

@@ -23,8 +23,6 @@ public:
   ChartView* m_control = nullptr;
 
 private:
-  // The record under x: -1 when there is none.
-  std::int64_t RecordUnder(int x) const;
   // Whether the line passes within 10 pixels of y at record r.
   bool Hits(std::int64_t r, int y) const;
 };

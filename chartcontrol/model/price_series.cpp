@@ -43,14 +43,6 @@ bool PriceSeries::BarColorOf(std::int64_t r, std::int32_t* color) const {
 // ---------------------------------------------------------------------------
 // The mouse
 
-std::int64_t PriceSeries::RecordUnder(int x) const {
-  if (m_panel == nullptr || m_control == nullptr) return -1;
-  const auto r =
-      static_cast<std::int64_t>(m_panel->PixelToRecord(x) + m_control->State().m_firstVisible);
-  if (r < 0 || r >= static_cast<std::int64_t>(DrawRecords().size())) return -1;
-  return r;
-}
-
 bool PriceSeries::HitsOwnValue(std::int64_t r, int y) const {
   const double at = ValueToPixel(drawValue(*this, r));
   return at > y - 10 && at < y + 10;
@@ -68,16 +60,12 @@ bool PriceSeries::HitsBar(std::int64_t r, int y) const {
 }
 
 GestureAnswer PriceSeries::OnMouseMove(int x, int y) {
-  if (DrawRecords().empty() || m_control == nullptr) return {};
-  if (!MayHover(*m_control)) return {};
-  const std::int64_t r = RecordUnder(x);
-  if (r < 0) return {};
-  return TrackHover(*m_control, HitsOwnValue(r, y), m_type);
+  return HoverAt(m_control, x, [&](std::int64_t r) { return HitsOwnValue(r, y); }, m_type);
 }
 
 GestureAnswer PriceSeries::OnLeftButtonDown(int x, int y) {
   if (DrawRecords().empty() || m_control == nullptr) return {};
-  const std::int64_t r = RecordUnder(x);
+  const std::int64_t r = RecordUnder(*m_control, x);
   if (r < 0 || m_name.find(".close") == std::string::npos || !HitsBar(r, y)) return {};
   if (!m_selected) return PressAnswer({});
   // The group's price series move together, in place of what was listed; the
@@ -101,7 +89,7 @@ void PriceSeries::OnLeftButtonUp(int x, int y) {
     control.FireItemLeftClick(m_type, m_name);
     if (!InChart()) return;
   }
-  const std::int64_t r = RecordUnder(x);
+  const std::int64_t r = RecordUnder(*m_control, x);
   if (r < 0 || m_name.find(".close") == std::string::npos) return;
   SelectOnRelease(control, HitsBar(r, y));
 }

@@ -31,7 +31,6 @@ public:
   ChartView* m_control = nullptr;
 
 private:
-  std::int64_t RecordUnder(int x) const;
   // The hover band: this series' own value at r, within 10 pixels of y.
   bool HitsOwnValue(std::int64_t r, int y) const;
   // The band of the button operations: from the group's high to its low at r.
