@@ -9,8 +9,8 @@
 // paint is not timed); and the 5X replay's chart work of one minute on three such
 // charts: ten ticks into each, then on the minute's first tick the update and the
 // fit of the price scale to the visible low and high.
-// And the update after a tick with every cache emptied before it, to set the
-// repainted one against.
+// And the update after a tick with every cache emptied before it, or after the
+// paint of another chart, to set the repainted one against.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -239,6 +239,33 @@ BENCHMARK(BM_ReplayTickAndUpdateRepainted)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Another chart is brought up to date and painted between two updates of a
+// chart of `bars` bars (neither timed), as a session's other charts paint
+// between two ticks of this one. Set beside BM_ReplayTickAndUpdateRepainted, it
+// tells whether the update grows with its own chart's history or with what the
+// last paint, of whichever chart, leaves in the caches.
+void BM_ReplayTickAfterAnotherPaint(benchmark::State& state) {
+  BenchChart other;
+  if (!other.ok()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  buildSessionChart(other, static_cast<int>(state.range(1)));
+  timeTicksIntoSessionChart(state, [&other](BenchChart& chart) {
+    chart.repaint();
+    other.call(dispid::Update);
+    other.repaint();
+  });
+}
+BENCHMARK(BM_ReplayTickAfterAnotherPaint)
+    ->ArgNames({"bars", "other"})
+    ->Args({1000, 1000})
+    ->Args({1000, 100000})
+    ->Args({100000, 1000})
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
