@@ -9,8 +9,9 @@
 // paint is not timed); and the 5X replay's chart work of one minute on three such
 // charts: ten ticks into each, then on the minute's first tick the update and the
 // fit of the price scale to the visible low and high.
-// And the update after a tick with every cache emptied before it, or after the
-// paint of another chart, to set the repainted one against.
+// And the update after a tick with every cache emptied before it, after the
+// paint of another chart, or after an idle wait, to set the repainted one
+// against.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -267,6 +269,30 @@ BENCHMARK(BM_ReplayTickAfterAnotherPaint)
     ->Args({1000, 100000})
     ->Args({100000, 1000})
     ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The chart is painted, then the thread waits `ms` milliseconds reading only
+// the clock, before the next update. Set beside BM_ReplayTickAndUpdateRepainted
+// (whose paint takes about 1 ms at 1k bars, 25 ms at 100k and 170 ms at 1M), it
+// tells how much of that one's growth is the time that passes between two
+// updates: what else runs on the machine in that time takes the caches over.
+void BM_ReplayTickAfterIdle(benchmark::State& state) {
+  const std::chrono::microseconds idle{state.range(1) * 1000};
+  timeTicksIntoSessionChart(state, [idle](BenchChart& chart) {
+    chart.repaint();
+    const auto until = std::chrono::steady_clock::now() + idle;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  });
+}
+BENCHMARK(BM_ReplayTickAfterIdle)
+    ->ArgNames({"bars", "ms"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({1000, 5})
+    ->Args({1000, 25})
+    ->Iterations(200)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
