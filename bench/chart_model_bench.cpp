@@ -295,6 +295,18 @@ BENCHMARK(BM_ReplayTickAfterIdle)
     ->Iterations(200)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+// The replay's own pace: the windows paint only while the replay waits, 1 s
+// after every tick in real time and at 1X, 0.4 s after every tick at 2X and
+// after every 10, 90 or 270 ticks at 3X, 4X and 5X. So in the program two
+// updates with a paint between them are 0.4 s or more apart, whatever the
+// history.
+BENCHMARK(BM_ReplayTickAfterIdle)
+    ->ArgNames({"bars", "ms"})
+    ->Args({1000, 400})
+    ->Args({100000, 400})
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Every cache is emptied between two updates instead: the cost of the update
 // when nothing it reads is left in the cache, whatever the history. Set beside
