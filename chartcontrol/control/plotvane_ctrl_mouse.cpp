@@ -266,9 +266,13 @@ void CPlotvaneCtrl::OnLButtonDown(int x, int y) {
   if (!m_windowClean) RestoreWindow();
   m_leftButton = -1;
   m_captured = 1;
+  m_interaction.studyPressed = 0;
 
   if (m_interaction.cursorId == kTextCursor || m_interaction.cursorId == kZoomCursor) return;
   if (m_interaction.cursorId == kStudyCursor) {
+    // A click that places a study's point is the study's: the series under it
+    // are not selected by its release.
+    m_interaction.studyPressed = 1;
     if (m_interaction.studyInProgress) {
       if (m_pendingStudyType == kFibonacciRetracements && !m_studyExtraClick) {
         if (inAnyPanel(m_panels, m_interaction.currentStudy))

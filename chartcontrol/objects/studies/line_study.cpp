@@ -262,9 +262,14 @@ GestureAnswer LineStudy::PressStudy(int x, int y) {
   GestureAnswer answer{.seriesDrag = 1};
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
   m_hoverBox.Hide(true);
-  if (IsOnStudy() && m_selectable) {
+  const bool taken = IsOnStudy() && m_selectable;
+  if (taken) {
     control.DeselectAll();
     answer.objectEditing = 1;
+    // The press is this study's alone: a series pressed with it (a bar or a line
+    // the study crosses) neither stays selected nor moves with the release.
+    answer.studyPressed = true;
+    answer.newMoveList = true;
     control.RedrawChart();
     if (m_buttonState != -1) {
       m_anchorX = x;
@@ -279,7 +284,9 @@ GestureAnswer LineStudy::PressStudy(int x, int y) {
     if (m_panel != nullptr) m_panel->SetDirty();
     if (was) control.RedrawChart();
   }
-  m_buttonState = -1;
+  // Only the study the press took is pressed: the others do not follow the
+  // mouse (a Gann fan would turn with its row) until the release.
+  m_buttonState = taken ? -1 : 1;
   return answer;
 }
 

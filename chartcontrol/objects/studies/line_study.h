@@ -213,7 +213,8 @@ protected:
   // Points 1 and 2 from the anchor and (x, y), the left one first.
   void PlaceFromAnchor(int x, int y);
   // A left-button press in the panel: a press on a selectable study selects it
-  // alone and begins a drag (BeginDrag); any other press deselects it.
+  // alone and begins a drag (BeginDrag); any other press deselects it. Only the
+  // study the press takes is pressed (button state -1) until the release.
   GestureAnswer PressStudy(int x, int y);
   // What a press on the study drags; the class clears its previews here.
   virtual void BeginDrag(int x, int y) {
