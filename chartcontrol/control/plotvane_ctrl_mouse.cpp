@@ -207,7 +207,9 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
         onSeparator = true;
       }
     }
-    if (m_interaction.mouseMode == MouseMode::kFree)
+    // A study whose drawing has begun keeps the drawing cursor, for its next
+    // click, through the updates between its clicks (which free the mouse).
+    if (m_interaction.mouseMode == MouseMode::kFree && !m_interaction.studyInProgress)
       m_interaction.cursorId = onSeparator ? kSeparatorCursor : 0;
   }
 

@@ -163,7 +163,9 @@ void LineStudy::PixelsToChart(bool atAnyX) {
 }
 
 void LineStudy::UpdatePixels() {
-  if (!m_attached || m_panel == nullptr || m_owner == nullptr) return;
+  // A study being drawn has no chart points yet: its pixels are the clicks made
+  // so far (the swing of a three-point study), which an update keeps.
+  if (!m_attached || m_beingDrawn || m_panel == nullptr || m_owner == nullptr) return;
   const ChartPanel& panel = *m_panel;
   const int first = m_owner->State().m_firstVisible;
   m_x1 = StudyPixel(panel.RecordToPixel(RecordPositionOf(m_record1 - first), true));

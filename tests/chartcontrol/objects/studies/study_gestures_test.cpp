@@ -210,5 +210,54 @@ TEST_F(StudyGestureTest, APressOnAStudyOverABarSelectsTheStudyAlone) {
   }
 }
 
+// A drawing begun survives the chart's updates between its clicks, as when a
+// replay runs while the user draws, on a chart of two panels as the program's
+// are: each click still places the study's next point, and the study comes out
+// as the same clicks make it without the updates (a three-point study keeps the
+// swing its first two clicks set).
+TEST_F(StudyGestureTest, ADrawingBegunSurvivesTheUpdatesBetweenItsClicks) {
+  const int middle = (top() + bottom()) / 2;
+  struct Kind {
+    std::int32_t type;
+    std::vector<QPoint> clicks;
+  };
+  const Kind kinds[] = {
+      {2, {onBar(4, 10.0), {columnOf(m_prices, 15), middle - 20}}},
+      {11, {onBar(4, 10.0), {columnOf(m_prices, 15), middle - 20}}},
+      {7,
+       {onBar(4, 10.0),
+        {columnOf(m_prices, 9), middle - 40},
+        {columnOf(m_prices, 15), middle + 30}}},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE("study type " + std::to_string(k.type));
+    const auto draw = [&](bool updates) {
+      clearDrawings();
+      call(dispid::DrawLineStudy, {Variant(k.type), Variant("k")});
+      for (std::size_t i = 0; i < k.clicks.size(); ++i) {
+        if (i > 0) {
+          moveTo((k.clicks[i - 1] + k.clicks[i]) / 2);
+          if (updates) update();
+          settle();
+        }
+        clickAt(k.clicks[i]);
+      }
+      settle();
+      const LineStudy& s = study(m_prices);
+      EXPECT_FALSE(s.m_beingDrawn);
+      EXPECT_EQ(count(eventid::UserDrawingComplete), 1);
+      EXPECT_EQ(control->m_interaction.cursorId, 0);
+      return std::vector<double>{s.m_record1,
+                                 s.m_value1,
+                                 s.m_record2,
+                                 s.m_value2,
+                                 static_cast<double>(s.m_y1),
+                                 static_cast<double>(s.m_y2)};
+    };
+    const std::vector<double> without = draw(false);
+    EXPECT_EQ(draw(true), without);
+  }
+}
+
 }  // namespace
 }  // namespace plotvane::charttest
