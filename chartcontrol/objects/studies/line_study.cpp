@@ -388,6 +388,12 @@ void LineStudy::ShowHoverText(std::string text, int bottom) {
   m_hoverBox.Show();
 }
 
+PixelRect LineStudy::PanelArea() const {
+  const ChartState& state = m_owner->State();
+  if (m_panel == nullptr) return {0, 0, state.m_plotWidth, state.m_plotHeight + 20};
+  return {0, PixelOf(m_panel->m_top), state.m_plotWidth, PixelOf(m_panel->m_bottom)};
+}
+
 PixelRect LineStudy::Around(const StudyRect& a, const StudyRect& b, int pen) {
   const int margin = pen + 2;
   return {HeldPixel(std::int64_t{std::min({a.x1, a.x2, b.x1, b.x2})} - margin),

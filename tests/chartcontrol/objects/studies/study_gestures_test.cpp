@@ -8,12 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPoint>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "chartcontrol/objects/studies/gann_fan.h"
+#include "chartcontrol/objects/studies/rectangle.h"
 #include "tests/chartcontrol/objects/studies/box_study_fixture.h"
+#include "tests/support/image_difference.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -35,6 +43,15 @@ protected:
 
   // The window as the event loop leaves it: the paints asked for are done.
   void settle() { QCoreApplication::processEvents(); }
+  QImage frame() { return front().image().copy(); }
+  // What the window shows on the screen: each part as the last paint that reached
+  // it left it (a part that no paint reached since keeps what it showed before).
+  QImage onScreen() {
+    const QWidget* window = control->window();
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(host->winId()).toImage();
+    return screen.copy(QRect(window->mapTo(host.get(), QPoint(0, 0)), window->size()))
+        .convertToFormat(QImage::Format_RGB32);
+  }
   int top() { return static_cast<int>(panel(m_prices).m_top); }
   int bottom() { return static_cast<int>(panel(m_prices).m_bottom); }
   QPoint onBar(int index, double value) {
@@ -256,6 +273,148 @@ TEST_F(StudyGestureTest, ADrawingBegunSurvivesTheUpdatesBetweenItsClicks) {
     };
     const std::vector<double> without = draw(false);
     EXPECT_EQ(draw(true), without);
+  }
+}
+
+// The rubber band of every kind, and the drag outline of a rectangle and of a
+// trend line, leave nothing behind as the mouse moves: after the moves the
+// window's surface and the screen both show the chart and the one figure at the
+// mouse's place, pixel for pixel as a figure drawn straight there shows it. The
+// figures reach beyond their rectangles (the range marks of the levels and
+// channels run from the panel's top to its bottom, the fans to its edge); the
+// window also paints between the moves: the paint that the first click over a
+// bar asks for, done after the first move, or the updates of a running replay.
+TEST_F(StudyGestureTest, PreviewsLeaveNothingBehindAsTheMouseMoves) {
+  struct Trigger {
+    const char* name;
+    bool update;
+  };
+  const Trigger triggers[] = {{"only the paints asked for", false},
+                              {"an update between the moves", true}};
+  const int middle = (top() + bottom()) / 2;
+  // The first click on a bar; the moves stay clear of the bands near the panel's
+  // edges, where a Gann fan turns.
+  const QPoint first = onBar(5, 10.0);
+  const std::vector<QPoint> path = {{columnOf(m_prices, 14), middle - 30},
+                                    {columnOf(m_prices, 18), middle + 20},
+                                    {columnOf(m_prices, 9), middle - 10},
+                                    {columnOf(m_prices, 22), middle + 35}};
+  const QPoint last{columnOf(m_prices, 16), middle + 5};
+  const QPoint thirdPointMiddle{columnOf(m_prices, 12), middle - 40};
+  // What the window holds and shows after the last move.
+  struct Shown {
+    QImage surface;
+    QImage screen;
+  };
+  const auto expectSame = [](const Shown& along, const QImage& straight) {
+    EXPECT_EQ(kesto::testing::FirstPixelDifference(along.surface, "window after the moves",
+                                                   straight, "a figure drawn straight"),
+              "");
+    EXPECT_EQ(kesto::testing::FirstPixelDifference(along.screen, "screen after the moves", straight,
+                                                   "a figure drawn straight"),
+              "");
+  };
+
+  for (const Trigger& t : triggers) {
+    const auto between = [&] {
+      if (t.update) update();
+      settle();
+    };
+    for (std::int32_t type = 0; type <= 13; ++type) {
+      SCOPED_TRACE(std::string(t.name) + ", study type " + std::to_string(type));
+      // Straight: the window paints before the band's first and only move. Else
+      // the band goes along the path, the window painting after every move. The
+      // last click then finishes the study at the same points either way.
+      struct Drawn {
+        Shown shown;
+        std::vector<double> points;
+      };
+      const auto drawTo = [&](bool straight) {
+        clearDrawings();
+        call(dispid::DrawLineStudy, {Variant(type), Variant("k")});
+        clickAt(first);
+        if (type == 7) {
+          moveTo(thirdPointMiddle);
+          clickAt(thirdPointMiddle);
+        }
+        if (straight) {
+          between();
+        } else {
+          for (const QPoint& at : path) {
+            moveTo(at);
+            between();
+          }
+        }
+        moveTo(last);
+        Drawn drawn{{frame(), {}}, {}};
+        settle();
+        drawn.shown.screen = onScreen();
+        clickAt(last);
+        const LineStudy& s = study(m_prices);
+        EXPECT_FALSE(s.m_beingDrawn);
+        EXPECT_EQ(count(eventid::UserDrawingComplete), 1);
+        drawn.points = {s.m_record1, s.m_value1, s.m_record2, s.m_value2};
+        return drawn;
+      };
+      const Drawn straight = drawTo(true);
+      const Drawn along = drawTo(false);
+      expectSame(along.shown, straight.shown.surface);
+      EXPECT_EQ(along.points, straight.points);
+    }
+  }
+
+  // A drag moves its outline from the press; the press asks for a paint that the
+  // window does after the first move.
+  struct Drag {
+    const char* name;
+    std::function<LineStudy&()> make;
+    std::function<QPoint(const LineStudy&)> pressAt;  // a point on the study
+  };
+  const Drag drags[] = {
+      {"a rectangle",
+       [&]() -> LineStudy& {
+         auto& box = make<Rectangle>(m_prices);
+         place(box, columnOf(m_prices, 6), middle - 40, columnOf(m_prices, 14), middle + 30);
+         box.ConvertPixels();
+         return box;
+       },
+       [](const LineStudy& s) { return QPoint(s.m_x1 + 2, (s.m_y1 + s.m_y2) / 2); }},
+      {"a trend line",
+       [&]() -> LineStudy& {
+         drawTrendLine(m_prices, 11.0, 6, 13.0, 14, "k");
+         return study(m_prices);
+       },
+       [](const LineStudy& s) {
+         return QPoint((s.m_x1 * 3 + s.m_x2) / 4, (s.m_y1 * 3 + s.m_y2) / 4);
+       }},
+  };
+  for (const Drag& d : drags) {
+    SCOPED_TRACE(d.name);
+    const auto dragTo = [&](bool straight) {
+      clearDrawings();
+      LineStudy& s = d.make();
+      update();
+      settle();
+      const QPoint press = d.pressAt(s);
+      moveTo(press);
+      down(press.x(), press.y());
+      if (straight) {
+        settle();
+      } else {
+        for (const QPoint& at : {press + QPoint(6, 4), press + QPoint(15, -8)}) {
+          moveTo(at);
+          settle();
+        }
+      }
+      moveTo(press + QPoint(30, 12));
+      Shown shown{frame(), {}};
+      settle();
+      shown.screen = onScreen();
+      up(press.x() + 30, press.y() + 12);
+      return shown;
+    };
+    const Shown straight = dragTo(true);
+    expectSame(dragTo(false), straight.surface);
   }
 }
 
