@@ -272,6 +272,8 @@ GestureAnswer LineStudy::PressStudy(int x, int y) {
     // the study crosses) neither stays selected nor moves with the release.
     answer.studyPressed = true;
     answer.newMoveList = true;
+    // The panel is painted again, with the study's handles.
+    if (m_panel != nullptr) m_panel->SetDirty();
     control.RedrawChart();
     if (m_buttonState != -1) {
       m_anchorX = x;

@@ -20,6 +20,7 @@
 
 #include "chartcontrol/objects/studies/gann_fan.h"
 #include "chartcontrol/objects/studies/rectangle.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "tests/chartcontrol/objects/studies/box_study_fixture.h"
 #include "tests/support/image_difference.h"
 
@@ -213,6 +214,12 @@ TEST_F(StudyGestureTest, APressOnAStudyOverABarSelectsTheStudyAlone) {
     settle();
 
     EXPECT_EQ(quadrant.m_selected, c.studySelected);
+    // The window shows a selected study's handles: a square of its colour on
+    // each corner.
+    if (c.studySelected) {
+      EXPECT_EQ(front().pixel(quadrant.m_x1, quadrant.m_y1), ColorOf(quadrant.m_color));
+      EXPECT_EQ(front().pixel(quadrant.m_x2, quadrant.m_y2), ColorOf(quadrant.m_color));
+    }
     EXPECT_FALSE(close().m_selected);
     EXPECT_EQ(count(eventid::SelectSeries), 0);
     EXPECT_EQ(count(eventid::SeriesMoved), 0);
