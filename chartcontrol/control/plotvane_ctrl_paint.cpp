@@ -154,6 +154,8 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
 }
 
 void CPlotvaneCtrl::RedrawStudyPreviews(const canvas::Rect& copied) {
+  // Previews stand on the window only while a study is drawn or the button drags one.
+  if (!m_interaction.studyInProgress && m_leftButton != -1) return;
   std::unique_ptr<canvas::ImageCanvas> dc;
   for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
     if (!panel->m_visible) continue;
