@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -335,6 +337,65 @@ TEST_F(ChartWindowTest, ZoomResetShowsTheRecordsOfTheChartAgain) {
   chart.ResetChartZoom();
   EXPECT_FALSE(chartWindows().ZoomActive);
   EXPECT_EQ(get(chart, dispid::MaxDisplayRecords).longValue(), 60);
+}
+
+// Quadrant lines drawn through the Line Studies menu over chart 1's bars, then
+// clicked where their middle level crosses a bar: the click selects the study
+// alone, so a right click there offers Delete Object (which deletes the study),
+// not Delete Series for the bars.
+TEST_F(ChartWindowTest, ARightClickOnAStudyOverTheBarsOffersDeleteObject) {
+  useBundledLanguageFile();
+  m_area->show();
+  ChartWindow& chart = load(1);
+  chart.show();
+  // Closes 1300 to 1304 and again from 1300, each bar a point above and below.
+  for (int record = 0; record < 40; ++record) {
+    const double date = 2456062.0 + record / 100.0;
+    const double close = 1300.0 + record % 5;
+    chart.Calls().AppendValue("ES.open", date, close);
+    chart.Calls().AppendValue("ES.high", date, close + 1.0);
+    chart.Calls().AppendValue("ES.low", date, close - 1.0);
+    chart.Calls().AppendValue("ES.close", date, close);
+    chart.Calls().AppendValue("ES.volume", date, 100.0);
+  }
+  chart.Calls().Update();
+  QCoreApplication::processEvents();
+  ChartControl& control = chart.Control();
+  // The record of index i (from 0) at value v, in the control's window.
+  const auto at = [&control](int index, double value) {
+    return QPoint(control.call(dispid::GetXPixel, {Variant(std::int32_t{index + 1})}).longValue(),
+                  control.call(dispid::GetYPixel, {Variant(value)}).longValue());
+  };
+  QWidget* window = chart.ControlArea()->childAt(at(5, 1300.0));
+  ASSERT_NE(window, nullptr);
+  const auto send = [window](QEvent::Type type, QPoint point, Qt::MouseButton button) {
+    const QPointF local(point);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
+    QMouseEvent event(type, local, local, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+    QCoreApplication::processEvents();
+  };
+  const auto click = [&send](QPoint point, Qt::MouseButton button) {
+    send(QEvent::MouseMove, point, Qt::NoButton);
+    send(QEvent::MouseButtonPress, point, button);
+    send(QEvent::MouseButtonRelease, point, button);
+  };
+
+  // Drawn from record 5 to 20, both clicks on a bar: levels 1305, 1303.5, 1302,
+  // 1300.5 and 1299.
+  chart.MenuItem("mnuQuadrantLines")->trigger();
+  click(at(5, 1300.0), Qt::LeftButton);
+  click(at(20, 1300.0), Qt::LeftButton);
+  ASSERT_EQ(control.call(dispid::GetObjectCount, {Variant(std::int32_t{11})}).longValue(), 1);
+  // The bar of record 7 spans 1301 to 1303.
+  click(at(7, 1302.0), Qt::LeftButton);
+  click(at(7, 1302.0), Qt::RightButton);
+  EXPECT_TRUE(chart.DeleteObjectPopup()->isVisible());
+  EXPECT_FALSE(chart.DeleteSeriesPopup()->isVisible());
+  chart.DeleteObjectPopup()->hide();
+  chart.DeleteSeriesPopup()->hide();
+  chart.MenuItem("mnuDeleteObject")->trigger();
+  EXPECT_EQ(control.call(dispid::GetObjectCount, {Variant(std::int32_t{11})}).longValue(), 0);
 }
 
 TEST_F(ChartWindowTest, TemplatesSavedByTheSessionComeBackIntoTheChart) {
