@@ -188,11 +188,6 @@ void ObjectTemplateSerializer::ReadSignature() {
   }
 }
 
-void ObjectTemplateSerializer::StopReading() {
-  m_damaged = true;
-  m_stopped = true;
-}
-
 std::int32_t ObjectTemplateSerializer::ReadCount() {
   if (m_stopped) return 0;
   // Every block has its count, even an empty one.
