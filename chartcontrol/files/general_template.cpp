@@ -173,27 +173,34 @@ ChartPanel* GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& re
     StopReading();
     return nullptr;
   }
-  ChartPanel& panel = PanelForIndex(*index);
-  const std::string& symbol = m_control.State().m_props.symbol;
+  // The block's series the file holds whole: a count past the block reads what
+  // follows it as this block's, and such bytes are no series record, or end
+  // before a whole one.
+  std::vector<StoredSeries> block;
   for (int s = 0; s < record.seriesCount; ++s) {
-    const std::optional<StoredSeries> read = readStoredSeries(m_context);
-    // A count past the block reads what follows it as this block's: such bytes
-    // are no series record, or end before a whole one.
+    std::optional<StoredSeries> read = readStoredSeries(m_context);
     if (!read) {
       StopReading();
       break;
     }
-    const SeriesFileRecord& stored = read->record;
-    ChartSeries& series = CreateSeries(stored, panel.m_index);
-    series.Attach(&m_control);
-    TakeSeriesMembers(series, stored);
+    block.push_back(std::move(*read));
+  }
+  // A block cut before its first series takes no panel.
+  if (block.empty() && m_stopped) return nullptr;
 
-    const std::size_t params = read->params.size();
+  ChartPanel& panel = PanelForIndex(*index);
+  const std::string& symbol = m_control.State().m_props.symbol;
+  for (const StoredSeries& stored : block) {
+    ChartSeries& series = CreateSeries(stored.record, panel.m_index);
+    series.Attach(&m_control);
+    TakeSeriesMembers(series, stored.record);
+
+    const std::size_t params = stored.params.size();
     series.m_paramTexts.assign(params, std::string());
     series.m_paramDoubles.assign(params, 0.0);
     series.m_paramInts.assign(params, 0);
     for (std::size_t k = 0; k < params; ++k) {
-      const ParamFileRecord& param = read->params[k];
+      const ParamFileRecord& param = stored.params[k];
       series.m_paramTexts[k] = RebindParamText(param.text, symbol);
       series.m_paramDoubles[k] = param.dbl;
       series.m_paramInts[k] = param.integer;
@@ -201,7 +208,7 @@ ChartPanel* GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& re
 
     // The bar colours follow the stored record count, never beyond the chart's
     // own records.
-    const int records = std::clamp(stored.recordCount, 0, m_control.CountRecords());
+    const int records = std::clamp(stored.record.recordCount, 0, m_control.CountRecords());
     m_control.KeepBarColorCount(static_cast<std::size_t>(records));
   }
   m_control.UpdateChart(true);

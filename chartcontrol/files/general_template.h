@@ -30,9 +30,9 @@ protected:
 
   void PrepareRead() override;
   void ReadSignature() override;
-  // The panel index, then the block's series: each is made only once its record
-  // and all its parameter records are read whole; a series the file does not
-  // hold so stops the reading.
+  // The panel index, then the block's series: those whose record and parameter
+  // records the file holds whole are made, and a series it does not hold so
+  // stops the reading; a block cut before its first series takes no panel.
   ChartPanel* ReadPanelSeries(const PanelFileRecord& record) override;
   void FinishRead(bool useHeaderRange) override;
   int HeaderPanelCount() override;

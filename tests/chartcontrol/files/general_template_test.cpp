@@ -13,6 +13,7 @@
 
 #include "tests/chartcontrol/template_fixture.h"
 #include "tests/support/source_file.h"
+#include "tests/support/studies_file.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -173,22 +174,17 @@ public:
     walkBlocks();
   }
 
-  // Where each study's panel block begins and ends, found from the counts the
-  // file holds and the sizes of its records: the header after the signature and
-  // version, then per block a panel record, the panel index, the series record
-  // and its parameter records.
+  // Where each study's panel block begins, and where its parameter count lies.
   void walkBlocks() {
-    std::size_t at = 8 + 508;
-    ASSERT_EQ(int32At(m_good, 8 + 288), 12);
-    for (int block = 0; block < 12; ++block) {
-      m_blockStarts.push_back(at);
-      ASSERT_EQ(int32At(m_good, at + 16), 1);
-      at += 24 + 4;
-      const std::int32_t params = int32At(m_good, at + 640);
-      m_paramCountAt.push_back(at + 640);
-      at += 648 + 224 * static_cast<std::size_t>(params);
+    const std::vector<kesto::testing::StudiesFileBlock> blocks =
+        kesto::testing::StudiesFileBlocks(m_good);
+    ASSERT_EQ(blocks.size(), 12u);
+    for (const kesto::testing::StudiesFileBlock& block : blocks) {
+      ASSERT_EQ(block.series.size(), 1u);
+      m_blockStarts.push_back(block.start);
+      m_paramCountAt.push_back(block.paramCountAt[0]);
     }
-    ASSERT_EQ(at, m_good.size());
+    ASSERT_EQ(blocks.back().end, m_good.size());
   }
 
   // The studies the chart shows, panel by panel below the prices.
@@ -247,6 +243,8 @@ TEST_F(DamagedGeneralTemplateTest, GivesTheStudiesHeldWholeBeforeTheDamageAndFai
     writeAll(file, c.bytes);
     expectError(load(file), 1010, "IO error loading file " + file);
     EXPECT_EQ(shownStudies(), firstStudies(c.studiesShown));
+    // No panel is left empty by a block the file does not hold.
+    EXPECT_EQ(control->VisiblePanelCount(), 1 + static_cast<int>(c.studiesShown));
     EXPECT_EQ(control->m_fileBusy, 0);
     EXPECT_EQ(tryUpdate(), kOk) << exception.description;
   }
