@@ -61,11 +61,7 @@ private:
   // A block's count; a count that is missing or below 0 marks the file damaged
   // and ends the reading (0 from then on).
   std::int32_t ReadCount();
-  // The file is damaged where nothing after can be trusted: no more is read.
-  void StopReading();
 
-  bool m_damaged = false;
-  bool m_stopped = false;
   // The file of the first marker picture refused as too large; empty when none.
   std::string m_tooLargePicture;
 };

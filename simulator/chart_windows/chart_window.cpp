@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -19,6 +20,7 @@
 #include "simulator/files/error_guard.h"
 #include "simulator/files/error_report.h"
 #include "simulator/files/language_table.h"
+#include "simulator/files/market_data_file.h"
 #include "simulator/forms/frm_support.h"
 #include "simulator/forms/window_layout.h"
 #include "simulator/replay/rewind_ff.h"
@@ -585,8 +587,9 @@ void ChartWindow::loadWindow(int& step) {
   step = 4;
   ChartState& state = State();
   state.RecordsShown = kDefaultRecordsShown;
-  // A new window has read no drawings yet.
+  // A new window has read no drawings yet, nor met a damaged studies file.
   state.DrawingsLoaded = false;
+  state.StudiesFileHeld = false;
   m_horizontalLineCount = 0;
   m_objectKeys.Clear();
   m_clickedItem = {};
@@ -717,12 +720,14 @@ void ChartWindow::ClearChartValues() {
   kesto::ClearChartValues(Control(), chartWindows().EnumeratedSeries);
 }
 
-void ChartWindow::LoadChartTemplate() {
+void ChartWindow::LoadChartTemplate(std::vector<DamagedChartFile>* damaged) {
   const std::filesystem::path file =
       GeneralTemplatePath(appServices().programFolder(), program().Instrument, m_number);
+  ChartState& state = State();
+  state.StudiesFileHeld = false;
   if (!platform::fileExists(file)) return;
   ChartControl& chart = Control();
-  State().DrawingsLoaded = false;
+  state.DrawingsLoaded = false;
   // Whatever the template brought before a failure is arranged all the same.
   try {
     kesto::LoadChartTemplate(chart, file);
@@ -730,12 +735,16 @@ void ChartWindow::LoadChartTemplate() {
     throw;
   } catch (const std::exception&) {
     ChartTemplateLoaded();
-    throw;
+    const std::optional<std::filesystem::path> kept = KeepDamagedFile(file);
+    state.StudiesFileHeld = !kept;
+    if (damaged == nullptr) throw;
+    damaged->push_back({file, kept.value_or(std::filesystem::path())});
+    return;
   }
   ChartTemplateLoaded();
 }
 
-void ChartWindow::LoadChartObjectTemplate() {
+void ChartWindow::LoadChartObjectTemplate(std::vector<DamagedChartFile>* damaged) {
   ChartControl& chart = Control();
   ChartState& state = State();
   state.DrawingsLoaded = false;
@@ -747,32 +756,27 @@ void ChartWindow::LoadChartObjectTemplate() {
     throw;
   } catch (const std::exception&) {
     // What the file gave before the damage is on the chart, and what the trader
-    // draws from now on joins it; with the file's bytes kept beside it, both
-    // are written over it like any drawings.
-    state.DrawingsLoaded = KeepDamagedTemplate(file);
-    throw;
+    // draws from now on joins it; with the file out of the way, both are
+    // written in its place like any drawings.
+    const std::optional<std::filesystem::path> kept = KeepDamagedFile(file);
+    state.DrawingsLoaded = kept.has_value();
+    if (damaged == nullptr) throw;
+    damaged->push_back({file, kept.value_or(std::filesystem::path())});
+    return;
   }
   state.DrawingsLoaded = true;
 }
 
-void ChartWindow::LoadChartTemplates(std::vector<std::string>* unreadDrawings) {
+void ChartWindow::LoadChartTemplates(std::vector<DamagedChartFile>* damaged) {
   std::exception_ptr failure;
-  try {
-    LoadChartTemplate();
-  } catch (const platform::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-    failure = std::current_exception();
-  }
-  try {
-    LoadChartObjectTemplate();
-  } catch (const platform::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-    if (unreadDrawings == nullptr) throw;
-    unreadDrawings->push_back(
-        ObjectTemplatePath(appServices().programFolder(), program().Instrument.Symbol, m_number)
-            .string());
+  for (const auto load : {&ChartWindow::LoadChartTemplate, &ChartWindow::LoadChartObjectTemplate}) {
+    try {
+      (this->*load)(damaged);
+    } catch (const platform::ProgramEnded&) {
+      throw;
+    } catch (const std::exception&) {
+      if (!failure) failure = std::current_exception();
+    }
   }
   if (failure) std::rethrow_exception(failure);
 }
@@ -802,8 +806,17 @@ void ChartWindow::SetCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
 }
 
-void TellUnreadDrawings(platform::Services& services, const std::vector<std::string>& files) {
-  TellTemplateFiles(services, kTextDrawingsNotRead, files);
+void TellDamagedChartFiles(platform::Services& services,
+                           const std::vector<DamagedChartFile>& files) {
+  std::vector<std::string> lines;
+  for (const DamagedChartFile& damaged : files) {
+    const std::string where =
+        damaged.keptAs.empty()
+            ? Lexo_RTString(kTextNotRenamed)
+            : FillFileName(Lexo_RTString(kTextKeptAs), damaged.keptAs.filename().string());
+    lines.push_back(damaged.file.string() + "\r\n    " + where);
+  }
+  TellTemplateFiles(services, kTextChartFilesNotRead, lines);
 }
 
 ChartSet ChartSetOf(const ChartWindows& windows) {
@@ -812,6 +825,14 @@ ChartSet ChartSetOf(const ChartWindows& windows) {
     if (windows[i] != nullptr && windows[i]->IsLoaded()) calls[i] = &windows[i]->Calls();
   }
   return ChartSet(calls[0], calls[1], calls[2], calls[3]);
+}
+
+ChartControls StudyChartsOf(const ChartWindows& windows) {
+  ChartControls controls = ChartControlsOf(windows);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (controls[i] != nullptr && chartWindows().Charts[i].StudiesFileHeld) controls[i] = nullptr;
+  }
+  return controls;
 }
 
 ChartControls DrawingChartsOf(const ChartWindows& windows) {
@@ -840,6 +861,9 @@ void UseChartWindows(RewindCharts& charts, const ChartWindows& windows) {
   };
   charts.drawingsLoaded = [window](int number) {
     return window(number) != nullptr && chartWindows().chart(number).DrawingsLoaded;
+  };
+  charts.writesStudies = [window](int number) {
+    return window(number) != nullptr && !chartWindows().chart(number).StudiesFileHeld;
   };
 }
 

@@ -236,13 +236,15 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
   std::array<bool, 4> drawingsCleared{};
 
   // A chart that does not show its object template's drawings (they were never
-  // read back, or only in part) leaves the file as it is.
+  // read back, or only in part) leaves the file as it is; so does a chart
+  // whose damaged general template is still in its place.
   std::array<bool, 4> drawingsLoaded{};
+  std::array<bool, 4> writesStudies{};
   for (int number = 1; number <= 4; ++number) {
-    drawingsLoaded[static_cast<std::size_t>(number - 1)] =
-        charts.drawingsLoaded && charts.drawingsLoaded(number);
+    const auto index = static_cast<std::size_t>(number - 1);
+    drawingsLoaded[index] = charts.drawingsLoaded && charts.drawingsLoaded(number);
+    writesStudies[index] = !charts.writesStudies || charts.writesStudies(number);
   }
-  constexpr std::array<bool, 4> kEveryChart{true, true, true, true};
 
   const auto saveAll = [&](const auto& fileOf, const char* member, std::array<bool, 4>& saved,
                            const std::array<bool, 4>& writes) {
@@ -255,7 +257,7 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
           templateStep(file, failed, [&] { chart->callByName(member, {Variant(file.string())}); });
     }
   };
-  saveAll(generalFile, "SaveGeneralTemplate", generalSaved, kEveryChart);
+  saveAll(generalFile, "SaveGeneralTemplate", generalSaved, writesStudies);
   saveAll(objectFile, "SaveObjectTemplate", objectSaved, drawingsLoaded);
 
   for (int number = 1; number <= 4; ++number) {

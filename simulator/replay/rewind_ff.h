@@ -89,6 +89,9 @@ struct RewindCharts {
   // Whether chart n shows the drawings its object template holds; only then is
   // the file written over. Left empty, no object template is written.
   std::function<bool(int chart)> drawingsLoaded;
+  // Whether chart n may write its general template (false while a damaged one
+  // it could not keep aside is in its place). Left empty, every chart does.
+  std::function<bool(int chart)> writesStudies;
 };
 
 // The notice of text `text` with the template files named in place of its "%1",
