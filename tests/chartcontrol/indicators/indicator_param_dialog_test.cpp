@@ -322,6 +322,40 @@ TEST_F(IndicatorParamDialogTest, RowsShowStoredValuesOrTheDefaultsOfANewIndicato
   EXPECT_EQ(v.size(), QSize(270, 4 * 23 + 183));
 }
 
+// A new Comparative RSI proposes two different series, so that Apply with what
+// the dialog shows is accepted: x / y, 1 / 2 to 10 / 20, is 0.5 throughout.
+TEST_F(IndicatorParamDialogTest, ANewComparativeRsiProposesTwoSourcesThatApplyAccepts) {
+  addSource("y.close", {2, 4, 6, 8, 10, 12, 14, 16, 18, 20});
+  IndicatorParamDialog& d = opened(typelib::indComparativeRelativeStrength, "C", true);
+  EXPECT_EQ(label(d, 0), "Source 1");
+  EXPECT_EQ(label(d, 1), "Source 2");
+  EXPECT_EQ(list(d, 0).currentText(), "X.CLOSE");
+  EXPECT_EQ(list(d, 1).currentText(), "Y.CLOSE");
+  button(d, "applyButton").click();
+  EXPECT_TRUE(services.messages().empty());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(indicator("C").ParamStr(0), "X.CLOSE");
+  EXPECT_EQ(indicator("C").ParamStr(1), "Y.CLOSE");
+  EXPECT_EQ(values("C"), std::vector<double>(10, 0.5));
+
+  // Reopened, it shows what it was given, the same series twice included.
+  setStr("C", 2, "x.close");
+  call(dispid::ShowIndicatorDialog, {Variant("C")});
+  EXPECT_EQ(list(d, 1).currentText(), "X.CLOSE");
+}
+
+// On a chart of one series there is no second to propose, and Apply says so.
+TEST_F(IndicatorParamDialogTest, AComparativeRsiOfOneSeriesIsRefusedByApply) {
+  IndicatorParamDialog& d = opened(typelib::indComparativeRelativeStrength, "C", true);
+  EXPECT_EQ(list(d, 0).currentText(), "X.CLOSE");
+  EXPECT_EQ(list(d, 1).currentText(), "X.CLOSE");
+  services.answerNext(platform::kAnswerOk);
+  button(d, "applyButton").click();
+  ASSERT_EQ(services.messages().size(), 1u);
+  EXPECT_EQ(services.messages()[0].text.rfind("Source 1 cannot be the same as Source 2\n", 0), 0u);
+  EXPECT_TRUE(d.isVisible());
+}
+
 TEST_F(IndicatorParamDialogTest, TheSymbolListHoldsEachSymbolOnceInCapitals) {
   addSource("s.close", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   addSource("s.open", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
