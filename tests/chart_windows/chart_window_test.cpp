@@ -12,7 +12,9 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <span>
@@ -28,6 +30,8 @@
 #include "simulator/files/error_report.h"
 #include "simulator/files/language_table.h"
 #include "simulator/files/setup_file.h"
+#include "simulator/forms/window_routines.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/date_helpers.h"
 #include "simulator/shared/program.h"
 #include "simulator/shared/session_state.h"
@@ -783,6 +787,52 @@ TEST_F(ChartPanelLayoutTest, AtTheTiledSizeTheLowerPanelsShareTheRoomAlike) {
     program().ClosingAllowed = false;
   }
   EXPECT_TRUE(m_services.messages().empty());
+}
+
+// Without the help file, the Help of a study's dialog on a chart and the
+// program's own Help say the same, in the same box; with the file under another
+// case of its name both find it (the dialog then says that no viewer program
+// is on the search path to show it).
+TEST_F(ChartPanelLayoutTest, EveryHelpButtonTellsAMissingHelpFileAlike) {
+  // No viewer program on the search path while the test runs.
+  struct SearchPath {
+    std::string kept = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ~SearchPath() { setenv("PATH", kept.c_str(), 1); }
+  } searchPath;
+  std::filesystem::create_directory(folder() / "no-viewer");
+  setenv("PATH", (folder() / "no-viewer").c_str(), 1);
+  QAction* study = m_chart->MenuItem("SubMenuBotStudies(54)");
+  ASSERT_NE(study, nullptr);
+  study->trigger();
+  QCoreApplication::processEvents();
+  QPushButton* help = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == "indicatorParamDialog" && widget->isVisible()) {
+      help = widget->findChild<QPushButton*>("helpButton");
+    }
+  }
+  ASSERT_NE(help, nullptr);
+  help->click();
+  ShowHelpTopic(5010);
+  ASSERT_EQ(m_services.messages().size(), 2u);
+  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(1254));
+  EXPECT_EQ(m_services.messages()[1].text, m_services.messages()[0].text);
+  EXPECT_EQ(m_services.messages()[1].style, m_services.messages()[0].style);
+  EXPECT_EQ(m_services.messages()[1].title, m_services.messages()[0].title);
+
+  m_services.clearMessages();
+  const std::filesystem::path file = folder() / "TA.CHM";
+  std::ofstream(file) << "help";
+  std::filesystem::path opened;
+  const ShellHooks hooks = shellHooks();
+  shellHooks().ShowHelp = [&opened](const std::filesystem::path& shown, int) { opened = shown; };
+  help->click();
+  ShowHelpTopic(5010);
+  shellHooks() = hooks;
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text,
+            "No help viewer is available to show topic 54 of the help file " + file.string() + ".");
+  EXPECT_EQ(opened, file);
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/services/help_viewer.h"
 #include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/support/scripted_app.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -246,30 +249,58 @@ TEST_F(IndicatorParamDialogTest, ACircularSourceIsRefusedAndCancelDisabled) {
   EXPECT_EQ(indicator("A").ParamStr(0), "");
 }
 
-TEST_F(IndicatorParamDialogTest, HelpOpensTheTopicOfTheIndicatorsCode) {
+// Help opens the program's help file at the indicator's code, whatever the case
+// of the file's name; without it, it says that the file was not found, as
+// every other Help button does, whether or not a viewer is there.
+TEST_F(IndicatorParamDialogTest, HelpOpensTheHelpFileAtTheIndicatorsCodeOrSaysItIsMissing) {
   platform::RecordingHelpViewer viewer;
   platform::installHelpViewer(&viewer);
+  const std::filesystem::path folder = kesto::testing::makeTemporaryFolder("indicator-help");
+  services.setProgramFolder(folder);
   IndicatorParamDialog& d = opened(typelib::indMACD, "M");
-  button(d, "helpButton").click();
+  for (const char* name : {"ta.chm", "TA.chm", "TA.CHM"}) {
+    SCOPED_TRACE(name);
+    std::ofstream(folder / name) << "help";
+    viewer.requests.clear();
+    button(d, "helpButton").click();
+    ASSERT_EQ(viewer.requests.size(), 1u);
+    EXPECT_EQ(viewer.requests[0], (platform::HelpRequest{(folder / name).string(), 19}));
+    std::filesystem::remove(folder / name);
+  }
+  EXPECT_TRUE(services.messages().empty());
+
+  for (const bool viewerThere : {true, false}) {
+    viewer.available = viewerThere;
+    viewer.requests.clear();
+    services.clearMessages();
+    button(d, "helpButton").click();
+    EXPECT_TRUE(viewer.requests.empty());
+    ASSERT_EQ(services.messages().size(), 1u);
+    EXPECT_EQ(services.messages()[0].text,
+              "The help file ta.chm was not found in the program folder.");
+    EXPECT_EQ(services.messages()[0].style, platform::kMbOkOnly);
+  }
   platform::installHelpViewer(nullptr);
-  ASSERT_EQ(viewer.requests.size(), 1u);
-  EXPECT_EQ(viewer.requests[0].topic, 19);
-  EXPECT_NE(viewer.requests[0].path.find("TA.chm"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(IndicatorParamDialogTest, HelpWithoutAViewerSaysSoInABoxOfTheChartsServices) {
   platform::RecordingHelpViewer viewer;
   viewer.available = false;
   platform::installHelpViewer(&viewer);
+  const std::filesystem::path folder = kesto::testing::makeTemporaryFolder("indicator-help");
+  services.setProgramFolder(folder);
+  std::ofstream(folder / "ta.chm") << "help";
   IndicatorParamDialog& d = opened(typelib::indMACD, "M");
   button(d, "helpButton").click();
   platform::installHelpViewer(nullptr);
-  const std::string file = platform::runningProgramFolder().value().string() + "/TA.chm";
+  const std::string file = (folder / "ta.chm").string();
   ASSERT_EQ(services.messages().size(), 1u);
   EXPECT_EQ(services.messages()[0].text,
             "No help viewer is available to show topic 19 of the help file " + file + ".");
   EXPECT_EQ(services.messages()[0].title, "Help");
   EXPECT_EQ(services.messages()[0].style, platform::kMbOkOnly | platform::kMbInformation);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(IndicatorParamDialogTest, TheDialogBelongsToTheChartsWindowAndStandsCentredOverIt) {
