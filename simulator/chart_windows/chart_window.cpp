@@ -330,7 +330,10 @@ void ArrangePanels(ChartControl& chart, double heightPixels) {
   // Two thirds of the height leave too little to each of many lower panels:
   // they take the room for a usable height from the price panel, as long as it
   // keeps at least as much as each of them. When not even that fits, every
-  // panel gets an equal share, the price panel the pixels left over.
+  // panel gets an equal share, the price panel the pixels left over: each
+  // keeps its title while a share holds a title row (12 pixels of the chart
+  // font), and a window too low for that many rows shows the figures without
+  // the titles until it grows.
   if (h < kLeastPanelHeight) h = std::max(h, std::min(kLeastPanelHeight, plot / n));
   for (std::int32_t g = 1; g <= n - 1; ++g) {
     const std::int32_t shown = chart.get(dispid::PanelCount).longValue();
