@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -45,6 +46,11 @@ constexpr int kWindowHeight = 6000;
 constexpr int kPlaceholderTwips = 1200;
 
 constexpr std::int32_t kMaxPanelHeight = 130;
+// The control keeps this many pixels below its panels for the date axis.
+constexpr std::int32_t kDateAxisHeight = 20;
+// A lower panel lower than this is squeezed: it keeps its title row and a few
+// rows of its figure below it.
+constexpr std::int32_t kLeastPanelHeight = 24;
 
 struct MenuItemText {
   const char* name;
@@ -315,15 +321,25 @@ void SetUpChartControl(ChartControl& chart, const ChartLoadValues& values, const
 void ArrangePanels(ChartControl& chart, double heightPixels) {
   const std::int32_t n = chart.get(dispid::PanelCount).longValue();
   if (n < 2) return;
-  const double q = heightPixels;
-  const std::int32_t height = roundHalfEven(q);
+  // The panels share the height above the date axis.
+  const double q = heightPixels - kDateAxisHeight;
+  const std::int32_t plot = roundHalfEven(q);
+  if (plot < n) return;
   std::int32_t h = roundHalfEven(static_cast<double>(roundHalfEven(q * 2.0 / 3.0)) / (n - 1));
   if (h > kMaxPanelHeight) h = kMaxPanelHeight;
-  if (n == 2 && height / 3.0 <= h) h = roundHalfEven(height / 3.0);
-  if (n == 3 && height / 6.0 <= h) h = roundHalfEven(height / 6.0);
+  if (n == 2 && plot / 3.0 <= h) h = roundHalfEven(plot / 3.0);
+  if (n == 3 && plot / 6.0 <= h) h = roundHalfEven(plot / 6.0);
+  // Two thirds of the height leave too little to each of many lower panels:
+  // they take the room for a usable height from the price panel, as long as it
+  // keeps at least as much as each of them. When not even that fits, every
+  // panel gets an equal share, the price panel the pixels left over: each
+  // keeps its title while a share holds a title row (12 pixels of the chart
+  // font), and a window too low for that many rows shows the figures without
+  // the titles until it grows.
+  if (h < kLeastPanelHeight) h = std::max(h, std::min(kLeastPanelHeight, plot / n));
   for (std::int32_t g = 1; g <= n - 1; ++g) {
     const std::int32_t shown = chart.get(dispid::PanelCount).longValue();
-    chart.put(dispid::PanelY1, {Variant(g), Variant(height - h * (shown - g))});
+    chart.put(dispid::PanelY1, {Variant(g), Variant(plot - h * (shown - g))});
     chart.call(dispid::Update);
   }
 }

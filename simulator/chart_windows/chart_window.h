@@ -72,9 +72,12 @@ void SetUpChartControl(ChartControl& chart, const ChartLoadValues& values, const
                        int checkedPriceStyle, const std::function<void()>& arrangePanels,
                        int& step);
 
-// Gives the lower panels of a chart `heightPixels` high their heights: each the
-// same, at most 130 pixels, at most a third of the chart with two panels and a
-// sixth with three, stacked from the bottom. Fewer than two panels: nothing.
+// Gives the lower panels of a chart control `heightPixels` high their heights,
+// stacked up from the date axis: each the same, at most 130 pixels, together
+// about two thirds of the height above the axis, at most a third of it with two
+// panels and a sixth with three; never less than a usable height while the price
+// panel keeps at least as much, else an equal share of every panel. Fewer than
+// two panels, or less than a pixel for each: nothing.
 void ArrangePanels(ChartControl& chart, double heightPixels);
 
 // "Chart N - " and, for charts 1 to 3, the bar interval with a leading blank and

@@ -373,20 +373,27 @@ void LineStudy::ShowInfoBox() {
     text += "\r\n";
     text += caption + std::to_string(Angle()) + "\xB0";
   }
-  ShowHoverText(std::move(text), m_owner->Interaction().mouseY + (m_title.empty() ? 88 : 100));
+  ShowHoverText(std::move(text));
 }
 
-void LineStudy::ShowHoverText(std::string text, int bottom) {
+void LineStudy::ShowHoverText(std::string text) {
   ChartView& control = *m_owner;
   const int mx = control.Interaction().mouseX;
   const int my = control.Interaction().mouseY;
   m_hoverBox.m_text = std::move(text);
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
-  m_hoverBox.m_fixedSize = true;
+  // The box takes the size of its text, and moves left or up from beside the
+  // mouse when the window's right or bottom edge would cut it.
+  m_hoverBox.m_fixedSize = false;
   m_hoverBox.m_x1 = mx + 10;
-  m_hoverBox.m_x2 = mx + 155;
   m_hoverBox.m_y1 = my + 21;
-  m_hoverBox.m_y2 = bottom;
+  const PixelRect bounds = m_hoverBox.GetBounds();
+  const int width = bounds.right - bounds.left;
+  const int height = bounds.bottom - bounds.top;
+  const int right = control.State().m_plotWidth;
+  const int bottom = control.State().m_plotHeight + 20;
+  if (m_hoverBox.m_x1 + width > right) m_hoverBox.m_x1 = std::max(0, right - width);
+  if (m_hoverBox.m_y1 + height > bottom) m_hoverBox.m_y1 = std::max(0, bottom - height);
   m_hoverBox.Show();
 }
 

@@ -26,8 +26,8 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/panel_drawing.h"
-#include "chartcontrol/paint/drawing_painter.h"
 #include "chartcontrol/objects/info_box.h"
+#include "chartcontrol/paint/drawing_painter.h"
 #include "platform/canvas/hit_region.h"
 
 namespace platform::canvas {
@@ -212,9 +212,10 @@ protected:
   void MarkNeighbourPanel(int y);
   // The date text of a point at pixel x for the hover box.
   std::string HoverDateText(int x) const;
-  // Shows the hover box with the text, from (mouse x + 10, mouse y + 21) to
-  // (mouse x + 155, bottom).
-  void ShowHoverText(std::string text, int bottom);
+  // Shows the hover box with the text, sized to it, its top-left corner at
+  // (mouse x + 10, mouse y + 21) unless that would put part of it outside the
+  // window.
+  void ShowHoverText(std::string text);
   // Draws the segment with R2_NOT on a window canvas, clipped to the panel.
   void InvertSegment(platform::canvas::Canvas& dc, const StudyRect& line);
   // The last click of a two-click drawing: the points from the anchor and the
