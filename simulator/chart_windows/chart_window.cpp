@@ -338,7 +338,9 @@ void ArrangePanels(ChartControl& chart, double heightPixels) {
   // the titles until it grows.
   if (h < kLeastPanelHeight) h = std::max(h, std::min(kLeastPanelHeight, plot / n));
   for (std::int32_t g = 1; g <= n - 1; ++g) {
+    // An update drops the panels left empty: none is placed past the last one left.
     const std::int32_t shown = chart.get(dispid::PanelCount).longValue();
+    if (g >= shown) break;
     chart.put(dispid::PanelY1, {Variant(g), Variant(plot - h * (shown - g))});
     chart.call(dispid::Update);
   }
