@@ -103,6 +103,12 @@ bool ReplayEngine::beforeResumePoint(int passTick) const {
          (session.TickCounter == session.ResumeTick && passTick < session.ResumePassTick);
 }
 
+bool ReplayEngine::bookStandsBefore(int passTick) const {
+  const SessionState& session = m_program.Session;
+  return session.TickCounter > session.BookTick ||
+         (session.TickCounter == session.BookTick && passTick > session.BookPassTick);
+}
+
 std::int32_t ReplayEngine::barStepTarget() const {
   const SessionState& session = m_program.Session;
   const std::int32_t first = session.SessionFirstIndex;
@@ -251,7 +257,14 @@ ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNu
     if (isDisplayTick(tickNumber)) updateAccountDisplays();
     if (m_hooks.colorQuoteButtons) m_hooks.colorQuoteButtons(m_program.Trades.Account.NetPosition);
   }
-  m_orders.RunTick();
+  // A tick that the order book has been through already (a catch-up's tick up to
+  // where the session stood, or up to the time a rewind put the book back to)
+  // examines no order: the book stands as that tick left it.
+  if (bookStandsBefore(passTick)) {
+    m_orders.RunTick();
+    session.BookTick = session.TickCounter;
+    session.BookPassTick = passTick;
+  }
   if (session.StopRequested) return TickEnd::EndPass;
 
   if (inFastForward()) {

@@ -96,6 +96,9 @@ private:
   bool inFastForward() const;
   bool isDisplayTick(int tickNumber) const;
   bool beforeResumePoint(int passTick) const;
+  // The tick being replayed (at `passTick` among its minute's) lies after the one
+  // the order book stands at.
+  bool bookStandsBefore(int passTick) const;
   // The minute that ends the bar step: the first record of the chart-1 bar
   // after the one holding the last tick fed before this call.
   std::int32_t barStepTarget() const;

@@ -501,6 +501,8 @@ TEST_F(ReplayLoopTest, ABracketFillsAlikeAtEverySpeed) {
   for (const Speed& speed : speeds) {
     SCOPED_TRACE(speed.name);
     setMinutes(minutes, 1, 5);
+    // A fresh session at each speed.
+    ResetSession(m_program, ReplayHooks{});
     m_program.Trades = TradeBook{};
     TradeBook& book = m_program.Trades;
     const auto place = [&](const char* side, double limit, double stop, const char* oco) {
