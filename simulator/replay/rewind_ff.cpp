@@ -229,6 +229,7 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
   const SessionFlagMark applying(session.RewindApplying);
   session.ResumeTick = 0;
   session.ResumePassTick = 0;
+  session.ResumeTickFed = false;
 
   const auto control = [&](int number) {
     return charts.controls[static_cast<std::size_t>(number - 1)];

@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -38,6 +40,7 @@
 #include "simulator/trading/frm_order_types.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/market_requests.h"
+#include "tests/support/image_difference.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"
 
@@ -98,6 +101,62 @@ protected:
   std::string stat(const char* name) {
     auto* box = window().Stats()->findChild<QLineEdit*>(name);
     return box != nullptr ? box->text().toStdString() : std::string("<no box>");
+  }
+
+  // Charts 1 to 3 show the moment the replay stands at: each shows its newest
+  // bar, that bar holds the replay's minute, and its close, the value of the
+  // chart's title, is the quote's last price as the feed raised it (by 51 to 99
+  // hundred-millionths); what each shows is that, for bringing it up to date
+  // (an update and a fit of its value scale) changes no pixel. Every fill's
+  // marker stands on chart 1 at the price of the fill, on the bar of the fill's
+  // minute, between that bar's low and high.
+  void expectChartsAtTheQuote(const std::string& when) {
+    namespace tl = plotvane::typelib;
+    const Program& p = program();
+    const auto minuteOf = [](double julianDate) { return std::llround(julianDate * 1440); };
+    const double last = LeadingNumber(quoteBox("CurrentValueLastDisplay").toStdString());
+    const std::int64_t now = minuteOf(p.Session.CurrentTickTime);
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(when + ", chart " + std::to_string(n));
+      ChartControl& chart = window().Chart(n)->Control();
+      const std::int32_t shown = chart.get(tl::dispid::LastVisibleRecord).longValue();
+      EXPECT_EQ(shown, chart.get(tl::dispid::RecordCount).longValue());
+      const double close = chart.call(tl::dispid::GetValue, {"ES.close", shown}).doubleValue();
+      EXPECT_GE(close, last * (1 + 51e-8)) << "last " << last;
+      EXPECT_LE(close, last * (1 + 99e-8)) << "last " << last;
+      const std::int64_t barStart =
+          minuteOf(chart.call(tl::dispid::GetJDate, {"ES.close", shown}).doubleValue());
+      const std::int32_t interval = p.Setup.ChartBarInterval[static_cast<std::size_t>(n - 1)];
+      EXPECT_LE(barStart, now);
+      EXPECT_LE(now, barStart + interval);
+      QWidget* area = window().Chart(n)->ControlArea();
+      const QImage picture = area->grab().toImage();
+      chart.call(tl::dispid::Update);
+      window().Chart(n)->FitPriceScale();
+      EXPECT_EQ(testing::FirstPixelDifference(picture, "shown", area->grab().toImage(),
+                                              "brought up to date"),
+                "");
+    }
+    ChartControl& chart1 = window().Chart(1)->Control();
+    const std::int32_t interval = p.Setup.ChartBarInterval[0];
+    for (std::int32_t n = 1; n <= p.Trades.OrderCounter; ++n) {
+      const ExecutedTrade& fill = p.Trades.executedTrades.row(n);
+      if (!fill.isLive()) continue;
+      SCOPED_TRACE(when + ", the marker of fill " + std::to_string(n));
+      const std::int32_t type = fill.Side == "Buy" ? tl::otBuySymbolObject : tl::otSellSymbolObject;
+      const std::int32_t record =
+          chart1.call(tl::dispid::GetObjectStartRecord, {type, fill.MarkerKey}).longValue();
+      EXPECT_EQ(chart1.call(tl::dispid::GetObjectStartValue, {type, fill.MarkerKey}).doubleValue(),
+                fill.FillPrice);
+      const std::int64_t barStart =
+          minuteOf(chart1.call(tl::dispid::GetJDate, {"ES.close", record}).doubleValue());
+      EXPECT_LE(barStart, minuteOf(fill.FillTime));
+      EXPECT_LE(minuteOf(fill.FillTime), barStart + interval);
+      EXPECT_LE(chart1.call(tl::dispid::GetValue, {"ES.low", record}).doubleValue(),
+                fill.FillPrice);
+      EXPECT_GE(chart1.call(tl::dispid::GetValue, {"ES.high", record}).doubleValue(),
+                fill.FillPrice);
+    }
   }
 
   // The end-of-day questions answered: no rewind, keep the charts, close what is
@@ -171,9 +230,9 @@ protected:
   Marker chartOneMarker(const std::string& key) {
     namespace tl = plotvane::typelib;
     ChartControl& control = window().Chart(1)->Control();
-    return {control.call(tl::dispid::ObjectText, {tl::otBuySymbolObject, key}).stringValue(),
-            control.call(tl::dispid::GetObjectStartRecord, {tl::otBuySymbolObject, key})
-                .longValue()};
+    return {
+        control.call(tl::dispid::ObjectText, {tl::otBuySymbolObject, key}).stringValue(),
+        control.call(tl::dispid::GetObjectStartRecord, {tl::otBuySymbolObject, key}).longValue()};
   }
   std::int32_t chartOneBuyMarkers() {
     namespace tl = plotvane::typelib;
@@ -495,12 +554,13 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   EXPECT_EQ(stat("CurrentValueDisplay"), money(plCents));
   EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
   // The return in hundredths of a per cent, rounded down: P/L x 100 / 50,000.
-  const std::int64_t returnHundredths =
-      plCents >= 0 ? plCents / 500 : -((-plCents + 499) / 500);
+  const std::int64_t returnHundredths = plCents >= 0 ? plCents / 500 : -((-plCents + 499) / 500);
   EXPECT_EQ(stat("PercentageReturnDisplay"), money(returnHundredths));
   EXPECT_EQ(buttonColour("CommandSell"), kActiveButton);
   EXPECT_EQ(buttonColour("CommandClose"), kActiveButton);
   EXPECT_EQ(buttonColour("CommandBUY"), kNeutralButton);
+  // The charts too, with the purchase's marker.
+  expectChartsAtTheQuote("rewound to 9:50");
 
   // The session stands at the target: CLOSE sells the 1 at the next tick.
   m_services.clearMessages();
@@ -511,11 +571,51 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   EXPECT_EQ(p.Trades.PendingFills[0].Contracts, 1);
 }
 
+// A fast forward while paused goes to its target at once: paused at 10:00 and
+// fast-forwarded to 11:00 with a buy limit two ticks over the lowest low of the
+// hour between, the limit fills inside the catch-up, and every window shows
+// 11:00: the quote, the account and charts 1 to 3, the fill's marker on its bar.
+TEST_F(SessionEndToEndTest, AFastForwardWhilePausedShowsTheChartsAtTheTarget) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  ASSERT_EQ(playDay({{30, [&] { panel.CommandPause_Click(); }}}), 1u);
+  ASSERT_TRUE(p.Session.IsPaused);
+  double lowest = 1e9;
+  for (const MinuteRecord& minute : p.Market.MinuteRecords) {
+    if (minute.Date > p.Session.CurrentTickTime + 1.5 / 1440 &&
+        minute.Date < platform::ToJulianDate(2012, 3, 9, 10, 59, 0)) {
+      lowest = std::min(lowest, static_cast<double>(minute.Low));
+    }
+  }
+  const double limit = lowest + 0.5;
+  ASSERT_LT(limit, p.Session.CurrentBid);
+  OrderTicketEntry ticket;
+  ticket.Order1.Buy = true;
+  ticket.Order1.Type = TicketOrderType::Limit;
+  ticket.Order1.LmtValue = platform::formatGeneralNumber(limit);
+  ASSERT_TRUE(SubmitOrderTicket(p, ticket));
+
+  rewindTo("11", "0");
+  ASSERT_TRUE(p.Session.IsPaused);
+  ASSERT_FALSE(p.Session.RewindRequested);
+  const ExecutedTrade& fill = p.Trades.executedTrades.row(1);
+  ASSERT_TRUE(fill.isLive());
+  EXPECT_LE(fill.FillPrice, limit);
+  EXPECT_LT(fill.FillTime, platform::ToJulianDate(2012, 3, 9, 11, 0, 0));
+  EXPECT_EQ(quoteBox("TimeBox").trimmed().toStdString(), "11:00");
+  EXPECT_EQ(stat("LongDisplay"), "1");
+  expectChartsAtTheQuote("fast-forwarded to 11:00");
+}
+
 // Paused at 5X between two display ticks, the windows show the quote that orders
 // are now tested against: the quote window's bid is the one the order ticket
 // proposes, the account is valued at it and the clock is the replay's.
 TEST_F(SessionEndToEndTest, APauseAtFiveTimesShowsTheQuoteOrdersAreTestedAgainst) {
   Program& p = program();
+  // Without the time grid: a chart draws its time grid's lines one paint late
+  // when its value scale changes width, which the pause's fit of the scale may
+  // do here.
+  p.Setup.TimeGrid = 0;
   frm_control_panel& panel = *window().ControlPanel();
   bool bought = false;
   m_services.onProcessEvents([&](int) {
@@ -548,6 +648,9 @@ TEST_F(SessionEndToEndTest, APauseAtFiveTimesShowsTheQuoteOrdersAreTestedAgainst
   char clock[16];
   std::snprintf(clock, sizeof clock, "%d:%02d", now.m_hour, now.m_minute);
   EXPECT_EQ(quoteBox("TimeBox").trimmed().toStdString(), clock);
+  // Charts 1 to 3 show that tick too, though at 5X they are updated on the
+  // minutes' first ticks only.
+  expectChartsAtTheQuote("paused at 5X");
 
   // The end of a bar step (the bar's last tick played, the display ticks at 5X
   // being the minutes' first) shows the quote the next orders meet as well.
@@ -559,6 +662,7 @@ TEST_F(SessionEndToEndTest, APauseAtFiveTimesShowsTheQuoteOrdersAreTestedAgainst
   const std::int64_t stepBidCents = std::llround(LeadingNumber(stepBid.toStdString()) * 100);
   EXPECT_EQ(stat("CurrentValueDisplay"),
             money((stepBidCents - std::llround(fill.FillPrice * 100)) * 50 - 375));
+  expectChartsAtTheQuote("at the end of a bar step at 5X");
 }
 
 // The day-end close leaves the account flat, and the quote buttons say so at
