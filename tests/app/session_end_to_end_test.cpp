@@ -463,10 +463,11 @@ TEST_F(SessionEndToEndTest, PlaceAndDeleteWorkOnTheRunningSession) {
   EXPECT_TRUE(m_services.messages().empty());
 }
 
-// A trader's second day after File > Open: the end-of-day answers given at the
-// first day's end stay in force, so a session stopped while paused and closed
-// with Continue still logs its fill and carries its balance.
-TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarryTheBalance) {
+// A trader's second day after File > Open: a Stop while the day stands paused
+// ends it where it stands, with the end-of-day questions, whose boxes start from
+// the first day's answers: the position is closed at the paused bid, both fills
+// are logged and the balance is carried.
+TEST_F(SessionEndToEndTest, AfterFileOpenAStopWhilePausedEndsTheDayLogsItAndCarriesTheBalance) {
   Program& p = program();
   // The first day: played a little, stopped, the trades kept in the log.
   m_services.onProcessEvents([&](int) {
@@ -488,26 +489,90 @@ TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarr
   window().mnuFileOpen_Click();
   const std::size_t dialogsAfterOpen = m_services.shownDialogs().size();
 
-  // The second day: one contract bought, the replay paused, stopped, continued.
+  // The second day: one contract bought, the replay paused and stopped.
   frm_control_panel& panel = *window().ControlPanel();
   ASSERT_EQ(playDay({{20, [&] { window().Quote()->CommandBUY_Click(); }},
                      {25, [&] { panel.CommandPause_Click(); }}}),
             2u);
   ASSERT_TRUE(p.Session.IsPaused);
   ASSERT_TRUE(p.Trades.executedTrades.row(1).isLive());
-  panel.CommandStop_Click();  // Yes
-  panel.CommandCont_Click();
+  const double pausedBid = p.Session.CurrentBid;
+  panel.CommandStop_Click();  // Yes; the questions answered as their boxes start
 
-  // A paused session asks no questions at its end.
-  EXPECT_EQ(m_services.shownDialogs().size(), dialogsAfterOpen);
+  ASSERT_EQ(m_services.shownDialogs().size(), dialogsAfterOpen + 1);
+  EXPECT_EQ(m_services.shownDialogs().back(), "frm_EODQs");
   EXPECT_FALSE(p.Session.IsPlaying);
+  EXPECT_FALSE(p.Session.IsPaused);
   const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
-  ASSERT_EQ(log.trades.size(), 1u);
+  ASSERT_EQ(log.trades.size(), 2u);
   EXPECT_EQ(log.trades[0][3], "Buy");
-  EXPECT_EQ(log.trades[0][4], "1");
+  EXPECT_EQ(log.trades[1][3], "Sell");
+  EXPECT_EQ(p.Trades.executedTrades.row(2).FillPrice, pausedBid);
   const double balance = LeadingNumber(stat("AccountBalanceDisplay"));
   EXPECT_NE(balance, 50000.0);  // the commission at least
   EXPECT_EQ(setupOnDisk().StartingBalance, balance);
+
+  // Continue has nothing left to do.
+  panel.CommandCont_Click();
+  EXPECT_EQ(m_services.shownDialogs().size(), dialogsAfterOpen + 1);
+  EXPECT_EQ(testing::ReadTradeLogLines(folder()).trades.size(), 2u);
+}
+
+// A Stop while the day stands paused with a position open, in a program run
+// whose first day it is (no end of day answered yet): the day ends where it
+// stands as an Exit while paused ends it. The end-of-day questions are asked
+// without the rewind, the position is sold at the paused bid at the paused
+// minute, the day is logged, and the next start begins from the balance it left.
+TEST_F(SessionEndToEndTest, AStopWhilePausedWithAPositionOpenClosesTheDayWhereItStands) {
+  Program& p = program();
+  ASSERT_FALSE(p.Session.EodSaveTrades);
+  frm_control_panel& panel = *window().ControlPanel();
+  ASSERT_EQ(playDay({{10, [&] { window().Quote()->CommandBUY_Click(); }},
+                     {15, [&] { panel.CommandPause_Click(); }}}),
+            2u);
+  ASSERT_TRUE(p.Session.IsPaused);
+  const double pausedBid = p.Session.CurrentBid;
+  const double pausedMinute = p.Session.CurrentTickTime;
+  const std::size_t dialogs = m_services.shownDialogs().size();
+  bool rewindOffered = true;
+  m_services.onModalDialog([&](platform::ModalDialog& shown) {
+    if (auto* questions = dynamic_cast<QWidget*>(&shown)) {
+      if (auto* rewind = questions->findChild<QWidget*>("CheckRewindYN")) {
+        rewindOffered = rewind->isEnabled();
+      }
+    }
+  });
+  answerEndOfDayKeepingEverything();
+
+  panel.CommandStop_Click();  // Yes
+  m_services.onModalDialog({});
+
+  ASSERT_EQ(m_services.shownDialogs().size(), dialogs + 1);
+  EXPECT_EQ(m_services.shownDialogs().back(), "frm_EODQs");
+  EXPECT_FALSE(rewindOffered);
+  EXPECT_FALSE(p.Session.IsPlaying);
+  EXPECT_FALSE(p.Session.IsPaused);
+  const ExecutedTrade bought = p.Trades.executedTrades.row(1);
+  const ExecutedTrade sold = p.Trades.executedTrades.row(2);
+  ASSERT_TRUE(bought.isLive() && sold.isLive());
+  EXPECT_EQ(sold.Side, "Sell");
+  EXPECT_EQ(sold.FillPrice, pausedBid);
+  EXPECT_EQ(sold.FillTime, pausedMinute);
+  EXPECT_EQ(stat("LongDisplay"), "0");
+  const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
+  ASSERT_EQ(log.trades.size(), 2u);
+  EXPECT_EQ(log.trades[0][3], "Buy");
+  EXPECT_EQ(log.trades[1][3], "Sell");
+  // 50 a point on one contract, 3.75 commission on each side, in whole cents.
+  const std::int64_t plCents =
+      (std::llround(sold.FillPrice * 100) - std::llround(bought.FillPrice * 100)) * 50 - 750;
+  EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
+  EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
+
+  // The next start begins from that balance.
+  ASSERT_EQ(playDay({{1, [&] { panel.CommandPause_Click(); }}}), 1u);
+  EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
+  EXPECT_EQ(stat("LongDisplay"), "0");
 }
 
 // A rewind while paused takes the session to its target at once and pauses
