@@ -542,8 +542,8 @@ TEST_F(ReplayLoopTest, ABracketFillsAlikeAtEverySpeed) {
 // given is the quote's last price raised by 51 hundred-millionths (the feed's
 // least raise, the draws held at 0), at the replay's minute, and each chart was
 // updated after it. Only the log's first `logSize` calls count.
-void expectChartsAtTheQuote(const RecordingCharts& charts, const SessionState& session,
-                            std::size_t logSize, const std::string& when) {
+void expectRecordedChartsAtTheQuote(const RecordingCharts& charts, const SessionState& session,
+                                    std::size_t logSize, const std::string& when) {
   const std::vector<ChartCall>& log = charts.calls();
   for (int chart = 1; chart <= 3; ++chart) {
     SCOPED_TRACE(when + ", chart " + std::to_string(chart));
@@ -594,12 +594,14 @@ TEST_F(ReplayLoopTest, WhereverTheReplayStopsAtFiveTimesTheChartsShowTheQuotesTi
   engine().RunPlayLoop();
   ASSERT_TRUE(session().IsPaused);
   ASSERT_EQ(session().ResumeTick, 272);
-  expectChartsAtTheQuote(m_charts, session(), m_charts.calls().size(), "paused at tick 272");
+  expectRecordedChartsAtTheQuote(m_charts, session(), m_charts.calls().size(),
+                                 "paused at tick 272");
 
   m_replayServices.onProcessEvents(nullptr);
   barStep();
   ASSERT_EQ(session().ResumeTick % 10, 1);
-  expectChartsAtTheQuote(m_charts, session(), m_charts.calls().size(), "at a bar step's end");
+  expectRecordedChartsAtTheQuote(m_charts, session(), m_charts.calls().size(),
+                                 "at a bar step's end");
 
   // Paused, a rewind goes to its target at once and pauses there.
   rewindTo135();
@@ -608,8 +610,8 @@ TEST_F(ReplayLoopTest, WhereverTheReplayStopsAtFiveTimesTheChartsShowTheQuotesTi
   session().PauseAtCatchUpEnd = false;
   ASSERT_TRUE(session().IsPaused);
   ASSERT_EQ(session().ResumeTick, 136);
-  expectChartsAtTheQuote(m_charts, session(), m_charts.calls().size(),
-                         "paused at the end of a catch-up");
+  expectRecordedChartsAtTheQuote(m_charts, session(), m_charts.calls().size(),
+                                 "paused at the end of a catch-up");
 
   // Played on, the catch-up's end shows its target until the replay goes on.
   fresh();
@@ -631,7 +633,7 @@ TEST_F(ReplayLoopTest, WhereverTheReplayStopsAtFiveTimesTheChartsShowTheQuotesTi
   while (next < m_charts.calls().size() && m_charts.calls()[next].member != "AppendValueAsTick") {
     ++next;
   }
-  expectChartsAtTheQuote(m_charts, atTarget, next, "at the end of a catch-up played on");
+  expectRecordedChartsAtTheQuote(m_charts, atTarget, next, "at the end of a catch-up played on");
 }
 
 // A pause asked for in the same wait as a rewind: the replay goes to the

@@ -59,8 +59,8 @@ MinuteRecord marchMinute(int n, float open, float high, float low, float close) 
   return minute;
 }
 
-TicketOrderEntry ticketOrder(bool buy, TicketOrderType type, const char* contracts,
-                             const char* stop, const char* limit) {
+TicketOrderEntry orderOfTicket(bool buy, TicketOrderType type, const char* contracts,
+                               const char* stop, const char* limit) {
   TicketOrderEntry order;
   order.Buy = buy;
   order.Type = type;
@@ -193,7 +193,7 @@ protected:
     playPaused();
     ASSERT_EQ(session().CurrentBid, 1375.00);
     OrderTicketEntry ticket;
-    ticket.Order1 = ticketOrder(false, TicketOrderType::StopLimit, "3", "1374.25", "1375.00");
+    ticket.Order1 = orderOfTicket(false, TicketOrderType::StopLimit, "3", "1374.25", "1375.00");
     ASSERT_TRUE(SubmitOrderTicket(program(), ticket));
   }
 
@@ -249,7 +249,7 @@ TEST_F(PausedCatchUpTest, AnMitOrderLiveAtItsTargetIsNotFilledOnARedrawnQuote) {
   m_draws.holdDraw(0.3);
   playPaused();
   OrderTicketEntry ticket;
-  ticket.Order1 = ticketOrder(true, TicketOrderType::MarketIfTouched, "1", "0", "99.90");
+  ticket.Order1 = orderOfTicket(true, TicketOrderType::MarketIfTouched, "1", "0", "99.90");
   ASSERT_TRUE(SubmitOrderTicket(program(), ticket));
 
   continueToPauseAt(80);
@@ -368,19 +368,19 @@ protected:
     OrderTicketEntry ticket;
     switch (kind) {
       case ScriptOrder::FarLimit:
-        ticket.Order1 = ticketOrder(true, TicketOrderType::Limit, "1", "0", "50");
+        ticket.Order1 = orderOfTicket(true, TicketOrderType::Limit, "1", "0", "50");
         break;
       case ScriptOrder::FarStop:
-        ticket.Order1 = ticketOrder(true, TicketOrderType::Stop, "1", "200", "0");
+        ticket.Order1 = orderOfTicket(true, TicketOrderType::Stop, "1", "200", "0");
         break;
       case ScriptOrder::DipLimit:
-        ticket.Order1 = ticketOrder(true, TicketOrderType::Limit, "2", "0", "96");
+        ticket.Order1 = orderOfTicket(true, TicketOrderType::Limit, "2", "0", "96");
         break;
       case ScriptOrder::TrapStopLimit:
-        ticket.Order1 = ticketOrder(false, TicketOrderType::StopLimit, "3", "97", "99");
+        ticket.Order1 = orderOfTicket(false, TicketOrderType::StopLimit, "3", "97", "99");
         break;
       case ScriptOrder::QuickLimit:
-        ticket.Order1 = ticketOrder(false, TicketOrderType::Limit, "1", "0", "99");
+        ticket.Order1 = orderOfTicket(false, TicketOrderType::Limit, "1", "0", "99");
         break;
     }
     return ticket;
