@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "simulator/replay/rewind_ff.h"
 #include "simulator/replay/session_control.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/trading/order_book.h"
@@ -381,6 +382,54 @@ TEST_F(ReplayLoopTest, RealTimeModeFeedsEachPassOnceAndItsVolumeOnce) {
   EXPECT_EQ(volumes, 3u * 10u * 3u);
   EXPECT_EQ(fed.size() - volumes, 3u * 60u * 3u);
   EXPECT_EQ(session().TickCounter, 30);
+}
+
+// In RT mode each minute plays its ten ticks in six passes and the orders are
+// examined on every one. Paused at the sixth tick of minute 2's third pass and
+// fast-forwarded from there, the catch-up examines the orders from that very
+// tick on: a buy limit far over the market placed while paused fills there, at
+// the ask of tick 6 of minute 2 (100.50 reached from the high of 102: bid 100.50,
+// ask a tick over it), not on a tick of an earlier pass that had been played.
+TEST_F(ReplayLoopTest, InRealTimeModeAFastForwardExaminesOrdersFromThePassWhereTheReplayStood) {
+  session().RealTimeMode = true;
+  setMinutes(movingMinutes(6), 1, 6);
+  int sleeps = 0;
+  m_replayServices.onSleep([&] {
+    // The wait after tick 5 of the third pass of minute 2.
+    if (++sleeps == 60 + 25) PauseSession(m_program, {});
+  });
+  engine().RunPlayLoop();
+  m_replayServices.onSleep(nullptr);
+  ASSERT_EQ(session().ResumeTick, 20);
+  ASSERT_EQ(session().ResumePassTick, 26);
+
+  TradeBook& book = m_program.Trades;
+  PendingOrder order;
+  order.Contracts = 1;
+  order.Side = "Buy";
+  order.OrderNumber = ++book.OrderCounter;
+  order.LimitPrice = 1000;
+  order.StopPrice = 0;
+  order.OrderType = "Lmt";
+  order.PlacedAtTick = session().TickCounter;
+  order.FirstExaminedTick = FirstExaminableTick(session());
+  StorePendingOrder(book, order, "ES");
+  // The fast forward to tick 40 as the control panel makes it while paused.
+  RewindTradeBook(m_program, engine().orders(), 40);
+  session().RewindRequested = true;
+  engine().ApplyRewind();
+  session().FastForwardTarget = 40;
+  session().PauseAtCatchUpEnd = true;
+  continueReplay();
+  session().PauseAtCatchUpEnd = false;
+  ASSERT_TRUE(session().IsPaused);
+  ASSERT_EQ(session().ResumeTick, 41);
+
+  const ExecutedTrade& fill = book.executedTrades.row(1);
+  ASSERT_TRUE(fill.isLive());
+  EXPECT_EQ(fill.FillTick, 20);
+  EXPECT_EQ(fill.FillTime, m_program.Market.Minute(2).Date);
+  EXPECT_EQ(fill.FillPrice, 100.75);
 }
 
 TEST_F(ReplayLoopTest, ARewindRestartReplaysUpToTheNewLastMinute) {
