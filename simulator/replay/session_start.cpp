@@ -178,8 +178,8 @@ void SessionControl::CommandStop() {
       return;
     }
     stopConfirmed();
+    EndStoppedPausedDay();
   });
-  EndStoppedPausedDay();
 }
 
 void SessionControl::stopConfirmed() {
