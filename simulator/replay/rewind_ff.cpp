@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "platform/files/file_util.h"
 #include "simulator/charts/chart_templates.h"
@@ -174,6 +175,16 @@ void RewindTradeBook(Program& program, OrderEngine& engine, std::int32_t targetT
   book.OrderCounter = counter;
   RenderPendingList(book, symbol);
   RenderExecutedList(book, symbol);
+
+  // A target before the tick the book stood at puts the book back to the end of
+  // the target's minute, every pass of it: the catch-up then examines no order
+  // until the tick after the target. A later target leaves the book where it
+  // stood, and the catch-up examines the orders from the next tick on.
+  SessionState& session = program.Session;
+  if (targetTick < session.BookTick) {
+    session.BookTick = targetTick;
+    session.BookPassTick = std::numeric_limits<std::int32_t>::max();
+  }
 }
 
 void ConfirmRewFF(Program& program, OrderEngine& engine, const RewFFEntry& entry) {
@@ -218,6 +229,7 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
   const SessionFlagMark applying(session.RewindApplying);
   session.ResumeTick = 0;
   session.ResumePassTick = 0;
+  session.ResumeTickFed = false;
 
   const auto control = [&](int number) {
     return charts.controls[static_cast<std::size_t>(number - 1)];

@@ -54,7 +54,9 @@ std::int32_t RewFFTargetTick(const Program& program, double targetTime);
 // placed later gone, orders placed before it that left the book later live
 // again in their state then (triggered or not), waiting market executions
 // dropped, and `OrderCounter` at the highest number handed out by then (a kept
-// fill's, or an order's placed by then, live or not).
+// fill's, or an order's placed by then, live or not). The session's `BookTick`
+// goes back to the target when the book stood later, so that the replay's
+// catch-up examines no order on a tick the book has already been through.
 void RewindTradeBook(Program& program, OrderEngine& engine, std::int32_t targetTick);
 
 // The dialog's OK: the hour and minute as typed (the leading number, 0 when

@@ -84,7 +84,8 @@ protected:
     m_services.onProcessEvents({});
   }
 
-  // Stop (Yes) while paused, then Continue, which ends the stopped session.
+  // Stop (Yes) while paused, which ends the day where it stands; Continue then
+  // finds nothing left to do.
   void stopWhilePaused() {
     panel().CommandStop_Click();
     panel().CommandCont_Click();
@@ -316,13 +317,15 @@ TEST_F(DrawingsSessionTest, ADamagedStudiesFileThatCannotBeKeptAsideIsNotWritten
   EXPECT_EQ(platform::readFileBytes(file), cut);
 }
 
-// Pause, Stop (Yes), Start: the new session comes up paused. Charts 1 to 3 show
-// the newest 100 records, as their boxes say, not the whole history, and the
-// results window shows the position.
+// Pause, Stop (Yes), Pause on the idle panel, Start: the new session comes up
+// paused. Charts 1 to 3 show the newest 100 records, as their boxes say, not
+// the whole history, and the results window shows the position.
 TEST_F(DrawingsSessionTest, ASessionStartedPausedShowsTheRecordsOfTheBoxAndThePosition) {
   playAndPause();
   ASSERT_TRUE(program().Session.IsPaused);
-  panel().CommandStop_Click();  // Yes
+  panel().CommandStop_Click();  // Yes: the day ends where it stands
+  ASSERT_FALSE(program().Session.IsPaused);
+  panel().CommandPause_Click();
   panel().CommandPlay_Click();
   ASSERT_TRUE(program().Session.IsPlaying);
   ASSERT_TRUE(program().Session.IsPaused);
