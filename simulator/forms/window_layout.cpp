@@ -249,7 +249,10 @@ void RestoreSessionLayout(const SessionWindowSet& w, const SetupRecord& s, Clien
 }
 
 void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& s, ClientArea area) {
-  const std::array<std::array<std::int32_t, 4>, 4> places = {{
+  struct Place {
+    std::int32_t top, left, height, width;
+  };
+  const std::array<Place, 4> places = {{
       {s.Chart1Top, s.Chart1Left, s.Chart1Height, s.Chart1Width},
       {s.Chart2Top, s.Chart2Left, s.Chart2Height, s.Chart2Width},
       {s.Chart3Top, s.Chart3Left, s.Chart3Height, s.Chart3Width},
@@ -258,11 +261,11 @@ void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& s, ClientA
   for (std::size_t i = 0; i < charts.size(); ++i) {
     LayoutWindow* chart = charts[i];
     if (chart == nullptr) continue;
-    const auto& [top, left, height, width] = places[i];
-    tryAssign([&] { chart->SetTop(top); });
-    tryAssign([&] { chart->SetLeft(left); });
-    tryAssign([&] { chart->SetHeight(height); });
-    tryAssign([&] { chart->SetWidth(width); });
+    const Place& place = places[i];
+    tryAssign([&] { chart->SetTop(place.top); });
+    tryAssign([&] { chart->SetLeft(place.left); });
+    tryAssign([&] { chart->SetHeight(place.height); });
+    tryAssign([&] { chart->SetWidth(place.width); });
     keepInside(chart, area);
   }
   const std::array<std::int16_t, 3> flags = {s.Chart2Minimized, s.Chart3Minimized,
