@@ -61,23 +61,21 @@ void restoreLogWindow(LayoutWindow* window, std::int32_t top, std::int32_t left,
   if (flag == kMinimizedFlag) window->Minimize();
 }
 
-// A shown window that would lie wholly outside the area is moved in: to the
-// nearest place where it lies inside as far as it fits.
+// A shown window that does not lie inside the area (saved on a larger screen, or
+// wider now than when it was saved, in a language with longer texts) is moved in:
+// to the nearest place where it lies inside as far as it fits.
 void keepInside(LayoutWindow* window, ClientArea area) {
   if (window == nullptr || window->IsMinimized() || area.width <= 0 || area.height <= 0) return;
-  const std::int64_t top = window->Top();
-  const std::int64_t left = window->Left();
-  const std::int64_t height = window->Height();
-  const std::int64_t width = window->Width();
-  const bool outside =
-      left >= area.width || left + width <= 0 || top >= area.height || top + height <= 0;
-  if (!outside) return;
   const auto inside = [](std::int64_t at, std::int64_t size, std::int32_t room) {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(at, 0, std::max<std::int64_t>(0, room - size)));
   };
-  tryAssign([&] { window->SetTop(inside(top, height, area.height)); });
-  tryAssign([&] { window->SetLeft(inside(left, width, area.width)); });
+  const std::int32_t top = window->Top();
+  const std::int32_t left = window->Left();
+  const std::int32_t insideTop = inside(top, window->Height(), area.height);
+  const std::int32_t insideLeft = inside(left, window->Width(), area.width);
+  if (insideTop != top) tryAssign([&] { window->SetTop(insideTop); });
+  if (insideLeft != left) tryAssign([&] { window->SetLeft(insideLeft); });
 }
 
 // Every place and flag a saved layout sets.
