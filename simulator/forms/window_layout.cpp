@@ -152,6 +152,10 @@ void TileSessionWindows(const SessionWindowSet& w, ClientArea area, int& stepsDo
   w.quote->SetTop(w.stats->Height() + panel.Height());
   stepsDone = 13;
   w.quote->SetLeft(panel.Left());
+  // A language with longer texts may make the results or quote window wider than
+  // the panel: it keeps to the column as far as it stays inside.
+  keepInside(w.stats, area);
+  keepInside(w.quote, area);
 }
 
 void TileChartWindowSet(const ChartWindowSet& charts, const SessionWindowSet& windows,

@@ -67,8 +67,9 @@ struct ClientArea {
 // The height of today's trading activity window in the tiled layout.
 inline constexpr std::int32_t kTiledTradeLogHeight = 2500;
 
-// The control panel, results and quote windows in a column at the right edge, the
-// two log windows side by side in a strip at the bottom. A minimized log window
+// The control panel, results and quote windows in a column at the right edge (one
+// wider than the panel as far left as it takes to lie inside), the two log
+// windows side by side in a strip at the bottom. A minimized log window
 // keeps its place; every other window placed is first brought back from
 // minimized or maximized. Returns the number of steps done (13 when all ran), for the
 // error report of a step that failed part way: `stepsDone` is kept up to date.

@@ -118,6 +118,17 @@ TEST_F(WindowLayoutTest, TilesTheSessionColumnAndTheLogStrip) {
   EXPECT_EQ(dailyLog.Height(), 2500);
 }
 
+// Widened for a language's longer texts, the quote window is wider than the
+// panel: it keeps the column's left edge only as far as it lies inside.
+TEST_F(WindowLayoutTest, AColumnWindowWiderThanThePanelStaysInside) {
+  quote.SetWidth(3000 + 450);
+  tile({24000, 12000});
+  EXPECT_EQ(panel.Left(), 21000);
+  EXPECT_EQ(stats.Left(), 21000);
+  EXPECT_EQ(quote.Top(), 6000);
+  EXPECT_EQ(quote.Left(), 24000 - 3450);
+}
+
 TEST_F(WindowLayoutTest, LogWindowsShareTheWidthRoundedHalfToEven) {
   struct Case {
     std::int32_t clientWidth;
