@@ -35,6 +35,9 @@ struct KeptShownMember {
   Property PropertyMembers::*member;
   Copy WorkingCopies::*copy;
 };
+template <typename Field, typename Property, typename Copy>
+KeptShownMember(Field ChartFileHeader::*, Property PropertyMembers::*, Copy WorkingCopies::*)
+    -> KeptShownMember<Field, Property, Copy>;
 
 // The properties of a header list into the properties and their working copies.
 template <typename... Members>

@@ -211,7 +211,8 @@ TEST_F(ControlPanelTest, TheGreenBarButtonReplaysOneBarOfChartOneAndPausesAgain)
   EXPECT_TRUE(button("CommandBarGreen")->isEnabled());
   expectPausedPlaces();
   const auto lastFed = m_charts.callsTo("AppendValueAsTick").back();
-  EXPECT_DOUBLE_EQ(lastFed.date, program().Market.Minute(session().CurrentMinuteIndex).Date);
+  EXPECT_DOUBLE_EQ(lastFed.date,
+                   double{program().Market.Minute(session().CurrentMinuteIndex).Date});
   EXPECT_TRUE(m_services.shownDialogs().empty());
 }
 

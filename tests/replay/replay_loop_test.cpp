@@ -353,7 +353,7 @@ TEST_F(ReplayLoopTest, AFastForwardFillsRestingOrdersAtThePricesReplayed) {
   const ExecutedTrade& stop = book.executedTrades.row(1);
   ASSERT_TRUE(stop.isLive());
   EXPECT_EQ(stop.FillPrice, 102.5);  // the ask of minute 4's third tick
-  EXPECT_EQ(stop.FillTime, minutes[3].Date);
+  EXPECT_EQ(stop.FillTime, double{minutes[3].Date});
   EXPECT_FALSE(book.executedTrades.row(2).isLive());
   EXPECT_TRUE(book.pendingOrders.row(2).isLive());
   EXPECT_EQ(progressShown, 1);
@@ -449,7 +449,7 @@ TEST_F(ReplayLoopTest, ARewindRestartReplaysUpToTheNewLastMinute) {
     if (call.chart == 1 && call.name == "ES.close") closes.push_back(call);
   }
   ASSERT_EQ(closes.size(), 12u + 80u);
-  EXPECT_EQ(closes.back().date, m_program.Market.Minute(8).Date);
+  EXPECT_EQ(closes.back().date, double{m_program.Market.Minute(8).Date});
   EXPECT_FALSE(session().RewindRequested);
   EXPECT_FALSE(session().IsPlaying);
 }
@@ -496,7 +496,7 @@ TEST_F(ReplayLoopTest, TheDayEndCloseRunsAtTheLastTicksQuote) {
   EXPECT_EQ(close.Side, "Sell");
   EXPECT_EQ(close.Contracts, 2);
   EXPECT_EQ(close.FillPrice, session().CurrentBid);
-  EXPECT_EQ(close.FillTime, m_program.Market.Minute(10).Date);
+  EXPECT_EQ(close.FillTime, double{m_program.Market.Minute(10).Date});
   EXPECT_EQ(m_program.Trades.Account.NetPosition, 0);
   EXPECT_EQ(m_replayServices.messages().size(), 1u);
 }
@@ -580,7 +580,7 @@ TEST_F(ReplayLoopTest, ABracketFillsAlikeAtEverySpeed) {
     ASSERT_TRUE(sell.isLive());
     EXPECT_EQ(sell.Side, "Sell");
     EXPECT_EQ(std::llround(sell.FillPrice * 100), 11552);
-    EXPECT_EQ(sell.FillTime, minutes[1].Date);
+    EXPECT_EQ(sell.FillTime, double{minutes[1].Date});
     EXPECT_FALSE(book.executedTrades.row(1).isLive());
     EXPECT_FALSE(book.pendingOrders.row(1).isLive());
     EXPECT_EQ(book.OrderCounter, 2);
