@@ -46,7 +46,7 @@ constexpr InstrumentRow kRows[] = {
     {"SV", K::Futures, nullptr, 1168, 1000, false, 10, R::SGD, 1, 1, 1, 0, 0, R::None},
     {"HSM", K::Futures, nullptr, 1172, 1000, false, 10, R::HKD, 1, 1, 1, 0, 0, R::None},
     {"BP", K::Currency, nullptr, 1174, 1000, false, 62500, R::None, 1, 10000, 0.0003, 3, 62500, R::GBP},
-    {"JY", K::Currency, nullptr, 1176, 1000, false, 125000, R::None, 1, 10000, 0.0003, 3, 125000.0 * 100, R::JPY},
+    {"JY", K::Currency, nullptr, 1176, 1000, false, 125000, R::None, 1, 10000, 0.0003, 3, 125000 * 100, R::JPY},
     {"6E", K::Currency, "EuroGLOBEX", 0, 1000, false, 125000, R::None, 1, 10000, 0.0003, 3, 125000, R::EUR},
     {"EC", K::Currency, nullptr, 1178, 1000, true, 125000, R::None, 1, 10000, 0.0003, 3, 125000, R::EUR},
     {"EURUSD", K::Currency, "Spot FX EUR-USD", 0, 1000, false, 100000, R::None, 1, 10000, 0.0003, 3, 100000, R::EUR},
@@ -111,7 +111,7 @@ void fillFromRow(const InstrumentRow& row, const InstrumentSettings& settings,
   spec.InstrumentCaption = row.caption != nullptr ? row.caption : Lexo_RTString(row.captionText);
   spec.MaxContracts = row.maxContracts;
   spec.HasVolume = row.hasVolume;
-  spec.PointValue = settings.rate(row.pointRate) * row.pointFactor;
+  spec.PointValue = Decimal8::nearest(settings.rate(row.pointRate)).times(row.pointFactor);
   spec.TickNumerator = row.tickNumerator;
   spec.TickDenominator = row.tickDenominator;
   spec.TickSize = row.tickSize;
@@ -127,8 +127,8 @@ void fillFromRow(const InstrumentRow& row, const InstrumentSettings& settings,
     spec.MarginFactor = kCurrencyMargin;
     spec.Decimals = settings.yScalePrecision + row.decimalsOffset;
   }
-  spec.TickValue = static_cast<double>(spec.TickNumerator) * spec.PointValue /
-                   static_cast<double>(spec.TickDenominator);
+  spec.TickValue =
+      TickValueMoney(spec.TickNumerator, spec.TickDenominator, spec.PointValue).amount();
 }
 
 // A stock by its prefix: "_" in US dollars, "BS_" or "bs_" in Brazilian reais.
@@ -136,10 +136,10 @@ bool fillStock(const std::string& symbol, const InstrumentSettings& settings,
                InstrumentSpec& spec) {
   std::string caption;
   if (symbol.starts_with("_")) {
-    spec.PointValue = 1.0;
+    spec.PointValue = Decimal8::whole(1);
     caption = symbol.substr(1);
   } else if (symbol.starts_with("BS_") || symbol.starts_with("bs_")) {
-    spec.PointValue = settings.rate(RateCurrency::BRL);
+    spec.PointValue = Decimal8::nearest(settings.rate(RateCurrency::BRL));
     caption = symbol.substr(3);
   } else {
     return false;
@@ -157,7 +157,8 @@ bool fillStock(const std::string& symbol, const InstrumentSettings& settings,
   spec.TickSize = 0.01;
   spec.UnitName = Lexo_RTString(kTextShares);
   spec.Decimals = settings.yScalePrecision + 1;
-  spec.TickValue = spec.PointValue / 100.0;
+  spec.TickValue =
+      TickValueMoney(spec.TickNumerator, spec.TickDenominator, spec.PointValue).amount();
   return true;
 }
 
@@ -205,7 +206,8 @@ std::optional<IdentifiedInstrument> DescribeInstrument(std::string_view fileTitl
 
   const std::string tick = platform::formatGeneralNumber(static_cast<double>(spec.TickNumerator) /
                                                          static_cast<double>(spec.TickDenominator));
-  const std::string value = platform::formatGeneralNumber(RoundDown4Decimals(spec.TickValue));
+  const std::string value = platform::formatGeneralNumber(RoundDown4Decimals(
+      TickValueMoney(spec.TickNumerator, spec.TickDenominator, spec.PointValue)));
   const auto text = [](int n) { return Lexo_RTString(n); };
   const std::string& caption = spec.InstrumentCaption;
   if (spec.IsFutures) {
@@ -216,7 +218,8 @@ std::optional<IdentifiedInstrument> DescribeInstrument(std::string_view fileTitl
                                  tick + text(kTextFuturesTickValue) + text(kTextMoneyPrefix) +
                                  value;
   } else if (spec.IsCurrency) {
-    const double contractValue = settings.rate(row->contractRate) * row->contractFactor;
+    const Money contractValue =
+        Money::of(Decimal8::nearest(settings.rate(row->contractRate))).times(row->contractFactor);
     result.mainWindowCaption = text(kTextCaptionLead) + caption + text(kTextCurrencyCaptionTick) +
                                tick + " (" + text(kTextMoneyPrefix) + value +
                                text(kTextCaptionTail);

@@ -49,13 +49,13 @@ struct InstrumentRow {
   int captionText;
   std::int32_t maxContracts;
   bool hasVolume;
-  double pointFactor;
+  std::int32_t pointFactor;
   RateCurrency pointRate;
   std::int32_t tickNumerator;
   std::int32_t tickDenominator;
   double tickSize;
   int decimalsOffset;     // currencies: Decimals = yScalePrecision + this
-  double contractFactor;  // currencies: the contract's value, for the description
+  std::int32_t contractFactor;  // currencies: the contract's value, for the description
   RateCurrency contractRate;
 };
 
