@@ -131,14 +131,22 @@ void fillFromRow(const InstrumentRow& row, const InstrumentSettings& settings,
       TickValueMoney(spec.TickNumerator, spec.TickDenominator, spec.PointValue).amount();
 }
 
+// Stocks are quoted in cents.
+constexpr TickGrid kStockGrid{.numerator = 1, .denominator = 100};
+
+bool isDollarStock(std::string_view symbol) { return symbol.starts_with("_"); }
+bool isRealStock(std::string_view symbol) {
+  return symbol.starts_with("BS_") || symbol.starts_with("bs_");
+}
+
 // A stock by its prefix: "_" in US dollars, "BS_" or "bs_" in Brazilian reais.
 bool fillStock(const std::string& symbol, const InstrumentSettings& settings,
                InstrumentSpec& spec) {
   std::string caption;
-  if (symbol.starts_with("_")) {
+  if (isDollarStock(symbol)) {
     spec.PointValue = Decimal8::whole(1);
     caption = symbol.substr(1);
-  } else if (symbol.starts_with("BS_") || symbol.starts_with("bs_")) {
+  } else if (isRealStock(symbol)) {
     spec.PointValue = Decimal8::nearest(settings.rate(RateCurrency::BRL));
     caption = symbol.substr(3);
   } else {
@@ -152,8 +160,8 @@ bool fillStock(const std::string& symbol, const InstrumentSettings& settings,
   spec.DefaultQuantity = kStockDefaultShares;
   spec.MarginFactor = kStockMargin;
   spec.HasVolume = true;
-  spec.TickNumerator = 1;
-  spec.TickDenominator = 100;
+  spec.TickNumerator = kStockGrid.numerator;
+  spec.TickDenominator = kStockGrid.denominator;
   spec.TickSize = 0.01;
   spec.UnitName = Lexo_RTString(kTextShares);
   spec.Decimals = settings.yScalePrecision + 1;
@@ -176,6 +184,16 @@ const InstrumentRow* FindInstrumentRow(std::string_view symbol) {
     }
   }
   return nullptr;
+}
+
+std::optional<TickGrid> TickGridOfFile(std::string_view fileTitle) {
+  const std::optional<std::string> symbol = SymbolFromFileName(fileTitle);
+  if (!symbol) return std::nullopt;
+  if (const InstrumentRow* row = FindInstrumentRow(*symbol)) {
+    return TickGrid{row->tickNumerator, row->tickDenominator};
+  }
+  if (isDollarStock(*symbol) || isRealStock(*symbol)) return kStockGrid;
+  return std::nullopt;
 }
 
 std::optional<std::string> SymbolFromFileName(std::string_view fileTitle) {

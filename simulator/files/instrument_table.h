@@ -70,6 +70,16 @@ const InstrumentRow* FindInstrumentRow(std::string_view symbol);
 // Nothing when the name has no "-" or the symbol holds "/", "\" or ".".
 std::optional<std::string> SymbolFromFileName(std::string_view fileTitle);
 
+// An instrument's price grid: prices are whole multiples of numerator / denominator.
+struct TickGrid {
+  std::int32_t numerator = 0;
+  std::int32_t denominator = 1;
+};
+
+// The grid of the instrument a market data file's name names; nothing when it
+// names none. Shows no message and needs no language text.
+std::optional<TickGrid> TickGridOfFile(std::string_view fileTitle);
+
 struct IdentifiedInstrument {
   InstrumentSpec spec;
   std::string mainWindowCaption;
