@@ -64,7 +64,8 @@ AccountFigures ValueAccount(const TradeBook& book, const SessionState& session,
                             const InstrumentSpec& instrument, const SetupRecord& setup) {
   AccountFigures figures;
   // Prices times signed contracts, in hundred-millionths; the point value is
-  // applied to the sum once.
+  // applied to the sum once. A held price times a contract count stays below
+  // 2^94, so no sum of the table's rows leaves WideUnits.
   WideUnits signedPrices = 0;
   std::int64_t contractsTraded = 0;
   std::int64_t fills = 0;
@@ -93,13 +94,12 @@ AccountFigures ValueAccount(const TradeBook& book, const SessionState& session,
     figures.MarginRequired = -figures.ProfitLoss;
   } else {
     figures.TradeValue = fillSum.abs() - figures.ProfitLoss;
-    // |margin factor × S| − P/L in units of 10^-24 dollars, rounded up to a unit.
-    const WideUnits scale = Decimal8::kUnitsPerOne;
+    // |margin factor × S|, in units of 10^-24 dollars, rounded up to a unit.
     WideUnits share =
         CheckedProduct(fillSum.units(), Decimal8::nearest(instrument.MarginFactor).units());
     if (share < 0) share = -share;
     figures.MarginRequired =
-        Money::fromUnits(CeilDiv(share - CheckedProduct(figures.ProfitLoss.units(), scale), scale));
+        Money::fromUnits(CeilDiv(share, Decimal8::kUnitsPerOne)) - figures.ProfitLoss;
   }
   figures.ProfitTicks = gross.amount() / instrument.TickValue;
   return figures;
