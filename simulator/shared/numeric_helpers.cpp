@@ -95,7 +95,12 @@ double RoundDown4Decimals(Money amount) {
 }
 
 double RoundUpToCents(double x) { return ceilToStep(x, 100.0); }
-double AmountToCents(double x) { return RoundUpToCents(x); }
+// An amount typed or stored (of at most eight decimals) is rounded up exactly
+// where a double tells its eight decimals apart; a larger one as a double.
+double AmountToCents(double x) {
+  if (std::fabs(x) < 0x1p25) return AmountToCents(Money::fromAmount(x));
+  return RoundUpToCents(x);
+}
 double AmountFromDisplay(double x) { return x; }
 double RoundDown4Decimals(double x) { return floorToStep(x, 10000.0); }
 double TruncateTo2Decimals(double x) { return floorToStep(x, 100.0); }

@@ -57,7 +57,8 @@ double RoundDown4Decimals(Money amount);
 
 // x rounded up to whole cents, towards positive infinity.
 double RoundUpToCents(double x);
-// A money amount as shown and logged: rounded up to whole cents.
+// A money amount as shown and logged: taken to eight decimals, then rounded up
+// to whole cents.
 double AmountToCents(double x);
 // A money amount read back from a box.
 double AmountFromDisplay(double x);

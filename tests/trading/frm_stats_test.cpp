@@ -62,6 +62,16 @@ TEST_F(ResultsWindowTest, BeforeTheFirstValuationOnlyTheBalanceIsSet) {
   EXPECT_TRUE(IsCloseCommandGreyed(m_stats));
 }
 
+// A balance of eight decimals is shown rounded up to the cent, the same before
+// the first valuation as after it.
+TEST_F(ResultsWindowTest, TheBalanceIsRoundedUpTheSameBeforeAndAfterAValuation) {
+  program().Setup.StartingBalance = 50000.00000001;
+  load();
+  EXPECT_EQ(text("AccountBalanceDisplay"), "50000.01");
+  UpdateAccountDisplays(program(), m_stats, nullptr);
+  EXPECT_EQ(text("AccountBalanceDisplay"), "50000.01");
+}
+
 // The horizontal pixels a label's text covers from `from` to `to` (characters).
 std::pair<int, int> textSpan(const QLabel* label, qsizetype from, qsizetype to) {
   const QFontMetrics metrics(label->font());
