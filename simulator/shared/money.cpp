@@ -11,37 +11,16 @@ using UnsignedWide = unsigned __int128;
 
 constexpr UnsignedWide kMostWide = (UnsignedWide{1} << 127) - 1;
 
-// Values of eight decimals stay below this, so that their units fit 64 bits.
-constexpr double kMostHeld = 9e10;
 // Amounts stay below this, so that their units fit WideUnits with room for sums.
 constexpr double kMostAmount = 1e22;
-
-[[noreturn]] void throwOverflow() { throw std::overflow_error("Overflow"); }
 
 UnsignedWide magnitude(WideUnits v) {
   return v < 0 ? UnsignedWide{0} - static_cast<UnsignedWide>(v) : static_cast<UnsignedWide>(v);
 }
 
-// The whole hundred-millionths nearest to the fraction of `value`, and its whole
-// part. Taking the whole part off first is exact and leaves the product with 1e8
-// a single rounding, so that a double nearest to a value of eight decimals gives
-// that value.
-double fractionUnits(double value, double& whole) {
-  whole = std::trunc(value);
-  return std::nearbyint((value - whole) * static_cast<double>(Decimal8::kUnitsPerOne));
-}
-
 }  // namespace
 
-bool Decimal8::holds(double value) { return std::fabs(value) < kMostHeld; }
-
-Decimal8 Decimal8::nearest(double value) {
-  if (!holds(value)) throwOverflow();
-  double whole = 0.0;
-  const double fraction = fractionUnits(value, whole);
-  return fromUnits(static_cast<std::int64_t>(whole) * kUnitsPerOne +
-                   static_cast<std::int64_t>(fraction));
-}
+void ThrowMoneyOverflow() { throw std::overflow_error("Overflow"); }
 
 double Decimal8::value() const {
   // Units below 2^53 are exact as doubles, so the division gives the double nearest
@@ -51,16 +30,16 @@ double Decimal8::value() const {
 
 Decimal8 Decimal8::times(std::int64_t count) const {
   std::int64_t product = 0;
-  if (__builtin_mul_overflow(m_units, count, &product)) throwOverflow();
+  if (__builtin_mul_overflow(m_units, count, &product)) ThrowMoneyOverflow();
   return fromUnits(product);
 }
 
 Money Money::fromAmount(double amount) {
-  if (!(std::fabs(amount) < kMostAmount)) throwOverflow();
-  double whole = 0.0;
-  const double fraction = fractionUnits(amount, whole);
+  if (!(std::fabs(amount) < kMostAmount)) ThrowMoneyOverflow();
+  const double whole = std::trunc(amount);
   return fromUnits(static_cast<WideUnits>(whole) * kUnitsPerDollar +
-                   static_cast<WideUnits>(fraction) * Decimal8::kUnitsPerOne);
+                   static_cast<WideUnits>(Decimal8::fractionUnits(amount - whole)) *
+                       Decimal8::kUnitsPerOne);
 }
 
 Money Money::product(WideUnits hundredMillionths, Decimal8 factor) {
@@ -77,13 +56,13 @@ double Money::amount() const {
 
 Money Money::operator+(Money other) const {
   WideUnits sum = 0;
-  if (__builtin_add_overflow(m_units, other.m_units, &sum)) throwOverflow();
+  if (__builtin_add_overflow(m_units, other.m_units, &sum)) ThrowMoneyOverflow();
   return fromUnits(sum);
 }
 
 Money Money::operator-(Money other) const {
   WideUnits difference = 0;
-  if (__builtin_sub_overflow(m_units, other.m_units, &difference)) throwOverflow();
+  if (__builtin_sub_overflow(m_units, other.m_units, &difference)) ThrowMoneyOverflow();
   return fromUnits(difference);
 }
 
@@ -102,7 +81,7 @@ bool TryProduct(WideUnits a, WideUnits b, WideUnits& product) {
 
 WideUnits CheckedProduct(WideUnits a, WideUnits b) {
   WideUnits product = 0;
-  if (!TryProduct(a, b, product)) throwOverflow();
+  if (!TryProduct(a, b, product)) ThrowMoneyOverflow();
   return product;
 }
 

@@ -3,10 +3,14 @@
 // amounts and shares of amounts are shown.
 #pragma once
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 
 namespace kesto {
+
+// Throws std::overflow_error: an amount or value beyond what the program holds.
+[[noreturn]] void ThrowMoneyOverflow();
 
 // Amounts and the products of amounts and factors, wide enough that the product
 // of two values of eight decimals never leaves the range.
@@ -30,11 +34,18 @@ public:
   // The value of eight decimals nearest to `value`: a double within a few units
   // in its last place of a value of eight decimals below 2^25 (about 33 million),
   // as every typed value and quoted price is, gives that value (the double 0.57771
-  // gives 0.57771). Not a number, or 90 thousand million or more, throws
-  // std::overflow_error.
-  static Decimal8 nearest(double value);
-  // Whether nearest() takes `value`.
-  static bool holds(double value);
+  // gives 0.57771); a half goes away from 0. Not a number, or 90 thousand million
+  // or more, throws std::overflow_error.
+  static Decimal8 nearest(double value) {
+    if (!holds(value)) ThrowMoneyOverflow();
+    // Taking the whole part off first is exact; the fraction times 1e8 is then
+    // rounded once.
+    const auto whole = static_cast<std::int64_t>(value);
+    return fromUnits(whole * kUnitsPerOne + fractionUnits(value - static_cast<double>(whole)));
+  }
+  // Whether nearest() takes `value`: below this its units fit 64 bits.
+  static constexpr double kMostHeld = 9e10;
+  static bool holds(double value) { return std::fabs(value) < kMostHeld; }
 
   constexpr std::int64_t units() const { return m_units; }
   // The double nearest to the value.
@@ -45,6 +56,15 @@ public:
   friend constexpr auto operator<=>(Decimal8, Decimal8) = default;
 
 private:
+  friend class Money;
+
+  // The whole hundred-millionths nearest to a fraction above -1 and below 1, a
+  // half away from 0.
+  static std::int64_t fractionUnits(double fraction) {
+    const double scaled = fraction * static_cast<double>(kUnitsPerOne);
+    return static_cast<std::int64_t>(scaled + (scaled < 0.0 ? -0.5 : 0.5));
+  }
+
   std::int64_t m_units = 0;
 };
 

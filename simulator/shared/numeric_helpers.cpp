@@ -98,8 +98,12 @@ double RoundUpToCents(double x) { return ceilToStep(x, 100.0); }
 // An amount typed or stored (of at most eight decimals) is rounded up exactly
 // where a double tells its eight decimals apart; a larger one as a double.
 double AmountToCents(double x) {
-  if (std::fabs(x) < 0x1p25) return AmountToCents(Money::fromAmount(x));
-  return RoundUpToCents(x);
+  if (!(std::fabs(x) < 0x1p25)) return RoundUpToCents(x);
+  // Hundred-millionths up to cents, in 64 bits.
+  constexpr std::int64_t kPerCent = Decimal8::kUnitsPerOne / 100;
+  const std::int64_t units = Decimal8::nearest(x).units();
+  const std::int64_t cents = units > 0 ? (units + kPerCent - 1) / kPerCent : units / kPerCent;
+  return static_cast<double>(cents) / 100.0 + 0.0;
 }
 double AmountFromDisplay(double x) { return x; }
 double RoundDown4Decimals(double x) { return floorToStep(x, 10000.0); }
