@@ -30,6 +30,7 @@ struct TextLocale;
 
 namespace plotvane {
 
+class ChartSurface;
 class LineStudy;
 class MarkerPictureFiles;
 
@@ -219,6 +220,11 @@ public:
   };
   // The pictures of the custom markers' files, shared by the markers.
   virtual MarkerPictureFiles& MarkerPictures() = 0;
+  // What the chart is drawn on (paint/chart_surface.h): the surface the chart
+  // gives its view when it is made, handed on to the parts that draw on the
+  // window outside a paint.
+  ChartSurface& Surface() { return *m_surface; }
+  const ChartSurface& Surface() const { return *m_surface; }
 
   // --- The interaction ---
   // The mouse mode, the cursor, the last mouse position and what is armed, dragged,
@@ -285,8 +291,10 @@ protected:
   // Frees what RetireSeries and the panels' removal kept alive.
   virtual void FreeRetired() = 0;
 
-  // The interaction the chart holds, set by the chart when it is made.
+  // The interaction and the surface the chart holds, set by the chart when it is
+  // made.
   const InteractionState* m_interactionState = nullptr;
+  ChartSurface* m_surface = nullptr;
   int m_deferDepth = 0;
   std::uint64_t m_seriesEpoch = 0;
   std::uint64_t m_changeMarkEpoch = 0;

@@ -186,7 +186,7 @@ void SymbolObject::Paint(canvas::Canvas& dc) {
 
 void SymbolObject::DrawDragFrame(const PixelRect& frame) {
   if (m_owner == nullptr) return;
-  ChartSurface& surface = SurfaceOf(*m_owner);
+  ChartSurface& surface = m_owner->Surface();
   const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
   if (window == nullptr) return;
   window->SelectBrush(canvas::Brush::solid(0xFFFFFF));

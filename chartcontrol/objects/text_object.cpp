@@ -67,7 +67,7 @@ void TextObject::Paint(canvas::Canvas& dc) {
   }
   if (!m_backgroundSaved) {
     // What lies under the text area, as far as the back buffer reaches.
-    const canvas::Surface& back = SurfaceOf(control).Buffers().backBuffer();
+    const canvas::Surface& back = control.Surface().Buffers().backBuffer();
     const QRect area = QRect(QPoint(m_textArea.left, m_textArea.top),
                              QPoint(m_textArea.right - 1, m_textArea.bottom - 1))
                            .intersected(QRect(0, 0, back.width(), back.height()));
@@ -128,7 +128,7 @@ void TextObject::Paint(canvas::Canvas& dc) {
 
 void TextObject::OnChar(int code, int, int) {
   if (!m_typing || m_control == nullptr) return;
-  ChartSurface& surface = SurfaceOf(*m_control);
+  ChartSurface& surface = m_control->Surface();
   canvas::Canvas* back = surface.Buffers().backCanvas();
   // The first keystroke may come before any paint saved a background.
   if (m_backgroundSaved && !m_savedBackground.isNull() && back != nullptr) {
@@ -157,13 +157,13 @@ void TextObject::EndTyping() {
   m_typing = false;
   m_placed = true;
   control.HideTextCaret();
-  SurfaceOf(control).BlitFromBuffer(m_textArea.left, m_textArea.top, m_textArea.right,
-                                    m_textArea.bottom);
+  control.Surface().BlitFromBuffer(m_textArea.left, m_textArea.top, m_textArea.right,
+                                   m_textArea.bottom);
 }
 
 void TextObject::DrawDragFrame(const PixelRect& frame) {
   if (m_control == nullptr) return;
-  ChartSurface& surface = SurfaceOf(*m_control);
+  ChartSurface& surface = m_control->Surface();
   const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
   if (window == nullptr) return;
   const bool hadLast = m_lastFrame != PixelRect{};

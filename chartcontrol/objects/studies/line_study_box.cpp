@@ -36,7 +36,7 @@ void BoxStudy::DrawPreview(StudyRect preview) {
   m_preview = preview;
   if (m_owner == nullptr) return;
   ChartView& control = *m_owner;
-  if (const std::unique_ptr<canvas::ImageCanvas> dc = SurfaceOf(control).GetChartDC()) {
+  if (const std::unique_ptr<canvas::ImageCanvas> dc = control.Surface().GetChartDC()) {
     dc->SetROP2(canvas::R2_NOT);
     // The first step of a drawing or a drag has nothing to take away: drawing
     // the last figure then would leave it behind.
@@ -53,7 +53,7 @@ void BoxStudy::DrawPreview(StudyRect preview) {
     // The figures reach beyond their rectangles (range marks from the panel's top
     // to its bottom, fan lines to its edge) but not beyond the panel they are
     // clipped to: the window shows the whole panel again.
-    SurfaceOf(control).ReleaseChartDC(PanelArea());
+    control.Surface().ReleaseChartDC(PanelArea());
     m_previewShown = true;
   }
   m_lastPreview = preview;

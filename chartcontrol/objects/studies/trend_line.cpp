@@ -72,7 +72,7 @@ void TrendLine::Paint(canvas::Canvas& dc) {
 
 void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
   ChartView& control = *m_owner;
-  const std::unique_ptr<canvas::ImageCanvas> dc = SurfaceOf(control).GetChartDC();
+  const std::unique_ptr<canvas::ImageCanvas> dc = control.Surface().GetChartDC();
   if (dc == nullptr) {
     m_lastPreview = preview;
     return;
@@ -85,13 +85,13 @@ void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
   MarkNeighbourPanel(preview.y2);
   MarkNeighbourPanel(preview.y1);
   if (wipeBetween) {
-    SurfaceOf(control).BlitFromBuffer(
+    control.Surface().BlitFromBuffer(
         std::min(preview.x1, preview.x2), std::min(preview.y1, preview.y2),
         std::max(preview.x1, preview.x2), std::max(preview.y1, preview.y2));
   }
   InvertSegment(*dc, preview);
   dc->SetROP2(canvas::R2_COPYPEN);
-  SurfaceOf(control).ReleaseChartDC(Around(preview, last, 1));
+  control.Surface().ReleaseChartDC(Around(preview, last, 1));
   m_lastPreview = preview;
 }
 
