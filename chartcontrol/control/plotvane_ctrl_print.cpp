@@ -6,8 +6,6 @@
 #include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/control/plotvane_ctrl_paint_scope.h"
 #include "chartcontrol/model/control_errors.h"
-#include "chartcontrol/paint/date_scale.h"
-#include "chartcontrol/paint/panel_painter.h"
 #include "chartcontrol/print/dib_printer.h"
 #include "chartcontrol/print/qt_printer_device.h"
 #include "platform/canvas/image_canvas.h"
@@ -58,10 +56,9 @@ QImage CPlotvaneCtrl::RenderChartForPrint(int width, int height) {
       ChartPanel& panel = *m_panels[p];
       if (!panel.m_visible) continue;
       panel.SetDirty();
-      PanelPainter(panel).Paint(dc);
+      PaintPanel(panel, dc);
     }
-    const DateScale dateScale;
-    dateScale.Paint(dc, *this);
+    PaintDateAxis(dc);
   } catch (...) {
     // Whatever failed, the screen keeps its colours; it is painted afresh.
     restoreColours();

@@ -48,6 +48,9 @@ public:
     m_props = std::move(properties);
     m_working = std::move(working);
   }
+  // A file that restores the standard price style drops the other styles' x
+  // positions.
+  void ClearPriceStyleX() { m_priceStyleX.clear(); }
   // The bar colours follow the records a file kept: `records` entries, the new
   // ones without a colour (-1).
   void KeepBarColorCount(std::size_t records) { m_barColors.resize(records, -1); }
