@@ -158,6 +158,9 @@ public:
   // Every object's, study's and text's pixels worked out again, then each marker drawn
   // afresh.
   void RefreshObjects();
+  // Every object's, study's and text's pixels worked out again, drawing nothing: for
+  // a paint that has moved the records (a value scale grown wider).
+  void PlaceDrawings();
   // Clears the selected mark of every object; true when one had it.
   bool DeselectObjects();
   int CountSelectedObjects() const;
