@@ -26,8 +26,8 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/panel_drawing.h"
-#include "chartcontrol/paint/drawing_painter.h"
 #include "chartcontrol/objects/info_box.h"
+#include "chartcontrol/paint/drawing_painter.h"
 #include "platform/canvas/hit_region.h"
 
 namespace platform::canvas {
@@ -137,6 +137,7 @@ public:
   // studies that convert whatever the sign of their x).
   void PixelsToChart(bool atAnyX = false);
   void UpdatePixels() override;
+  DrawingPoints Points() override { return {&m_record1, &m_record2}; }
   // The line's angle against the horizontal in whole degrees, 0 to 89.
   int Angle() const;
   void PointsChanged() {}
