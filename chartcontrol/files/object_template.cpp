@@ -317,12 +317,7 @@ void ObjectTemplateSerializer::ReadLineStudies(ChartPanel& panel) {
 }
 
 void ObjectTemplateSerializer::placeOnItsBars(PanelDrawing& drawing, PointTimes times) {
-  const DrawingPoints points = drawing.Points();
-  drawing.m_barTimes = {};
-  drawing.m_barTimes.first = times.first;
-  drawing.m_barTimes.second = times.second;
-  if (points.first != nullptr) drawing.m_barTimes.firstRecord = *points.first;
-  if (points.second != nullptr) drawing.m_barTimes.secondRecord = *points.second;
+  drawing.m_barTimes = {times.first, times.second};
   PlaceOnBars(drawing, m_bars);
   if (drawing.Waiting()) m_control.NoteDrawingsWaiting();
 }

@@ -1,6 +1,6 @@
 #include "chartcontrol/model/panel_drawing.h"
 
-#include <cmath>
+#include <cstdint>
 
 #include "chartcontrol/model/chart_panel.h"
 
@@ -20,9 +20,12 @@ bool PanelDrawing::InChart() const { return m_panel != nullptr && m_panel->Holds
 
 namespace {
 
-// Where a record lies within its bar; none for a record that is no number.
+// Where a record lies within its bar; none for a record that is no number or
+// beyond any bar.
 double placeInBar(double record) {
-  return std::isfinite(record) ? record - std::floor(record) : 0.0;
+  if (!(record > -1.0e15 && record < 1.0e15)) return 0.0;
+  const auto whole = static_cast<double>(static_cast<std::int64_t>(record));
+  return record - (whole > record ? whole - 1.0 : whole);
 }
 
 }  // namespace
@@ -33,11 +36,13 @@ void PlaceOnBars(PanelDrawing& drawing, const ChartBars& bars) {
   times.waiting = false;
   if (points.first == nullptr) return;
   const bool hasSecond = points.second != nullptr;
+  times.firstRecord = *points.first;
+  if (hasSecond) times.secondRecord = *points.second;
   const bool timed = times.first != kNoBarTime || (hasSecond && times.second != kNoBarTime);
   if (!timed || (bars.Count() > 0 && !bars.Timed())) return;
 
-  const int firstBar = bars.RecordAt(times.first);
-  const int secondBar = hasSecond ? bars.RecordAt(times.second) : 0;
+  const int firstBar = bars.RecordAt(times.first, *points.first);
+  const int secondBar = hasSecond ? bars.RecordAt(times.second, *points.second) : 0;
   if (firstBar == 0 && secondBar == 0) {
     times.waiting = true;
     return;
@@ -59,17 +64,21 @@ void PlaceOnBars(PanelDrawing& drawing, const ChartBars& bars) {
 
 PointTimes TimesToKeep(PanelDrawing& drawing, const ChartBars& bars) {
   const DrawingPoints points = drawing.Points();
-  const DrawingBarTimes& times = drawing.m_barTimes;
+  DrawingBarTimes& times = drawing.m_barTimes;
   if (points.first == nullptr || times.waiting) return {times.first, times.second};
-  const auto timeOf = [&bars](BarTime kept, double keptRecord, double record) {
-    // A moved point takes the time of the bar it was moved to.
-    if (kept != kNoBarTime && record == keptRecord) return kept;
-    return bars.TimeOf(record);
+  // A point without a time, or moved since, takes the time of the bar it stands
+  // on, which it keeps from then on.
+  const auto keep = [&bars](BarTime& kept, double& keptRecord, double record) {
+    if (kept == kNoBarTime || record != keptRecord) {
+      kept = bars.TimeOf(record);
+      keptRecord = record;
+    }
+    return kept;
   };
   PointTimes kept;
-  kept.first = timeOf(times.first, times.firstRecord, *points.first);
+  kept.first = keep(times.first, times.firstRecord, *points.first);
   if (points.second != nullptr) {
-    kept.second = timeOf(times.second, times.secondRecord, *points.second);
+    kept.second = keep(times.second, times.secondRecord, *points.second);
   }
   return kept;
 }

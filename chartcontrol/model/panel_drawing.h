@@ -95,11 +95,13 @@ public:
 // not follows the other by as many records as lay between them. When neither
 // point's bar is there the drawing waits for them. A drawing without times (read
 // from a file that kept none) and one on bars without times keep their records.
+// The records the points stand on afterwards are those its times belong to.
 void PlaceOnBars(PanelDrawing& drawing, const ChartBars& bars);
 
 // The times to keep for the drawing's points: those it was read or placed with
 // where the point has not moved since (all of them while it waits), else the
-// times of the bars its records stand on now.
+// times of the bars its records stand on now, which the drawing keeps from then
+// on.
 struct PointTimes {
   BarTime first = kNoBarTime;
   BarTime second = kNoBarTime;

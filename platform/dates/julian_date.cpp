@@ -31,13 +31,6 @@ bool IsJulianDateInRange(double julianDate) {
   return julianDate >= kFirstJulianDate && julianDate <= kLastJulianDate;  // false for NaN
 }
 
-std::optional<std::int32_t> JulianMinute(double julianDate) {
-  if (!IsJulianDateInRange(julianDate)) return std::nullopt;
-  const double minutes = std::nearbyint((julianDate - kMinuteCountStart) * 1440.0);
-  if (std::fabs(minutes) > 2147483647.0) return std::nullopt;
-  return static_cast<std::int32_t>(minutes);
-}
-
 namespace {
 
 // The day number the calendar date follows from, for the whole part of a Julian

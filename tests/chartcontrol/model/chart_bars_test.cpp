@@ -52,7 +52,13 @@ TEST_F(AppendedBarsTest, ABarHoldsItsMinuteAndTheTwoBefore) {
       {kNine32 + 7, 0},                                       // after the last
       {kNoBarTime, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(m_bars.RecordAt(c.time), c.record) << c.time;
+  for (const Case& c : cases) {
+    EXPECT_EQ(m_bars.RecordAt(c.time), c.record) << c.time;
+    // The record a drawing had, tried first, right or wrong, finds the same bar.
+    for (const double likely : {1.0, 2.5, 3.0, 4.0, 5.0, 6.0, -2.0}) {
+      EXPECT_EQ(m_bars.RecordAt(c.time, likely), c.record) << c.time << " from " << likely;
+    }
+  }
 }
 
 TEST_F(AppendedBarsTest, ARecordTakesTheTimeOfItsBarButNotAtTheChartsEdges) {
