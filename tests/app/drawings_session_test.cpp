@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -335,37 +336,39 @@ TEST_F(DrawingsSessionTest, YesterdaysFillMarkersStandOnTheBarsOfTheirFillsTheNe
 }
 
 // On 8 March, paused at 9:38: a trend line between two 7 March bars on charts 1
-// and 2 (magenta), a text on chart 3 at the day's newest bar and a horizontal
-// line through the Draw menu on chart 1. Each chart's history starts on its own
-// day (chart 1 a session later on 9 March than on 8 March, chart 2 a session
-// earlier on 7 March). Replayed forward, every drawing stands on the bar it was
-// drawn on; replayed back to 7 March, the drawings on bars that day's chart does
-// not hold yet are not shown anywhere, but their files keep them, and the next
-// 9 March shows them again where they were. The horizontal line spans every
-// chart.
+// and 2 (magenta) and between two days on chart 4, a text on chart 3 at the day's
+// newest bar and a horizontal line through the Draw menu on chart 1. Each chart's
+// history starts on its own day (chart 1 a session later on 9 March than on 8
+// March, chart 2 a session earlier and chart 4 a day earlier on 7 March).
+// Replayed forward, every drawing stands on the bar it was drawn on; replayed
+// back to 7 March, the drawings on bars that day's chart does not hold yet are
+// not shown anywhere, but their files keep them, and the next 9 March shows them
+// again where they were. The horizontal line spans every chart.
 TEST_F(DrawingsSessionTest, ATrendLineAndATextStayOnTheirBarsReplayedForwardAndBack) {
   namespace tl = plotvane::typelib;
   constexpr QRgb kMagenta = 0xFF00FF;
   ASSERT_EQ(playDay({2012, 3, 8}, {{8, [&] { panel().CommandPause_Click(); }}}), 1u);
   ASSERT_TRUE(program().Session.IsPaused);
 
-  // Bars 40 and 10 before the newest on charts 1 and 2 lie on 7 March.
+  // Bars 40 and 10 before the newest lie on 7 March on charts 1 and 2, on days of
+  // January and February on chart 4 (daily bars).
   struct Line {
     int chart;
     std::string first;
     std::string second;
   };
   std::vector<Line> lines;
-  for (int number : {1, 2}) {
+  for (int number : {1, 2, 4}) {
     ChartControl& chart = control(number);
     const std::int32_t newest = chart.get(dispid::RecordCount).longValue();
     chart.call(dispid::DrawTrendLine,
                {Variant(std::int32_t{0}), Variant(1360.0), Variant(newest - 40), Variant(1375.0),
-                Variant(newest - 10), Variant(std::string("seventh"))});
-    chart.put(dispid::ObjectColor, {Variant(tl::otLineStudyObject), Variant(std::string("seventh")),
+                Variant(newest - 10), Variant(std::string("line"))});
+    chart.put(dispid::ObjectColor, {Variant(tl::otLineStudyObject), Variant(std::string("line")),
                                     Variant(std::int32_t{0xFF00FF})});
     lines.push_back({number, minuteText(barDate(number, newest - 40)),
                      minuteText(barDate(number, newest - 10))});
+    if (number == 4) continue;
     ASSERT_EQ(lines.back().first.substr(0, 10), "2012-03-07");
     ASSERT_EQ(lines.back().second.substr(0, 10), "2012-03-07");
     EXPECT_GT(pixelsOf(number, kMagenta), 0) << "chart " << number;
@@ -388,23 +391,27 @@ TEST_F(DrawingsSessionTest, ATrendLineAndATextStayOnTheirBarsReplayedForwardAndB
   ASSERT_EQ(startRecord(1, tl::otLineStudyObject, "0"), 1);
   ASSERT_EQ(endRecord(1, tl::otLineStudyObject, "0"), 2000);
 
-  const auto expectOnTheirBars = [&](const char* day) {
+  const auto expectOnTheirBars = [&](const char* day, std::vector<int> charts) {
     SCOPED_TRACE(day);
     for (const Line& line : lines) {
-      EXPECT_EQ(minuteText(
-                    barDate(line.chart, startRecord(line.chart, tl::otLineStudyObject, "seventh"))),
-                line.first)
+      if (std::find(charts.begin(), charts.end(), line.chart) == charts.end()) continue;
+      EXPECT_EQ(
+          minuteText(barDate(line.chart, startRecord(line.chart, tl::otLineStudyObject, "line"))),
+          line.first)
           << "chart " << line.chart;
       EXPECT_EQ(
-          minuteText(barDate(line.chart, endRecord(line.chart, tl::otLineStudyObject, "seventh"))),
+          minuteText(barDate(line.chart, endRecord(line.chart, tl::otLineStudyObject, "line"))),
           line.second)
           << "chart " << line.chart;
     }
+    EXPECT_EQ(startRecord(1, tl::otLineStudyObject, "0"), 1);
+    EXPECT_EQ(endRecord(1, tl::otLineStudyObject, "0"), 2000);
+  };
+  const auto expectOnTheNinth = [&](const char* day) {
+    expectOnTheirBars(day, {1, 2, 4});
     // The 15-minute bar of the 8 March history holding 9:30 to 9:44.
     EXPECT_EQ(minuteText(barDate(3, startRecord(3, tl::otStaticTextObject, "note"))),
               "2012-03-08 09:44");
-    EXPECT_EQ(startRecord(1, tl::otLineStudyObject, "0"), 1);
-    EXPECT_EQ(endRecord(1, tl::otLineStudyObject, "0"), 2000);
   };
   // Resumed and stopped, keeping the configuration.
   keepTheChartsAtTheEndOfTheDay();
@@ -413,12 +420,14 @@ TEST_F(DrawingsSessionTest, ATrendLineAndATextStayOnTheirBarsReplayedForwardAndB
       1u);
 
   ASSERT_EQ(playDay({2012, 3, 9}, {{5, [&] { panel().CommandPause_Click(); }}}), 1u);
-  expectOnTheirBars("9 March");
+  expectOnTheNinth("9 March");
   stopWhilePaused();
 
   // Back to 7 March, paused at 9:35: 7 March's afternoon and 8 March are still to
-  // come, and nothing of what was drawn on them shows.
+  // come, and nothing of what was drawn on them shows; chart 4's days are there
+  // (its history starts a day earlier), and its line stands on them.
   ASSERT_EQ(playDay({2012, 3, 7}, {{5, [&] { panel().CommandPause_Click(); }}}), 1u);
+  expectOnTheirBars("7 March", {4});
   for (int number : {1, 2}) {
     // Chart 1 also holds the horizontal line.
     EXPECT_EQ(objects(number, tl::lsTrendLine), number == 1 ? 2 : 1) << "chart " << number;
@@ -426,12 +435,10 @@ TEST_F(DrawingsSessionTest, ATrendLineAndATextStayOnTheirBarsReplayedForwardAndB
   }
   EXPECT_EQ(control(3).call(dispid::GetObjectCount, {Variant(tl::otStaticTextObject)}).longValue(),
             1);
-  EXPECT_EQ(startRecord(1, tl::otLineStudyObject, "0"), 1);
-  EXPECT_EQ(endRecord(1, tl::otLineStudyObject, "0"), 2000);
   stopWhilePaused();
 
   ASSERT_EQ(playDay({2012, 3, 9}, {{5, [&] { panel().CommandPause_Click(); }}}), 1u);
-  expectOnTheirBars("9 March again");
+  expectOnTheNinth("9 March again");
   stopWhilePaused();
 }
 
