@@ -4,6 +4,7 @@
 // driven by its dispatch interface, in a shown window of 1000 x 600. The price
 // group with volume holds 1k, 10k or 100k bars; 200 of them are visible, or all.
 // A frame should cost in proportion to the visible bars, not to the history.
+// Each further price style is timed the same way over 200 visible bars.
 // The indicator chart adds five averages and forecasts over the close in the
 // price panel, with every bar visible, and is timed as it is (Update and the
 // paint) and after one tick appended to the newest bar (the indicators are then
@@ -181,6 +182,29 @@ BENCHMARK(BM_UpdateAndPaint)
     ->Args({1000, 0})
     ->Args({10000, 0})
     ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The candle chart's bars drawn in each further price style (1 point and figure
+// to 7 candle volume), the newest 200 visible. The column styles work their
+// columns out from the first bar of the history at every paint.
+void BM_PriceStyleFrame(benchmark::State& state) {
+  PaintedChart chart;
+  if (!chart.ok()) {
+    state.SkipWithError("the chart control library could not be loaded");
+    return;
+  }
+  buildCandles(chart, static_cast<int>(state.range(1)), 200);
+  chart.put(dispid::PriceStyle, Variant(static_cast<std::int32_t>(state.range(0))));
+  chart.call(dispid::Update);
+  chart.repaint();
+  for (auto _ : state) {
+    chart.call(dispid::Update);
+    chart.repaint();
+  }
+}
+BENCHMARK(BM_PriceStyleFrame)
+    ->ArgNames({"style", "bars"})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7}, {1000, 100000}})
     ->Unit(benchmark::kMillisecond);
 
 void addFiveIndicators(PaintedChart& chart) {

@@ -1,8 +1,9 @@
 // The line studies at scale: a 10,000-bar candle chart in a window of 1000 x 600
 // with 200 records visible and 1,000 studies of the fourteen kinds in turn, the
 // channel and level studies each spanning 200 records (read again at every
-// paint). A frame (Update and the window's paint) and one mouse move across the
-// price panel, which hit-tests every study.
+// paint). A frame (Update and the window's paint), one mouse move across the
+// price panel, which hit-tests every study, and a mouse move that moves the rubber
+// band of a study being drawn, with the window's paint that shows it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -99,6 +100,31 @@ void BM_StudiesMouseMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StudiesMouseMove)->Unit(benchmark::kMicrosecond);
+
+// A study of the kind given being drawn over the same chart: its first click made,
+// each mouse move takes the last rubber band away and draws the next one (and
+// hit-tests every other study), and the window then shows what the move changed.
+void BM_StudiesRubberBandMouseMove(benchmark::State& state) {
+  StudyChart chart;
+  const int p = buildStudyChart(chart);
+  chart.repaint();
+  plotvane::CPlotvaneCtrl& control = chart.control();
+  const plotvane::ChartPanel& panel = *control.m_panels[static_cast<std::size_t>(p)];
+  const int middle = static_cast<int>((panel.m_top + panel.m_bottom) / 2);
+  chart.call(dispid::DrawLineStudy,
+             {Variant(static_cast<std::int32_t>(state.range(0))), Variant("band")});
+  control.OnMouseMove(200, middle);
+  control.OnLButtonDown(200, middle);
+  control.OnLButtonUp(200, middle);
+  QApplication::processEvents();
+  int step = 0;
+  for (auto _ : state) {
+    control.OnMouseMove(300 + (step * 7) % 400, middle - 60 + (step * 11) % 120);
+    QApplication::processEvents();
+    ++step;
+  }
+}
+BENCHMARK(BM_StudiesRubberBandMouseMove)->Arg(11)->Arg(4)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The figure of 100 error channels each spanning `span` records, painted on the
 // back buffer: the cost should grow with the span, the series looked up once per

@@ -96,6 +96,10 @@ struct ReplayDay {
     session.SessionFirstIndex = 1;
     session.SessionLastIndex = lastMinute;
     session.FastForwardTarget = lastMinute * 10;
+    // Each fast forward is a fresh session's: its book stands before the first
+    // tick, so the orders are examined on every tick of it.
+    session.BookTick = 0;
+    session.BookPassTick = 0;
     engine.RunPlayLoop();
     if (session.TickCounter != lastMinute * 10) state.SkipWithError("the day was not replayed");
     if (program.Trades.executedTrades.row(1).isLive()) state.SkipWithError("an order filled");

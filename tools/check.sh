@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# xvfb: the start-up check runs the program under a virtual display.
-bash tools/install-deps.sh xvfb xauth
+# clang builds the sanitizer half: its undefined-behaviour checks also test every
+# upcast and virtual call against the object's real type, which gcc's do not.
+bash tools/install-deps.sh clang libclang-rt-dev
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # The compiler cache keys on paths relative to the checkout, so a fresh clone on a machine
@@ -26,9 +27,11 @@ bash tools/build-program.sh build-start
 env -u QT_QPA_PLATFORM TARVENTO_REGISTRY="$PWD/build-start/registry.txt" \
   xvfb-run -a -s '-screen 0 1600x1000x24' build-start/bin/kesto --startup-check
 
-# Line tables only (-g1): the reports name files and lines, and the build takes a third less.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-  -DTARVENTO_SANITIZE=ON -DTARVENTO_WERROR=ON -DTARVENTO_BENCH=OFF >/dev/null
+# Built with clang, so that a break only clang finds fails the check too. Line tables
+# only (-g1): the reports name files and lines, and the build takes a third less.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTARVENTO_SANITIZE=ON -DTARVENTO_WERROR=ON \
+  -DTARVENTO_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp":print_suppressions=0 \

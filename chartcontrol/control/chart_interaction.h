@@ -17,6 +17,7 @@ public:
     if (answer.textTyping) textTyping = *answer.textTyping;
     if (answer.hoverBoxShown) hoverBoxShown = *answer.hoverBoxShown;
     if (answer.symbolPressed) symbolPressed = 1;
+    if (answer.studyPressed) studyPressed = 1;
     if (answer.studyEnded) {
       currentStudy = nullptr;
       studyInProgress = 0;

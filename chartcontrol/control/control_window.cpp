@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -183,9 +184,13 @@ void ControlWindow::paintEvent(QPaintEvent* event) {
   const QImage& front = m_control.Buffers().front().image();
   QPainter painter(this);
   // What the surface does not cover (before the first paint, or while it lags a
-  // resize) shows black.
-  painter.fillRect(event->rect(), Qt::black);
-  if (!front.isNull()) painter.drawImage(event->rect(), front, event->rect());
+  // resize) shows black; the rest is the surface's, painted once.
+  const QRect covered = front.isNull() ? QRect() : QRect(QPoint(0, 0), front.size());
+  for (const QRect& uncovered : event->region() - covered) painter.fillRect(uncovered, Qt::black);
+  if (!front.isNull()) {
+    const QRect shown = event->rect() & covered;
+    painter.drawImage(shown, front, shown);
+  }
   if (m_control.CaretShown()) {
     // The caret inverts what lies under it.
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -163,9 +163,14 @@ public:
   // Paints onto `dc` unless a paint is already under way (a paint asked for from
   // inside a Paint event is ignored), painting is held, or there is no window.
   void PaintBackground(platform::canvas::Canvas& dc);
-  // Composes the chart in the back buffer and copies it to `dc`; the buffer is
-  // made afresh, the size of `dc`, after every update.
+  // Composes the chart in the back buffer and copies it to `dc`, the window's
+  // surface; the buffer is made afresh, the size of `dc`, after every update.
   void PaintChart(platform::canvas::Canvas& dc);
+  // The window has just been given the chart afresh within `copied`: a line
+  // study's rubber band or drag preview that stood there is drawn again, so that
+  // the next mouse move, which draws it once more to take it away, leaves
+  // nothing behind.
+  void RedrawStudyPreviews(const platform::canvas::Rect& copied);
   // What design mode shows: the control's logo on white.
   void DrawDesignLogo(platform::canvas::Canvas& dc);
   // Copies a rectangle of the back buffer to the window at the same place; used to

@@ -207,7 +207,9 @@ void CPlotvaneCtrl::OnMouseMove(int x, int y) {
         onSeparator = true;
       }
     }
-    if (m_interaction.mouseMode == MouseMode::kFree)
+    // A study whose drawing has begun keeps the drawing cursor, for its next
+    // click, through the updates between its clicks (which free the mouse).
+    if (m_interaction.mouseMode == MouseMode::kFree && !m_interaction.studyInProgress)
       m_interaction.cursorId = onSeparator ? kSeparatorCursor : 0;
   }
 
@@ -266,9 +268,13 @@ void CPlotvaneCtrl::OnLButtonDown(int x, int y) {
   if (!m_windowClean) RestoreWindow();
   m_leftButton = -1;
   m_captured = 1;
+  m_interaction.studyPressed = 0;
 
   if (m_interaction.cursorId == kTextCursor || m_interaction.cursorId == kZoomCursor) return;
   if (m_interaction.cursorId == kStudyCursor) {
+    // A click that places a study's point is the study's: the series under it
+    // are not selected by its release.
+    m_interaction.studyPressed = 1;
     if (m_interaction.studyInProgress) {
       if (m_pendingStudyType == kFibonacciRetracements && !m_studyExtraClick) {
         if (inAnyPanel(m_panels, m_interaction.currentStudy))

@@ -11,6 +11,7 @@
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/model/series_names.h"
+#include "chartcontrol/objects/studies/line_study.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "chartcontrol/paint/panel_painter.h"
 #include "chartcontrol/paint/series_painter.h"
@@ -149,6 +150,25 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
 
   m_dateScale.Paint(back, *this);
   dc.BitBlt(0, 0, width, height, back, 0, 0);
+  RedrawStudyPreviews({0, 0, width, height});
+}
+
+void CPlotvaneCtrl::RedrawStudyPreviews(const canvas::Rect& copied) {
+  // Previews stand on the window only while a study is drawn or the button drags one.
+  if (!m_interaction.studyInProgress && m_leftButton != -1) return;
+  std::unique_ptr<canvas::ImageCanvas> dc;
+  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+    if (!panel->m_visible) continue;
+    for (int i = 0; i < panel->StudyCount(); ++i) {
+      LineStudy& study = *panel->StudyAt(i);
+      if (!study.PreviewOnWindow()) continue;
+      if (dc == nullptr) {
+        dc = m_buffers->frontCanvas();
+        dc->IntersectClipRect(copied);
+      }
+      study.RedrawPreview(*dc);
+    }
+  }
 }
 
 void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
@@ -174,6 +194,7 @@ void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
 void CPlotvaneCtrl::BlitFromBuffer(int left, int top, int right, int bottom) {
   if (m_buffers->backCanvas() == nullptr || !FrontAtWindowSize()) return;
   m_buffers->copyToFront(canvas::Rect{left, top, right, bottom});
+  RedrawStudyPreviews(canvas::Rect{left, top, right, bottom});
   if (ControlWindow* window = ControlWindowOf(m_window.data())) {
     window->present(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized());
   }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "chartcontrol/files/chart_document.h"
@@ -52,6 +55,38 @@ int addPanelWithoutVolume(ChartDocument& control) {
     if (!holdsVolumeSeries(control.PanelAt(added))) return added;
     if (added > 0 && !holdsVolumeSeries(control.PanelAt(added - 1))) return added - 1;
   }
+}
+
+// A series record and its parameter records as the file holds them.
+struct StoredSeries {
+  SeriesFileRecord record;
+  std::vector<ParamFileRecord> params;
+};
+
+// The bytes of a record of the kind when the file holds it whole and such as a
+// writer writes it; none otherwise.
+template <typename Record>
+std::optional<Record> readWholeRecord(ChartFileContext& context) {
+  const std::string bytes = context.Read(Record::kSize);
+  if (bytes.size() < Record::kSize || !Record::Sound(bytes)) return std::nullopt;
+  return Record::Decode(bytes);
+}
+
+// The next series with its parameters; none when the file does not hold them
+// whole, or holds a parameter count no writer writes.
+std::optional<StoredSeries> readStoredSeries(ChartFileContext& context) {
+  std::optional<SeriesFileRecord> record = readWholeRecord<SeriesFileRecord>(context);
+  if (!record || record->paramCount < 0 || record->paramCount > kIndicatorParamSlots) {
+    return std::nullopt;
+  }
+  StoredSeries stored{std::move(*record), {}};
+  stored.params.reserve(static_cast<std::size_t>(stored.record.paramCount));
+  for (std::int32_t k = 0; k < stored.record.paramCount; ++k) {
+    std::optional<ParamFileRecord> param = readWholeRecord<ParamFileRecord>(context);
+    if (!param) return std::nullopt;
+    stored.params.push_back(std::move(*param));
+  }
+  return stored;
 }
 
 }  // namespace
@@ -116,9 +151,8 @@ void GeneralTemplateSerializer::ReadSignature() {
   }
 }
 
-ChartPanel& GeneralTemplateSerializer::PanelForRead() {
+ChartPanel& GeneralTemplateSerializer::PanelForIndex(std::int32_t stored) {
   const int visible = m_control.VisiblePanelCount();
-  const std::int32_t stored = m_context.ReadInt32();
   // No chart has such a panel; once every panel is shown, a block beyond them
   // is one panel too many.
   if (stored < 0 || (stored >= kPanelCount && visible < kPanelCount)) {
@@ -132,25 +166,41 @@ ChartPanel& GeneralTemplateSerializer::PanelForRead() {
   return m_control.PanelAt(target);
 }
 
-ChartPanel& GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& record) {
-  ChartPanel& panel = PanelForRead();
-  const std::string& symbol = m_control.State().m_props.symbol;
+ChartPanel* GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& record) {
+  const std::optional<std::int32_t> index = m_context.ReadWholeInt32();
+  // A count below 0 says nothing of where the block ends.
+  if (!index || record.seriesCount < 0) {
+    StopReading();
+    return nullptr;
+  }
+  // The block's series the file holds whole: a count past the block reads what
+  // follows it as this block's, and such bytes are no series record, or end
+  // before a whole one.
+  std::vector<StoredSeries> block;
   for (int s = 0; s < record.seriesCount; ++s) {
-    // The count never reads past the end of the file.
-    if (m_context.AtEnd()) break;
-    const SeriesFileRecord stored =
-        SeriesFileRecord::Decode(m_context.Read(SeriesFileRecord::kSize));
-    ChartSeries& series = CreateSeries(stored, panel.m_index);
-    series.Attach(&m_control);
-    TakeSeriesMembers(series, stored);
+    std::optional<StoredSeries> read = readStoredSeries(m_context);
+    if (!read) {
+      StopReading();
+      break;
+    }
+    block.push_back(std::move(*read));
+  }
+  // A block cut before its first series takes no panel.
+  if (block.empty() && m_stopped) return nullptr;
 
-    const auto params =
-        static_cast<std::size_t>(std::clamp(stored.paramCount, 0, kIndicatorParamSlots));
+  ChartPanel& panel = PanelForIndex(*index);
+  const std::string& symbol = m_control.State().m_props.symbol;
+  for (const StoredSeries& stored : block) {
+    ChartSeries& series = CreateSeries(stored.record, panel.m_index);
+    series.Attach(&m_control);
+    TakeSeriesMembers(series, stored.record);
+
+    const std::size_t params = stored.params.size();
     series.m_paramTexts.assign(params, std::string());
     series.m_paramDoubles.assign(params, 0.0);
     series.m_paramInts.assign(params, 0);
-    for (std::size_t k = 0; k < params && !m_context.AtEnd(); ++k) {
-      const ParamFileRecord param = ParamFileRecord::Decode(m_context.Read(ParamFileRecord::kSize));
+    for (std::size_t k = 0; k < params; ++k) {
+      const ParamFileRecord& param = stored.params[k];
       series.m_paramTexts[k] = RebindParamText(param.text, symbol);
       series.m_paramDoubles[k] = param.dbl;
       series.m_paramInts[k] = param.integer;
@@ -158,11 +208,11 @@ ChartPanel& GeneralTemplateSerializer::ReadPanelSeries(const PanelFileRecord& re
 
     // The bar colours follow the stored record count, never beyond the chart's
     // own records.
-    const int records = std::clamp(stored.recordCount, 0, m_control.CountRecords());
+    const int records = std::clamp(stored.record.recordCount, 0, m_control.CountRecords());
     m_control.KeepBarColorCount(static_cast<std::size_t>(records));
   }
   m_control.UpdateChart(true);
-  return panel;
+  return &panel;
 }
 
 void GeneralTemplateSerializer::FinishRead(bool) { ChartSerializer::FinishRead(false); }

@@ -30,14 +30,22 @@ protected:
 
   void PrepareRead() override;
   void ReadSignature() override;
-  ChartPanel& ReadPanelSeries(const PanelFileRecord& record) override;
+  // The panel index, then the block's series: those whose record and parameter
+  // records the file holds whole are made, and a series it does not hold so
+  // stops the reading; a block cut before its first series takes no panel.
+  ChartPanel* ReadPanelSeries(const PanelFileRecord& record) override;
   void FinishRead(bool useHeaderRange) override;
-  ChartPanel& PanelForRead() override;
   int HeaderPanelCount() override;
   bool SkipPanel(const ChartPanel& panel) override;
   bool SkipSeries(const ChartSeries& series) override;
   ChartSeries& CreateSeries(const SeriesFileRecord& record, int panelIndex) override;
   int SeriesCount(const ChartPanel& panel) override;
+
+private:
+  // The panel that takes the block stored for panel index `stored`: a panel the
+  // chart does not show, or one holding a volume series, gives a newly shown
+  // one; an index no chart has is the loading error.
+  ChartPanel& PanelForIndex(std::int32_t stored);
 };
 
 }  // namespace plotvane

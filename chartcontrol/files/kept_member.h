@@ -15,6 +15,10 @@ struct KeptMember {
   Member Owner::*member;
 };
 
+// Spelled out for the compilers that do not deduce an aggregate's arguments.
+template <typename Record, typename Owner, typename Field, typename Member>
+KeptMember(Field Record::*, Member Owner::*) -> KeptMember<Record, Owner, Field, Member>;
+
 template <typename To, typename From>
 void KeepValue(To& to, const From& from) {
   if constexpr (std::is_same_v<To, From>) {

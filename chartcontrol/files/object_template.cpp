@@ -13,6 +13,7 @@
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/objects/chart_object.h"
+#include "chartcontrol/objects/studies/inert_study.h"
 #include "chartcontrol/objects/studies/study_kinds.h"
 #include "chartcontrol/objects/symbol_object.h"
 #include "chartcontrol/objects/text_object.h"
@@ -198,11 +199,6 @@ void ObjectTemplateSerializer::ReadSignature() {
   }
 }
 
-void ObjectTemplateSerializer::StopReading() {
-  m_damaged = true;
-  m_stopped = true;
-}
-
 std::int32_t ObjectTemplateSerializer::ReadCount() {
   if (m_stopped) return 0;
   // Every block has its count, even an empty one.
@@ -306,11 +302,14 @@ void ObjectTemplateSerializer::ReadLineStudies(ChartPanel& panel) {
   ReadBlock<LineStudyFileRecord>([this, &panel](const LineStudyFileRecord& r) {
     if (!allFinite({r.record1, r.value1, r.record2, r.value2})) m_damaged = true;
     const StudyKind* kind = FindStudyKindByName(r.typeName);
-    if (kind == nullptr) return;
-    LineStudy& study = *panel.AppendStudy(kind->make(r.color, r.key, &panel));
+    // A kind no study has is kept, inert, with its record's values as they are,
+    // so that the next save writes it back.
+    LineStudy& study =
+        *panel.AppendStudy(kind != nullptr ? kind->make(r.color, r.key, &panel)
+                                           : std::make_unique<InertStudy>(r.color, r.key, &panel));
     study.MarkFinished();
     TakeMembers(study, r, kKeptStudyMembers);
-    study.m_penWidth = HeldPenWidth(r.penWidth);
+    study.m_penWidth = kind != nullptr ? HeldPenWidth(r.penWidth) : r.penWidth;
     placeOnItsBars(study, {r.barTime1, r.barTime2});
     study.Attach(&m_control);
   });

@@ -66,8 +66,6 @@ private:
   // A block's count; a count that is missing or below 0 marks the file damaged
   // and ends the reading (0 from then on).
   std::int32_t ReadCount();
-  // The file is damaged where nothing after can be trusted: no more is read.
-  void StopReading();
   // Gives a drawing just read the times of its bars and puts it on them; one whose
   // bars the chart does not hold waits for them.
   void placeOnItsBars(PanelDrawing& drawing, PointTimes times);
@@ -75,8 +73,7 @@ private:
   // The bars the drawings stand on, taken as a save or the reading of a panel
   // begins.
   ChartBars m_bars;
-  bool m_damaged = false;
-  bool m_stopped = false;
+
   // The file of the first marker picture refused as too large; empty when none.
   std::string m_tooLargePicture;
 };

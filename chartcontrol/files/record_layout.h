@@ -156,6 +156,19 @@ struct TextField {
   }
 };
 
+// Each kind takes its record from the member it fills (spelled out for the compilers that
+// do not deduce an aggregate's arguments).
+template <typename Record>
+Int32Field(std::size_t, std::int32_t Record::*) -> Int32Field<Record>;
+template <typename Record>
+Int16In32Field(std::size_t, std::int16_t Record::*) -> Int16In32Field<Record>;
+template <typename Record>
+DoubleField(std::size_t, double Record::*) -> DoubleField<Record>;
+template <typename Record>
+FlagField(std::size_t, bool Record::*) -> FlagField<Record>;
+template <typename Record>
+TextField(std::size_t, std::string Record::*) -> TextField<Record>;
+
 // The table of a record's fields, in the order they lie: a std::tuple of the
 // field kinds above, as the member `kFields` of a specialization for the record.
 template <typename Record>

@@ -35,6 +35,9 @@ struct KeptShownMember {
   Property PropertyMembers::*member;
   Copy WorkingCopies::*copy;
 };
+template <typename Field, typename Property, typename Copy>
+KeptShownMember(Field ChartFileHeader::*, Property PropertyMembers::*, Copy WorkingCopies::*)
+    -> KeptShownMember<Field, Property, Copy>;
 
 // The properties of a header list into the properties and their working copies.
 template <typename... Members>
@@ -395,8 +398,12 @@ std::optional<std::uint64_t> ChartFileContext::ReadLittleEndian() {
   return LittleEndianAt<Size>(reinterpret_cast<const std::uint8_t*>(bytes.data()));
 }
 
-std::int32_t ChartFileContext::ReadInt32() {
-  return static_cast<std::int32_t>(ReadLittleEndian<4>().value_or(0));
+std::int32_t ChartFileContext::ReadInt32() { return ReadWholeInt32().value_or(0); }
+
+std::optional<std::int32_t> ChartFileContext::ReadWholeInt32() {
+  const std::optional<std::uint64_t> bits = ReadLittleEndian<4>();
+  if (!bits) return std::nullopt;
+  return static_cast<std::int32_t>(*bits);
 }
 
 std::optional<double> ChartFileContext::ReadDouble() {
@@ -506,10 +513,14 @@ int ChartSerializer::Read() {
   ReadPanels();
   FinishRead(true);
 
-  m_control.RestoreProperties([this](PropertyMembers& p, WorkingCopies& w) {
-    takeProperties(p, w, m_header, kKeptHeaderColours);
-  });
-  m_control.SetSeriesColor(m_control.State().m_props.symbol + ".close", m_header.closeColor);
+  // A header the file does not hold whole gives the chart none of its colours.
+  if (m_headerTaken) {
+    m_control.RestoreProperties([this](PropertyMembers& p, WorkingCopies& w) {
+      takeProperties(p, w, m_header, kKeptHeaderColours);
+    });
+    m_control.SetSeriesColor(m_control.State().m_props.symbol + ".close", m_header.closeColor);
+  }
+  if (m_damaged) m_context.ThrowLoadingError();
   return 1;
 }
 
@@ -522,7 +533,16 @@ void ChartSerializer::ReadVersion() {
 }
 
 void ChartSerializer::ReadHeader() {
-  m_header = ChartFileHeader::Decode(m_context.Read(ChartFileHeader::SizeOnDisk(m_version)));
+  const std::size_t size = ChartFileHeader::SizeOnDisk(m_version);
+  const std::string bytes = m_context.Read(size);
+  // A header cut short, or one whose flags and texts are not such as a writer
+  // writes, is not taken: the chart keeps its own settings.
+  if (bytes.size() < size || !ChartFileHeader::Sound(bytes)) {
+    StopReading();
+    return;
+  }
+  m_header = ChartFileHeader::Decode(bytes);
+  m_headerTaken = true;
   const ChartFileHeader& h = m_header;
   bool standardStyle = false;
   m_control.RestoreProperties([&](PropertyMembers& p, WorkingCopies& w) {
@@ -546,24 +566,33 @@ void ChartSerializer::ReadHeader() {
     }
   });
   if (m_version >= 9) m_control.RestorePriceColor(h.closeColor);
-  // At most one block per panel of the chart.
+  // At most one block per panel of the chart; no writer writes more, or fewer
+  // than none.
+  if (h.panelCount < 0 || h.panelCount > kPanelCount) m_damaged = true;
   m_panelCount = std::clamp(h.panelCount, 0, kPanelCount);
 }
 
 void ChartSerializer::ReadPanels() {
-  for (int i = 0; i < m_panelCount; ++i) {
-    if (m_context.AtEnd()) break;
-    const PanelFileRecord record = PanelFileRecord::Decode(m_context.Read(PanelFileRecord::kSize));
-    ChartPanel& panel = ReadPanelSeries(record);
-    panel.Attach(&m_control);
-    ReadTexts(panel);
-    ReadSymbols(panel);
-    ReadLineStudies(panel);
-    ReadHorizontalLines(panel);
+  for (int i = 0; i < m_panelCount && !m_stopped; ++i) {
+    const std::string bytes = m_context.Read(PanelFileRecord::kSize);
+    // The file ends before a block the header counts, or inside its record.
+    if (bytes.size() < PanelFileRecord::kSize) {
+      StopReading();
+      break;
+    }
+    ChartPanel* panel = ReadPanelSeries(PanelFileRecord::Decode(bytes));
+    if (panel == nullptr) break;
+    panel->Attach(&m_control);
+    ReadTexts(*panel);
+    ReadSymbols(*panel);
+    ReadLineStudies(*panel);
+    ReadHorizontalLines(*panel);
   }
+  // Nothing follows the last block.
+  if (!m_stopped && !m_context.AtEnd()) m_damaged = true;
 }
 
-ChartPanel& ChartSerializer::ReadPanelSeries(const PanelFileRecord&) { return PanelForRead(); }
+ChartPanel* ChartSerializer::ReadPanelSeries(const PanelFileRecord&) { return &PanelForRead(); }
 
 void ChartSerializer::FinishRead(bool useHeaderRange) {
   m_control.Relayout();

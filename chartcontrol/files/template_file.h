@@ -210,6 +210,8 @@ public:
   std::string Read(std::size_t size);
   // An int32; 0 when the file ends before it.
   std::int32_t ReadInt32();
+  // An int32; none when the file ends before it.
+  std::optional<std::int32_t> ReadWholeInt32();
   // A double; none when the file ends before it.
   std::optional<double> ReadDouble();
   bool AtEnd();
@@ -246,6 +248,10 @@ public:
   // Signature, version, header, panels. Returns 1.
   virtual int Write();
   // The read skeleton: the visible record range is the same afterwards as before.
+  // A damaged file (a header or record cut short or holding what no writer
+  // writes, a count below 0 or past its block, fewer panel blocks than the header
+  // says, bytes after the last) gives what it holds whole before the damage,
+  // and then the loading error.
   virtual int Read();
 
   std::int32_t Version() const { return m_version; }
@@ -268,7 +274,9 @@ protected:
   virtual void ReadVersion();
   virtual void ReadHeader();
   virtual void ReadPanels();
-  virtual ChartPanel& ReadPanelSeries(const PanelFileRecord& record);
+  // The panel a block's series went into; null when the block ends before its
+  // panel is known (the reading has stopped).
+  virtual ChartPanel* ReadPanelSeries(const PanelFileRecord& record);
   virtual void ReadTexts(ChartPanel&) {}
   virtual void ReadSymbols(ChartPanel&) {}
   virtual void ReadLineStudies(ChartPanel&) {}
@@ -282,6 +290,12 @@ protected:
   virtual ChartSeries& CreateSeries(const SeriesFileRecord& record, int panelIndex) = 0;
   virtual int SeriesCount(const ChartPanel& panel);
 
+  // The file is damaged where nothing after can be trusted: no more is read.
+  void StopReading() {
+    m_damaged = true;
+    m_stopped = true;
+  }
+
   ChartDocument& m_control;
   ChartFileContext& m_context;
   ChartFileHeader m_header;
@@ -289,6 +303,12 @@ protected:
   int m_panelCount = 0;
   int m_savedFirstVisible = 0;
   int m_savedLastVisible = 0;
+  // The file does not hold whole what it says: the load fails once what came
+  // before the damage is in the chart.
+  bool m_damaged = false;
+  bool m_stopped = false;
+  // The header was read whole and taken into the chart.
+  bool m_headerTaken = false;
 };
 
 }  // namespace plotvane

@@ -228,8 +228,10 @@ void IndicatorParamDialog::OnCancelButton() {
   hide();
 }
 
+// The program's help file, named as every other Help button names it (the case
+// of its letters does not matter), at the indicator's topic.
 void IndicatorParamDialog::OnHelp() {
-  platform::openHelpTopic(m_control.Dialogs().services, "TA.chm", m_indicator.m_indicatorType);
+  platform::openHelpTopic(m_control.Dialogs().services, "ta.chm", m_indicator.m_indicatorType);
 }
 
 void IndicatorParamDialog::OnColorButton() {

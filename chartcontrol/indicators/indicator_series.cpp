@@ -563,6 +563,8 @@ std::vector<ParamDialogRow> IndicatorSeries::DialogRows(bool firstParamWasEmpty)
   }
 
   std::vector<ParamDialogRow> rows;
+  // The series the Source 1 to Source 3 rows propose.
+  std::vector<std::string> sourcesShown;
   for (int slot = 0; slot < static_cast<int>(m_paramTexts.size()); ++slot) {
     const std::size_t at = static_cast<std::size_t>(slot);
     const int kind = m_paramKinds[at];
@@ -585,6 +587,18 @@ std::vector<ParamDialogRow> IndicatorSeries::DialogRows(bool firstParamWasEmpty)
           return name.find("VOL") != std::string::npos;
         });
         if (volume != seriesNames.end()) row.text = *volume;
+      }
+      if (kind >= typelib::ptSource1 && kind <= typelib::ptSource3) {
+        // An indicator of several sources refuses one series twice: a source
+        // not given yet proposes the first series no earlier source row shows.
+        const auto shown = [&sourcesShown](const std::string& name) {
+          return std::find(sourcesShown.begin(), sourcesShown.end(), name) != sourcesShown.end();
+        };
+        if ((firstParamWasEmpty || ParamStr(slot).empty()) && shown(row.text)) {
+          const auto other = std::find_if_not(seriesNames.begin(), seriesNames.end(), shown);
+          if (other != seriesNames.end()) row.text = *other;
+        }
+        sourcesShown.push_back(row.text);
       }
     } else if (kind == typelib::ptPointsOrPercent) {
       list({"Points", "Percent"},

@@ -64,6 +64,12 @@ inline constexpr int kIndicatorParamSlots = 10;
 
 class IndicatorSeries : public ChartSeries {
 public:
+  // The price fields of the symbol named by the first parameter (public: an indicator
+  // class names them in its base's template arguments).
+  enum SymbolField : int { kOpenField = 1, kHighField = 2, kLowField = 4, kCloseField = 8 };
+  static constexpr int kHighLowClose = kHighField | kLowField | kCloseField;
+  static constexpr int kAllFields = kOpenField | kHighLowClose;
+
   ~IndicatorSeries() override;
 
   // The common finish of a calculation that has rewritten the records: marks the
@@ -192,10 +198,6 @@ protected:
   // it is missing (reported).
   bool ReadSeries(std::string_view columnName, const std::string& seriesName, int recordCount,
                   SourceTable& source, bool keep = true);
-  // The price fields of the symbol named by the first parameter.
-  enum SymbolField : int { kOpenField = 1, kHighField = 2, kLowField = 4, kCloseField = 8 };
-  static constexpr int kHighLowClose = kHighField | kLowField | kCloseField;
-  static constexpr int kAllFields = kOpenField | kHighLowClose;
   // The symbol's series of the fields (symbol + ".open", ".high", ".low",
   // ".close" as "Open", "High", "Low", "Close"), fetched and tested in that
   // order; those in `kept` go into the table. False at the first that is missing.

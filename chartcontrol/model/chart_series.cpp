@@ -112,6 +112,8 @@ GestureAnswer ChartSeries::PressAnswer(std::vector<std::string> moved) const {
 }
 
 void ChartSeries::SelectOnRelease(ChartView& control, bool hit) {
+  // A press that a line study took selected that study alone.
+  if (control.Interaction().studyPressed) return;
   if (!hit && control.CountSelected() == 0) return;
   if (hit) control.DeselectAll();
   m_selected = hit ? 1 : 0;

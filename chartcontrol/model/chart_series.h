@@ -291,7 +291,8 @@ protected:
   GestureAnswer PressAnswer(std::vector<std::string> moved) const;
   // A left release over the series' record: a hit selects this series alone and
   // tells the host; a miss deselects it while anything is selected. Either way
-  // the chart is redrawn; with nothing selected a miss changes nothing.
+  // the chart is redrawn; with nothing selected a miss changes nothing. Nothing
+  // at all after a press that a line study took.
   void SelectOnRelease(ChartView& control, bool hit);
 
 private:

@@ -53,6 +53,10 @@ struct InteractionState {
   std::uint8_t hoverBoxShown = 0;
   // A marker took the current left-button press.
   std::uint8_t symbolPressed = 0;
+  // A line study took the current left-button press (one selected by it, or one
+  // being drawn): the press is the study's alone, and the series under it take
+  // no selection from its release.
+  std::uint8_t studyPressed = 0;
   // The object name the timers report.
   std::string timerObjectName;
 };
@@ -70,6 +74,8 @@ struct GestureAnswer {
   std::optional<std::uint8_t> textTyping{};
   std::optional<std::uint8_t> hoverBoxShown{};
   bool symbolPressed = false;
+  // A line study took the press (InteractionState::studyPressed).
+  bool studyPressed = false;
   // The study being drawn is gone: nothing is drawn with the mouse any longer.
   bool studyEnded = false;
   // The series a release is to move: the list emptied first, then these added.
@@ -78,8 +84,8 @@ struct GestureAnswer {
 
   bool Empty() const {
     return !mouseMode && !cursorId && !shownCursor && !seriesDrag && !objectEditing &&
-           !textTyping && !hoverBoxShown && !symbolPressed && !studyEnded && !newMoveList &&
-           moveNames.empty();
+           !textTyping && !hoverBoxShown && !symbolPressed && !studyPressed && !studyEnded &&
+           !newMoveList && moveNames.empty();
   }
 };
 

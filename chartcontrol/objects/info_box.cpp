@@ -90,34 +90,32 @@ PixelRect InfoBox::GetBounds() {
 }
 
 PixelRect InfoBox::TextBounds() {
-  const canvas::FontMetrics& metrics = SurfaceOf(*m_owner).FontMetricsInUse();
-  const canvas::Font font = canvas::Font::chartFont();
-  const int lineHeight = metrics.metrics(font).height + 1;
-  int lines = 1;
-  std::size_t longestStart = 0;
-  std::size_t longestLength = 0;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = m_text.find('\n', start);
-    const std::size_t length = (end == std::string::npos ? m_text.size() : end) - start;
-    if (length > longestLength) {
-      longestLength = length;
-      longestStart = start;
-    }
-    if (end == std::string::npos) break;
-    ++lines;
-    start = end + 1;
-  }
+  m_hasContent = true;
   if (m_fixedSize) {
     m_width = m_x2 - m_x1;
     m_height = m_y2 - m_y1;
-  } else {
-    m_width = metrics.textWidth(font, m_text.substr(longestStart, longestLength) + "  ");
-    m_height = lines * lineHeight;
-    m_x2 = m_x1 + m_width;
-    m_y2 = m_y1 + m_height;
+    return {m_x1, m_y1, m_x2, m_y2};
   }
-  m_hasContent = true;
+  // As wide as the widest line as drawn with two blanks after it (the carriage
+  // return of a line break takes no room), as high as its lines.
+  const canvas::FontMetrics& metrics = SurfaceOf(*m_owner).FontMetricsInUse();
+  const canvas::Font font = canvas::Font::chartFont();
+  int lines = 0;
+  int widest = 0;
+  std::string line;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = m_text.find('\n', start);
+    line.assign(m_text, start, (end == std::string::npos ? m_text.size() : end) - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    widest = std::max(widest, metrics.textWidth(font, line + "  "));
+    ++lines;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  m_width = widest;
+  m_height = lines * (metrics.metrics(font).height + 1);
+  m_x2 = m_x1 + m_width;
+  m_y2 = m_y1 + m_height;
   return {m_x1, m_y1, m_x2, m_y2};
 }
 

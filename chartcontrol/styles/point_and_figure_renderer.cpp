@@ -138,26 +138,13 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
   m_series->m_min = (presentExtreme(*low, true) - box) * 0.95;
   if (box == 0.0) return;
 
-  // First pass, from the first visible record: the columns share the width.
+  // One pass from record 0 finds the columns. Each column that turns at a
+  // visible record is drawn, side by side from the left edge, and the column in
+  // progress at the window's last record takes the place after them; the places
+  // share the width, so the columns fill it and never run past it, however the
+  // columns before the window lie. Table 1 gives each record the box count its
+  // column ends with.
   const std::int64_t last = std::min(end, records - 1);
-  int columns = 0;
-  Column column;
-  Column finished;
-  for (std::int64_t j = std::max<std::int64_t>(first, 0); j <= last; ++j) {
-    const double h = DrawValue(*high, j);
-    const double l = DrawValue(*low, j);
-    if (h == kNullValue || l == kNullValue) continue;
-    if (column.state == 0) ++columns;
-    if (applyRecord(column, h, l, box, reversal, &finished)) ++columns;
-  }
-  if (columns == 0) return;
-  const int columnWidth = (PlotWidth() - m_control->State().RightDrawingSpacePixels) / columns;
-
-  const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
-  const canvas::Pen oldPen = dc.GetPen();
-
-  // Second pass, from record 0: a column is drawn when the next one begins.
-  // Table 1 gives each record the box count its column ends with.
   ChartView::PriceStyleTables tables = m_control->TakePriceStyleTables();
   std::vector<SeriesRecord>& counts = tables.table1;
   std::vector<SeriesRecord>& directions = tables.table3;
@@ -170,31 +157,33 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
   // range can fit them: the lowest box drawn stands one box above the bottom of
   // the panel, whatever lies below the visible columns.
   struct DrawnColumn {
-    double x;
+    int place;
     Column column;
   };
   std::vector<DrawnColumn> drawn;
-  drawn.reserve(static_cast<std::size_t>(columns));
+  // The place of each visible record with a high and a low, in record order.
+  std::vector<int> places;
+  places.reserve(static_cast<std::size_t>(std::max<std::int64_t>(last - first + 1, 0)));
   double lowestBox = std::numeric_limits<double>::infinity();
   std::size_t columnStart = 0;
-  double x = LeftEdge();
-  column = Column{};
+  int place = 0;
+  Column column;
+  Column finished;
   for (std::int64_t j = 0; j <= last; ++j) {
     const double h = DrawValue(*high, j);
     const double l = DrawValue(*low, j);
     if (h != kNullValue && l != kNullValue) {
-      if (column.state == 0) x = LeftEdge();
       if (applyRecord(column, h, l, box, reversal, &finished) && IsVisible(j)) {
         if (finished.boxes > 0) {
-          drawn.push_back({x, finished});
+          drawn.push_back({place, finished});
           const double bottom = finished.state == kXColumn
                                     ? finished.top - static_cast<double>(finished.boxes) * box
                                     : finished.bottom - box;
           lowestBox = std::min(lowestBox, bottom);
         }
-        x += columnWidth;
+        ++place;
       }
-      if (IsVisible(j)) PutX(x + columnWidth / 2);
+      if (IsVisible(j)) places.push_back(place);
     }
     const double direction = column.state == kXColumn ? 1.0 : -1.0;
     if (!directions.empty() && directions.back().Value != direction) {
@@ -206,14 +195,28 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
     directions.push_back({date, direction});
   }
   fillColumn(columnStart);
+  // With no column in the window nothing is drawn and the tables stay empty.
+  if (places.empty()) {
+    counts.clear();
+    directions.clear();
+  }
   m_control->KeepPriceStyleTables(std::move(tables));
+  if (places.empty()) return;
 
+  const int columns = places.back() + 1;
+  const int columnWidth = (PlotWidth() - m_control->State().RightDrawingSpacePixels) / columns;
+  const double left = LeftEdge();
+  for (const int p : places) PutX(left + p * columnWidth + columnWidth / 2);
   if (std::isfinite(lowestBox)) m_series->m_min = lowestBox - box;
+
+  const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
+  const canvas::Pen oldPen = dc.GetPen();
   for (const DrawnColumn& d : drawn) {
+    const double x = left + d.place * columnWidth;
     if (d.column.state == kXColumn) {
-      DrawXColumn(dc, d.x, columnWidth, d.column.top, d.column.boxes, box);
+      DrawXColumn(dc, x, columnWidth, d.column.top, d.column.boxes, box);
     } else {
-      DrawOColumn(dc, d.x, columnWidth, d.column.bottom, d.column.boxes, box);
+      DrawOColumn(dc, x, columnWidth, d.column.bottom, d.column.boxes, box);
     }
   }
 

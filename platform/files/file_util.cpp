@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <signal.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,6 +132,23 @@ void syncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+std::error_code renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+  const auto error = [](int number) { return std::error_code(number, std::generic_category()); };
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    // A file system that cannot rename without replacing: a second name, which
+    // is refused when taken, then the first one taken away.
+    if (errno != EINVAL && errno != ENOSYS) return error(errno);
+    if (::link(from.c_str(), to.c_str()) != 0) return error(errno);
+    if (::unlink(from.c_str()) != 0) {
+      const int failed = errno;
+      ::unlink(to.c_str());
+      return error(failed);
+    }
+  }
+  syncFolder(to.parent_path());
+  return {};
+}
 
 namespace {
 

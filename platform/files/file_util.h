@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -38,6 +39,13 @@ void refuseIrregularTarget(const std::filesystem::path& path);
 // the old file is then left as it was. The temporaries of the
 // same file that writers killed mid-way left behind are removed first.
 void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+
+// Gives the entry `from` the name `to` in the same step, never replacing an entry
+// that already has that name, and flushes the folder. The file is neither read
+// nor copied, however large. No error when renamed; std::errc::file_exists when
+// `to` is taken; otherwise the system's error, and `from` is left as it was.
+std::error_code renameWithoutReplacing(const std::filesystem::path& from,
+                                       const std::filesystem::path& to);
 
 // Removes the temporary files of `path` (its name, then ".tmp-", the process number,
 // "-" and a count; or the streamed writer's ".", the process number, ".", sixteen

@@ -26,6 +26,20 @@ std::string resolveHelpPath(const std::string& name, const std::filesystem::path
 // The folder of the running program's executable; nothing when it cannot be had.
 std::optional<std::filesystem::path> runningProgramFolder();
 
+// The help file `name` resolves to (resolveHelpPath) when it is there; else the
+// file of its folder whose name is the same but for the case of its letters
+// (the first such in name order); nothing when there is none.
+std::optional<std::filesystem::path> findHelpFile(const std::string& name,
+                                                  const std::filesystem::path& programFolder);
+
+// What the user is told when the help file `name` is not there: "The help file
+// ta.chm was not found in the program folder." for a name in the program's
+// folder.
+std::string helpFileMissingText(const std::string& name);
+// Tells the user `text` about a missing help file: the box every Help button
+// shows for it.
+void tellHelpFileMissing(Services& services, const std::string& text);
+
 class HelpViewer {
 public:
   virtual ~HelpViewer() = default;
@@ -61,9 +75,10 @@ public:
 HelpViewer& helpViewer();
 void installHelpViewer(HelpViewer* viewer);
 
-// Shows a help file at a topic in the viewer in use (a name that is not absolute
-// lies in the running program's folder; nothing when that folder cannot be had);
-// when no viewer can be started, says so in a box through `services`.
+// Shows a help file at a topic in the viewer in use. A name that is not absolute
+// lies in the program's folder (`services`' programFolder), and is found
+// whatever the case of its letters. A missing file is told with
+// tellHelpFileMissing; when no viewer can be started, a box says so.
 void openHelpTopic(Services& services, const std::string& fileName, std::int32_t topic);
 
 }  // namespace platform

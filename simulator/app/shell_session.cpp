@@ -73,7 +73,7 @@ ReplayHooks ShellReplayHooks() {
   hooks.ApplyEodChartConfigChoice = [] {
     const Program& p = program();
     const ChartWindows charts = shellChartWindows();
-    ApplyEodChartConfigChoice(p.Session.EodSaveChartConfig, ChartControlsOf(charts),
+    ApplyEodChartConfigChoice(p.Session.EodSaveChartConfig, StudyChartsOf(charts),
                               DrawingChartsOf(charts), appServices().programFolder(), p.Instrument);
   };
   hooks.deleteChartTemplates = [] {
@@ -142,8 +142,7 @@ SessionWindows ShellSessionWindows() {
   windows.Charts = [] { return ChartSetOf(shellChartWindows()); };
   windows.SaveChartTemplates = [] {
     const ChartWindows charts = shellChartWindows();
-    SaveChartTemplates(ChartControlsOf(charts), appServices().programFolder(),
-                       program().Instrument);
+    SaveChartTemplates(StudyChartsOf(charts), appServices().programFolder(), program().Instrument);
     SaveChartObjectTemplates(DrawingChartsOf(charts), appServices().programFolder(),
                              program().Instrument);
   };
@@ -158,11 +157,11 @@ SessionWindows ShellSessionWindows() {
   // The studies, then the drawings, of each chart come back at the end of its
   // history.
   windows.LoadHistory = [](const std::string& caption) {
-    std::vector<std::string> unreadDrawings;
-    loadShellHistory(caption, [&unreadDrawings](int number) {
-      if (ChartWindow* chart = loadedChart(number)) chart->LoadChartTemplates(&unreadDrawings);
+    std::vector<DamagedChartFile> damaged;
+    loadShellHistory(caption, [&damaged](int number) {
+      if (ChartWindow* chart = loadedChart(number)) chart->LoadChartTemplates(&damaged);
     });
-    TellUnreadDrawings(appServices(), unreadDrawings);
+    TellDamagedChartFiles(appServices(), damaged);
   };
   windows.ResetChartWindowState = [] {
     ResetChartWindowsForSession(chartWindows(), appServices().monotonicMs());

@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
@@ -19,6 +21,7 @@
 #include "simulator/files/error_guard.h"
 #include "simulator/files/error_report.h"
 #include "simulator/files/language_table.h"
+#include "simulator/files/market_data_file.h"
 #include "simulator/forms/frm_support.h"
 #include "simulator/forms/window_layout.h"
 #include "simulator/replay/rewind_ff.h"
@@ -43,6 +46,11 @@ constexpr int kWindowHeight = 6000;
 constexpr int kPlaceholderTwips = 1200;
 
 constexpr std::int32_t kMaxPanelHeight = 130;
+// The control keeps this many pixels below its panels for the date axis.
+constexpr std::int32_t kDateAxisHeight = 20;
+// A lower panel lower than this is squeezed: it keeps its title row and a few
+// rows of its figure below it.
+constexpr std::int32_t kLeastPanelHeight = 24;
 
 struct MenuItemText {
   const char* name;
@@ -313,15 +321,27 @@ void SetUpChartControl(ChartControl& chart, const ChartLoadValues& values, const
 void ArrangePanels(ChartControl& chart, double heightPixels) {
   const std::int32_t n = chart.get(dispid::PanelCount).longValue();
   if (n < 2) return;
-  const double q = heightPixels;
-  const std::int32_t height = roundHalfEven(q);
+  // The panels share the height above the date axis.
+  const double q = heightPixels - kDateAxisHeight;
+  const std::int32_t plot = roundHalfEven(q);
+  if (plot < n) return;
   std::int32_t h = roundHalfEven(static_cast<double>(roundHalfEven(q * 2.0 / 3.0)) / (n - 1));
   if (h > kMaxPanelHeight) h = kMaxPanelHeight;
-  if (n == 2 && height / 3.0 <= h) h = roundHalfEven(height / 3.0);
-  if (n == 3 && height / 6.0 <= h) h = roundHalfEven(height / 6.0);
+  if (n == 2 && plot / 3.0 <= h) h = roundHalfEven(plot / 3.0);
+  if (n == 3 && plot / 6.0 <= h) h = roundHalfEven(plot / 6.0);
+  // Two thirds of the height leave too little to each of many lower panels:
+  // they take the room for a usable height from the price panel, as long as it
+  // keeps at least as much as each of them. When not even that fits, every
+  // panel gets an equal share, the price panel the pixels left over: each
+  // keeps its title while a share holds a title row (12 pixels of the chart
+  // font), and a window too low for that many rows shows the figures without
+  // the titles until it grows.
+  if (h < kLeastPanelHeight) h = std::max(h, std::min(kLeastPanelHeight, plot / n));
   for (std::int32_t g = 1; g <= n - 1; ++g) {
+    // An update drops the panels left empty: none is placed past the last one left.
     const std::int32_t shown = chart.get(dispid::PanelCount).longValue();
-    chart.put(dispid::PanelY1, {Variant(g), Variant(height - h * (shown - g))});
+    if (g >= shown) break;
+    chart.put(dispid::PanelY1, {Variant(g), Variant(plot - h * (shown - g))});
     chart.call(dispid::Update);
   }
 }
@@ -585,8 +605,9 @@ void ChartWindow::loadWindow(int& step) {
   step = 4;
   ChartState& state = State();
   state.RecordsShown = kDefaultRecordsShown;
-  // A new window has read no drawings yet.
+  // A new window has read no drawings yet, nor met a damaged studies file.
   state.DrawingsLoaded = false;
+  state.StudiesFileHeld = false;
   m_horizontalLineCount = 0;
   m_objectKeys.Clear();
   m_clickedItem = {};
@@ -717,12 +738,14 @@ void ChartWindow::ClearChartValues() {
   kesto::ClearChartValues(Control(), chartWindows().EnumeratedSeries);
 }
 
-void ChartWindow::LoadChartTemplate() {
+void ChartWindow::LoadChartTemplate(std::vector<DamagedChartFile>* damaged) {
   const std::filesystem::path file =
       GeneralTemplatePath(appServices().programFolder(), program().Instrument, m_number);
+  ChartState& state = State();
+  state.StudiesFileHeld = false;
   if (!platform::fileExists(file)) return;
   ChartControl& chart = Control();
-  State().DrawingsLoaded = false;
+  state.DrawingsLoaded = false;
   // Whatever the template brought before a failure is arranged all the same.
   try {
     kesto::LoadChartTemplate(chart, file);
@@ -730,12 +753,16 @@ void ChartWindow::LoadChartTemplate() {
     throw;
   } catch (const std::exception&) {
     ChartTemplateLoaded();
-    throw;
+    const std::optional<std::filesystem::path> kept = KeepDamagedFile(file);
+    state.StudiesFileHeld = !kept;
+    if (damaged == nullptr) throw;
+    damaged->push_back({file, kept.value_or(std::filesystem::path())});
+    return;
   }
   ChartTemplateLoaded();
 }
 
-void ChartWindow::LoadChartObjectTemplate() {
+void ChartWindow::LoadChartObjectTemplate(std::vector<DamagedChartFile>* damaged) {
   ChartControl& chart = Control();
   ChartState& state = State();
   state.DrawingsLoaded = false;
@@ -747,32 +774,27 @@ void ChartWindow::LoadChartObjectTemplate() {
     throw;
   } catch (const std::exception&) {
     // What the file gave before the damage is on the chart, and what the trader
-    // draws from now on joins it; with the file's bytes kept beside it, both
-    // are written over it like any drawings.
-    state.DrawingsLoaded = KeepDamagedTemplate(file);
-    throw;
+    // draws from now on joins it; with the file out of the way, both are
+    // written in its place like any drawings.
+    const std::optional<std::filesystem::path> kept = KeepDamagedFile(file);
+    state.DrawingsLoaded = kept.has_value();
+    if (damaged == nullptr) throw;
+    damaged->push_back({file, kept.value_or(std::filesystem::path())});
+    return;
   }
   state.DrawingsLoaded = true;
 }
 
-void ChartWindow::LoadChartTemplates(std::vector<std::string>* unreadDrawings) {
+void ChartWindow::LoadChartTemplates(std::vector<DamagedChartFile>* damaged) {
   std::exception_ptr failure;
-  try {
-    LoadChartTemplate();
-  } catch (const platform::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-    failure = std::current_exception();
-  }
-  try {
-    LoadChartObjectTemplate();
-  } catch (const platform::ProgramEnded&) {
-    throw;
-  } catch (const std::exception&) {
-    if (unreadDrawings == nullptr) throw;
-    unreadDrawings->push_back(
-        ObjectTemplatePath(appServices().programFolder(), program().Instrument.Symbol, m_number)
-            .string());
+  for (const auto load : {&ChartWindow::LoadChartTemplate, &ChartWindow::LoadChartObjectTemplate}) {
+    try {
+      (this->*load)(damaged);
+    } catch (const platform::ProgramEnded&) {
+      throw;
+    } catch (const std::exception&) {
+      if (!failure) failure = std::current_exception();
+    }
   }
   if (failure) std::rethrow_exception(failure);
 }
@@ -802,8 +824,17 @@ void ChartWindow::SetCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
 }
 
-void TellUnreadDrawings(platform::Services& services, const std::vector<std::string>& files) {
-  TellTemplateFiles(services, kTextDrawingsNotRead, files);
+void TellDamagedChartFiles(platform::Services& services,
+                           const std::vector<DamagedChartFile>& files) {
+  std::vector<std::string> lines;
+  for (const DamagedChartFile& damaged : files) {
+    const std::string where =
+        damaged.keptAs.empty()
+            ? Lexo_RTString(kTextNotRenamed)
+            : FillFileName(Lexo_RTString(kTextKeptAs), damaged.keptAs.filename().string());
+    lines.push_back(damaged.file.string() + "\r\n    " + where);
+  }
+  TellTemplateFiles(services, kTextChartFilesNotRead, lines);
 }
 
 ChartSet ChartSetOf(const ChartWindows& windows) {
@@ -812,6 +843,14 @@ ChartSet ChartSetOf(const ChartWindows& windows) {
     if (windows[i] != nullptr && windows[i]->IsLoaded()) calls[i] = &windows[i]->Calls();
   }
   return ChartSet(calls[0], calls[1], calls[2], calls[3]);
+}
+
+ChartControls StudyChartsOf(const ChartWindows& windows) {
+  ChartControls controls = ChartControlsOf(windows);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (controls[i] != nullptr && chartWindows().Charts[i].StudiesFileHeld) controls[i] = nullptr;
+  }
+  return controls;
 }
 
 ChartControls DrawingChartsOf(const ChartWindows& windows) {
@@ -840,6 +879,9 @@ void UseChartWindows(RewindCharts& charts, const ChartWindows& windows) {
   };
   charts.drawingsLoaded = [window](int number) {
     return window(number) != nullptr && chartWindows().chart(number).DrawingsLoaded;
+  };
+  charts.writesStudies = [window](int number) {
+    return window(number) != nullptr && !chartWindows().chart(number).StudiesFileHeld;
   };
 }
 

@@ -32,6 +32,7 @@
 #include "simulator/charts/chart_control.h"
 #include "simulator/charts/chart_state.h"
 #include "simulator/charts/chart_template_saving.h"
+#include "simulator/charts/chart_templates.h"
 #include "simulator/charts/dispatch_chart_calls.h"
 #include "simulator/forms/child_window.h"
 #include "simulator/shared/instrument_spec.h"
@@ -71,9 +72,12 @@ void SetUpChartControl(ChartControl& chart, const ChartLoadValues& values, const
                        int checkedPriceStyle, const std::function<void()>& arrangePanels,
                        int& step);
 
-// Gives the lower panels of a chart `heightPixels` high their heights: each the
-// same, at most 130 pixels, at most a third of the chart with two panels and a
-// sixth with three, stacked from the bottom. Fewer than two panels: nothing.
+// Gives the lower panels of a chart control `heightPixels` high their heights,
+// stacked up from the date axis: each the same, at most 130 pixels, together
+// about two thirds of the height above the axis, at most a third of it with two
+// panels and a sixth with three; never less than a usable height while the price
+// panel keeps at least as much, else an equal share of every panel. Fewer than
+// two panels, or less than a pixel for each: nothing.
 void ArrangePanels(ChartControl& chart, double heightPixels);
 
 // "Chart N - " and, for charts 1 to 3, the bar interval with a leading blank and
@@ -118,18 +122,25 @@ public:
   void ClearChartValues();
   // The general template, when there is one, takes the drawings off the chart;
   // afterwards the window arranges its panels as after adding a study and
-  // checks the Price Styles item of the style the template set.
-  void LoadChartTemplate();
-  // The drawings of the object template, when there is one. A file that cannot
-  // be read whole leaves the chart with the drawings read before the damage and
-  // its error is thrown; once the file is kept aside (`KeepDamagedTemplate`),
-  // the window counts as showing its drawings and writes them over it as usual.
-  void LoadChartObjectTemplate();
+  // checks the Price Styles item of the style the template set. A file the
+  // control refuses (one it cannot read whole) leaves the chart with the
+  // studies read before the damage and is kept aside (`KeepDamagedFile`), so
+  // that the window saves its studies as usual from then on; it goes on
+  // `damaged` when given, and its error is thrown otherwise. A file that could
+  // not be kept aside is left as it is and not written over
+  // (`ChartState::StudiesFileHeld`).
+  void LoadChartTemplate(std::vector<DamagedChartFile>* damaged = nullptr);
+  // The drawings of the object template, when there is one; a file the control
+  // refuses leaves the chart with the drawings read before the damage and is
+  // kept aside the same way. Once it is, the window counts as showing its
+  // drawings and writes them over the file as usual; otherwise it does not
+  // (`ChartState::DrawingsLoaded`).
+  void LoadChartObjectTemplate(std::vector<DamagedChartFile>* damaged = nullptr);
   // The general template, then the object template (also after a general
   // template the control refused): the studies and drawings a session start
-  // brings back. An error of either is thrown once both were tried, except that
-  // a drawings file that could not be read goes on `unreadDrawings` when given.
-  void LoadChartTemplates(std::vector<std::string>* unreadDrawings = nullptr);
+  // brings back. Without `damaged`, an error of either is thrown once both were
+  // tried.
+  void LoadChartTemplates(std::vector<DamagedChartFile>* damaged = nullptr);
   // What a window does after a general template was loaded into its control.
   void ChartTemplateLoaded();
   void DeleteChartTemplate();
@@ -256,16 +267,23 @@ private:
 // Charts 1 to 4 as the program holds them; a window that is not there is null.
 using ChartWindows = std::array<ChartWindow*, kChartCount>;
 
-// The notice that drawings files could not be read whole, naming them, when
-// there are any.
-inline constexpr int kTextDrawingsNotRead = 1486;
-void TellUnreadDrawings(platform::Services& services, const std::vector<std::string>& files);
+// The notice that chart files (studies or drawings) could not be read whole,
+// naming each with the name it was kept under, when there are any.
+inline constexpr int kTextChartFilesNotRead = 1486;
+inline constexpr int kTextKeptAs = 1488;
+inline constexpr int kTextNotRenamed = 1490;
+void TellDamagedChartFiles(platform::Services& services,
+                           const std::vector<DamagedChartFile>& files);
 
 // The replay's calls on the loaded windows' controls; a missing or unloaded
 // window answers every call with nothing.
 ChartSet ChartSetOf(const ChartWindows& windows);
 // The loaded windows' controls, for the template saving; null where none.
 ChartControls ChartControlsOf(const ChartWindows& windows);
+// The controls of the loaded windows that may write their general templates:
+// all but a window whose damaged studies file is still in its place
+// (`ChartState::StudiesFileHeld`).
+ChartControls StudyChartsOf(const ChartWindows& windows);
 // The controls of the loaded windows that show their object template's drawings
 // (`ChartState::DrawingsLoaded`), for the saving of the object templates: a
 // window that did not read its drawings back never writes over them.

@@ -39,7 +39,7 @@ private:
   // Moves item number `item` (items, then notes) onto `bar`, or off every row.
   void place(std::size_t item, QAction* action, QWidget* bar);
 
-  QVBoxLayout* m_layout;
+  QVBoxLayout* m_layout = nullptr;
   std::vector<QWidget*> m_rows;
   std::vector<QAction*> m_items;
   std::vector<QAction*> m_notes;

@@ -34,6 +34,9 @@ struct ChartState {
   // or found none, since the last general template took its drawings off. Only
   // such a window writes its drawings over the file.
   bool DrawingsLoaded = false;
+  // The general template could not be read whole, nor renamed out of the way:
+  // the window writes no studies over it, so the trader's file stays as it is.
+  bool StudiesFileHeld = false;
 };
 
 // One series of a chart as its enumeration reports it.

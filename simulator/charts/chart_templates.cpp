@@ -1,6 +1,5 @@
 #include "simulator/charts/chart_templates.h"
 
-#include <exception>
 #include <optional>
 #include <system_error>
 
@@ -18,8 +17,8 @@ std::string chartSuffix(int chart, const char* extension) {
   return "_chart" + std::to_string(chart) + "_Info" + extension;
 }
 
-// The most copies of one damaged file kept beside it.
-constexpr int kMostDamagedCopies = 99;
+// The most names tried for one damaged file.
+constexpr int kMostDamagedNames = 99;
 
 void makeWritable(const std::filesystem::path& file) {
   if (platform::isReadOnly(file)) platform::setReadOnly(file, false);
@@ -72,28 +71,15 @@ void LoadChartObjectTemplate(ChartControl& chart, const std::filesystem::path& f
   loadTemplate(chart, file, "LoadObjectTemplate");
 }
 
-bool KeepDamagedTemplate(const std::filesystem::path& file) {
-  if (!platform::fileExists(file)) return true;
-  const std::optional<std::string> bytes = platform::readFileBytes(file);
-  if (!bytes) return false;
-  for (int copy = 1; copy <= kMostDamagedCopies; ++copy) {
+std::optional<std::filesystem::path> KeepDamagedFile(const std::filesystem::path& file) {
+  for (int number = 1; number <= kMostDamagedNames; ++number) {
     std::filesystem::path kept = file;
-    kept += copy == 1 ? std::string(".damaged") : ".damaged" + std::to_string(copy);
-    std::error_code error;
-    if (std::filesystem::symlink_status(kept, error).type() !=
-        std::filesystem::file_type::not_found) {
-      // Kept already by an earlier start; any other entry of the name is left alone.
-      if (platform::fileHoldsBytes(kept, *bytes)) return true;
-      continue;
-    }
-    try {
-      platform::writeFileAtomically(kept, *bytes);
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
+    kept += number == 1 ? std::string(".damaged") : ".damaged" + std::to_string(number);
+    const std::error_code error = platform::renameWithoutReplacing(file, kept);
+    if (!error) return kept;
+    if (error != std::errc::file_exists) return std::nullopt;
   }
-  return false;
+  return std::nullopt;
 }
 
 void DeleteChartTemplate(const std::filesystem::path& file) {

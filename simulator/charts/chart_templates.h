@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,12 +38,22 @@ std::filesystem::path ObjectTemplatePath(const std::filesystem::path& programFol
 void LoadChartTemplate(ChartControl& chart, const std::filesystem::path& file);
 void LoadChartObjectTemplate(ChartControl& chart, const std::filesystem::path& file);
 
-// Keeps a template file that could not be read whole beside itself, under its
-// name followed by ".damaged" (or ".damaged2", ".damaged3"... where that name
-// holds other bytes), so that the chart may write what it holds over the file
-// without destroying anything. True when the file's bytes are kept (or there is
-// no file); false when the file cannot be read or no copy written.
-bool KeepDamagedTemplate(const std::filesystem::path& file);
+// A chart file (studies or drawings) that could not be read whole, and the
+// name it was kept under; empty when it could not be renamed and is left as it
+// was.
+struct DamagedChartFile {
+  std::filesystem::path file;
+  std::filesystem::path keptAs;
+  friend bool operator==(const DamagedChartFile&, const DamagedChartFile&) = default;
+};
+
+// Moves a chart file that could not be read whole out of the way of the next
+// save by renaming it beside itself, its name followed by ".damaged" (or
+// ".damaged2", ".damaged3"... where that name is taken by anything): the file
+// is neither read nor copied, however large, and a kept file is never replaced.
+// The new name; none when the file could not be renamed (it is then left as it
+// was).
+std::optional<std::filesystem::path> KeepDamagedFile(const std::filesystem::path& file);
 
 // Deletes the general template when it exists (read-only or not). Throws
 // std::filesystem::filesystem_error when it cannot be deleted.

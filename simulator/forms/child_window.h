@@ -53,7 +53,7 @@ private:
   void widenToTexts();
 
   std::string m_formName;
-  QWidget* m_content;
+  QWidget* m_content = nullptr;
   TitleBarButtons m_buttons;
 };
 
@@ -78,7 +78,7 @@ public:
 
 private:
   void requireNormal() const;
-  QMdiSubWindow* m_window;
+  QMdiSubWindow* m_window = nullptr;
 };
 
 }  // namespace kesto

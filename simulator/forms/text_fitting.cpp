@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -38,6 +39,20 @@ int widthForText(const QWidget* control) {
     int width = label->width();
     while (width < oneLine && label->heightForWidth(width) > label->height()) width += 2;
     return width;
+  }
+  if (const auto* box = qobject_cast<const QLineEdit*>(control)) {
+    // Only a box the user cannot type in shows a text the window chose; it needs
+    // room for the text, the font's overhangs and the caret, inside the margin of
+    // 2 that a line box keeps at each side, its own margins and its frame.
+    if (!box->isReadOnly() || box->text().isEmpty()) return 0;
+    constexpr int kLineBoxMargin = 2;
+    const QMargins margins = box->contentsMargins() + box->textMargins();
+    const int frame =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const int overhangs =
+        std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+    return metrics.horizontalAdvance(box->text()) + overhangs + 1 + 2 * kLineBoxMargin +
+           margins.left() + margins.right() + 2 * frame;
   }
   if (const auto* box = qobject_cast<const QGroupBox*>(control)) {
     if (box->title().isEmpty()) return 0;

@@ -61,23 +61,21 @@ void restoreLogWindow(LayoutWindow* window, std::int32_t top, std::int32_t left,
   if (flag == kMinimizedFlag) window->Minimize();
 }
 
-// A shown window that would lie wholly outside the area is moved in: to the
-// nearest place where it lies inside as far as it fits.
+// A shown window that does not lie inside the area (saved on a larger screen, or
+// wider now than when it was saved, in a language with longer texts) is moved in:
+// to the nearest place where it lies inside as far as it fits.
 void keepInside(LayoutWindow* window, ClientArea area) {
   if (window == nullptr || window->IsMinimized() || area.width <= 0 || area.height <= 0) return;
-  const std::int64_t top = window->Top();
-  const std::int64_t left = window->Left();
-  const std::int64_t height = window->Height();
-  const std::int64_t width = window->Width();
-  const bool outside =
-      left >= area.width || left + width <= 0 || top >= area.height || top + height <= 0;
-  if (!outside) return;
   const auto inside = [](std::int64_t at, std::int64_t size, std::int32_t room) {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(at, 0, std::max<std::int64_t>(0, room - size)));
   };
-  tryAssign([&] { window->SetTop(inside(top, height, area.height)); });
-  tryAssign([&] { window->SetLeft(inside(left, width, area.width)); });
+  const std::int32_t top = window->Top();
+  const std::int32_t left = window->Left();
+  const std::int32_t insideTop = inside(top, window->Height(), area.height);
+  const std::int32_t insideLeft = inside(left, window->Width(), area.width);
+  if (insideTop != top) tryAssign([&] { window->SetTop(insideTop); });
+  if (insideLeft != left) tryAssign([&] { window->SetLeft(insideLeft); });
 }
 
 // Every place and flag a saved layout sets.
@@ -154,6 +152,10 @@ void TileSessionWindows(const SessionWindowSet& w, ClientArea area, int& stepsDo
   w.quote->SetTop(w.stats->Height() + panel.Height());
   stepsDone = 13;
   w.quote->SetLeft(panel.Left());
+  // A language with longer texts may make the results or quote window wider than
+  // the panel: it keeps to the column as far as it stays inside.
+  keepInside(w.stats, area);
+  keepInside(w.quote, area);
 }
 
 void TileChartWindowSet(const ChartWindowSet& charts, const SessionWindowSet& windows,
@@ -249,7 +251,10 @@ void RestoreSessionLayout(const SessionWindowSet& w, const SetupRecord& s, Clien
 }
 
 void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& s, ClientArea area) {
-  const std::array<std::array<std::int32_t, 4>, 4> places = {{
+  struct Place {
+    std::int32_t top, left, height, width;
+  };
+  const std::array<Place, 4> places = {{
       {s.Chart1Top, s.Chart1Left, s.Chart1Height, s.Chart1Width},
       {s.Chart2Top, s.Chart2Left, s.Chart2Height, s.Chart2Width},
       {s.Chart3Top, s.Chart3Left, s.Chart3Height, s.Chart3Width},
@@ -258,11 +263,11 @@ void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& s, ClientA
   for (std::size_t i = 0; i < charts.size(); ++i) {
     LayoutWindow* chart = charts[i];
     if (chart == nullptr) continue;
-    const auto& [top, left, height, width] = places[i];
-    tryAssign([&] { chart->SetTop(top); });
-    tryAssign([&] { chart->SetLeft(left); });
-    tryAssign([&] { chart->SetHeight(height); });
-    tryAssign([&] { chart->SetWidth(width); });
+    const Place& place = places[i];
+    tryAssign([&] { chart->SetTop(place.top); });
+    tryAssign([&] { chart->SetLeft(place.left); });
+    tryAssign([&] { chart->SetHeight(place.height); });
+    tryAssign([&] { chart->SetWidth(place.width); });
     keepInside(chart, area);
   }
   const std::array<std::int16_t, 3> flags = {s.Chart2Minimized, s.Chart3Minimized,

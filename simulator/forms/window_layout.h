@@ -67,8 +67,9 @@ struct ClientArea {
 // The height of today's trading activity window in the tiled layout.
 inline constexpr std::int32_t kTiledTradeLogHeight = 2500;
 
-// The control panel, results and quote windows in a column at the right edge, the
-// two log windows side by side in a strip at the bottom. A minimized log window
+// The control panel, results and quote windows in a column at the right edge (one
+// wider than the panel as far left as it takes to lie inside), the two log
+// windows side by side in a strip at the bottom. A minimized log window
 // keeps its place; every other window placed is first brought back from
 // minimized or maximized. Returns the number of steps done (13 when all ran), for the
 // error report of a step that failed part way: `stepsDone` is kept up to date.
@@ -96,14 +97,16 @@ bool RestoresSavedLayout(const SetupRecord& setup, bool firstRun);
 
 // Places the five session windows from `setup`; a log window flagged minimized is
 // minimized and keeps its place, one minimized by the user stays so. Every other
-// window placed is first brought back from minimized or maximized. A window
-// whose place lies wholly outside `area` is moved inside it.
+// window placed is first brought back from minimized or maximized. A window that
+// does not lie inside `area` at its place (a place saved on a larger screen, or a
+// window widened since for a language's longer texts) is moved inside it as far
+// as it fits.
 void RestoreSessionLayout(const SessionWindowSet& windows, const SetupRecord& setup,
                           ClientArea area);
 
 // Places the four chart windows from `setup`, then minimizes charts 2 to 4 that
-// are flagged. An assignment a window refuses is passed over. A chart whose place
-// lies wholly outside `area` is moved inside it.
+// are flagged. An assignment a window refuses is passed over. A chart that does
+// not lie inside `area` at its place is moved inside it as far as it fits.
 void RestoreChartSet(const ChartWindowSet& charts, const SetupRecord& setup, ClientArea area);
 
 }  // namespace kesto

@@ -7,8 +7,9 @@
 #include <QVariant>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
-#include "platform/files/file_util.h"
+#include "platform/services/help_viewer.h"
 #include "platform/services/services.h"
 #include "simulator/files/error_report.h"
 #include "simulator/files/language_table.h"
@@ -95,12 +96,13 @@ bool IsCloseCommandGreyed(const QWidget* window) {
 void ShowHelpTopic(int topic) {
   platform::Services& services = appServices();
   try {
-    const std::filesystem::path path = services.programFolder() / kHelpFileName;
-    if (!platform::fileExists(path)) {
-      services.messageBox(Lexo_RTString(kTextHelpFileMissing), platform::kMbOkOnly, "");
+    const std::optional<std::filesystem::path> path =
+        platform::findHelpFile(kHelpFileName, services.programFolder());
+    if (!path) {
+      platform::tellHelpFileMissing(services, Lexo_RTString(kTextHelpFileMissing));
       return;
     }
-    shellHooks().ShowHelp(path, topic);
+    shellHooks().ShowHelp(*path, topic);
   } catch (const platform::ProgramEnded&) {
     throw;
   } catch (const std::exception& error) {

@@ -33,8 +33,9 @@ bool IsCloseCommandGreyed(const QWidget* window);
 inline constexpr int kHelpTopicContent = 5010;
 inline constexpr int kHelpTopicTradingSetup = 5080;
 
-// Opens the help file "ta.chm" of the program folder at `topic`. A missing file
-// gives a message; any other failure shows its description. The program goes on.
+// Opens the help file "ta.chm" of the program folder, whatever the case of its
+// name's letters, at `topic`. A missing file is told as every Help button tells
+// it; any other failure shows its description. The program goes on.
 void ShowHelpTopic(int topic);
 
 }  // namespace kesto

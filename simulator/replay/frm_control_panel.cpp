@@ -486,6 +486,8 @@ void frm_control_panel::CommandCont_Click() {
   PassOverErrors([&] { ResumeSession(); });
   if (m_program.Session.IsPlaying) PassOverErrors([&] { m_engine.RunPlayLoop(); });
   if (!m_program.Session.IsPaused) PassOverErrors([&] { m_session.EndThePlot(); });
+  // A Stop confirmed in the wait in which the replay was paused.
+  PassOverErrors([&] { m_session.EndStoppedPausedDay(); });
   m_session.FinishExit();
 }
 
@@ -505,6 +507,7 @@ void frm_control_panel::CommandBarGreen_Click() {
   m_barGreen->setFocus();
   session.BarStepMode = false;
   PauseSession(m_program, m_engine.hooks());
+  PassOverErrors([&] { m_session.EndStoppedPausedDay(); });
   m_session.FinishExit();
 }
 
@@ -525,6 +528,7 @@ void frm_control_panel::CommandRewFF_Click() {
     PassOverErrors([&] { m_engine.RunPlayLoop(); });
     session.PauseAtCatchUpEnd = false;
     if (!session.IsPaused) PassOverErrors([&] { m_session.EndThePlot(); });
+    PassOverErrors([&] { m_session.EndStoppedPausedDay(); });
   }
   // An exit chosen while the rewind rebuilt a paused session's charts.
   m_session.FinishExit();

@@ -51,8 +51,8 @@ public:
   }
 
 private:
-  QCheckBox* m_box;
-  QLabel* m_caption;
+  QCheckBox* m_box = nullptr;
+  QLabel* m_caption = nullptr;
 };
 
 QString captionName(const QCheckBox* box) { return box->objectName() + "Caption"; }

@@ -103,6 +103,23 @@ bool ReplayEngine::beforeResumePoint(int passTick) const {
          (session.TickCounter == session.ResumeTick && passTick < session.ResumePassTick);
 }
 
+bool ReplayEngine::atResumePoint(int passTick) const {
+  const SessionState& session = m_program.Session;
+  return session.TickCounter == session.ResumeTick && passTick == session.ResumePassTick;
+}
+
+void ReplayEngine::feedTick(const TickRow& tick, int pass) {
+  // In RT mode a minute's volume goes to the charts once, with its first pass.
+  FeedChartsTick(m_feed, m_program.Session.CurrentTickTime, tick.Price, tick.Volume,
+                 m_program.Session.FlatMinute, pass == 1, m_services);
+}
+
+bool ReplayEngine::bookStandsBefore(int passTick) const {
+  const SessionState& session = m_program.Session;
+  return session.TickCounter > session.BookTick ||
+         (session.TickCounter == session.BookTick && passTick > session.BookPassTick);
+}
+
 std::int32_t ReplayEngine::barStepTarget() const {
   const SessionState& session = m_program.Session;
   const std::int32_t first = session.SessionFirstIndex;
@@ -126,6 +143,11 @@ void ReplayEngine::updateAccountDisplays() {
 void ReplayEngine::showStoppedMoment() {
   updateAccountDisplays();
   if (m_hooks.colorQuoteButtons) m_hooks.colorQuoteButtons(m_program.Trades.Account.NetPosition);
+  // Charts 1 to 3 show the same tick: their last bar, their titles and the fill
+  // markers at that moment, on a value scale fitted to it.
+  holdChartTicks(false);
+  UpdateIntradayCharts();
+  FitIntradayScales();
 }
 
 void ReplayEngine::runLoop() {
@@ -189,6 +211,7 @@ void ReplayEngine::runLoop() {
         // Resume after the last tick fed, so that none is fed twice.
         session.ResumeTick = session.TickCounter + 1;
         session.ResumePassTick = 1;
+        session.ResumeTickFed = false;
         showStoppedMoment();
         return;
       }
@@ -232,26 +255,48 @@ ReplayEngine::TickEnd ReplayEngine::runTick(const MinuteTicks& ticks, int tickNu
   previousPrice = tick.Price;
   if (beforeResumePoint(passTick)) return TickEnd::Next;
 
+  if (session.IsPaused && session.RewindRequested) {
+    // Paused in the wait in which a rewind was applied: the session goes to the
+    // rewind's target and pauses there, as after a rewind made while paused.
+    session.IsPaused = false;
+    session.PauseAtCatchUpEnd = true;
+  }
   if (session.IsPaused ||
       (session.PauseAtCatchUpEnd && !session.RewindRequested && !inFastForward())) {
     session.IsPaused = true;
     session.PauseAtCatchUpEnd = false;
+    // The charts are given the tick the quote now stands at, so that they show
+    // it while paused; the resumed replay does not feed it again.
+    if (!(session.ResumeTickFed && atResumePoint(passTick))) {
+      holdChartTicks(false);
+      feedTick(tick, pass);
+    }
     session.ResumeTick = session.TickCounter;
     session.ResumePassTick = passTick;
+    session.ResumeTickFed = true;
     showStoppedMoment();
     return TickEnd::Leave;
   }
   if (session.RewindRequested) return TickEnd::EndPass;
 
-  // In RT mode a minute's volume goes to the charts once, with its first pass.
-  holdChartTicks(inFastForward());
-  FeedChartsTick(m_feed, session.CurrentTickTime, tick.Price, tick.Volume, session.FlatMinute,
-                 pass == 1, m_services);
+  if (session.ResumeTickFed && atResumePoint(passTick)) {
+    session.ResumeTickFed = false;
+  } else {
+    holdChartTicks(inFastForward());
+    feedTick(tick, pass);
+  }
   if (!inFastForward()) {
     if (isDisplayTick(tickNumber)) updateAccountDisplays();
     if (m_hooks.colorQuoteButtons) m_hooks.colorQuoteButtons(m_program.Trades.Account.NetPosition);
   }
-  m_orders.RunTick();
+  // A tick that the order book has been through already (a catch-up's tick up to
+  // where the session stood, or up to the time a rewind put the book back to)
+  // examines no order: the book stands as that tick left it.
+  if (bookStandsBefore(passTick)) {
+    m_orders.RunTick();
+    session.BookTick = session.TickCounter;
+    session.BookPassTick = passTick;
+  }
   if (session.StopRequested) return TickEnd::EndPass;
 
   if (inFastForward()) {
@@ -339,6 +384,7 @@ void ReplayEngine::ApplyRewind() {
     m_hooks.ApplyRewFF();
   } else {
     m_program.Session.ResumeTick = 0;
+    m_program.Session.ResumeTickFed = false;
   }
   m_program.Session.CurrentTickTime = clock;
 }

@@ -76,7 +76,7 @@ private:
   void updateAccountDisplays();
   // Where the replay stops (a pause, the end of a bar step or of a catch-up):
   // the quote, the account, the time and the quote buttons show the quote that
-  // orders are now tested against.
+  // orders are now tested against, and charts 1 to 3 the tick of that quote.
   void showStoppedMoment();
   [[noreturn]] void loopFailed(const char* description);
   // Runs `work` as the loop runs (`LoopActive` set meanwhile, an unexpected
@@ -96,6 +96,12 @@ private:
   bool inFastForward() const;
   bool isDisplayTick(int tickNumber) const;
   bool beforeResumePoint(int passTick) const;
+  bool atResumePoint(int passTick) const;
+  // Feeds one tick of the minute to charts 1 to 3 (its volume with the first pass).
+  void feedTick(const TickRow& tick, int pass);
+  // The tick being replayed (at `passTick` among its minute's) lies after the one
+  // the order book stands at.
+  bool bookStandsBefore(int passTick) const;
   // The minute that ends the bar step: the first record of the chart-1 bar
   // after the one holding the last tick fed before this call.
   std::int32_t barStepTarget() const;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "platform/files/file_util.h"
 #include "simulator/charts/chart_templates.h"
@@ -174,6 +175,16 @@ void RewindTradeBook(Program& program, OrderEngine& engine, std::int32_t targetT
   book.OrderCounter = counter;
   RenderPendingList(book, symbol);
   RenderExecutedList(book, symbol);
+
+  // A target before the tick the book stood at puts the book back to the end of
+  // the target's minute, every pass of it: the catch-up then examines no order
+  // until the tick after the target. A later target leaves the book where it
+  // stood, and the catch-up examines the orders from the next tick on.
+  SessionState& session = program.Session;
+  if (targetTick < session.BookTick) {
+    session.BookTick = targetTick;
+    session.BookPassTick = std::numeric_limits<std::int32_t>::max();
+  }
 }
 
 void ConfirmRewFF(Program& program, OrderEngine& engine, const RewFFEntry& entry) {
@@ -218,6 +229,7 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
   const SessionFlagMark applying(session.RewindApplying);
   session.ResumeTick = 0;
   session.ResumePassTick = 0;
+  session.ResumeTickFed = false;
 
   const auto control = [&](int number) {
     return charts.controls[static_cast<std::size_t>(number - 1)];
@@ -236,13 +248,15 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
   std::array<bool, 4> drawingsCleared{};
 
   // A chart that does not show its object template's drawings (they were never
-  // read back, or only in part) leaves the file as it is.
+  // read back, or only in part) leaves the file as it is; so does a chart
+  // whose damaged general template is still in its place.
   std::array<bool, 4> drawingsLoaded{};
+  std::array<bool, 4> writesStudies{};
   for (int number = 1; number <= 4; ++number) {
-    drawingsLoaded[static_cast<std::size_t>(number - 1)] =
-        charts.drawingsLoaded && charts.drawingsLoaded(number);
+    const auto index = static_cast<std::size_t>(number - 1);
+    drawingsLoaded[index] = charts.drawingsLoaded && charts.drawingsLoaded(number);
+    writesStudies[index] = !charts.writesStudies || charts.writesStudies(number);
   }
-  constexpr std::array<bool, 4> kEveryChart{true, true, true, true};
 
   const auto saveAll = [&](const auto& fileOf, const char* member, std::array<bool, 4>& saved,
                            const std::array<bool, 4>& writes) {
@@ -255,7 +269,7 @@ void ApplyRewFF(Program& program, platform::Services& services, const RewindChar
           templateStep(file, failed, [&] { chart->callByName(member, {Variant(file.string())}); });
     }
   };
-  saveAll(generalFile, "SaveGeneralTemplate", generalSaved, kEveryChart);
+  saveAll(generalFile, "SaveGeneralTemplate", generalSaved, writesStudies);
   saveAll(objectFile, "SaveObjectTemplate", objectSaved, drawingsLoaded);
 
   for (int number = 1; number <= 4; ++number) {

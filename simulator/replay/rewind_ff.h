@@ -54,7 +54,9 @@ std::int32_t RewFFTargetTick(const Program& program, double targetTime);
 // placed later gone, orders placed before it that left the book later live
 // again in their state then (triggered or not), waiting market executions
 // dropped, and `OrderCounter` at the highest number handed out by then (a kept
-// fill's, or an order's placed by then, live or not).
+// fill's, or an order's placed by then, live or not). The session's `BookTick`
+// goes back to the target when the book stood later, so that the replay's
+// catch-up examines no order on a tick the book has already been through.
 void RewindTradeBook(Program& program, OrderEngine& engine, std::int32_t targetTick);
 
 // The dialog's OK: the hour and minute as typed (the leading number, 0 when
@@ -89,6 +91,9 @@ struct RewindCharts {
   // Whether chart n shows the drawings its object template holds; only then is
   // the file written over. Left empty, no object template is written.
   std::function<bool(int chart)> drawingsLoaded;
+  // Whether chart n may write its general template (false while a damaged one
+  // it could not keep aside is in its place). Left empty, every chart does.
+  std::function<bool(int chart)> writesStudies;
 };
 
 // The notice of text `text` with the template files named in place of its "%1",

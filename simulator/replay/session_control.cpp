@@ -22,6 +22,9 @@ void ResetSession(Program& program, const ReplayHooks& hooks) {
     program.ClosingAllowed = false;
     session.ResumeTick = 0;
     session.ResumePassTick = 0;
+    session.ResumeTickFed = false;
+    session.BookTick = 0;
+    session.BookPassTick = 0;
     session.PaceDelaySeconds = 0.4;
     session.SessionStartingBalance.reset();
 

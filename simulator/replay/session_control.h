@@ -12,8 +12,9 @@ inline constexpr const char* kPausedMessage = "Program paused, press cont.";
 
 // The state of a fresh session, at every data open and every Play: no fast
 // forward or rewind pending and no rewind day list, 0.4 s waits, empty order and
-// trade tables and order journal, no execution waiting, a flat account. The speed, the play flags, the clock, the
-// quote and `OrderCounter` are left as they are.
+// trade tables and order journal standing before the first tick, no execution
+// waiting, a flat account. The speed, the play flags, the clock, the quote and
+// `OrderCounter` are left as they are.
 void ResetSession(Program& program, const ReplayHooks& hooks);
 
 // Pauses the replay and shows it on the control panel and the main window; a

@@ -102,6 +102,7 @@ void SessionControl::playFromStep6() {
   // The tables of a session stopped while paused are gone with the reset: a
   // Continue after a refused Play must not log them as an empty day.
   DiscardSession();
+  m_stoppedPlay = false;
   // The history building sets them anew; a failed one must not leave the last
   // session's range behind.
   session.SessionFirstIndex = 0;
@@ -154,6 +155,7 @@ void SessionControl::playFromStep6() {
   preparing.reset();
   m_engine.RunPlayLoop();
   if (!session.IsPaused) EndThePlot();
+  EndStoppedPausedDay();
 }
 
 bool SessionControl::StopQuestion() {
@@ -176,6 +178,7 @@ void SessionControl::CommandStop() {
       return;
     }
     stopConfirmed();
+    EndStoppedPausedDay();
   });
 }
 
@@ -187,6 +190,9 @@ void SessionControl::stopConfirmed() {
   m_panel.SetDatePickerEnabled(true);
   session.IsPlaying = false;
   call(m_windows.SetMenusForStop);
+  // A replay that stands paused has no loop to notice the stop: the day ends
+  // where it stands (EndStoppedPausedDay).
+  m_stoppedPlay = true;
 }
 
 void SessionControl::StopForExit() {
@@ -198,7 +204,6 @@ void SessionControl::StopForExit() {
   if (session.IsPlaying) {
     // A day paused has no loop to notice the stop: `FinishExit` ends it where it
     // stands, as the loop ends a stopped day, with the end-of-day questions.
-    m_exitStoppedPlay = true;
     WithErrorLocation("871", [&] {
       m_program.Setup.RestoreLayout = -1;
       call(m_windows.SaveWindowLayout);
@@ -217,17 +222,24 @@ void SessionControl::FinishExit() {
   if (!session.ExitRequested || session.LoopActive || Preparing() || session.RewindApplying) {
     return;
   }
-  const bool endPausedDay = m_exitStoppedPlay && session.IsPaused && !m_engine.DayEnded();
-  m_exitStoppedPlay = false;
-  if (endPausedDay) {
-    m_panel.ResumeSession();
-    session.IsPaused = false;
-    m_engine.EndStoppedDay();
-  }
-  // A day that stood paused, or was left paused by the loop, is closed as
-  // Continue closes it: the log and the balance carried, once.
+  EndStoppedPausedDay();
+  // A day left paused by the loop is closed as Continue closes it: the log and
+  // the balance carried, once.
   EndThePlot();
   call(m_windows.ContinueExit);
+}
+
+void SessionControl::EndStoppedPausedDay() {
+  SessionState& session = m_program.Session;
+  if (!m_stoppedPlay || session.LoopActive || Preparing() || session.RewindApplying) return;
+  m_stoppedPlay = false;
+  // A loop that noticed the stop has ended the day already; a session already
+  // closed has no day left.
+  if (!session.IsPaused || m_engine.DayEnded() || !m_sessionOpen) return;
+  m_panel.ResumeSession();
+  session.IsPaused = false;
+  m_engine.EndStoppedDay();
+  EndThePlot();
 }
 
 void SessionControl::EndThePlot() {

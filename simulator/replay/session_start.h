@@ -109,8 +109,9 @@ public:
   // call; returns when the session ends, pauses or is stopped.
   void CommandPlay();
   // Stop: saves the layout, the setup and the chart templates, then asks; on Yes
-  // a running loop ends at its next check. Refused while a session is prepared
-  // or a rewind is applied (the charts are being rebuilt).
+  // a running loop ends at its next check, and a replay that stands paused ends
+  // its day where it stands (EndStoppedPausedDay). Refused while a session is
+  // prepared or a rewind is applied (the charts are being rebuilt).
   void CommandStop();
   // File > Exit (or the main window closed) while a session is open, a replay
   // runs or a session is prepared: a playing session stops as a confirmed Stop
@@ -123,6 +124,14 @@ public:
   // a rewind applied): closes the session's day if it is still open, as Continue
   // would, then ends the program.
   void FinishExit();
+  // A session stopped (by Stop or an exit) while its replay stands paused, and
+  // no loop runs that could notice the stop: the day ends where it stands, as
+  // the loop ends a stopped day. The end-of-day questions are asked, the day-end
+  // close is made at the paused quote, and the day is closed (EndThePlot: the
+  // log and the balance carried as answered). Nothing when the loop still runs
+  // (the handler that ran it calls this once it has returned) or has ended the
+  // day itself.
+  void EndStoppedPausedDay();
   // Yes (true) or No to stopping the session.
   bool StopQuestion();
   // Puts the panel back to idle and writes the setup and, when the end-of-day
@@ -155,9 +164,9 @@ private:
   SessionPanel& m_panel;
   SessionWindows m_windows;
   bool m_sessionOpen = false;
-  // An exit stopped the playing session: if its replay stands paused, the exit
-  // ends the day there (`ReplayEngine::EndStoppedDay`).
-  bool m_exitStoppedPlay = false;
+  // A Stop or an exit stopped the playing session: if its replay stands paused,
+  // the day ends there (`EndStoppedPausedDay`).
+  bool m_stoppedPlay = false;
 };
 
 }  // namespace kesto

@@ -13,8 +13,10 @@ static_assert(std::endian::native == std::endian::little,
               "market data records are read from the file as they lie in memory");
 
 // The records are packed as the file lays them out (28 bytes, the date unaligned in
-// every other record). The packed attribute lets the compiler copy a field into a
-// temporary wherever a reference to it is taken, so generic code stays safe.
+// every other record). GCC copies a packed field into a temporary wherever a
+// reference to it is taken; clang does not, and a reference to an unaligned date
+// is undefined: code that hands a record's date to a function taking a reference
+// (std::max, a test's comparison) passes a copy, double{record.Date}.
 
 // One trading day, 28 bytes as in the file.
 struct __attribute__((packed)) DayRecord {

@@ -86,6 +86,17 @@ struct SessionState {
   // ticks: (pass - 1) * 10 + tick number.
   std::int32_t ResumeTick = 0;
   std::int32_t ResumePassTick = 0;
+  // The tick at the resume point has gone to charts 1 to 3 already: at the pause,
+  // so that the paused charts show the tick the quote stands at. The resumed
+  // replay does the rest of that tick's work without feeding it again.
+  bool ResumeTickFed = false;
+  // The order book stands as it was once this tick had been played (in RT mode,
+  // at this place among the minute's sixty ticks): the last tick whose orders
+  // were examined, or the earlier time a rewind put the book back to. No order is
+  // examined again on a tick at or before it, so a catch-up changes nothing that
+  // the session had already played.
+  std::int32_t BookTick = 0;
+  std::int32_t BookPassTick = 0;
   // Ticks up to this count are replayed in a fast forward: no waits, no display.
   std::int32_t FastForwardTarget = 0;
   // The minute being replayed had no trading (high = low outside intraday mode):

@@ -54,26 +54,28 @@ private:
   void ApplyLanguageTexts();
   void ApplyQuoteWords();
 
-  QLabel* m_label16;
-  QLabel* m_label1;
-  QLabel* m_label4;
-  QLabel* m_label7;
-  QLabel* m_label5;
-  QLabel* m_label6;
-  QLabel* m_label2;
-  QLabel* m_label3;
-  QLineEdit* m_noOfContracts;
-  QLineEdit* m_boxCommission;
-  QLineEdit* m_value;
-  QLineEdit* m_last;
-  QLineEdit* m_bid;
-  QLineEdit* m_ask;
-  QLineEdit* m_timeBox;
-  QPushButton* m_sell;
-  QPushButton* m_buy;
-  QPushButton* m_close;
-  QPushButton* m_lmt;
-  QPushButton* m_del;
+  // Null until the constructor makes them: the window's frame hands the events of
+  // its client area to eventFilter while they are being made.
+  QLabel* m_label16 = nullptr;
+  QLabel* m_label1 = nullptr;
+  QLabel* m_label4 = nullptr;
+  QLabel* m_label7 = nullptr;
+  QLabel* m_label5 = nullptr;
+  QLabel* m_label6 = nullptr;
+  QLabel* m_label2 = nullptr;
+  QLabel* m_label3 = nullptr;
+  QLineEdit* m_noOfContracts = nullptr;
+  QLineEdit* m_boxCommission = nullptr;
+  QLineEdit* m_value = nullptr;
+  QLineEdit* m_last = nullptr;
+  QLineEdit* m_bid = nullptr;
+  QLineEdit* m_ask = nullptr;
+  QLineEdit* m_timeBox = nullptr;
+  QPushButton* m_sell = nullptr;
+  QPushButton* m_buy = nullptr;
+  QPushButton* m_close = nullptr;
+  QPushButton* m_lmt = nullptr;
+  QPushButton* m_del = nullptr;
   bool m_checkingQuantity = false;
 };
 

@@ -33,22 +33,22 @@ private:
   // Puts the two words of the column caption over their two boxes.
   void PlaceColumnNames();
 
-  QLabel* m_label14;
-  QLabel* m_label7;
-  QLabel* m_label4;
-  QLabel* m_label6;
-  QLabel* m_label5;
-  QLabel* m_label3;
-  QLabel* m_label2;
-  QLabel* m_label1;
-  QLineEdit* m_currentTicks;
-  QLineEdit* m_currentValue;
-  QLineEdit* m_long;
-  QLineEdit* m_commission;
-  QLineEdit* m_percentageReturn;
-  QLineEdit* m_accountBalance;
-  QLineEdit* m_totalValue;
-  QLineEdit* m_currentMargin;
+  QLabel* m_label14 = nullptr;
+  QLabel* m_label7 = nullptr;
+  QLabel* m_label4 = nullptr;
+  QLabel* m_label6 = nullptr;
+  QLabel* m_label5 = nullptr;
+  QLabel* m_label3 = nullptr;
+  QLabel* m_label2 = nullptr;
+  QLabel* m_label1 = nullptr;
+  QLineEdit* m_currentTicks = nullptr;
+  QLineEdit* m_currentValue = nullptr;
+  QLineEdit* m_long = nullptr;
+  QLineEdit* m_commission = nullptr;
+  QLineEdit* m_percentageReturn = nullptr;
+  QLineEdit* m_accountBalance = nullptr;
+  QLineEdit* m_totalValue = nullptr;
+  QLineEdit* m_currentMargin = nullptr;
 };
 
 // The account valuation with its displays: the account figures recomputed into

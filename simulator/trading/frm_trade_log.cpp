@@ -69,6 +69,7 @@ frm_Trade_Log::frm_Trade_Log()
   m_frame2->setObjectName("Frame2");
   m_pending = listBox(m_frame1, "PendingTextBox");
   m_executed = listBox(m_frame2, "ExecutedTextBox");
+  m_arrangedArea = c;
   c->installEventFilter(this);
 }
 
@@ -103,7 +104,7 @@ void frm_Trade_Log::ApplyLanguageTexts() {
 }
 
 bool frm_Trade_Log::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Content() && event->type() == QEvent::Resize) Arrange();
+  if (watched == m_arrangedArea && event->type() == QEvent::Resize) Arrange();
   return ChildWindow::eventFilter(watched, event);
 }
 

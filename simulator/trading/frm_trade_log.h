@@ -46,10 +46,13 @@ private:
   void ApplyLanguageTexts();
   void Arrange();
 
-  QGroupBox* m_frame1;
-  QGroupBox* m_frame2;
-  QPlainTextEdit* m_pending;
-  QPlainTextEdit* m_executed;
+  QGroupBox* m_frame1 = nullptr;
+  QGroupBox* m_frame2 = nullptr;
+  QPlainTextEdit* m_pending = nullptr;
+  QPlainTextEdit* m_executed = nullptr;
+  // The client area once the window is built: a resize that comes while it is
+  // built (the window's frame watches its client area from the start) passes by.
+  QWidget* m_arrangedArea = nullptr;
   // The width the window was given in twips, as long as its pixels still match it.
   int m_widthTwips = 0;
   TradeLogPlaces m_places;

@@ -32,7 +32,8 @@ frm_Trade_Log_Daily::frm_Trade_Log_Daily(int clientWidthTwips, int tradeLogWidth
   m_text1->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Content()->installEventFilter(this);
+  m_arrangedArea = Content();
+  m_arrangedArea->installEventFilter(this);
 }
 
 void frm_Trade_Log_Daily::OnLoad() {
@@ -79,7 +80,7 @@ QList<qreal> ColumnTabPositions(const QString& text, const QFont& font) {
 }
 
 bool frm_Trade_Log_Daily::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != Content() || event->type() != QEvent::Resize) {
+  if (watched != m_arrangedArea || event->type() != QEvent::Resize) {
     return ChildWindow::eventFilter(watched, event);
   }
   const int width = Content()->width() - kBoxMarginPixels;

@@ -25,7 +25,10 @@ protected:
 
 private:
   int m_width;
-  QPlainTextEdit* m_text1;
+  QPlainTextEdit* m_text1 = nullptr;
+  // The client area once the window is built: a resize that comes while it is
+  // built (the window's frame watches its client area from the start) passes by.
+  QWidget* m_arrangedArea = nullptr;
 };
 
 // Tab positions, in pixels from the start of a line, that line up the

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/file_util.h"
@@ -399,6 +400,39 @@ TEST_F(MainWindowTest, StopSavesTheLayoutThatTheNextPlayRestores) {
   EXPECT_EQ(SubWindowPlace(window().Chart(3)).Left(), 900);
   EXPECT_TRUE(window().Chart(4)->isMinimized());
   EXPECT_EQ(setupOnDisk().RestoreLayout, 0);
+}
+
+// The layout saved by a Stop in English and restored when the program starts
+// again in a language with longer texts: the control panel, results and quote
+// windows, wider now, stand inside the main window, the panel still at its
+// right edge.
+TEST_F(MainWindowTest, ALayoutSavedInEnglishKeepsTheWiderWindowsOfALongerLanguageInside) {
+  openSession();
+  play();
+  stop();
+  ASSERT_NE(setupOnDisk().RestoreLayout, 0);
+  const std::int32_t englishWidth = SubWindowPlace(window().ControlPanel()).Width();
+
+  ResetShellState();
+  program() = Program{};
+  lengthenLanguageTexts(" Langere Worte");
+  openSession();
+  const ClientArea area = window().ClientSize();
+  ASSERT_GT(area.width, 0);
+  ASSERT_GT(SubWindowPlace(window().ControlPanel()).Width(), englishWidth);
+  const std::pair<const char*, QMdiSubWindow*> windows[] = {
+      {"control panel", window().ControlPanel()},
+      {"results", window().Stats()},
+      {"quote", window().Quote()},
+  };
+  for (const auto& [what, shown] : windows) {
+    const SubWindowPlace place(shown);
+    EXPECT_GE(place.Left(), 0) << what;
+    EXPECT_LE(place.Left() + place.Width(), area.width) << what;
+    EXPECT_LE(place.Top() + place.Height(), area.height) << what;
+  }
+  const SubWindowPlace panel(window().ControlPanel());
+  EXPECT_EQ(panel.Left() + panel.Width(), area.width);
 }
 
 TEST_F(MainWindowTest, TradingWindowsLoadOnceWithTheirTexts) {

@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -38,6 +40,7 @@
 #include "simulator/trading/frm_order_types.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/market_requests.h"
+#include "tests/support/image_difference.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"
 
@@ -98,6 +101,62 @@ protected:
   std::string stat(const char* name) {
     auto* box = window().Stats()->findChild<QLineEdit*>(name);
     return box != nullptr ? box->text().toStdString() : std::string("<no box>");
+  }
+
+  // Charts 1 to 3 show the moment the replay stands at: each shows its newest
+  // bar, that bar holds the replay's minute, and its close, the value of the
+  // chart's title, is the quote's last price as the feed raised it (by 51 to 99
+  // hundred-millionths); what each shows is that, for bringing it up to date
+  // (an update and a fit of its value scale) changes no pixel. Every fill's
+  // marker stands on chart 1 at the price of the fill, on the bar of the fill's
+  // minute, between that bar's low and high.
+  void expectChartsAtTheQuote(const std::string& when) {
+    namespace tl = plotvane::typelib;
+    const Program& p = program();
+    const auto minuteOf = [](double julianDate) { return std::llround(julianDate * 1440); };
+    const double last = LeadingNumber(quoteBox("CurrentValueLastDisplay").toStdString());
+    const std::int64_t now = minuteOf(p.Session.CurrentTickTime);
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(when + ", chart " + std::to_string(n));
+      ChartControl& chart = window().Chart(n)->Control();
+      const std::int32_t shown = chart.get(tl::dispid::LastVisibleRecord).longValue();
+      EXPECT_EQ(shown, chart.get(tl::dispid::RecordCount).longValue());
+      const double close = chart.call(tl::dispid::GetValue, {"ES.close", shown}).doubleValue();
+      EXPECT_GE(close, last * (1 + 51e-8)) << "last " << last;
+      EXPECT_LE(close, last * (1 + 99e-8)) << "last " << last;
+      const std::int64_t barStart =
+          minuteOf(chart.call(tl::dispid::GetJDate, {"ES.close", shown}).doubleValue());
+      const std::int32_t interval = p.Setup.ChartBarInterval[static_cast<std::size_t>(n - 1)];
+      EXPECT_LE(barStart, now);
+      EXPECT_LE(now, barStart + interval);
+      QWidget* area = window().Chart(n)->ControlArea();
+      const QImage picture = area->grab().toImage();
+      chart.call(tl::dispid::Update);
+      window().Chart(n)->FitPriceScale();
+      EXPECT_EQ(testing::FirstPixelDifference(picture, "shown", area->grab().toImage(),
+                                              "brought up to date"),
+                "");
+    }
+    ChartControl& chart1 = window().Chart(1)->Control();
+    const std::int32_t interval = p.Setup.ChartBarInterval[0];
+    for (std::int32_t n = 1; n <= p.Trades.OrderCounter; ++n) {
+      const ExecutedTrade& fill = p.Trades.executedTrades.row(n);
+      if (!fill.isLive()) continue;
+      SCOPED_TRACE(when + ", the marker of fill " + std::to_string(n));
+      const std::int32_t type = fill.Side == "Buy" ? tl::otBuySymbolObject : tl::otSellSymbolObject;
+      const std::int32_t record =
+          chart1.call(tl::dispid::GetObjectStartRecord, {type, fill.MarkerKey}).longValue();
+      EXPECT_EQ(chart1.call(tl::dispid::GetObjectStartValue, {type, fill.MarkerKey}).doubleValue(),
+                fill.FillPrice);
+      const std::int64_t barStart =
+          minuteOf(chart1.call(tl::dispid::GetJDate, {"ES.close", record}).doubleValue());
+      EXPECT_LE(barStart, minuteOf(fill.FillTime));
+      EXPECT_LE(minuteOf(fill.FillTime), barStart + interval);
+      EXPECT_LE(chart1.call(tl::dispid::GetValue, {"ES.low", record}).doubleValue(),
+                fill.FillPrice);
+      EXPECT_GE(chart1.call(tl::dispid::GetValue, {"ES.high", record}).doubleValue(),
+                fill.FillPrice);
+    }
   }
 
   // The end-of-day questions answered: no rewind, keep the charts, close what is
@@ -171,9 +230,9 @@ protected:
   Marker chartOneMarker(const std::string& key) {
     namespace tl = plotvane::typelib;
     ChartControl& control = window().Chart(1)->Control();
-    return {control.call(tl::dispid::ObjectText, {tl::otBuySymbolObject, key}).stringValue(),
-            control.call(tl::dispid::GetObjectStartRecord, {tl::otBuySymbolObject, key})
-                .longValue()};
+    return {
+        control.call(tl::dispid::ObjectText, {tl::otBuySymbolObject, key}).stringValue(),
+        control.call(tl::dispid::GetObjectStartRecord, {tl::otBuySymbolObject, key}).longValue()};
   }
   std::int32_t chartOneBuyMarkers() {
     namespace tl = plotvane::typelib;
@@ -404,10 +463,11 @@ TEST_F(SessionEndToEndTest, PlaceAndDeleteWorkOnTheRunningSession) {
   EXPECT_TRUE(m_services.messages().empty());
 }
 
-// A trader's second day after File > Open: the end-of-day answers given at the
-// first day's end stay in force, so a session stopped while paused and closed
-// with Continue still logs its fill and carries its balance.
-TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarryTheBalance) {
+// A trader's second day after File > Open: a Stop while the day stands paused
+// ends it where it stands, with the end-of-day questions, whose boxes start from
+// the first day's answers: the position is closed at the paused bid, both fills
+// are logged and the balance is carried.
+TEST_F(SessionEndToEndTest, AfterFileOpenAStopWhilePausedEndsTheDayLogsItAndCarriesTheBalance) {
   Program& p = program();
   // The first day: played a little, stopped, the trades kept in the log.
   m_services.onProcessEvents([&](int) {
@@ -429,26 +489,90 @@ TEST_F(SessionEndToEndTest, AfterFileOpenAPausedStopAndContinueLogTheFillAndCarr
   window().mnuFileOpen_Click();
   const std::size_t dialogsAfterOpen = m_services.shownDialogs().size();
 
-  // The second day: one contract bought, the replay paused, stopped, continued.
+  // The second day: one contract bought, the replay paused and stopped.
   frm_control_panel& panel = *window().ControlPanel();
   ASSERT_EQ(playDay({{20, [&] { window().Quote()->CommandBUY_Click(); }},
                      {25, [&] { panel.CommandPause_Click(); }}}),
             2u);
   ASSERT_TRUE(p.Session.IsPaused);
   ASSERT_TRUE(p.Trades.executedTrades.row(1).isLive());
-  panel.CommandStop_Click();  // Yes
-  panel.CommandCont_Click();
+  const double pausedBid = p.Session.CurrentBid;
+  panel.CommandStop_Click();  // Yes; the questions answered as their boxes start
 
-  // A paused session asks no questions at its end.
-  EXPECT_EQ(m_services.shownDialogs().size(), dialogsAfterOpen);
+  ASSERT_EQ(m_services.shownDialogs().size(), dialogsAfterOpen + 1);
+  EXPECT_EQ(m_services.shownDialogs().back(), "frm_EODQs");
   EXPECT_FALSE(p.Session.IsPlaying);
+  EXPECT_FALSE(p.Session.IsPaused);
   const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
-  ASSERT_EQ(log.trades.size(), 1u);
+  ASSERT_EQ(log.trades.size(), 2u);
   EXPECT_EQ(log.trades[0][3], "Buy");
-  EXPECT_EQ(log.trades[0][4], "1");
+  EXPECT_EQ(log.trades[1][3], "Sell");
+  EXPECT_EQ(p.Trades.executedTrades.row(2).FillPrice, pausedBid);
   const double balance = LeadingNumber(stat("AccountBalanceDisplay"));
   EXPECT_NE(balance, 50000.0);  // the commission at least
   EXPECT_EQ(setupOnDisk().StartingBalance, balance);
+
+  // Continue has nothing left to do.
+  panel.CommandCont_Click();
+  EXPECT_EQ(m_services.shownDialogs().size(), dialogsAfterOpen + 1);
+  EXPECT_EQ(testing::ReadTradeLogLines(folder()).trades.size(), 2u);
+}
+
+// A Stop while the day stands paused with a position open, in a program run
+// whose first day it is (no end of day answered yet): the day ends where it
+// stands as an Exit while paused ends it. The end-of-day questions are asked
+// without the rewind, the position is sold at the paused bid at the paused
+// minute, the day is logged, and the next start begins from the balance it left.
+TEST_F(SessionEndToEndTest, AStopWhilePausedWithAPositionOpenClosesTheDayWhereItStands) {
+  Program& p = program();
+  ASSERT_FALSE(p.Session.EodSaveTrades);
+  frm_control_panel& panel = *window().ControlPanel();
+  ASSERT_EQ(playDay({{10, [&] { window().Quote()->CommandBUY_Click(); }},
+                     {15, [&] { panel.CommandPause_Click(); }}}),
+            2u);
+  ASSERT_TRUE(p.Session.IsPaused);
+  const double pausedBid = p.Session.CurrentBid;
+  const double pausedMinute = p.Session.CurrentTickTime;
+  const std::size_t dialogs = m_services.shownDialogs().size();
+  bool rewindOffered = true;
+  m_services.onModalDialog([&](platform::ModalDialog& shown) {
+    if (auto* questions = dynamic_cast<QWidget*>(&shown)) {
+      if (auto* rewind = questions->findChild<QWidget*>("CheckRewindYN")) {
+        rewindOffered = rewind->isEnabled();
+      }
+    }
+  });
+  answerEndOfDayKeepingEverything();
+
+  panel.CommandStop_Click();  // Yes
+  m_services.onModalDialog({});
+
+  ASSERT_EQ(m_services.shownDialogs().size(), dialogs + 1);
+  EXPECT_EQ(m_services.shownDialogs().back(), "frm_EODQs");
+  EXPECT_FALSE(rewindOffered);
+  EXPECT_FALSE(p.Session.IsPlaying);
+  EXPECT_FALSE(p.Session.IsPaused);
+  const ExecutedTrade bought = p.Trades.executedTrades.row(1);
+  const ExecutedTrade sold = p.Trades.executedTrades.row(2);
+  ASSERT_TRUE(bought.isLive() && sold.isLive());
+  EXPECT_EQ(sold.Side, "Sell");
+  EXPECT_EQ(sold.FillPrice, pausedBid);
+  EXPECT_EQ(sold.FillTime, pausedMinute);
+  EXPECT_EQ(stat("LongDisplay"), "0");
+  const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
+  ASSERT_EQ(log.trades.size(), 2u);
+  EXPECT_EQ(log.trades[0][3], "Buy");
+  EXPECT_EQ(log.trades[1][3], "Sell");
+  // 50 a point on one contract, 3.75 commission on each side, in whole cents.
+  const std::int64_t plCents =
+      (std::llround(sold.FillPrice * 100) - std::llround(bought.FillPrice * 100)) * 50 - 750;
+  EXPECT_EQ(std::llround(setupOnDisk().StartingBalance * 100), 5000000 + plCents);
+  EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
+
+  // The next start begins from that balance.
+  ASSERT_EQ(playDay({{1, [&] { panel.CommandPause_Click(); }}}), 1u);
+  EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
+  EXPECT_EQ(stat("LongDisplay"), "0");
 }
 
 // A rewind while paused takes the session to its target at once and pauses
@@ -495,12 +619,13 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   EXPECT_EQ(stat("CurrentValueDisplay"), money(plCents));
   EXPECT_EQ(stat("AccountBalanceDisplay"), money(5000000 + plCents));
   // The return in hundredths of a per cent, rounded down: P/L x 100 / 50,000.
-  const std::int64_t returnHundredths =
-      plCents >= 0 ? plCents / 500 : -((-plCents + 499) / 500);
+  const std::int64_t returnHundredths = plCents >= 0 ? plCents / 500 : -((-plCents + 499) / 500);
   EXPECT_EQ(stat("PercentageReturnDisplay"), money(returnHundredths));
   EXPECT_EQ(buttonColour("CommandSell"), kActiveButton);
   EXPECT_EQ(buttonColour("CommandClose"), kActiveButton);
   EXPECT_EQ(buttonColour("CommandBUY"), kNeutralButton);
+  // The charts too, with the purchase's marker.
+  expectChartsAtTheQuote("rewound to 9:50");
 
   // The session stands at the target: CLOSE sells the 1 at the next tick.
   m_services.clearMessages();
@@ -511,11 +636,51 @@ TEST_F(SessionEndToEndTest, ARewindWhilePausedShowsTheAccountAtTheTargetAtOnce) 
   EXPECT_EQ(p.Trades.PendingFills[0].Contracts, 1);
 }
 
+// A fast forward while paused goes to its target at once: paused at 10:00 and
+// fast-forwarded to 11:00 with a buy limit two ticks over the lowest low of the
+// hour between, the limit fills inside the catch-up, and every window shows
+// 11:00: the quote, the account and charts 1 to 3, the fill's marker on its bar.
+TEST_F(SessionEndToEndTest, AFastForwardWhilePausedShowsTheChartsAtTheTarget) {
+  Program& p = program();
+  frm_control_panel& panel = *window().ControlPanel();
+  ASSERT_EQ(playDay({{30, [&] { panel.CommandPause_Click(); }}}), 1u);
+  ASSERT_TRUE(p.Session.IsPaused);
+  double lowest = 1e9;
+  for (const MinuteRecord& minute : p.Market.MinuteRecords) {
+    if (minute.Date > p.Session.CurrentTickTime + 1.5 / 1440 &&
+        minute.Date < platform::ToJulianDate(2012, 3, 9, 10, 59, 0)) {
+      lowest = std::min(lowest, static_cast<double>(minute.Low));
+    }
+  }
+  const double limit = lowest + 0.5;
+  ASSERT_LT(limit, p.Session.CurrentBid);
+  OrderTicketEntry ticket;
+  ticket.Order1.Buy = true;
+  ticket.Order1.Type = TicketOrderType::Limit;
+  ticket.Order1.LmtValue = platform::formatGeneralNumber(limit);
+  ASSERT_TRUE(SubmitOrderTicket(p, ticket));
+
+  rewindTo("11", "0");
+  ASSERT_TRUE(p.Session.IsPaused);
+  ASSERT_FALSE(p.Session.RewindRequested);
+  const ExecutedTrade& fill = p.Trades.executedTrades.row(1);
+  ASSERT_TRUE(fill.isLive());
+  EXPECT_LE(fill.FillPrice, limit);
+  EXPECT_LT(fill.FillTime, platform::ToJulianDate(2012, 3, 9, 11, 0, 0));
+  EXPECT_EQ(quoteBox("TimeBox").trimmed().toStdString(), "11:00");
+  EXPECT_EQ(stat("LongDisplay"), "1");
+  expectChartsAtTheQuote("fast-forwarded to 11:00");
+}
+
 // Paused at 5X between two display ticks, the windows show the quote that orders
 // are now tested against: the quote window's bid is the one the order ticket
 // proposes, the account is valued at it and the clock is the replay's.
 TEST_F(SessionEndToEndTest, APauseAtFiveTimesShowsTheQuoteOrdersAreTestedAgainst) {
   Program& p = program();
+  // Without the time grid: a chart draws its time grid's lines one paint late
+  // when its value scale changes width, which the pause's fit of the scale may
+  // do here.
+  p.Setup.TimeGrid = 0;
   frm_control_panel& panel = *window().ControlPanel();
   bool bought = false;
   m_services.onProcessEvents([&](int) {
@@ -548,6 +713,9 @@ TEST_F(SessionEndToEndTest, APauseAtFiveTimesShowsTheQuoteOrdersAreTestedAgainst
   char clock[16];
   std::snprintf(clock, sizeof clock, "%d:%02d", now.m_hour, now.m_minute);
   EXPECT_EQ(quoteBox("TimeBox").trimmed().toStdString(), clock);
+  // Charts 1 to 3 show that tick too, though at 5X they are updated on the
+  // minutes' first ticks only.
+  expectChartsAtTheQuote("paused at 5X");
 
   // The end of a bar step (the bar's last tick played, the display ticks at 5X
   // being the minutes' first) shows the quote the next orders meet as well.
@@ -559,6 +727,7 @@ TEST_F(SessionEndToEndTest, APauseAtFiveTimesShowsTheQuoteOrdersAreTestedAgainst
   const std::int64_t stepBidCents = std::llround(LeadingNumber(stepBid.toStdString()) * 100);
   EXPECT_EQ(stat("CurrentValueDisplay"),
             money((stepBidCents - std::llround(fill.FillPrice * 100)) * 50 - 375));
+  expectChartsAtTheQuote("at the end of a bar step at 5X");
 }
 
 // The day-end close leaves the account flat, and the quote buttons say so at

@@ -4,14 +4,19 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <span>
@@ -27,6 +32,8 @@
 #include "simulator/files/error_report.h"
 #include "simulator/files/language_table.h"
 #include "simulator/files/setup_file.h"
+#include "simulator/forms/window_routines.h"
+#include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/date_helpers.h"
 #include "simulator/shared/program.h"
 #include "simulator/shared/session_state.h"
@@ -158,6 +165,11 @@ TEST_F(ChartLoadSequenceTest, AFailingStepIsNamedByItsNumber) {
   EXPECT_EQ(step, 10);
 }
 
+// The lower panels stand on the date axis, 20 pixels above the control's
+// bottom, each h high. With the plot P above the axis, h is two thirds of P
+// shared by the lower panels, at most 130, at most P / 3 with two panels and
+// P / 6 with three; below 24 pixels it becomes 24 while the price panel keeps as
+// much, else P / n for every panel.
 TEST(ArrangePanels, LowerPanelsShareTheBottomOfTheChart) {
   struct Case {
     double height;
@@ -165,9 +177,29 @@ TEST(ArrangePanels, LowerPanelsShareTheBottomOfTheChart) {
     std::vector<std::int32_t> tops;
   };
   const Case cases[] = {
-      {600, 1, {}},         {600, 2, {470}},
-      {600, 3, {400, 500}}, {600, 4, {210, 340, 470}},
-      {300, 2, {200}},      {1200, 5, {680, 810, 940, 1070}},
+      {600, 1, {}},
+      // P 580: 130 (a third is 193).
+      {600, 2, {450}},
+      // P 580: a sixth, 97.
+      {600, 3, {386, 483}},
+      // P 580: 387 / 3 = 129.
+      {600, 4, {193, 322, 451}},
+      // P 280: a third, 93.
+      {300, 2, {187}},
+      // P 1180: 130.
+      {1200, 5, {660, 790, 920, 1050}},
+      // P 425: 283 / 11 = 25.7, so 26 each, and 139 for the price panel.
+      {445, 12, {139, 165, 191, 217, 243, 269, 295, 321, 347, 373, 399}},
+      // P 425: 283 / 13 = 21.8 is raised to 24; the price panel keeps 113.
+      {445, 14, {113, 137, 161, 185, 209, 233, 257, 281, 305, 329, 353, 377, 401}},
+      // P 425: 283 / 24 = 11.8 and 24 do not both leave the price panel as
+      // much: 425 / 25 = 17 each, the price panel 17 as well.
+      {445, 25, {17,  34,  51,  68,  85,  102, 119, 136, 153, 170, 187, 204,
+                 221, 238, 255, 272, 289, 306, 323, 340, 357, 374, 391, 408}},
+      // P 60: a third is 20, raised to 24.
+      {80, 2, {36}},
+      // Less than a pixel a panel above the axis: nothing moves.
+      {22, 3, {}},
   };
   for (const Case& c : cases) {
     FakeChartDispatch fake;
@@ -337,6 +369,65 @@ TEST_F(ChartWindowTest, ZoomResetShowsTheRecordsOfTheChartAgain) {
   EXPECT_EQ(get(chart, dispid::MaxDisplayRecords).longValue(), 60);
 }
 
+// Quadrant lines drawn through the Line Studies menu over chart 1's bars, then
+// clicked where their middle level crosses a bar: the click selects the study
+// alone, so a right click there offers Delete Object (which deletes the study),
+// not Delete Series for the bars.
+TEST_F(ChartWindowTest, ARightClickOnAStudyOverTheBarsOffersDeleteObject) {
+  useBundledLanguageFile();
+  m_area->show();
+  ChartWindow& chart = load(1);
+  chart.show();
+  // Closes 1300 to 1304 and again from 1300, each bar a point above and below.
+  for (int record = 0; record < 40; ++record) {
+    const double date = 2456062.0 + record / 100.0;
+    const double close = 1300.0 + record % 5;
+    chart.Calls().AppendValue("ES.open", date, close);
+    chart.Calls().AppendValue("ES.high", date, close + 1.0);
+    chart.Calls().AppendValue("ES.low", date, close - 1.0);
+    chart.Calls().AppendValue("ES.close", date, close);
+    chart.Calls().AppendValue("ES.volume", date, 100.0);
+  }
+  chart.Calls().Update();
+  QCoreApplication::processEvents();
+  ChartControl& control = chart.Control();
+  // The record of index i (from 0) at value v, in the control's window.
+  const auto at = [&control](int index, double value) {
+    return QPoint(control.call(dispid::GetXPixel, {Variant(std::int32_t{index + 1})}).longValue(),
+                  control.call(dispid::GetYPixel, {Variant(value)}).longValue());
+  };
+  QWidget* window = chart.ControlArea()->childAt(at(5, 1300.0));
+  ASSERT_NE(window, nullptr);
+  const auto send = [window](QEvent::Type type, QPoint point, Qt::MouseButton button) {
+    const QPointF local(point);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
+    QMouseEvent event(type, local, local, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+    QCoreApplication::processEvents();
+  };
+  const auto click = [&send](QPoint point, Qt::MouseButton button) {
+    send(QEvent::MouseMove, point, Qt::NoButton);
+    send(QEvent::MouseButtonPress, point, button);
+    send(QEvent::MouseButtonRelease, point, button);
+  };
+
+  // Drawn from record 5 to 20, both clicks on a bar: levels 1305, 1303.5, 1302,
+  // 1300.5 and 1299.
+  chart.MenuItem("mnuQuadrantLines")->trigger();
+  click(at(5, 1300.0), Qt::LeftButton);
+  click(at(20, 1300.0), Qt::LeftButton);
+  ASSERT_EQ(control.call(dispid::GetObjectCount, {Variant(std::int32_t{11})}).longValue(), 1);
+  // The bar of record 7 spans 1301 to 1303.
+  click(at(7, 1302.0), Qt::LeftButton);
+  click(at(7, 1302.0), Qt::RightButton);
+  EXPECT_TRUE(chart.DeleteObjectPopup()->isVisible());
+  EXPECT_FALSE(chart.DeleteSeriesPopup()->isVisible());
+  chart.DeleteObjectPopup()->hide();
+  chart.DeleteSeriesPopup()->hide();
+  chart.MenuItem("mnuDeleteObject")->trigger();
+  EXPECT_EQ(control.call(dispid::GetObjectCount, {Variant(std::int32_t{11})}).longValue(), 0);
+}
+
 TEST_F(ChartWindowTest, TemplatesSavedByTheSessionComeBackIntoTheChart) {
   ChartWindow& chart = load(1);
   const ChartWindows windows = {&chart, nullptr, nullptr, nullptr};
@@ -374,7 +465,7 @@ std::int32_t volumeTop(ChartWindow& window) {
 
 // Whatever resizes a chart window (a restore after maximising, a tile, a drag),
 // its volume panel is arranged anew for the new height: at most a third of the
-// chart and at most 130 pixels.
+// height above the date axis and at most 130 pixels.
 TEST_F(ChartWindowTest, EveryResizeArrangesThePanelsForTheNewHeight) {
   m_area->show();
   ChartWindow& chart = load(2);
@@ -382,8 +473,8 @@ TEST_F(ChartWindowTest, EveryResizeArrangesThePanelsForTheNewHeight) {
   chart.resize(420, 300);
   QCoreApplication::processEvents();
   auto expectedTop = [&chart] {
-    const int height = chart.ControlArea()->height();
-    return height - std::min(130, static_cast<int>(std::lround(height / 3.0)));
+    const int plot = chart.ControlArea()->height() - 20;
+    return plot - std::min(130, static_cast<int>(std::lround(plot / 3.0)));
   };
   const std::int32_t normalTop = volumeTop(chart);
   EXPECT_EQ(normalTop, expectedTop());
@@ -524,7 +615,12 @@ protected:
     if (HasFatalFailure()) return;
     useBundledLanguageFile();
     m_area->show();
-    m_chart = &load(2);
+    open(2);
+  }
+
+  // Chart window `number`, shown with 200 records, becomes the chart under test.
+  void open(int number) {
+    m_chart = &load(number);
     m_chart->show();
     const std::string symbol = program().Instrument.Symbol;
     ChartCalls& calls = m_chart->Calls();
@@ -589,16 +685,17 @@ protected:
 };
 
 // The price panel keeps the top; every lower panel gets the same height h
-// (two thirds of the chart shared, at most 130 pixels; with three panels at most
-// a sixth of the chart), stacked from the bottom; the lowest panel ends above
-// the 20-pixel date axis. For a control 445 pixels high (the plot 425):
-//   2 panels: h = 130 (a third would be 148), tops 0, 315;
-//   3 panels: h = round(445 / 6) = 74, tops 0, 297, 371: 297 / 74 / 54 + 20;
-//   4 panels: h = round(297 / 3) = 99, tops 0, 148, 247, 346;
-//   5 panels: h = round(297 / 4) = 74, tops 0, 149, 223, 297, 371;
-//   6 panels: h = round(297 / 5) = 59, tops 0, 150, 209, 268, 327, 386.
-// For a control 600 pixels high (the plot 580), 5 panels: h = 100, tops 0, 200,
-// 300, 400, 500.
+// (two thirds of the height above the 20-pixel date axis shared, at most 130
+// pixels; with two panels at most a third of it, with three a sixth), stacked
+// up from the date axis. For a control 445 pixels high (the plot 425, two
+// thirds of it 283):
+//   2 panels: h = 130 (a third would be 142), tops 0, 295;
+//   3 panels: h = round(425 / 6) = 71, tops 0, 283, 354;
+//   4 panels: h = round(283 / 3) = 94, tops 0, 143, 237, 331;
+//   5 panels: h = round(283 / 4) = 71, tops 0, 141, 212, 283, 354;
+//   6 panels: h = round(283 / 5) = 57, tops 0, 140, 197, 254, 311, 368.
+// For a control 600 pixels high (the plot 580, two thirds 387), 5 panels:
+// h = round(387 / 4) = 97, tops 0, 192, 289, 386, 483.
 TEST_F(ChartPanelLayoutTest, EveryPanelGetsTheLayoutRulesHeightWhateverChangedTheChart) {
   setAreaHeight(445);
   if (HasFatalFailure()) return;
@@ -616,12 +713,12 @@ TEST_F(ChartPanelLayoutTest, EveryPanelGetsTheLayoutRulesHeightWhateverChangedTh
     std::vector<std::int32_t> tops;
   };
   const Step steps[] = {
-      {"loaded", [] {}, 425, {0, 315}},
-      {"Williams %R added", [&] { addStudy("SubMenuBotStudies(8)"); }, 425, {0, 297, 371}},
-      {"CCI added", [&] { addStudy("SubMenuBotStudies(33)"); }, 425, {0, 148, 247, 346}},
-      {"DMX added", [&] { addStudy("SubMenuBotStudies(21)"); }, 425, {0, 149, 223, 297, 371}},
-      {"RSI added", [&] { addStudy("SubMenuBotStudies(54)"); }, 425, {0, 150, 209, 268, 327, 386}},
-      {"RSI deleted", [&] { deleteStudy(rsi); }, 425, {0, 149, 223, 297, 371}},
+      {"loaded", [] {}, 425, {0, 295}},
+      {"Williams %R added", [&] { addStudy("SubMenuBotStudies(8)"); }, 425, {0, 283, 354}},
+      {"CCI added", [&] { addStudy("SubMenuBotStudies(33)"); }, 425, {0, 143, 237, 331}},
+      {"DMX added", [&] { addStudy("SubMenuBotStudies(21)"); }, 425, {0, 141, 212, 283, 354}},
+      {"RSI added", [&] { addStudy("SubMenuBotStudies(54)"); }, 425, {0, 140, 197, 254, 311, 368}},
+      {"RSI deleted", [&] { deleteStudy(rsi); }, 425, {0, 141, 212, 283, 354}},
       {"maximised and restored",
        [&] {
          chart.showMaximized();
@@ -630,10 +727,10 @@ TEST_F(ChartPanelLayoutTest, EveryPanelGetsTheLayoutRulesHeightWhateverChangedTh
          QCoreApplication::processEvents();
        },
        425,
-       {0, 149, 223, 297, 371}},
-      {"resized taller", [&] { setAreaHeight(600); }, 580, {0, 200, 300, 400, 500}},
-      {"resized back", [&] { setAreaHeight(445); }, 425, {0, 149, 223, 297, 371}},
-      {"Williams %R deleted", [&] { deleteStudy(williams); }, 425, {0, 148, 247, 346}},
+       {0, 141, 212, 283, 354}},
+      {"resized taller", [&] { setAreaHeight(600); }, 580, {0, 192, 289, 386, 483}},
+      {"resized back", [&] { setAreaHeight(445); }, 425, {0, 141, 212, 283, 354}},
+      {"Williams %R deleted", [&] { deleteStudy(williams); }, 425, {0, 143, 237, 331}},
       // DMX's three lines deleted one by one: the volume panel grows up into
       // DMX's place, far above the bottom the CCI panel must then move down to.
       {"template saved, DMX deleted",
@@ -644,9 +741,9 @@ TEST_F(ChartPanelLayoutTest, EveryPanelGetsTheLayoutRulesHeightWhateverChangedTh
          for (const char* line : {"", " DI+", " DI-"}) deleteStudy(dmx + line);
        },
        425,
-       {0, 297, 371}},
-      {"CCI deleted", [&] { deleteStudy(cci); }, 425, {0, 315}},
-      {"template loaded", [&] { chart.LoadChartTemplate(); }, 425, {0, 148, 247, 346}},
+       {0, 283, 354}},
+      {"CCI deleted", [&] { deleteStudy(cci); }, 425, {0, 295}},
+      {"template loaded", [&] { chart.LoadChartTemplate(); }, 425, {0, 143, 237, 331}},
   };
   for (const Step& step : steps) {
     step.act();
@@ -659,6 +756,144 @@ TEST_F(ChartPanelLayoutTest, EveryPanelGetsTheLayoutRulesHeightWhateverChangedTh
     EXPECT_EQ(panelEdges(), expected) << step.what;
   }
   EXPECT_TRUE(m_services.messages().empty());
+}
+
+// The chart windows at the size the program tiles them to on a 1600 x 1000
+// display: chart 1's control 446 pixels high, those of charts 2 to 4 134.
+//   Chart 1 with the ten Volume Studies, 12 panels: two thirds of the 426
+//   pixels above the date axis, 284, shared by 11 lower panels give 26 each
+//   and leave the price panel 140.
+//   Charts 2 to 4 with twelve Bottom Studies, 14 panels: two thirds of 114, 76,
+//   give 6 each; 24 each would leave the price panel less than that, so every
+//   panel takes 114 / 14 = 8 and the price panel the 10 left. No title row fits
+//   8 pixels: the studies show their lines without titles until the window
+//   grows. At the 430 pixels of a taller window (410 above the axis) they get
+//   24 each with room for their titles, the price panel 98.
+// The lowest panel, the volume's, is as high as the others and shows its bars,
+// and its title where a title row fits.
+TEST_F(ChartPanelLayoutTest, AtTheTiledSizeTheLowerPanelsShareTheRoomAlike) {
+  const std::vector<std::string> volumeStudies = {"SubMenuVolStudies(10)", "SubMenuVolStudies(20)",
+                                                  "SubMenuVolStudies(31)", "SubMenuVolStudies(34)",
+                                                  "SubMenuVolStudies(36)", "SubMenuVolStudies(50)",
+                                                  "SubMenuVolStudies(51)", "SubMenuVolStudies(52)",
+                                                  "SubMenuVolStudies(53)", "SubMenuVolStudies(55)"};
+  std::vector<std::string> bottomStudies;
+  for (const int index : {8, 9, 11, 12, 13, 14, 16, 18, 22, 23, 24, 26}) {
+    bottomStudies.push_back("SubMenuBotStudies(" + std::to_string(index) + ")");
+  }
+  struct Case {
+    int chart;
+    int height;
+    const std::vector<std::string>* studies;
+    std::int32_t lower;  // the height of every lower panel
+    std::int32_t priceBottom;
+    bool titled;
+  };
+  const Case cases[] = {
+      {1, 446, &volumeStudies, 26, 140, true}, {2, 134, &bottomStudies, 8, 10, false},
+      {3, 134, &bottomStudies, 8, 10, false},  {4, 134, &bottomStudies, 8, 10, false},
+      {2, 430, &bottomStudies, 24, 98, true},
+  };
+  const std::string volume = program().Instrument.Symbol + ".volume";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "chart " << c.chart << " at " << c.height << " px");
+    open(c.chart);
+    setAreaHeight(c.height);
+    if (HasFatalFailure()) return;
+    for (const std::string& study : *c.studies) addStudy(study.c_str());
+    ChartControl& control = m_chart->Control();
+
+    const std::int32_t plot = c.height - 20;
+    const auto panels = static_cast<std::int32_t>(c.studies->size()) + 2;
+    std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{0, c.priceBottom}};
+    for (std::int32_t top = c.priceBottom; top < plot; top += c.lower) {
+      expected.emplace_back(top, top + c.lower);
+    }
+    ASSERT_EQ(static_cast<std::int32_t>(expected.size()), panels);
+    EXPECT_EQ(expected.back().second, plot);
+    EXPECT_EQ(panelEdges(), expected);
+    EXPECT_EQ(control.call(dispid::GetPanelBySeriesName, {Variant(volume)}).longValue(),
+              panels - 1);
+
+    // What the volume panel shows, in its left half: its bars are what goes when
+    // the series is hidden, its title what goes when titles are turned off.
+    const auto shown = [this] {
+      m_chart->Control().call(dispid::Update);
+      QCoreApplication::processEvents();
+      return m_chart->ControlArea()->grab().toImage();
+    };
+    const auto differing = [&](const QImage& a, const QImage& b, int top, int bottom) {
+      int count = 0;
+      for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < a.width() / 2; ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+      }
+      return count;
+    };
+    const QImage titled = shown();
+    control.putBool(dispid::DisplayTitles, false);
+    const QImage bare = shown();
+    control.put(dispid::SeriesVisible, {Variant(volume), Variant::boolean(false)});
+    const QImage withoutBars = shown();
+    control.put(dispid::SeriesVisible, {Variant(volume), Variant::boolean(true)});
+    control.putBool(dispid::DisplayTitles, true);
+    const auto [top, bottom] = expected.back();
+    EXPECT_GT(differing(bare, withoutBars, top, bottom), 20);
+    if (c.titled) {
+      EXPECT_GT(differing(titled, bare, top, bottom), 20);
+    } else {
+      EXPECT_EQ(differing(titled, bare, top, bottom), 0);
+    }
+    program().ClosingAllowed = true;
+    m_chart->close();
+    program().ClosingAllowed = false;
+  }
+  EXPECT_TRUE(m_services.messages().empty());
+}
+
+// Without the help file, the Help of a study's dialog on a chart and the
+// program's own Help say the same, in the same box; with the file under another
+// case of its name both find it (the dialog then says that no viewer program
+// is on the search path to show it).
+TEST_F(ChartPanelLayoutTest, EveryHelpButtonTellsAMissingHelpFileAlike) {
+  // No viewer program on the search path while the test runs.
+  struct SearchPath {
+    std::string kept = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ~SearchPath() { setenv("PATH", kept.c_str(), 1); }
+  } searchPath;
+  std::filesystem::create_directory(folder() / "no-viewer");
+  setenv("PATH", (folder() / "no-viewer").c_str(), 1);
+  QAction* study = m_chart->MenuItem("SubMenuBotStudies(54)");
+  ASSERT_NE(study, nullptr);
+  study->trigger();
+  QCoreApplication::processEvents();
+  QPushButton* help = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == "indicatorParamDialog" && widget->isVisible()) {
+      help = widget->findChild<QPushButton*>("helpButton");
+    }
+  }
+  ASSERT_NE(help, nullptr);
+  help->click();
+  ShowHelpTopic(5010);
+  ASSERT_EQ(m_services.messages().size(), 2u);
+  EXPECT_EQ(m_services.messages()[0].text, Lexo_RTString(1254));
+  EXPECT_EQ(m_services.messages()[1].text, m_services.messages()[0].text);
+  EXPECT_EQ(m_services.messages()[1].style, m_services.messages()[0].style);
+  EXPECT_EQ(m_services.messages()[1].title, m_services.messages()[0].title);
+
+  m_services.clearMessages();
+  const std::filesystem::path file = folder() / "TA.CHM";
+  std::ofstream(file) << "help";
+  std::filesystem::path opened;
+  const ShellHooks hooks = shellHooks();
+  shellHooks().ShowHelp = [&opened](const std::filesystem::path& shown, int) { opened = shown; };
+  help->click();
+  ShowHelpTopic(5010);
+  shellHooks() = hooks;
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text,
+            "No help viewer is available to show topic 54 of the help file " + file.string() + ".");
+  EXPECT_EQ(opened, file);
 }
 
 }  // namespace

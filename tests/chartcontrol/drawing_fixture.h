@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chartcontrol/objects/info_box.h"
 #include "chartcontrol/objects/studies/line_study.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
 
@@ -59,6 +60,24 @@ public:
     call(dispid::DrawTrendLine,
          {Variant(std::int32_t{p}), Variant(leftValue), Variant(std::int32_t{leftRecord}),
           Variant(rightValue), Variant(std::int32_t{rightRecord}), Variant(key)});
+  }
+  // A hover box shows its whole text: every line, drawn two pixels in from the
+  // left edge, ends inside the box, and the lines one below the other do too.
+  void expectWholeText(const InfoBox& box) {
+    const canvas::FontMetrics& metrics = control->FontMetricsInUse();
+    const canvas::Font font = canvas::Font::chartFont();
+    int lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = box.m_text.find('\n', start);
+      std::string line = box.m_text.substr(start, end == std::string::npos ? end : end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      EXPECT_LE(2 + metrics.textWidth(font, line), box.m_x2 - box.m_x1) << line;
+      ++lines;
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    EXPECT_LE(lines * (metrics.metrics(font).height + 1), box.m_y2 - box.m_y1) << box.m_text;
   }
 };
 

@@ -732,8 +732,8 @@ TEST_F(ChartCommandsTest, APressOnAQuadrantLevelsRowFarFromItGrabsNothing) {
       EXPECT_EQ(where(), drawn);
     }
   }
-  // On the level itself the study is taken along.
-  pressDrag((x1 + x2) / 2, row, (x1 + x2) / 2, row + 30);
+  // On the level itself the study is taken along (up, inside the price panel).
+  pressDrag((x1 + x2) / 2, row, (x1 + x2) / 2, row - 30);
   EXPECT_NE(where().second, drawn.second);
 }
 
@@ -792,11 +792,12 @@ TEST_F(ChartCommandsTest, ABottomStudyLandsAboveTheVolumeAndThePanelsAreArranged
     EXPECT_EQ(panelOf(chart, "ES.volume"), 2);
     EXPECT_EQ(chart.Control().get(dispid::SeriesWeight, {Variant(key)}).longValue(), 2);
     EXPECT_EQ(chart.Control().get(dispid::SeriesColor, {Variant(key)}).longValue(), 0x00FFFF);
-    // Arranged: the two lower panels share the bottom of the chart.
-    const double height = chart.ControlArea()->height();
+    // Arranged: the two lower panels share the bottom of the chart, above the
+    // date axis, a sixth of the height above it each.
+    const double plot = chart.ControlArea()->height() - 20;
     const std::int32_t top =
         chart.Control().get(dispid::PanelY1, {Variant(std::int32_t{1})}).longValue();
-    EXPECT_NEAR(top, height - 2 * std::min(130.0, std::round(height / 6.0)), 2.0);
+    EXPECT_NEAR(top, plot - 2 * std::min(130.0, std::round(plot / 6.0)), 2.0);
 
     trigger(chart, "SubMenuVolStudies(52)");
     closeParameterDialogs();

@@ -1,9 +1,11 @@
 #include "simulator/charts/chart_templates.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/automation/dispatch.h"
 #include "platform/files/file_util.h"
@@ -131,32 +133,50 @@ TEST_F(ChartTemplateFilesTest, DeleteRemovesOnlyTheGeneralTemplateReadOnlyOrNot)
   EXPECT_TRUE(fs::exists(objects));
 }
 
-// A drawings file that could not be read whole is copied beside itself once for
-// each content it had: the same damage met again keeps no second copy, other
-// bytes go beside the first copy, and another entry of the name is left alone.
-TEST_F(ChartTemplateFilesTest, ADamagedTemplateIsKeptBesideItselfOnceForEachContent) {
-  const fs::path file = folder() / "ES_chart4_Info.otp";
-  const auto kept = [&file](const char* ending) {
+// A chart file that could not be read whole is renamed beside itself to the
+// first name free: the file itself moves, never copied; a name taken by a kept
+// file, a folder or a link is passed by and left as it is; and a file that no
+// name is left for stays where it was.
+TEST_F(ChartTemplateFilesTest, ADamagedFileIsRenamedToTheFirstFreeDamagedName) {
+  const fs::path file = folder() / "ES_chart2_Info.tpl";
+  const auto named = [&file](const std::string& ending) {
     fs::path path = file;
     path += ending;
     return path;
   };
-  EXPECT_TRUE(KeepDamagedTemplate(file));
+  const auto inode = [](const fs::path& path) {
+    struct stat entry {};
+    EXPECT_EQ(::lstat(path.c_str(), &entry), 0) << path;
+    return entry.st_ino;
+  };
+  EXPECT_EQ(KeepDamagedFile(file), std::nullopt);
   EXPECT_TRUE(fs::is_empty(folder()));
 
   std::ofstream(file) << "first";
-  EXPECT_TRUE(KeepDamagedTemplate(file));
-  EXPECT_TRUE(KeepDamagedTemplate(file));
-  EXPECT_EQ(platform::readFileBytes(kept(".damaged")), "first");
-  EXPECT_FALSE(fs::exists(kept(".damaged2")));
+  const ino_t first = inode(file);
+  EXPECT_EQ(KeepDamagedFile(file), named(".damaged"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+  EXPECT_EQ(inode(named(".damaged")), first);
+  EXPECT_EQ(platform::readFileBytes(named(".damaged")), "first");
 
-  std::ofstream(file, std::ios::trunc) << "second";
-  fs::create_directory(kept(".damaged2"));
-  EXPECT_TRUE(KeepDamagedTemplate(file));
-  EXPECT_EQ(platform::readFileBytes(kept(".damaged")), "first");
-  EXPECT_TRUE(fs::is_directory(kept(".damaged2")));
-  EXPECT_EQ(platform::readFileBytes(kept(".damaged3")), "second");
-  EXPECT_EQ(platform::readFileBytes(file), "second");
+  std::ofstream(file) << "second";
+  const ino_t second = inode(file);
+  fs::create_directory(named(".damaged2"));
+  fs::create_symlink(folder() / "nowhere", named(".damaged3"));
+  EXPECT_EQ(KeepDamagedFile(file), named(".damaged4"));
+  EXPECT_EQ(inode(named(".damaged4")), second);
+  EXPECT_EQ(platform::readFileBytes(named(".damaged")), "first");
+  EXPECT_TRUE(fs::is_directory(named(".damaged2")));
+  EXPECT_TRUE(fs::is_symlink(named(".damaged3")));
+
+  // Every name up to ".damaged99" taken.
+  for (int number = 5; number <= 99; ++number) {
+    std::ofstream(named(".damaged" + std::to_string(number))) << number;
+  }
+  std::ofstream(file) << "third";
+  EXPECT_EQ(KeepDamagedFile(file), std::nullopt);
+  EXPECT_EQ(platform::readFileBytes(file), "third");
+  EXPECT_EQ(platform::readFileBytes(named(".damaged99")), "99");
 }
 
 // The chart reports more series than it counts (it enumerates hidden panels

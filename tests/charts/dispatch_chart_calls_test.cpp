@@ -713,7 +713,7 @@ TEST_F(ReplayIntoChartControlsTest, AFillReachesTheChartsAndAFailingMarkerIsPass
   EXPECT_FALSE(m_program.Session.IsPlaying);
   const ExecutedTrade& fill = book.executedTrades.row(1);
   ASSERT_TRUE(fill.isLive());
-  EXPECT_EQ(fill.FillTime, minutes[3].Date);
+  EXPECT_EQ(fill.FillTime, double{minutes[3].Date});
   for (int chart = 1; chart <= kCharts; ++chart) {
     SCOPED_TRACE(chart);
     EXPECT_GE(value(chart, ".high", 4), fill.FillPrice);

@@ -86,9 +86,9 @@ TEST_F(MarketDataFileTest, ReadsAGeneratedFileBackExactly) {
   EXPECT_TRUE(m_services.messages().empty());
 
   // Records are numbered from 1.
-  EXPECT_EQ(data.Day(1).Date, market.days.front().Date);
-  EXPECT_EQ(data.Day(30).Date, market.days.back().Date);
-  EXPECT_EQ(data.Minute(data.MinuteCount).Date, market.minutes.back().Date);
+  EXPECT_EQ(double{data.Day(1).Date}, double{market.days.front().Date});
+  EXPECT_EQ(double{data.Day(30).Date}, double{market.days.back().Date});
+  EXPECT_EQ(double{data.Minute(data.MinuteCount).Date}, double{market.minutes.back().Date});
   EXPECT_THROW(data.Day(0), std::out_of_range);
   EXPECT_THROW(data.Day(31), std::out_of_range);
   EXPECT_THROW(data.Minute(-1), std::out_of_range);
@@ -160,8 +160,9 @@ TEST_F(MarketDataFileTest, LastYearFirstDayStartsTheLastRunOfOneYear) {
     SCOPED_TRACE(c.name);
     const MarketData data =
         read(writeFile("ES-2012.tv1", c.days, {minuteAt(c.days.back().Date + 0.4)}));
-    EXPECT_EQ(data.LastYearFirstDay, c.days[static_cast<std::size_t>(c.lastYearFirst - 1)].Date);
-    EXPECT_EQ(data.LastDay, c.days.back().Date);
+    EXPECT_EQ(data.LastYearFirstDay,
+              double{c.days[static_cast<std::size_t>(c.lastYearFirst - 1)].Date});
+    EXPECT_EQ(data.LastDay, double{c.days.back().Date});
   }
 }
 

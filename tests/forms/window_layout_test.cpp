@@ -118,6 +118,17 @@ TEST_F(WindowLayoutTest, TilesTheSessionColumnAndTheLogStrip) {
   EXPECT_EQ(dailyLog.Height(), 2500);
 }
 
+// Widened for a language's longer texts, the quote window is wider than the
+// panel: it keeps the column's left edge only as far as it lies inside.
+TEST_F(WindowLayoutTest, AColumnWindowWiderThanThePanelStaysInside) {
+  quote.SetWidth(3000 + 450);
+  tile({24000, 12000});
+  EXPECT_EQ(panel.Left(), 21000);
+  EXPECT_EQ(stats.Left(), 21000);
+  EXPECT_EQ(quote.Top(), 6000);
+  EXPECT_EQ(quote.Left(), 24000 - 3450);
+}
+
 TEST_F(WindowLayoutTest, LogWindowsShareTheWidthRoundedHalfToEven) {
   struct Case {
     std::int32_t clientWidth;
@@ -306,16 +317,16 @@ TEST_F(WindowLayoutTest, ChartRestorePassesOverRefusedAssignmentsAndMissingChart
   EXPECT_FALSE(chartWindows[2].IsMinimized());
 }
 
-// A place saved on a larger screen (or damaged) that would put a window wholly
-// outside the area brings it back inside; a window partly inside stays put.
-TEST_F(WindowLayoutTest, PlacesWhollyOutsideTheAreaArePulledInside) {
+// A place saved on a larger screen (or damaged) that would put a window outside
+// the area, wholly or in part, brings it back inside as far as it fits.
+TEST_F(WindowLayoutTest, PlacesOutsideTheAreaArePulledInside) {
   const ClientArea area{24000, 15000};
   SetupRecord setup;
   setup.ControlPanelTop = 0;
   setup.ControlPanelLeft = 40000;  // right of the area
   setup.QuoteTop = -9000;          // above it
   setup.QuoteLeft = 100;
-  setup.StatsTop = 14000;  // partly inside: kept
+  setup.StatsTop = 14000;  // partly inside: the rest comes in
   setup.StatsLeft = 23000;
   setup.TradeLogTop = std::numeric_limits<std::int32_t>::max();
   setup.TradeLogLeft = std::numeric_limits<std::int32_t>::min();
@@ -333,12 +344,45 @@ TEST_F(WindowLayoutTest, PlacesWhollyOutsideTheAreaArePulledInside) {
   EXPECT_EQ(panel.Top(), 0);
   EXPECT_EQ(quote.Top(), 0);
   EXPECT_EQ(quote.Left(), 100);
-  EXPECT_EQ(stats.Top(), 14000);
-  EXPECT_EQ(stats.Left(), 23000);
+  EXPECT_EQ(stats.Top(), 15000 - 2000);
+  EXPECT_EQ(stats.Left(), 24000 - 3000);
   EXPECT_EQ(tradeLog.Top(), 15000 - 3000);
   EXPECT_EQ(tradeLog.Left(), 0);
   EXPECT_EQ(chartWindows[0].Left(), 0);
   EXPECT_EQ(chartWindows[0].Top(), 100);
+}
+
+// A layout saved with the English texts, restored once a language with longer
+// texts has widened the control panel and the quote window: both come back
+// inside the right edge, the other windows keep their places, and a window wider
+// than the area stands at its left edge.
+TEST_F(WindowLayoutTest, WindowsWiderThanWhenTheirPlacesWereSavedAreMovedBackInside) {
+  const ClientArea area{24000, 15000};
+  tile(area);
+  chartWindows[0].place(0, 0, 9000, 21000);
+  SetupRecord setup;
+  SaveLayout(session(), charts(), setup);
+  ASSERT_EQ(setup.ControlPanelLeft, 21000);
+
+  FakeWindows widened;
+  widened.panel.SetWidth(3000 + 2550);
+  widened.quote.SetWidth(3000 + 900);
+  widened.dailyLog.place(0, 0, 3000, 30000);  // wider than the area
+  setup.DailyLogWidth = 30000;
+  RestoreSessionLayout(widened.session(), setup, area);
+  RestoreChartSet(widened.charts(), setup, area);
+  EXPECT_EQ(widened.panel.Top(), 0);
+  EXPECT_EQ(widened.panel.Left(), 24000 - 5550);
+  EXPECT_EQ(widened.quote.Top(), 4000 + 2000);
+  EXPECT_EQ(widened.quote.Left(), 24000 - 3900);
+  EXPECT_EQ(widened.stats.Top(), 4000);
+  EXPECT_EQ(widened.stats.Left(), 21000);
+  EXPECT_EQ(widened.tradeLog.Top(), 15000 - 2500);
+  EXPECT_EQ(widened.tradeLog.Left(), 0);
+  EXPECT_EQ(widened.dailyLog.Left(), 0);
+  EXPECT_EQ(widened.dailyLog.Top(), 15000 - 2500);
+  EXPECT_EQ(widened.chartWindows[0].Left(), 0);
+  EXPECT_EQ(widened.chartWindows[0].Width(), 21000);
 }
 
 }  // namespace

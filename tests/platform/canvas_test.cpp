@@ -728,7 +728,7 @@ TEST_F(CanvasTest, KeptFontsMeasureAndDrawAsFontsMadeAfresh) {
                                 " Jan ",
                                 "1,234,567.25",
                                 "caf\xC3\xA9",
-                                "\xB0" "F",
+                                "\260F",  // a degree sign in Windows-1252, then F
                                 "a\tb",
                                 "WWWWWWWWWWWWWWWWWWWWWWWWWWW",
                                 "!\"#$%&'()*+,-./0123456789:;<=>?@",

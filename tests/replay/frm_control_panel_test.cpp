@@ -211,7 +211,8 @@ TEST_F(ControlPanelTest, TheGreenBarButtonReplaysOneBarOfChartOneAndPausesAgain)
   EXPECT_TRUE(button("CommandBarGreen")->isEnabled());
   expectPausedPlaces();
   const auto lastFed = m_charts.callsTo("AppendValueAsTick").back();
-  EXPECT_DOUBLE_EQ(lastFed.date, program().Market.Minute(session().CurrentMinuteIndex).Date);
+  EXPECT_DOUBLE_EQ(lastFed.date,
+                   double{program().Market.Minute(session().CurrentMinuteIndex).Date});
   EXPECT_TRUE(m_services.shownDialogs().empty());
 }
 
@@ -234,21 +235,66 @@ TEST_F(ControlPanelTest, ABarStepThatEndsTheDayLeavesThePanelPausedUntilContinue
   EXPECT_EQ(m_services.shownDialogs().size(), 1u);
 }
 
-TEST_F(ControlPanelTest, AStopWhilePausedAsksNothingAndContinueClosesTheSession) {
+// A Stop while the replay stands paused ends the day where it stands, as the
+// loop ends a stopped day: the end-of-day questions (the rewind not offered),
+// then the session closed with their answers. No end of day was answered before
+// in this run, and the save box starts ticked in a new setup: the day is logged.
+TEST_F(ControlPanelTest, AStopWhilePausedEndsTheDayWhereItStands) {
   button("CommandPause")->click();
   button("CommandPlay")->click();
   ASSERT_TRUE(session().IsPaused);
+  ASSERT_FALSE(session().EodSaveTrades);
+  bool rewindOffered = true;
+  m_services.onModalDialog([&](platform::ModalDialog& shown) {
+    if (auto* questions = dynamic_cast<QWidget*>(&shown)) {
+      if (auto* rewind = questions->findChild<QWidget*>("CheckRewindYN")) {
+        rewindOffered = rewind->isEnabled();
+      }
+    }
+  });
   m_services.answerNext(platform::kAnswerYes);
   button("CommandStop")->click();
-  expectIdlePlayPlace();
+  m_services.onModalDialog({});
+  EXPECT_EQ(m_services.shownDialogs(), std::vector<std::string>{"frm_EODQs"});
+  EXPECT_FALSE(rewindOffered);
   EXPECT_FALSE(session().IsPlaying);
+  EXPECT_FALSE(session().IsPaused);
+  EXPECT_EQ(session().TickCounter, 1);  // no tick replayed to get there
+  expectRunningPlaces();
+  expectIdlePlayPlace();
+  EXPECT_FALSE(m_quoteButtons);
+  EXPECT_FALSE(m_panel->Session().SessionOpen());
+  const auto logged = tradeLog();
+  EXPECT_TRUE(logged.has_value());
 
+  // Continue has nothing left to do.
   button("CommandCont")->click();
-  // No end-of-day questions: the last answers (none yet: nothing saved) stand.
-  EXPECT_TRUE(m_services.shownDialogs().empty());
-  EXPECT_FALSE(tradeLog().has_value());
+  EXPECT_EQ(m_services.shownDialogs().size(), 1u);
+  EXPECT_EQ(tradeLog(), logged);
+}
+
+// A Stop confirmed in the wait in which Pause was pressed: the loop returns
+// paused, and the day ends where it stands once it has.
+TEST_F(ControlPanelTest, AStopInTheWaitOfAPauseEndsTheDayOnceTheLoopHasReturned) {
+  bool clicked = false;
+  m_services.onProcessEvents([&](int) {
+    if (clicked || session().TickCounter != 25) return;
+    clicked = true;
+    button("CommandPause")->click();
+    m_services.answerNext(platform::kAnswerYes);
+    m_panel->CommandStop_Click();
+    // The loop runs still: nothing is asked yet.
+    EXPECT_TRUE(m_services.shownDialogs().empty());
+  });
+  button("CommandPlay")->click();
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(m_services.shownDialogs(), std::vector<std::string>{"frm_EODQs"});
+  EXPECT_EQ(session().TickCounter, 26);
+  EXPECT_FALSE(session().IsPlaying);
   EXPECT_FALSE(session().IsPaused);
   expectRunningPlaces();
+  expectIdlePlayPlace();
+  EXPECT_TRUE(tradeLog().has_value());
   EXPECT_FALSE(m_panel->Session().SessionOpen());
 }
 
@@ -299,17 +345,20 @@ TEST_F(ControlPanelTest, ASessionStoppedWhilePausedAndThenWipedLeavesContinueNot
     const auto saved = tradeLog();
     ASSERT_TRUE(saved.has_value());
     ASSERT_TRUE(session().EodSaveTrades);
-    // The next session starts paused and is stopped before anything runs.
+    // The next session starts paused and is stopped before anything runs: its
+    // day ends there, and is logged.
     button("CommandPause")->click();
     button("CommandPlay")->click();
     m_services.answerNext(platform::kAnswerYes);
     button("CommandStop")->click();
-    ASSERT_TRUE(session().IsPaused);
+    ASSERT_FALSE(session().IsPaused);
+    const auto stopped = tradeLog();
+    ASSERT_NE(stopped, saved);
 
     c.wipe();
     button("CommandCont")->click();
-    // No empty day is added to the log.
-    EXPECT_EQ(tradeLog(), saved);
+    // No further day is added to the log.
+    EXPECT_EQ(tradeLog(), stopped);
     EXPECT_FALSE(m_panel->Session().SessionOpen());
   }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "simulator/replay/rewind_ff.h"
 #include "simulator/replay/session_control.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/trading/order_book.h"
@@ -260,7 +261,9 @@ TEST_F(ReplayLoopTest, PauseThenContinueFeedsEveryTickOnce) {
   engine().RunPlayLoop();
   EXPECT_EQ(session().ResumeTick, 7);
   EXPECT_TRUE(session().IsPlaying);
-  EXPECT_EQ(m_charts.callsTo("AppendValueAsTick").size(), 6u * 6u);
+  // Tick 7, where the replay stands, went to the charts at the pause, so that
+  // they show the tick of the quote; Continue does not feed it again.
+  EXPECT_EQ(m_charts.callsTo("AppendValueAsTick").size(), 7u * 6u);
 
   m_replayServices.onProcessEvents(nullptr);
   continueReplay();
@@ -350,7 +353,7 @@ TEST_F(ReplayLoopTest, AFastForwardFillsRestingOrdersAtThePricesReplayed) {
   const ExecutedTrade& stop = book.executedTrades.row(1);
   ASSERT_TRUE(stop.isLive());
   EXPECT_EQ(stop.FillPrice, 102.5);  // the ask of minute 4's third tick
-  EXPECT_EQ(stop.FillTime, minutes[3].Date);
+  EXPECT_EQ(stop.FillTime, double{minutes[3].Date});
   EXPECT_FALSE(book.executedTrades.row(2).isLive());
   EXPECT_TRUE(book.pendingOrders.row(2).isLive());
   EXPECT_EQ(progressShown, 1);
@@ -381,6 +384,54 @@ TEST_F(ReplayLoopTest, RealTimeModeFeedsEachPassOnceAndItsVolumeOnce) {
   EXPECT_EQ(session().TickCounter, 30);
 }
 
+// In RT mode each minute plays its ten ticks in six passes and the orders are
+// examined on every one. Paused at the sixth tick of minute 2's third pass and
+// fast-forwarded from there, the catch-up examines the orders from that very
+// tick on: a buy limit far over the market placed while paused fills there, at
+// the ask of tick 6 of minute 2 (100.50 reached from the high of 102: bid 100.50,
+// ask a tick over it), not on a tick of an earlier pass that had been played.
+TEST_F(ReplayLoopTest, InRealTimeModeAFastForwardExaminesOrdersFromThePassWhereTheReplayStood) {
+  session().RealTimeMode = true;
+  setMinutes(movingMinutes(6), 1, 6);
+  int sleeps = 0;
+  m_replayServices.onSleep([&] {
+    // The wait after tick 5 of the third pass of minute 2.
+    if (++sleeps == 60 + 25) PauseSession(m_program, {});
+  });
+  engine().RunPlayLoop();
+  m_replayServices.onSleep(nullptr);
+  ASSERT_EQ(session().ResumeTick, 20);
+  ASSERT_EQ(session().ResumePassTick, 26);
+
+  TradeBook& book = m_program.Trades;
+  PendingOrder order;
+  order.Contracts = 1;
+  order.Side = "Buy";
+  order.OrderNumber = ++book.OrderCounter;
+  order.LimitPrice = 1000;
+  order.StopPrice = 0;
+  order.OrderType = "Lmt";
+  order.PlacedAtTick = session().TickCounter;
+  order.FirstExaminedTick = FirstExaminableTick(session());
+  StorePendingOrder(book, order, "ES");
+  // The fast forward to tick 40 as the control panel makes it while paused.
+  RewindTradeBook(m_program, engine().orders(), 40);
+  session().RewindRequested = true;
+  engine().ApplyRewind();
+  session().FastForwardTarget = 40;
+  session().PauseAtCatchUpEnd = true;
+  continueReplay();
+  session().PauseAtCatchUpEnd = false;
+  ASSERT_TRUE(session().IsPaused);
+  ASSERT_EQ(session().ResumeTick, 41);
+
+  const ExecutedTrade& fill = book.executedTrades.row(1);
+  ASSERT_TRUE(fill.isLive());
+  EXPECT_EQ(fill.FillTick, 20);
+  EXPECT_EQ(fill.FillTime, m_program.Market.Minute(2).Date);
+  EXPECT_EQ(fill.FillPrice, 100.75);
+}
+
 TEST_F(ReplayLoopTest, ARewindRestartReplaysUpToTheNewLastMinute) {
   setMinutes(movingMinutes(10), 1, 5);
   bool rewound = false;
@@ -398,7 +449,7 @@ TEST_F(ReplayLoopTest, ARewindRestartReplaysUpToTheNewLastMinute) {
     if (call.chart == 1 && call.name == "ES.close") closes.push_back(call);
   }
   ASSERT_EQ(closes.size(), 12u + 80u);
-  EXPECT_EQ(closes.back().date, m_program.Market.Minute(8).Date);
+  EXPECT_EQ(closes.back().date, double{m_program.Market.Minute(8).Date});
   EXPECT_FALSE(session().RewindRequested);
   EXPECT_FALSE(session().IsPlaying);
 }
@@ -445,7 +496,7 @@ TEST_F(ReplayLoopTest, TheDayEndCloseRunsAtTheLastTicksQuote) {
   EXPECT_EQ(close.Side, "Sell");
   EXPECT_EQ(close.Contracts, 2);
   EXPECT_EQ(close.FillPrice, session().CurrentBid);
-  EXPECT_EQ(close.FillTime, m_program.Market.Minute(10).Date);
+  EXPECT_EQ(close.FillTime, double{m_program.Market.Minute(10).Date});
   EXPECT_EQ(m_program.Trades.Account.NetPosition, 0);
   EXPECT_EQ(m_replayServices.messages().size(), 1u);
 }
@@ -501,6 +552,8 @@ TEST_F(ReplayLoopTest, ABracketFillsAlikeAtEverySpeed) {
   for (const Speed& speed : speeds) {
     SCOPED_TRACE(speed.name);
     setMinutes(minutes, 1, 5);
+    // A fresh session at each speed.
+    ResetSession(m_program, ReplayHooks{});
     m_program.Trades = TradeBook{};
     TradeBook& book = m_program.Trades;
     const auto place = [&](const char* side, double limit, double stop, const char* oco) {
@@ -527,11 +580,135 @@ TEST_F(ReplayLoopTest, ABracketFillsAlikeAtEverySpeed) {
     ASSERT_TRUE(sell.isLive());
     EXPECT_EQ(sell.Side, "Sell");
     EXPECT_EQ(std::llround(sell.FillPrice * 100), 11552);
-    EXPECT_EQ(sell.FillTime, minutes[1].Date);
+    EXPECT_EQ(sell.FillTime, double{minutes[1].Date});
     EXPECT_FALSE(book.executedTrades.row(1).isLive());
     EXPECT_FALSE(book.pendingOrders.row(1).isLive());
     EXPECT_EQ(book.OrderCounter, 2);
   }
+}
+
+// Charts 1 to 3 show the tick the quote stands at: the newest price each was
+// given is the quote's last price raised by 51 hundred-millionths (the feed's
+// least raise, the draws held at 0), at the replay's minute, and each chart was
+// updated after it. Only the log's first `logSize` calls count.
+void expectRecordedChartsAtTheQuote(const RecordingCharts& charts, const SessionState& session,
+                                    std::size_t logSize, const std::string& when) {
+  const std::vector<ChartCall>& log = charts.calls();
+  for (int chart = 1; chart <= 3; ++chart) {
+    SCOPED_TRACE(when + ", chart " + std::to_string(chart));
+    std::optional<std::size_t> lastPrice;
+    for (std::size_t i = 0; i < logSize; ++i) {
+      if (log[i].chart == chart && log[i].member == "AppendValueAsTick" &&
+          log[i].name == "ES.close") {
+        lastPrice = i;
+      }
+    }
+    ASSERT_TRUE(lastPrice.has_value());
+    EXPECT_DOUBLE_EQ(log[*lastPrice].value,
+                     session.CurrentLast + 51.0 / 100000000.0 * session.CurrentLast);
+    EXPECT_EQ(log[*lastPrice].date, session.CurrentTickTime);
+    bool updated = false;
+    for (std::size_t i = *lastPrice + 1; i < logSize; ++i) {
+      updated = updated || (log[i].chart == chart && log[i].member == "Update");
+    }
+    EXPECT_TRUE(updated);
+  }
+}
+
+// At 5X a chart is updated only on a minute's first tick; wherever the replay
+// stops between two of them, charts 1 to 3 show the tick of the quote.
+TEST_F(ReplayLoopTest, WhereverTheReplayStopsAtFiveTimesTheChartsShowTheQuotesTick) {
+  const auto fresh = [&] {
+    m_engine.reset();
+    m_charts.clear();
+    m_program.Session = SessionState{};
+    session().IsPlaying = true;
+    session().SpeedStep = 270;
+    session().PaceDelaySeconds = 0.4;
+    setMinutes(movingMinutes(40), 1, 40);
+    m_replayServices.onProcessEvents(nullptr);
+  };
+  // A rewind to tick 135, the fifth tick of a minute, applied to charts that
+  // were cleared for it.
+  const auto rewindTo135 = [&] {
+    m_charts.clear();
+    session().RewindRequested = true;
+    engine().ApplyRewind();
+    session().FastForwardTarget = 135;
+  };
+
+  fresh();
+  // Waits fall after ticks 270 and 271: the second is the first tick of a minute.
+  pauseAfterTick(271);
+  engine().RunPlayLoop();
+  ASSERT_TRUE(session().IsPaused);
+  ASSERT_EQ(session().ResumeTick, 272);
+  expectRecordedChartsAtTheQuote(m_charts, session(), m_charts.calls().size(),
+                                 "paused at tick 272");
+
+  m_replayServices.onProcessEvents(nullptr);
+  barStep();
+  ASSERT_EQ(session().ResumeTick % 10, 1);
+  expectRecordedChartsAtTheQuote(m_charts, session(), m_charts.calls().size(),
+                                 "at a bar step's end");
+
+  // Paused, a rewind goes to its target at once and pauses there.
+  rewindTo135();
+  session().PauseAtCatchUpEnd = true;
+  continueReplay();
+  session().PauseAtCatchUpEnd = false;
+  ASSERT_TRUE(session().IsPaused);
+  ASSERT_EQ(session().ResumeTick, 136);
+  expectRecordedChartsAtTheQuote(m_charts, session(), m_charts.calls().size(),
+                                 "paused at the end of a catch-up");
+
+  // Played on, the catch-up's end shows its target until the replay goes on.
+  fresh();
+  std::optional<std::size_t> caughtUp;
+  SessionState atTarget;
+  engine().hooks().UpdateAccountDisplays = [&] {
+    if (session().TickCounter == 135 && !caughtUp) {
+      caughtUp = m_charts.calls().size();
+      atTarget = session();
+    }
+  };
+  m_replayServices.onProcessEvents([&](int) {
+    if (session().TickCounter == 271 && session().FastForwardTarget == 0) rewindTo135();
+  });
+  engine().RunPlayLoop();
+  ASSERT_TRUE(caughtUp.has_value());
+  // Up to the first call of the tick after the target.
+  std::size_t next = *caughtUp;
+  while (next < m_charts.calls().size() && m_charts.calls()[next].member != "AppendValueAsTick") {
+    ++next;
+  }
+  expectRecordedChartsAtTheQuote(m_charts, atTarget, next, "at the end of a catch-up played on");
+}
+
+// A pause asked for in the same wait as a rewind: the replay goes to the
+// rewind's target and pauses there, every tick up to it fed once to the
+// rebuilt charts, as after a rewind made while paused.
+TEST_F(ReplayLoopTest, APauseInTheWaitOfARewindPausesAtTheRewindsTarget) {
+  setMinutes(movingMinutes(10), 1, 10);
+  const std::vector<ChartCall> reference = uninterruptedAppends();
+  bool rewound = false;
+  m_replayServices.onProcessEvents([&](int) {
+    if (rewound || session().TickCounter != 65) return;
+    rewound = true;
+    PauseSession(m_program, {});
+    m_charts.clear();
+    session().RewindRequested = true;
+    engine().ApplyRewind();
+    session().FastForwardTarget = 30;
+  });
+  engine().RunPlayLoop();
+  ASSERT_TRUE(rewound);
+  EXPECT_TRUE(session().IsPaused);
+  EXPECT_FALSE(session().RewindRequested);
+  EXPECT_EQ(session().ResumeTick, 31);
+  // Ticks 1 to 31 once each: six appends a tick.
+  const std::vector<ChartCall> fed = m_charts.callsTo("AppendValueAsTick");
+  EXPECT_EQ(fed, std::vector<ChartCall>(reference.begin(), reference.begin() + 31 * 6));
 }
 
 TEST_F(ReplayLoopTest, BlinkMessageShowsTheHintForAboutASecond) {

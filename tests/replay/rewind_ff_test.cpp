@@ -450,14 +450,15 @@ TEST_F(RewindBookTest, RewindingBeforeAFillPutsItsOrderBackAndDropsTheLaterOnes)
   EXPECT_NE(book.PendingListText.find("2.    Buy 1 ES @ 96 Lmt"), std::string::npos)
       << book.PendingListText;
 
-  // The catch-up: ticks 1 to 150 without a wait or a chart update, behind the
-  // progress window; tick 151 is the first shown and waited after.
+  // The catch-up: ticks 1 to 150 without a wait, behind the progress window,
+  // the charts updated once at its end to show the target; tick 151 is the
+  // first shown and waited after, and the pause updates them once more.
   EXPECT_EQ(m_progress, (std::vector<std::string>{"show " + Lexo_RTString(1358), "close"}));
   ASSERT_FALSE(m_waitedTicks.empty());
   EXPECT_EQ(*std::find_if(m_waitedTicks.begin(), m_waitedTicks.end(),
                           [](std::int32_t t) { return t > 1; }),
             151);
-  EXPECT_EQ(updatesOfChart1(), tickOf(9, 47) - 151 + 1);
+  EXPECT_EQ(updatesOfChart1(), 1 + (tickOf(9, 47) - 151 + 1) + 1);
   // #2 did not fill in the catch-up, and the next order takes number 3.
   EXPECT_TRUE(m_program.Trades.pendingOrders.row(2).isLive());
   EXPECT_EQ(m_program.Trades.OrderCounter, 2);

@@ -300,15 +300,19 @@ TEST_F(SessionStartTest, StopSavesFirstThenAsksAndNoKeepsTheSessionGoing) {
   EXPECT_FALSE(m_program.Session.StopRequested);
   EXPECT_TRUE(m_panel.m_playing);
 
+  // Yes: the replay stands paused, so its day ends where it stands, with the
+  // end-of-day questions, and the panel goes back to idle.
   m_log.clear();
   m_services.answerNext(platform::kAnswerYes);
   m_control->CommandStop();
-  EXPECT_EQ(m_log,
-            (Log{"SaveWindowLayout", "SaveChartTemplates", "panel:Play", "SetMenusForStop"}));
+  EXPECT_EQ(m_log, (Log{"SaveWindowLayout", "SaveChartTemplates", "panel:Play", "SetMenusForStop",
+                        "panel:Continue", "EndOfDayQuestions", "panel:Play"}));
   EXPECT_TRUE(m_program.Session.StopRequested);
   EXPECT_FALSE(m_program.Session.IsPlaying);
+  EXPECT_FALSE(m_program.Session.IsPaused);
   EXPECT_TRUE(m_panel.m_pickerEnabled);
   EXPECT_FALSE(m_panel.m_quoteButtons);
+  EXPECT_FALSE(m_control->SessionOpen());
 }
 
 TEST_F(SessionStartTest, AStopDuringTheReplayEndsTheLoopWithTheQuestionsAndClosesTheSession) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/services/scripted_services.h"
 
@@ -19,6 +20,9 @@ protected:
   const std::filesystem::path& folder() const { return m_folder; }
   // Puts the program's own LANGUAGE.DAT into the program folder, so texts load.
   void useBundledLanguageFile();
+  // Makes every text of the program folder's LANGUAGE.DAT longer by `suffix`, as a
+  // language with longer words than English has them, and unloads the table.
+  void lengthenLanguageTexts(const std::string& suffix);
 
   platform::ScriptedServices m_services;
 

@@ -164,7 +164,7 @@ TEST(GenerateMarket, KeepsGridBarsStampsAndSessions) {
     ASSERT_EQ(market.days.size(), days.size());
     for (std::size_t i = 0; i < days.size(); ++i) {
       const kesto::DayRecord& bar = market.days[i];
-      EXPECT_EQ(bar.Date, midnight(days[i]));
+      EXPECT_EQ(double{bar.Date}, midnight(days[i]));
       EXPECT_TRUE(onGrid(bar.Open, tick) && onGrid(bar.High, tick) && onGrid(bar.Low, tick) &&
                   onGrid(bar.Close, tick));
       EXPECT_LT(bar.Low, bar.High);
@@ -185,7 +185,7 @@ TEST(GenerateMarket, KeepsGridBarsStampsAndSessions) {
       bool opened = false;
       for (int w = 1; w <= 1440; ++w) {
         const kesto::MinuteRecord& m = market.minutes[d * 1440 + static_cast<std::size_t>(w - 1)];
-        ASSERT_EQ(m.Date, MinuteStamp(lastYearDays[d], w)) << "minute " << w;
+        ASSERT_EQ(double{m.Date}, MinuteStamp(lastYearDays[d], w)) << "minute " << w;
         ASSERT_TRUE(onGrid(m.Open, tick) && onGrid(m.High, tick) && onGrid(m.Low, tick) &&
                     onGrid(m.Close, tick))
             << "minute " << w;

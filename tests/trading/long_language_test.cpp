@@ -6,24 +6,31 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLayout>
+#include <QImage>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
-#include <regex>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/files/file_util.h"
 #include "simulator/files/language_table.h"
 #include "simulator/replay/frm_end_of_day.h"
+#include "simulator/replay/frm_rewind_ff.h"
 #include "simulator/trading/frm_order_delete.h"
 #include "simulator/trading/frm_order_types.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_setup.h"
 #include "simulator/trading/frm_stats.h"
 #include "simulator/trading/frm_trade_log.h"
+#include "simulator/trading/order_engine.h"
+#include "tests/support/history_market.h"
+#include "tests/support/recording_chart_calls.h"
 #include "tests/trading/futures_account.h"
 
 namespace kesto {
@@ -31,6 +38,8 @@ namespace {
 
 // Eight more characters, as wide as a language's longer words.
 constexpr const char* kLonger = " Langere";
+// Wider than any text a box shows.
+constexpr int kWideBox = 2000;
 
 class LongLanguageTest : public testing::FuturesAccountWindowTest {
 protected:
@@ -38,15 +47,35 @@ protected:
     FuturesAccountWindowTest::SetUp();
     if (HasFatalFailure()) return;
     testing::setEsQuote(program());
-    const std::string language = platform::readFileBytes(folder() / "LANGUAGE.DAT").value();
-    // Every quoted text of the language, eight characters longer.
-    const std::string longer = std::regex_replace(
-        language, std::regex("^(S[0-9]+=\")([^\"\\r\\n]*)\"", std::regex::multiline),
-        std::string("$1$2") + kLonger + "\"");
-    ASSERT_NE(longer, language);
-    platform::writeFileAtomically(folder() / "LANGUAGE.DAT", longer);
-    UnloadLanguageTable();
+    lengthenLanguageTexts(kLonger);
     ASSERT_EQ(Lexo_RTString(730), "CLOSE" + std::string(kLonger));
+  }
+
+  // The columns of `box` in which its text leaves ink on its paper (its commonest
+  // colour), as it paints itself: its frame and the two columns and rows at its
+  // edges left out.
+  static int inkedColumns(QLineEdit& box) {
+    const QImage image = box.grab().toImage();
+    std::map<QRgb, int> colours;
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) ++colours[image.pixel(x, y)];
+    }
+    const QColor paper(std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                         return a.second < b.second;
+                       })->first);
+    int inked = 0;
+    for (int x = 2; x < image.width() - 2; ++x) {
+      for (int y = 2; y < image.height() - 2; ++y) {
+        const QColor ink = image.pixelColor(x, y);
+        if (std::abs(ink.red() - paper.red()) + std::abs(ink.green() - paper.green()) +
+                std::abs(ink.blue() - paper.blue()) >
+            96) {
+          ++inked;
+          break;
+        }
+      }
+    }
+    return inked;
   }
 
   // Every shown control of `window` with a text: the text fits the control and the
@@ -71,6 +100,15 @@ protected:
           room = label->contentsRect().width();
           needed = metrics.horizontalAdvance(label->text());
         }
+      } else if (const auto* line = qobject_cast<const QLineEdit*>(control)) {
+        if (!line->isReadOnly() || line->text().isEmpty()) continue;
+        // Shown whole, the text inks as many columns as in a box wide enough for any text.
+        auto* box = const_cast<QLineEdit*>(line);
+        const int width = box->width();
+        room = inkedColumns(*box);
+        box->resize(kWideBox, box->height());
+        needed = inkedColumns(*box);
+        box->resize(width, box->height());
       } else if (const auto* box = qobject_cast<const QGroupBox*>(control)) {
         if (box->title().isEmpty()) continue;
         room = box->width();
@@ -83,7 +121,7 @@ protected:
         // A push button's text keeps clear of its frame; an option's or a check box's
         // stands beside its mark.
         needed = qobject_cast<const QPushButton*>(control) ? metrics.horizontalAdvance(shown) + 4
-                                                            : button->sizeHint().width();
+                                                           : button->sizeHint().width();
       } else {
         continue;
       }
@@ -143,6 +181,32 @@ TEST_F(LongLanguageTest, TheDialogsShowTheirWholeTexts) {
   expectWholeTexts(erase);
 
   expectDialog([&] { AskEndOfDayQuestions(program(), [] {}); });
+}
+
+// The rewind dialog shows its read-only "Current Time" whole, with the current
+// date and time beside it.
+TEST_F(LongLanguageTest, TheRewindDialogShowsItsWholeTexts) {
+  Program& p = program();
+  p.Market = testing::historyMarket();
+  p.Startup.SessionStartDate = testing::kHistoryDays[1];
+  p.Setup.SessionStartHour = 9;
+  p.Setup.SessionStartMinute = 30;
+  p.Setup.SessionEndHour = 23;
+  p.Session.SessionFirstIndex = testing::historyRecord(2, 570);
+  p.Session.SessionLastIndex = p.Market.MinuteCount;
+  p.Session.CurrentTickTime = testing::historyStamp(2, 617);  // 10:17
+  testing::RecordingCharts charts;
+  OrderEngine engine(p, charts.set());
+  expectDialog([&] { AskRewFF(p, engine); },
+               [](QWidget& dialog) {
+                 const auto* time = dialog.findChild<QLineEdit*>("Text2");
+                 const auto* now = dialog.findChild<QLineEdit*>("TextCurrentDate");
+                 ASSERT_NE(time, nullptr);
+                 ASSERT_NE(now, nullptr);
+                 EXPECT_EQ(time->text().toStdString(), "Current Time" + std::string(kLonger));
+                 EXPECT_EQ(now->text().toStdString(), "3/5/2012 10:17");
+                 EXPECT_GE(now->x(), time->x() + time->width());
+               });
 }
 
 }  // namespace

@@ -89,13 +89,12 @@ bool FibonacciArcs::IsUnderHover() const { return HitTest() || NearAnyLine(*this
 void FibonacciArcs::ShowInfoBox() {
   if (m_beingDrawn || m_owner == nullptr || m_panel == nullptr) return;
   if (!IsUnderHover() || m_panel->SeriesCount() == 0) return;
-  ChartView& control = *m_owner;
   std::string text = m_title + "\r\n";
   text += "X1   " + HoverDateText(m_x1) + "\r\n";
   text += "X2   " + HoverDateText(m_x2) + "\r\n";
   text += "Y1   " + FormatFixed(m_panel->PixelToValue(m_y1), 2) + "\r\n";
   text += "Y2   " + FormatFixed(m_panel->PixelToValue(m_y2), 2) + "\r\n";
-  ShowHoverText(std::move(text), control.Interaction().mouseY + 87);
+  ShowHoverText(std::move(text));
 }
 
 }  // namespace plotvane

@@ -163,7 +163,9 @@ void LineStudy::PixelsToChart(bool atAnyX) {
 }
 
 void LineStudy::UpdatePixels() {
-  if (!m_attached || m_panel == nullptr || m_owner == nullptr) return;
+  // A study being drawn has no chart points yet: its pixels are the clicks made
+  // so far (the swing of a three-point study), which an update keeps.
+  if (!m_attached || m_beingDrawn || m_panel == nullptr || m_owner == nullptr) return;
   const ChartPanel& panel = *m_panel;
   const int first = m_owner->State().m_firstVisible;
   m_x1 = StudyPixel(panel.RecordToPixel(RecordPositionOf(m_record1 - first), true));
@@ -262,9 +264,16 @@ GestureAnswer LineStudy::PressStudy(int x, int y) {
   GestureAnswer answer{.seriesDrag = 1};
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
   m_hoverBox.Hide(true);
-  if (IsOnStudy() && m_selectable) {
+  const bool taken = IsOnStudy() && m_selectable;
+  if (taken) {
     control.DeselectAll();
     answer.objectEditing = 1;
+    // The press is this study's alone: a series pressed with it (a bar or a line
+    // the study crosses) neither stays selected nor moves with the release.
+    answer.studyPressed = true;
+    answer.newMoveList = true;
+    // The panel is painted again, with the study's handles.
+    if (m_panel != nullptr) m_panel->SetDirty();
     control.RedrawChart();
     if (m_buttonState != -1) {
       m_anchorX = x;
@@ -279,7 +288,9 @@ GestureAnswer LineStudy::PressStudy(int x, int y) {
     if (m_panel != nullptr) m_panel->SetDirty();
     if (was) control.RedrawChart();
   }
-  m_buttonState = -1;
+  // Only the study the press took is pressed: the others do not follow the
+  // mouse (a Gann fan would turn with its row) until the release.
+  m_buttonState = taken ? -1 : 1;
   return answer;
 }
 
@@ -362,21 +373,34 @@ void LineStudy::ShowInfoBox() {
     text += "\r\n";
     text += caption + std::to_string(Angle()) + "\xB0";
   }
-  ShowHoverText(std::move(text), m_owner->Interaction().mouseY + (m_title.empty() ? 88 : 100));
+  ShowHoverText(std::move(text));
 }
 
-void LineStudy::ShowHoverText(std::string text, int bottom) {
+void LineStudy::ShowHoverText(std::string text) {
   ChartView& control = *m_owner;
   const int mx = control.Interaction().mouseX;
   const int my = control.Interaction().mouseY;
   m_hoverBox.m_text = std::move(text);
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
-  m_hoverBox.m_fixedSize = true;
+  // The box takes the size of its text, and moves left or up from beside the
+  // mouse when the window's right or bottom edge would cut it.
+  m_hoverBox.m_fixedSize = false;
   m_hoverBox.m_x1 = mx + 10;
-  m_hoverBox.m_x2 = mx + 155;
   m_hoverBox.m_y1 = my + 21;
-  m_hoverBox.m_y2 = bottom;
+  const PixelRect bounds = m_hoverBox.GetBounds();
+  const int width = bounds.right - bounds.left;
+  const int height = bounds.bottom - bounds.top;
+  const int right = control.State().m_plotWidth;
+  const int bottom = control.State().m_plotHeight + 20;
+  if (m_hoverBox.m_x1 + width > right) m_hoverBox.m_x1 = std::max(0, right - width);
+  if (m_hoverBox.m_y1 + height > bottom) m_hoverBox.m_y1 = std::max(0, bottom - height);
   m_hoverBox.Show();
+}
+
+PixelRect LineStudy::PanelArea() const {
+  const ChartState& state = m_owner->State();
+  if (m_panel == nullptr) return {0, 0, state.m_plotWidth, state.m_plotHeight + 20};
+  return {0, PixelOf(m_panel->m_top), state.m_plotWidth, PixelOf(m_panel->m_bottom)};
 }
 
 PixelRect LineStudy::Around(const StudyRect& a, const StudyRect& b, int pen) {

@@ -118,6 +118,13 @@ public:
   virtual void MarkFinished() {}
   // The caption of the hover box's angle line; null drops the line.
   virtual const char* AngleCaption() const { return "Base Angle   "; }
+  // Whether the study shows a rubber band or drag preview on the window that its
+  // next mouse move takes away by drawing it once more.
+  virtual bool PreviewOnWindow() const { return false; }
+  // Draws that preview again (inverting, clipped to the panel and to dc's clip):
+  // the window has just been given the chart afresh there, without it, and the
+  // next move could not take away what is no longer on the window.
+  virtual void RedrawPreview(platform::canvas::Canvas& dc) { (void)dc; }
 
   // --- Operations shared by every study ---
   void ClipToPanel(platform::canvas::Canvas& dc);
@@ -188,6 +195,9 @@ public:
 protected:
   // The rectangle around two figures and their pen, for showing the changed window.
   static PixelRect Around(const StudyRect& a, const StudyRect& b, int pen);
+  // The window's rectangle that ClipToPanel leaves the study to draw in: its
+  // panel across the window (the whole window without a panel).
+  PixelRect PanelArea() const;
   // The study constructor's common part: the type, panel, colour, owner and key.
   void InitStudy(const char* typeName, std::int32_t studyType, std::int32_t color, std::string key,
                  ChartPanel* panel);
@@ -203,9 +213,10 @@ protected:
   void MarkNeighbourPanel(int y);
   // The date text of a point at pixel x for the hover box.
   std::string HoverDateText(int x) const;
-  // Shows the hover box with the text, from (mouse x + 10, mouse y + 21) to
-  // (mouse x + 155, bottom).
-  void ShowHoverText(std::string text, int bottom);
+  // Shows the hover box with the text, sized to it, its top-left corner at
+  // (mouse x + 10, mouse y + 21) unless that would put part of it outside the
+  // window.
+  void ShowHoverText(std::string text);
   // Draws the segment with R2_NOT on a window canvas, clipped to the panel.
   void InvertSegment(platform::canvas::Canvas& dc, const StudyRect& line);
   // The last click of a two-click drawing: the points from the anchor and the
@@ -214,7 +225,8 @@ protected:
   // Points 1 and 2 from the anchor and (x, y), the left one first.
   void PlaceFromAnchor(int x, int y);
   // A left-button press in the panel: a press on a selectable study selects it
-  // alone and begins a drag (BeginDrag); any other press deselects it.
+  // alone and begins a drag (BeginDrag); any other press deselects it. Only the
+  // study the press takes is pressed (button state -1) until the release.
   GestureAnswer PressStudy(int x, int y);
   // What a press on the study drags; the class clears its previews here.
   virtual void BeginDrag(int x, int y) {

@@ -50,10 +50,28 @@ void BoxStudy::DrawPreview(StudyRect preview) {
     DrawFigure(*dc, preview);
     RestoreClip(*dc);
     dc->SetROP2(canvas::R2_COPYPEN);
-    SurfaceOf(control).ReleaseChartDC(Around(preview, m_lastPreview, dc->GetPen().pixelWidth()));
+    // The figures reach beyond their rectangles (range marks from the panel's top
+    // to its bottom, fan lines to its edge) but not beyond the panel they are
+    // clipped to: the window shows the whole panel again.
+    SurfaceOf(control).ReleaseChartDC(PanelArea());
     m_previewShown = true;
   }
   m_lastPreview = preview;
+}
+
+bool BoxStudy::PreviewFollowsMouse() const {
+  if (m_beingDrawn) return m_anchorX > 0;
+  return m_dragMode != kNoDrag && m_buttonState == -1 && m_selected;
+}
+
+bool BoxStudy::PreviewOnWindow() const { return m_previewShown && PreviewFollowsMouse(); }
+
+void BoxStudy::RedrawPreview(canvas::Canvas& dc) {
+  const canvas::Rop2 rop = dc.SetROP2(canvas::R2_NOT);
+  ClipToPanel(dc);
+  DrawFigure(dc, m_lastPreview);
+  RestoreClip(dc);
+  dc.SetROP2(rop);
 }
 
 void BoxStudy::DrawStep(int step, int x, int y) {
@@ -111,7 +129,7 @@ GestureAnswer BoxStudy::OnMouseMove(int x, int y) {
   if (m_owner == nullptr) return answer;
   ChartView& control = *m_owner;
   if (m_beingDrawn) {
-    if (m_anchorX > 0) DrawStep(2, x, y);
+    if (PreviewFollowsMouse()) DrawStep(2, x, y);
     return answer;
   }
   const bool on = IsOnStudy();
@@ -127,7 +145,7 @@ GestureAnswer BoxStudy::OnMouseMove(int x, int y) {
     }
   }
   FollowHover(m_dragMode == kNoDrag && IsUnderHover(), answer);
-  if (m_dragMode == kNoDrag || m_buttonState != -1 || !m_selected) return answer;
+  if (!PreviewFollowsMouse()) return answer;
   DrawPreview(DragStep(x, y));
   return answer;
 }

@@ -48,6 +48,8 @@ public:
   virtual void ShapePreview(StudyRect& preview) { (void)preview; }
   // Called between taking the last preview away and drawing the next one.
   virtual void PreviewErased() {}
+  bool PreviewOnWindow() const override;
+  void RedrawPreview(platform::canvas::Canvas& dc) override;
 
   int m_dragMode = kNoDrag;
   StudyRect m_preview;
@@ -59,6 +61,9 @@ public:
 
 protected:
   void BeginDrag(int x, int y) override;
+  // Whether a mouse move now moves a preview: the rubber band of a drawing
+  // begun, or the outline of a drag under way.
+  bool PreviewFollowsMouse() const;
 
   // Erases the last preview and draws the new one with R2_NOT on the window.
   void DrawPreview(StudyRect preview);

@@ -78,7 +78,10 @@ void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
     return;
   }
   dc->SetROP2(canvas::R2_NOT);
-  InvertSegment(*dc, m_lastPreview);
+  // The last segment is taken away: until the new one is drawn, none stands on
+  // the window (a copy from the back buffer in between draws none again).
+  const StudyRect last = std::exchange(m_lastPreview, StudyRect{});
+  InvertSegment(*dc, last);
   MarkNeighbourPanel(preview.y2);
   MarkNeighbourPanel(preview.y1);
   if (wipeBetween) {
@@ -88,8 +91,24 @@ void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
   }
   InvertSegment(*dc, preview);
   dc->SetROP2(canvas::R2_COPYPEN);
-  SurfaceOf(control).ReleaseChartDC(Around(preview, m_lastPreview, 1));
+  SurfaceOf(control).ReleaseChartDC(Around(preview, last, 1));
   m_lastPreview = preview;
+}
+
+bool TrendLine::PreviewFollowsMouse() const {
+  if (m_beingDrawn) return m_anchorX > 0 && m_anchorY > 0;
+  if (m_owner == nullptr || m_owner->Interaction().cursorId != 0) return false;
+  return (m_dragEnd1 || m_dragEnd2 || m_dragWhole) && m_buttonState == -1 && m_selected;
+}
+
+bool TrendLine::PreviewOnWindow() const {
+  return m_lastPreview != StudyRect{} && PreviewFollowsMouse();
+}
+
+void TrendLine::RedrawPreview(canvas::Canvas& dc) {
+  const canvas::Rop2 rop = dc.SetROP2(canvas::R2_NOT);
+  InvertSegment(dc, m_lastPreview);
+  dc.SetROP2(rop);
 }
 
 void TrendLine::DrawStep(int step, int x, int y) {
@@ -128,7 +147,7 @@ GestureAnswer TrendLine::OnMouseMove(int x, int y) {
   if (m_owner == nullptr) return answer;
   ChartView& control = *m_owner;
   if (m_beingDrawn) {
-    if (m_anchorX > 0 && m_anchorY > 0) DrawStep(2, x, y);
+    if (PreviewFollowsMouse()) DrawStep(2, x, y);
     return answer;
   }
   if (control.Interaction().cursorId != 0) return answer;
@@ -138,9 +157,7 @@ GestureAnswer TrendLine::OnMouseMove(int x, int y) {
     if (!InChart()) return answer;
   }
   FollowHover(!m_selected && on && !control.Interaction().objectEditing, answer);
-  if (!(m_dragEnd1 || m_dragEnd2 || m_dragWhole) || m_buttonState != -1 || !m_selected) {
-    return answer;
-  }
+  if (!PreviewFollowsMouse()) return answer;
   StudyRect preview;
   if (m_dragEnd1) {
     if (x <= m_x2) {

@@ -25,6 +25,8 @@ public:
   // A finished line keeps its chart points at the first release in its panel.
   void MarkFinished() override { m_convertPending = false; }
   const char* AngleCaption() const override { return "Angle   "; }
+  bool PreviewOnWindow() const override;
+  void RedrawPreview(platform::canvas::Canvas& dc) override;
 
   // True from construction until the first release that reaches the line, which
   // converts its pixels to chart points; false for a line made finished.
@@ -42,6 +44,9 @@ protected:
   void BeginDrag(int x, int y) override;
 
 private:
+  // Whether a mouse move now moves a preview: the rubber band of a drawing
+  // begun, or the segment of a drag under way.
+  bool PreviewFollowsMouse() const;
   // Erases the last preview and draws `preview` with R2_NOT on the window.
   void DrawPreview(const StudyRect& preview, bool wipeBetween);
 };

@@ -170,8 +170,12 @@ TEST_F(DisplayMembersTest, FullUpdateMembersReportUnequalSeries) {
 }  // namespace
 }  // namespace plotvane::charttest
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/services/help_viewer.h"
 #include "platform/services/scripted_services.h"
+#include "tests/support/scripted_app.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -181,33 +185,82 @@ protected:
   void SetUp() override {
     ChartControlTest::SetUp();
     platform::installHelpViewer(&viewer);
+    m_folder = kesto::testing::makeTemporaryFolder("show-help");
+    services.setProgramFolder(m_folder);
     control->SetMessageServices(&services);
   }
   void TearDown() override {
     platform::installHelpViewer(nullptr);
     ChartControlTest::TearDown();
+    std::filesystem::remove_all(m_folder);
+  }
+  std::filesystem::path helpFile(const std::string& name) {
+    const std::filesystem::path file = m_folder / name;
+    std::ofstream(file) << "help";
+    return file;
+  }
+  void showHelp(const std::string& name, std::int32_t topic) {
+    call(dispid::ShowHelp, {Variant(name), Variant(topic)});
   }
   platform::RecordingHelpViewer viewer;
   platform::ScriptedServices services;
+  std::filesystem::path m_folder;
 };
 
 TEST_F(ShowHelpTest, OpensTheFileInTheProgramFolderOrTheFullPathAtTheTopic) {
-  const std::string folder = platform::runningProgramFolder().value().string();
-  call(dispid::ShowHelp, {Variant("ta.chm"), Variant(std::int32_t{1200})});
-  call(dispid::ShowHelp, {Variant("/srv/help/ta.chm"), Variant(std::int32_t{7})});
-  const std::vector<platform::HelpRequest> expected = {{folder + "/ta.chm", 1200},
-                                                       {"/srv/help/ta.chm", 7}};
+  const std::filesystem::path file = helpFile("ta.chm");
+  std::filesystem::create_directory(m_folder / "srv");
+  const std::filesystem::path elsewhere = m_folder / "srv" / "other.chm";
+  std::ofstream(elsewhere) << "help";
+  showHelp("ta.chm", 1200);
+  showHelp(elsewhere.string(), 7);
+  const std::vector<platform::HelpRequest> expected = {{file.string(), 1200},
+                                                       {elsewhere.string(), 7}};
   EXPECT_EQ(viewer.requests, expected);
   EXPECT_TRUE(services.messages().empty());
 }
 
-TEST_F(ShowHelpTest, WithoutAViewerTheUserIsToldWhichFileAndTopic) {
+// On a file system that tells capitals from small letters the file is found by
+// its name whatever the case of either.
+TEST_F(ShowHelpTest, TheFileIsFoundWhateverTheCaseOfItsName) {
+  struct Case {
+    const char* onDisk;
+    const char* asked;
+  };
+  const Case cases[] = {{"ta.chm", "TA.chm"}, {"TA.CHM", "ta.chm"}, {"Ta.Chm", "tA.cHM"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.onDisk);
+    const std::filesystem::path file = helpFile(c.onDisk);
+    viewer.requests.clear();
+    showHelp(c.asked, 42);
+    ASSERT_EQ(viewer.requests.size(), 1u);
+    EXPECT_EQ(viewer.requests[0], (platform::HelpRequest{file.string(), 42}));
+    std::filesystem::remove(file);
+  }
+  EXPECT_TRUE(services.messages().empty());
+}
+
+// Without the file the user is told that it was not found, and no viewer is
+// asked for it; with the file but without a viewer, which file and topic could
+// not be shown.
+TEST_F(ShowHelpTest, AMissingFileOrViewerIsToldInABox) {
   viewer.available = false;
-  call(dispid::ShowHelp, {Variant("/srv/help/ta.chm"), Variant(std::int32_t{42})});
+  const std::string nowhere = (m_folder / "nowhere" / "ta.chm").string();
+  showHelp("ta.chm", 42);
+  showHelp(nowhere, 42);
+  EXPECT_TRUE(viewer.requests.empty());
+  ASSERT_EQ(services.messages().size(), 2u);
+  EXPECT_EQ(services.messages()[0].text,
+            "The help file ta.chm was not found in the program folder.");
+  EXPECT_EQ(services.messages()[0].style, platform::kMbOkOnly);
+  EXPECT_EQ(services.messages()[1].text, "The help file " + nowhere + " was not found.");
+  services.clearMessages();
+
+  const std::filesystem::path file = helpFile("ta.chm");
+  showHelp("ta.chm", 42);
   ASSERT_EQ(services.messages().size(), 1u);
-  const std::string text = services.messages()[0].text;
-  EXPECT_NE(text.find("/srv/help/ta.chm"), std::string::npos) << text;
-  EXPECT_NE(text.find("42"), std::string::npos) << text;
+  EXPECT_EQ(services.messages()[0].text,
+            "No help viewer is available to show topic 42 of the help file " + file.string() + ".");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "tests/chartcontrol/template_fixture.h"
 #include "tests/support/source_file.h"
+#include "tests/support/studies_file.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -148,6 +149,123 @@ TEST_F(GeneralTemplateTest, DamagedFilesRaiseTheirErrorsAfterTheIndicatorsHaveGo
     EXPECT_EQ(control->FindVisibleSeries("old"), nullptr) << c.what;
     EXPECT_EQ(control->m_fileBusy, 0) << c.what;
   }
+}
+
+// Chart 2 of a session with twelve Bottom Studies, each in a panel of its own
+// below the prices, saved by the chart; then the file damaged in the ways a
+// file is met at a start. The chart shows the studies the file holds whole
+// before the damage, and the load fails, so the host can keep the file aside.
+class DamagedGeneralTemplateTest : public GeneralTemplateTest {
+public:
+  void SetUp() override {
+    GeneralTemplateTest::SetUp();
+    // Williams %R, Williams Accumulation Distribution, Vertical Horizontal
+    // Filter, Ultimate Oscillator, True Range, TRIX, Rainbow Oscillator, Price
+    // Oscillator, Momentum Oscillator, Directional Movement System, Detrended
+    // Price Oscillator, Chande Momentum Oscillator.
+    const std::int32_t kinds[] = {8, 9, 11, 12, 13, 14, 15, 16, 18, 21, 22, 23};
+    for (const std::int32_t kind : kinds) {
+      const std::string key = "Study " + std::to_string(kind);
+      ASSERT_EQ(addIndicator(kind, key, addPanel()), kOk) << exception.description;
+      m_keys.push_back(key);
+    }
+    ASSERT_EQ(save(path("ES_chart2_Info.tpl")), kOk) << exception.description;
+    m_good = readAll(path("ES_chart2_Info.tpl"));
+    walkBlocks();
+  }
+
+  // Where each study's panel block begins, and where its parameter count lies.
+  void walkBlocks() {
+    const std::vector<kesto::testing::StudiesFileBlock> blocks =
+        kesto::testing::StudiesFileBlocks(m_good);
+    ASSERT_EQ(blocks.size(), 12u);
+    for (const kesto::testing::StudiesFileBlock& block : blocks) {
+      ASSERT_EQ(block.series.size(), 1u);
+      m_blockStarts.push_back(block.start);
+      m_paramCountAt.push_back(block.paramCountAt[0]);
+    }
+    ASSERT_EQ(blocks.back().end, m_good.size());
+  }
+
+  // The studies the chart shows, panel by panel below the prices.
+  std::vector<std::string> shownStudies() const {
+    std::vector<std::string> shown;
+    for (const std::vector<std::string>& panel : indicatorLayout()) {
+      shown.insert(shown.end(), panel.begin(), panel.end());
+    }
+    return shown;
+  }
+  std::vector<std::string> firstStudies(std::size_t n) const {
+    return std::vector<std::string>(m_keys.begin(), m_keys.begin() + static_cast<long>(n));
+  }
+
+  std::vector<std::string> m_keys;
+  std::string m_good;
+  std::vector<std::size_t> m_blockStarts;
+  std::vector<std::size_t> m_paramCountAt;
+};
+
+TEST_F(DamagedGeneralTemplateTest, GivesTheStudiesHeldWholeBeforeTheDamageAndFails) {
+  const auto withCount = [this](std::size_t at, std::int32_t count) {
+    std::string bytes = m_good;
+    bytes.replace(at, 4, int32Bytes(count));
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t studiesShown;
+  };
+  const std::vector<Case> cases = {
+      // 100 bytes into the fourth study's series record: three studies are whole.
+      {"cut inside a series record", m_good.substr(0, m_blockStarts[3] + 28 + 100), 3},
+      // The last parameter record of the twelfth study lacks its last 7 bytes.
+      {"cut 7 bytes short", m_good.substr(0, m_good.size() - 7), 11},
+      {"12 bytes after the last block", m_good + std::string(12, '\x5A'), 12},
+      {"12 zero bytes after the last block", m_good + std::string(12, '\0'), 12},
+      // The fifth block says it holds two series: the sixth block is read as its
+      // second one, which is no series record.
+      {"series count past its block", withCount(m_blockStarts[4] + 16, 2), 5},
+      // The sixth study says it has one parameter more than it has: the seventh
+      // block's first bytes are read as that parameter.
+      {"parameter count past its block",
+       withCount(m_paramCountAt[5], int32At(m_good, m_paramCountAt[5]) + 1), 5},
+      {"parameter count below 0", withCount(m_paramCountAt[5], -1), 5},
+      {"series count below 0", withCount(m_blockStarts[4] + 16, -1), 4},
+      // The header counts one block more than the file holds.
+      {"panel count past the blocks", withCount(8 + 288, 13), 12},
+      {"panel count below 0", withCount(8 + 288, -1), 0},
+      {"cut inside a panel index", m_good.substr(0, m_blockStarts[2] + 24 + 2), 2},
+  };
+  const std::string file = path("ES_chart2_Info.tpl");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAll(file, c.bytes);
+    expectError(load(file), 1010, "IO error loading file " + file);
+    EXPECT_EQ(shownStudies(), firstStudies(c.studiesShown));
+    // No panel is left empty by a block the file does not hold.
+    EXPECT_EQ(control->VisiblePanelCount(), 1 + static_cast<int>(c.studiesShown));
+    EXPECT_EQ(control->m_fileBusy, 0);
+    EXPECT_EQ(tryUpdate(), kOk) << exception.description;
+  }
+
+  // The file as the chart wrote it gives all twelve.
+  writeAll(file, m_good);
+  ASSERT_EQ(load(file), kOk) << exception.description;
+  EXPECT_EQ(shownStudies(), m_keys);
+}
+
+// A header cut short is not taken: the chart keeps its colours and settings,
+// and no block is read.
+TEST_F(DamagedGeneralTemplateTest, AHeaderCutShortLeavesTheChartItsSettings) {
+  put(dispid::ChartBackColor, {Variant(std::int32_t{0x102030})});
+  put(dispid::SeriesColor, {Variant(std::string("ES.close")), Variant(std::int32_t{0x3399CC})});
+  const std::string file = path("ES_chart2_Info.tpl");
+  writeAll(file, m_good.substr(0, 8 + 300));
+  expectError(load(file), 1010, "IO error loading file " + file);
+  EXPECT_EQ(get(dispid::ChartBackColor).longValue(), 0x102030);
+  EXPECT_EQ(series("ES.close").m_color, 0x3399CC);
+  EXPECT_TRUE(shownStudies().empty());
 }
 
 TEST_F(GeneralTemplateTest, BlocksForPanelsTheChartLacksGetNewPanelsUntilNoneIsLeft) {

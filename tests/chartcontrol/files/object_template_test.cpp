@@ -239,21 +239,69 @@ TEST_F(ObjectTemplateTest, SelectedDrawingsComeBackDeselectedAndLongTextsAreCut)
   EXPECT_EQ(panel(0).TextAt(0)->m_text, std::string(200, 'w'));
 }
 
-TEST_F(ObjectTemplateTest, AStudyOfAnUnknownNameIsPassedOver) {
+// A line-study record of a kind no study has (written by a newer chart, say)
+// is kept between the studies read with it: it draws nothing and a press where
+// it lies selects nothing, and the next save writes every byte of it back.
+TEST_F(ObjectTemplateTest, AStudyOfAnUnknownKindIsKeptInertAndWrittenBackUnchanged) {
   LineStudyFileRecord unknown;
   unknown.typeName = "Pentagram";
   unknown.key = "x";
+  unknown.penStyle = 2;
+  unknown.penWidth = 1 << 30;  // a width no study of ours draws with, kept as it is
+  unknown.color = 0x123456;
+  unknown.record1 = 5.0;
+  unknown.value1 = 35.0;
+  unknown.record2 = 15.0;
+  unknown.value2 = 12.0;
+  unknown.zOrder = 1;
+  unknown.fillStyle = 3;
+  // Times of bars this chart does not hold, kept as they are too.
+  unknown.barTime1 = 12345678;
+  unknown.barTime2 = -23456789;
   LineStudyFileRecord known;
   known.typeName = "TrendLine";
   known.key = "y";
-  known.penWidth = 1 << 30;  // held
-  std::string bytes = le32(2) + le32(10) + le32(1) + le32(0) + le32(0) + le32(2) +
-                      unknown.Encode() + known.Encode() + le32(0);
-  writeBytes(file(), bytes);
-  ASSERT_EQ(load(file()), 1);
-  ASSERT_EQ(panel(0).StudyCount(), 1);
-  EXPECT_EQ(study(0).m_key, "y");
-  EXPECT_EQ(study(0).m_penWidth, kMostStudyPenWidth);
+  known.color = 0x00AA00;
+  known.record1 = 3.0;
+  known.value1 = 15.0;
+  known.record2 = 20.0;
+  known.value2 = 25.0;
+  known.zOrder = 1;
+  const auto drawingsFile = [&](const std::vector<LineStudyFileRecord>& studies) {
+    std::string bytes = le32(2) + le32(10) + le32(2) + le32(0) + le32(0) +
+                        le32(static_cast<std::int32_t>(studies.size()));
+    for (const LineStudyFileRecord& study : studies) bytes += study.Encode();
+    return bytes + le32(0) + le32(0) + le32(0) + le32(0) + le32(0);
+  };
+
+  // The picture of the chart with the known study alone.
+  writeBytes(file("known.otp"), drawingsFile({known}));
+  ASSERT_EQ(load(file("known.otp")), 1);
+  ready();
+  const QImage alone = front().image().copy();
+  freshChart();
+
+  const std::string both = drawingsFile({unknown, known});
+  writeBytes(file("both.otp"), both);
+  ASSERT_EQ(load(file("both.otp")), 1);
+  ASSERT_EQ(panel(0).StudyCount(), 2);
+  EXPECT_EQ(study(0, 0).m_key, "x");
+  EXPECT_EQ(study(0, 1).m_key, "y");
+  ready();
+  EXPECT_EQ(front().image(), alone);
+  // A press on the unknown study's first point, away from the trend line.
+  const int x = static_cast<int>(panel(0).RecordToPixel(5, false));
+  const int y = static_cast<int>(panel(0).ValueToPixel(35.0));
+  click(x, y);
+  EXPECT_EQ(control->CountSelected(), 0);
+
+  ASSERT_EQ(save(file("again.otp")), 1);
+  // The known study, read without times, keeps those of its bars (days from
+  // 2456000.5: record r at (2456000.5 - 2415020.5 + r - 1) x 1440 minutes).
+  LineStudyFileRecord timed = known;
+  timed.barTime1 = (40979 + 3) * 1440;
+  timed.barTime2 = (40979 + 20) * 1440;
+  EXPECT_EQ(fileBytes(file("again.otp")), drawingsFile({unknown, timed}));
 }
 
 TEST_F(ObjectTemplateTest, AWrongSignatureOrVersionIsRefusedBeforeAnythingIsAdded) {

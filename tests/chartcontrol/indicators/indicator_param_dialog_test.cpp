@@ -12,9 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/services/help_viewer.h"
 #include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/support/scripted_app.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -246,30 +249,58 @@ TEST_F(IndicatorParamDialogTest, ACircularSourceIsRefusedAndCancelDisabled) {
   EXPECT_EQ(indicator("A").ParamStr(0), "");
 }
 
-TEST_F(IndicatorParamDialogTest, HelpOpensTheTopicOfTheIndicatorsCode) {
+// Help opens the program's help file at the indicator's code, whatever the case
+// of the file's name; without it, it says that the file was not found, as
+// every other Help button does, whether or not a viewer is there.
+TEST_F(IndicatorParamDialogTest, HelpOpensTheHelpFileAtTheIndicatorsCodeOrSaysItIsMissing) {
   platform::RecordingHelpViewer viewer;
   platform::installHelpViewer(&viewer);
+  const std::filesystem::path folder = kesto::testing::makeTemporaryFolder("indicator-help");
+  services.setProgramFolder(folder);
   IndicatorParamDialog& d = opened(typelib::indMACD, "M");
-  button(d, "helpButton").click();
+  for (const char* name : {"ta.chm", "TA.chm", "TA.CHM"}) {
+    SCOPED_TRACE(name);
+    std::ofstream(folder / name) << "help";
+    viewer.requests.clear();
+    button(d, "helpButton").click();
+    ASSERT_EQ(viewer.requests.size(), 1u);
+    EXPECT_EQ(viewer.requests[0], (platform::HelpRequest{(folder / name).string(), 19}));
+    std::filesystem::remove(folder / name);
+  }
+  EXPECT_TRUE(services.messages().empty());
+
+  for (const bool viewerThere : {true, false}) {
+    viewer.available = viewerThere;
+    viewer.requests.clear();
+    services.clearMessages();
+    button(d, "helpButton").click();
+    EXPECT_TRUE(viewer.requests.empty());
+    ASSERT_EQ(services.messages().size(), 1u);
+    EXPECT_EQ(services.messages()[0].text,
+              "The help file ta.chm was not found in the program folder.");
+    EXPECT_EQ(services.messages()[0].style, platform::kMbOkOnly);
+  }
   platform::installHelpViewer(nullptr);
-  ASSERT_EQ(viewer.requests.size(), 1u);
-  EXPECT_EQ(viewer.requests[0].topic, 19);
-  EXPECT_NE(viewer.requests[0].path.find("TA.chm"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(IndicatorParamDialogTest, HelpWithoutAViewerSaysSoInABoxOfTheChartsServices) {
   platform::RecordingHelpViewer viewer;
   viewer.available = false;
   platform::installHelpViewer(&viewer);
+  const std::filesystem::path folder = kesto::testing::makeTemporaryFolder("indicator-help");
+  services.setProgramFolder(folder);
+  std::ofstream(folder / "ta.chm") << "help";
   IndicatorParamDialog& d = opened(typelib::indMACD, "M");
   button(d, "helpButton").click();
   platform::installHelpViewer(nullptr);
-  const std::string file = platform::runningProgramFolder().value().string() + "/TA.chm";
+  const std::string file = (folder / "ta.chm").string();
   ASSERT_EQ(services.messages().size(), 1u);
   EXPECT_EQ(services.messages()[0].text,
             "No help viewer is available to show topic 19 of the help file " + file + ".");
   EXPECT_EQ(services.messages()[0].title, "Help");
   EXPECT_EQ(services.messages()[0].style, platform::kMbOkOnly | platform::kMbInformation);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(IndicatorParamDialogTest, TheDialogBelongsToTheChartsWindowAndStandsCentredOverIt) {
@@ -320,6 +351,40 @@ TEST_F(IndicatorParamDialogTest, RowsShowStoredValuesOrTheDefaultsOfANewIndicato
   EXPECT_EQ(edit(v, 1).text(), "9");
   EXPECT_EQ(label(v, 3), "Points or Percent");
   EXPECT_EQ(v.size(), QSize(270, 4 * 23 + 183));
+}
+
+// A new Comparative RSI proposes two different series, so that Apply with what
+// the dialog shows is accepted: x / y, 1 / 2 to 10 / 20, is 0.5 throughout.
+TEST_F(IndicatorParamDialogTest, ANewComparativeRsiProposesTwoSourcesThatApplyAccepts) {
+  addSource("y.close", {2, 4, 6, 8, 10, 12, 14, 16, 18, 20});
+  IndicatorParamDialog& d = opened(typelib::indComparativeRelativeStrength, "C", true);
+  EXPECT_EQ(label(d, 0), "Source 1");
+  EXPECT_EQ(label(d, 1), "Source 2");
+  EXPECT_EQ(list(d, 0).currentText(), "X.CLOSE");
+  EXPECT_EQ(list(d, 1).currentText(), "Y.CLOSE");
+  button(d, "applyButton").click();
+  EXPECT_TRUE(services.messages().empty());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(indicator("C").ParamStr(0), "X.CLOSE");
+  EXPECT_EQ(indicator("C").ParamStr(1), "Y.CLOSE");
+  EXPECT_EQ(values("C"), std::vector<double>(10, 0.5));
+
+  // Reopened, it shows what it was given, the same series twice included.
+  setStr("C", 2, "x.close");
+  call(dispid::ShowIndicatorDialog, {Variant("C")});
+  EXPECT_EQ(list(d, 1).currentText(), "X.CLOSE");
+}
+
+// On a chart of one series there is no second to propose, and Apply says so.
+TEST_F(IndicatorParamDialogTest, AComparativeRsiOfOneSeriesIsRefusedByApply) {
+  IndicatorParamDialog& d = opened(typelib::indComparativeRelativeStrength, "C", true);
+  EXPECT_EQ(list(d, 0).currentText(), "X.CLOSE");
+  EXPECT_EQ(list(d, 1).currentText(), "X.CLOSE");
+  services.answerNext(platform::kAnswerOk);
+  button(d, "applyButton").click();
+  ASSERT_EQ(services.messages().size(), 1u);
+  EXPECT_EQ(services.messages()[0].text.rfind("Source 1 cannot be the same as Source 2\n", 0), 0u);
+  EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(IndicatorParamDialogTest, TheSymbolListHoldsEachSymbolOnceInCapitals) {

@@ -58,6 +58,33 @@ TEST_F(PointAndFigureTest, ColumnsPositionsTablesAndMinimumOfSevenRecords) {
   EXPECT_EQ(values(control->m_priceStyleTable3), (std::vector<double>{1, 1, 1, 1, -1, -1, 1}));
 }
 
+TEST_F(PointAndFigureTest, AWindowInsideTheHistoryFitsTheColumnsThatTurnInIt) {
+  // Records 0 to 2 build an X column up to 20 (three boxes); the window shows
+  // records 3 to 5. Record 3 turns it into an O column of three boxes from 17,
+  // record 5 turns that back up. Both columns turn inside the window and the X
+  // column in progress after them takes a third place: 430 / 3 = 143 pixels
+  // each. (Taken alone, the window's records make one column that never turns.)
+  buildHighsAndLows({18, 20, 20, 17.5, 17, 20.5}, {14.5, 18, 19, 16.5, 16.6, 19});
+  setParams(1, 3);
+  setGeometry(3, 6);
+  draw(typelib::psPointAndFigure);
+
+  EXPECT_EQ(segmentsOf(dc), (std::vector<std::vector<int>>{{0, y(20), 143, y(19)},
+                                                           {143, y(20), 0, y(19)},
+                                                           {0, y(19), 143, y(18)},
+                                                           {143, y(19), 0, y(18)},
+                                                           {0, y(18), 143, y(17)},
+                                                           {143, y(18), 0, y(17)}}));
+  EXPECT_EQ(argsOf(dc, "Ellipse"),
+            (std::vector<std::vector<int>>{
+                {143, y(17), 286, y(16)}, {143, y(18), 286, y(17)}, {143, y(19), 286, y(18)}}));
+  ASSERT_GE(control->m_priceStyleX.size(), 4u);
+  EXPECT_EQ(std::vector<double>(control->m_priceStyleX.begin(), control->m_priceStyleX.begin() + 4),
+            (std::vector<double>{214, 214, 357, 0}));
+  EXPECT_EQ(table1(), (std::vector<double>{3, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(table3(), (std::vector<double>{1, 1, 1, -1, -1, 1}));
+}
+
 TEST_F(PointAndFigureTest, AColumnGrowsOneBoxPerRecordAndTurnsOnAFullReversal) {
   // The first column: floor((11 - (7.5 + 3)) + 0.5) = 1 box below 11. A high
   // 3.5 boxes above the top adds one box; a low 2.9 boxes below the top does not

@@ -372,8 +372,8 @@ TEST_F(LineStudyTest, TheHoverBoxShowsAfterTheMouseRestsAndHidesAtTheNextMove) {
   EXPECT_TRUE(box.m_shown);
   EXPECT_EQ(box.m_x1, 160);
   EXPECT_EQ(box.m_y1, y + 23);
-  EXPECT_EQ(box.m_x2, 305);
-  EXPECT_EQ(box.m_y2, y + 90);
+  EXPECT_FALSE(box.m_fixedSize);
+  expectWholeText(box);
   EXPECT_EQ(box.m_text.rfind("X1   ", 0), 0u) << box.m_text;
   EXPECT_NE(box.m_text.find("X2   5 periods into future"), std::string::npos) << box.m_text;
   EXPECT_NE(box.m_text.find("\r\nY1   "), std::string::npos);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -72,28 +73,27 @@ TEST_F(StudyHoverTest, EachKindShowsItsTitleThePointsAndItsAngle) {
     StudyRect at;
     X2 x2;  // what the "X2" line and the angle describe
     bool selected;
-    int angle;   // -1: no angle line; the text ends with a line break instead
-    int bottom;  // the box's bottom below the mouse
+    int angle;  // -1: no angle line; the text ends with a line break instead
   };
   const Case cases[] = {
-      {0, nullptr, {51, 80, 153, 182}, X2::Clicked, false, 44, 88},
-      {1, nullptr, {51, 182, 153, 80}, X2::Clicked, false, 44, 88},
+      {0, nullptr, {51, 80, 153, 182}, X2::Clicked, false, 44},
+      {1, nullptr, {51, 182, 153, 80}, X2::Clicked, false, 44},
       // The second point lies four records beyond the last.
-      {3, "Speed Resistance Lines", {51, 200, 340, 150}, X2::Clicked, false, 9, 100},
-      {4, "Gann Fan", {100, 150, 110, 160}, X2::Clicked, false, 44, 100},
-      {5, "Fibonacci Arcs", {51, 80, 153, 182}, X2::Clicked, false, -1, 87},
-      {6, "Fibonacci Fan", {51, 200, 153, 150}, X2::Clicked, false, 26, 100},
+      {3, "Speed Resistance Lines", {51, 200, 340, 150}, X2::Clicked, false, 9},
+      {4, "Gann Fan", {100, 150, 110, 160}, X2::Clicked, false, 44},
+      {5, "Fibonacci Arcs", {51, 80, 153, 182}, X2::Clicked, false, -1},
+      {6, "Fibonacci Fan", {51, 200, 153, 150}, X2::Clicked, false, 26},
       // The Fibonacci studies' x2 is the right end of their level lines once drawn
       // (the clicked x2 would give 6 degrees), and 70 pixels right of x1 while a
       // three-point study is selected.
-      {7, "Fibonacci Retracements", {51, 100, 68, 102}, X2::LevelsEnd, false, 0, 100},
-      {7, "Fibonacci Retracements", {51, 100, 68, 102}, X2::SwingMark, true, 1, 100},
-      {8, "2 Point Fibonacci Retracements", {51, 100, 68, 102}, X2::LevelsEnd, false, 0, 100},
-      {9, "Fibonacci Time Zones", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
-      {10, "Tirone Levels", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
-      {11, "Quadrant Lines", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
-      {12, "Raff Regression", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
-      {13, "Error Channel", {51, 80, 153, 182}, X2::Clicked, false, 44, 100},
+      {7, "Fibonacci Retracements", {51, 100, 68, 102}, X2::LevelsEnd, false, 0},
+      {7, "Fibonacci Retracements", {51, 100, 68, 102}, X2::SwingMark, true, 1},
+      {8, "2 Point Fibonacci Retracements", {51, 100, 68, 102}, X2::LevelsEnd, false, 0},
+      {9, "Fibonacci Time Zones", {51, 80, 153, 182}, X2::Clicked, false, 44},
+      {10, "Tirone Levels", {51, 80, 153, 182}, X2::Clicked, false, 44},
+      {11, "Quadrant Lines", {51, 80, 153, 182}, X2::Clicked, false, 44},
+      {12, "Raff Regression", {51, 80, 153, 182}, X2::Clicked, false, 44},
+      {13, "Error Channel", {51, 80, 153, 182}, X2::Clicked, false, 44},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "StudyType " << c.type << (c.selected ? " selected" : ""));
@@ -124,16 +124,81 @@ TEST_F(StudyHoverTest, EachKindShowsItsTitleThePointsAndItsAngle) {
     if (c.angle >= 0) expected += "Base Angle   " + std::to_string(c.angle) + "\xB0";
     EXPECT_EQ(box.m_text, expected);
     EXPECT_EQ(box.m_x1, mx + 10);
-    EXPECT_EQ(box.m_x2, mx + 155);
-    EXPECT_EQ(box.m_y1, my + 21);
-    EXPECT_EQ(box.m_y2, my + c.bottom);
-    EXPECT_TRUE(box.m_fixedSize);
+    // Up from there as far as the window's bottom edge asks.
+    EXPECT_EQ(box.m_y1, std::min(my + 21, 300 - (box.m_y2 - box.m_y1)));
+    EXPECT_FALSE(box.m_fixedSize);
+    expectWholeText(box);
 
     // The next move takes it away; resting off the study shows nothing.
     move(20, 260);
     EXPECT_FALSE(box.m_shown);
     restAt(20, 260);
     EXPECT_FALSE(box.m_shown);
+  }
+}
+
+// The two-point retracements' box holds its title, its points and its angle,
+// none of them wrapped or cut off: beside the mouse, and moved left or up from
+// there where the window's right or bottom edge (400 x 300) would cut it (the
+// retracements' levels end at x 238, quadrant lines reach the right edge).
+TEST_F(StudyHoverTest, TheBoxShowsItsWholeTextAlsoAtTheWindowsEdges) {
+  struct Case {
+    const char* where;
+    std::int32_t type;
+    const char* title;
+    StudyRect at;
+    int restX, restY;
+    bool left, up;
+  };
+  const Case cases[] = {
+      {"beside the mouse",
+       typelib::lsFibonacciRetracements2pt,
+       "2 Point Fibonacci Retracements",
+       {51, 100, 68, 140},
+       53,
+       100,
+       false,
+       false},
+      {"at the bottom",
+       typelib::lsFibonacciRetracements2pt,
+       "2 Point Fibonacci Retracements",
+       {51, 250, 68, 270},
+       53,
+       250,
+       false,
+       true},
+      {"at the right edge",
+       typelib::lsQuadrantLines,
+       "Quadrant Lines",
+       {200, 100, 380, 140},
+       378,
+       102,
+       true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    call(dispid::ClearDrawings);
+    LineStudy& s = makeKind(c.type);
+    place(s, c.at.x1, c.at.y1, c.at.x2, c.at.y2);
+    painted(s, "LineTo");
+    restAt(c.restX, c.restY);
+    const InfoBox& box = s.m_hoverBox;
+    ASSERT_TRUE(box.m_shown);
+    EXPECT_EQ(box.m_text.rfind(std::string(c.title) + "\r\n", 0), 0u);
+    EXPECT_NE(box.m_text.find("\r\nBase Angle   "), std::string::npos);
+    expectWholeText(box);
+    EXPECT_EQ(box.m_x1 != c.restX + 10, c.left);
+    EXPECT_EQ(box.m_y1 != c.restY + 21, c.up);
+    EXPECT_GE(box.m_x1, 0);
+    EXPECT_GE(box.m_y1, 0);
+    EXPECT_LE(box.m_x2, 400);
+    EXPECT_LE(box.m_y2, 300);
+    // Drawn where it stands: its frame's light top-left corner and dark
+    // bottom-right corner on the window.
+    EXPECT_EQ(front().pixel(box.m_x1, box.m_y1), 0xFFFFFFu);
+    EXPECT_EQ(front().pixel(box.m_x2 - 1, box.m_y2 - 1), 0x000000u);
+    move(20, 20);
   }
 }
 
