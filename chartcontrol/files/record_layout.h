@@ -163,6 +163,8 @@ Int32Field(std::size_t, std::int32_t Record::*) -> Int32Field<Record>;
 template <typename Record>
 Int16In32Field(std::size_t, std::int16_t Record::*) -> Int16In32Field<Record>;
 template <typename Record>
+Int32HalfField(std::size_t, std::int32_t Record::*, bool) -> Int32HalfField<Record>;
+template <typename Record>
 DoubleField(std::size_t, double Record::*) -> DoubleField<Record>;
 template <typename Record>
 FlagField(std::size_t, bool Record::*) -> FlagField<Record>;
