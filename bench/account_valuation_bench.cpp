@@ -13,7 +13,9 @@ using namespace kesto;
 
 void ValueABusyCurrencyDay(benchmark::State& state) {
   Program program;
-  program.Instrument.PointValue = 100000;
+  program.Instrument.PointValue = Decimal8::whole(100000);
+  program.Instrument.TickNumerator = 1;
+  program.Instrument.TickDenominator = 10000;
   program.Instrument.TickValue = 10;
   program.Instrument.MarginFactor = 0.01;
   program.Setup.StartingBalance = 50000;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "simulator/replay/session_control.h"
+#include "simulator/replay/session_start.h"
 #include "simulator/seams/replay_hooks.h"
 
 namespace kesto {

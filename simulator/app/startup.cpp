@@ -23,6 +23,7 @@
 #include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
+#include "simulator/trading/price_grid.h"
 
 namespace kesto {
 
@@ -165,8 +166,12 @@ void PrepareSession() {
     if (state.OpenCancelled) return;
     // The chosen folder is kept at once: Trading Setup rereads the setup file.
     WriteSetupFile(p.Setup);
-    // A file the session could not use is refused before anything changes.
-    if (!ValidateDataFile(fs::path(state.DataFilePath))) return;
+    // A file the session could not use is refused before anything changes: a
+    // damaged one, or one with prices its instrument's grid cannot hold.
+    if (!ValidateDataFile(fs::path(state.DataFilePath), nullptr,
+                          PricesOnGridOf(state.DataFileTitle))) {
+      return;
+    }
 
     step = 5;
     std::string caption;

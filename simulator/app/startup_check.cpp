@@ -12,6 +12,7 @@
 #include "simulator/files/language_table.h"
 #include "simulator/files/market_data_file.h"
 #include "simulator/shared/app_services.h"
+#include "simulator/trading/price_grid.h"
 
 namespace kesto {
 
@@ -60,7 +61,7 @@ std::vector<std::string> CheckProgramFolder(const fs::path& folder) {
     } else if (fs::file_size(path, error) == 0 || error) {
       faults.push_back(path.string() + " is empty.");
     } else if (file.parent_path() == "Data") {
-      const DataFileCheck check = CheckDataFile(path);
+      const DataFileCheck check = CheckDataFile(path, PricesOnGridOf(path.filename().string()));
       if (!check.usable) faults.push_back(path.string() + " cannot be read: " + check.reason);
     }
   }

@@ -34,11 +34,17 @@ std::string joinFields(const std::vector<std::string>& fields) {
 }
 
 // A point value within two hundredths of 1 (a currency quoted in the account's
-// own currency) is logged as 1.
-double pointValueFactor(double pointValue) {
-  double v = RoundDown4Decimals(pointValue);
-  if (v > 0.98 && v < 1.02) v = 1.0;
-  return RoundUpToCents(v);
+// own currency) is logged as 1; any other is rounded down to four decimals and
+// then up to cents.
+double pointValueFactor(Decimal8 pointValue) {
+  const Money v = Money::of(pointValue);
+  const WideUnits step = Money::kUnitsPerDollar / 10000;
+  const Money down = Money::fromUnits(FloorDiv(v.units(), step) * step);
+  if (down > Money::of(Decimal8::fromUnits(98'000'000)) &&
+      down < Money::of(Decimal8::fromUnits(102'000'000))) {
+    return 1.0;
+  }
+  return AmountToCents(down);
 }
 
 // The block one save appends, in UTF-8. Throws std::out_of_range for a trade
@@ -50,15 +56,17 @@ std::string buildDayBlock(const TradeBook& trades, const DailyTradeLogInputs& in
   Money gross;
   Money commission;
   Money commissionCells;
+  const CommissionRule rule =
+      CommissionRule::FromSetup(inputs.CommissionPerContract, inputs.CommissionPerTrade);
   std::optional<double> lastFillTime;
   for (std::int32_t i = 1; i <= trades.OrderCounter; ++i) {
     const ExecutedTrade& trade = trades.executedTrades.row(i);
     if (!trade.isLive()) continue;
-    const Money tradeCommission = TradeCommissionMoney(
-        trade.Contracts, inputs.CommissionPerContract, inputs.CommissionPerTrade);
+    const Money tradeCommission = rule.ForTrades(trade.Contracts, 1);
     const double signedPrice = trade.Direction * trade.FillPrice;
-    const Money tradeGross = PriceValue(trade.FillPrice, inputs.PointValue)
-                                 .times(static_cast<std::int64_t>(trade.Direction) * trade.Contracts);
+    const Money tradeGross =
+        PriceValue(Decimal8::nearest(trade.FillPrice), inputs.PointValue)
+            .times(static_cast<std::int64_t>(trade.Direction) * trade.Contracts);
     const double commissionCell = AmountToCents(-tradeCommission);
     block += joinFields({
         std::to_string(i),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "simulator/shared/executed_trade_table.h"
+#include "simulator/shared/money.h"
 
 namespace kesto {
 
@@ -16,7 +17,7 @@ namespace kesto {
 // value, and the setup's commission rule.
 struct DailyTradeLogInputs {
   std::string Symbol;
-  double PointValue = 1.0;
+  Decimal8 PointValue = Decimal8::whole(1);
   double CommissionPerContract = 0.0;
   double CommissionPerTrade = 0.0;
 };

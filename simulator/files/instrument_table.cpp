@@ -46,7 +46,7 @@ constexpr InstrumentRow kRows[] = {
     {"SV", K::Futures, nullptr, 1168, 1000, false, 10, R::SGD, 1, 1, 1, 0, 0, R::None},
     {"HSM", K::Futures, nullptr, 1172, 1000, false, 10, R::HKD, 1, 1, 1, 0, 0, R::None},
     {"BP", K::Currency, nullptr, 1174, 1000, false, 62500, R::None, 1, 10000, 0.0003, 3, 62500, R::GBP},
-    {"JY", K::Currency, nullptr, 1176, 1000, false, 125000, R::None, 1, 10000, 0.0003, 3, 125000.0 * 100, R::JPY},
+    {"JY", K::Currency, nullptr, 1176, 1000, false, 125000, R::None, 1, 10000, 0.0003, 3, 125000 * 100, R::JPY},
     {"6E", K::Currency, "EuroGLOBEX", 0, 1000, false, 125000, R::None, 1, 10000, 0.0003, 3, 125000, R::EUR},
     {"EC", K::Currency, nullptr, 1178, 1000, true, 125000, R::None, 1, 10000, 0.0003, 3, 125000, R::EUR},
     {"EURUSD", K::Currency, "Spot FX EUR-USD", 0, 1000, false, 100000, R::None, 1, 10000, 0.0003, 3, 100000, R::EUR},
@@ -111,7 +111,7 @@ void fillFromRow(const InstrumentRow& row, const InstrumentSettings& settings,
   spec.InstrumentCaption = row.caption != nullptr ? row.caption : Lexo_RTString(row.captionText);
   spec.MaxContracts = row.maxContracts;
   spec.HasVolume = row.hasVolume;
-  spec.PointValue = settings.rate(row.pointRate) * row.pointFactor;
+  spec.PointValue = Decimal8::nearest(settings.rate(row.pointRate)).times(row.pointFactor);
   spec.TickNumerator = row.tickNumerator;
   spec.TickDenominator = row.tickDenominator;
   spec.TickSize = row.tickSize;
@@ -127,19 +127,27 @@ void fillFromRow(const InstrumentRow& row, const InstrumentSettings& settings,
     spec.MarginFactor = kCurrencyMargin;
     spec.Decimals = settings.yScalePrecision + row.decimalsOffset;
   }
-  spec.TickValue = static_cast<double>(spec.TickNumerator) * spec.PointValue /
-                   static_cast<double>(spec.TickDenominator);
+  spec.TickValue =
+      TickValueMoney(spec.TickNumerator, spec.TickDenominator, spec.PointValue).amount();
+}
+
+// Stocks are quoted in cents.
+constexpr TickGrid kStockGrid{.numerator = 1, .denominator = 100};
+
+bool isDollarStock(std::string_view symbol) { return symbol.starts_with("_"); }
+bool isRealStock(std::string_view symbol) {
+  return symbol.starts_with("BS_") || symbol.starts_with("bs_");
 }
 
 // A stock by its prefix: "_" in US dollars, "BS_" or "bs_" in Brazilian reais.
 bool fillStock(const std::string& symbol, const InstrumentSettings& settings,
                InstrumentSpec& spec) {
   std::string caption;
-  if (symbol.starts_with("_")) {
-    spec.PointValue = 1.0;
+  if (isDollarStock(symbol)) {
+    spec.PointValue = Decimal8::whole(1);
     caption = symbol.substr(1);
-  } else if (symbol.starts_with("BS_") || symbol.starts_with("bs_")) {
-    spec.PointValue = settings.rate(RateCurrency::BRL);
+  } else if (isRealStock(symbol)) {
+    spec.PointValue = Decimal8::nearest(settings.rate(RateCurrency::BRL));
     caption = symbol.substr(3);
   } else {
     return false;
@@ -152,12 +160,13 @@ bool fillStock(const std::string& symbol, const InstrumentSettings& settings,
   spec.DefaultQuantity = kStockDefaultShares;
   spec.MarginFactor = kStockMargin;
   spec.HasVolume = true;
-  spec.TickNumerator = 1;
-  spec.TickDenominator = 100;
+  spec.TickNumerator = kStockGrid.numerator;
+  spec.TickDenominator = kStockGrid.denominator;
   spec.TickSize = 0.01;
   spec.UnitName = Lexo_RTString(kTextShares);
   spec.Decimals = settings.yScalePrecision + 1;
-  spec.TickValue = spec.PointValue / 100.0;
+  spec.TickValue =
+      TickValueMoney(spec.TickNumerator, spec.TickDenominator, spec.PointValue).amount();
   return true;
 }
 
@@ -175,6 +184,16 @@ const InstrumentRow* FindInstrumentRow(std::string_view symbol) {
     }
   }
   return nullptr;
+}
+
+std::optional<TickGrid> TickGridOfFile(std::string_view fileTitle) {
+  const std::optional<std::string> symbol = SymbolFromFileName(fileTitle);
+  if (!symbol) return std::nullopt;
+  if (const InstrumentRow* row = FindInstrumentRow(*symbol)) {
+    return TickGrid{row->tickNumerator, row->tickDenominator};
+  }
+  if (isDollarStock(*symbol) || isRealStock(*symbol)) return kStockGrid;
+  return std::nullopt;
 }
 
 std::optional<std::string> SymbolFromFileName(std::string_view fileTitle) {
@@ -205,7 +224,8 @@ std::optional<IdentifiedInstrument> DescribeInstrument(std::string_view fileTitl
 
   const std::string tick = platform::formatGeneralNumber(static_cast<double>(spec.TickNumerator) /
                                                          static_cast<double>(spec.TickDenominator));
-  const std::string value = platform::formatGeneralNumber(RoundDown4Decimals(spec.TickValue));
+  const std::string value = platform::formatGeneralNumber(RoundDown4Decimals(
+      TickValueMoney(spec.TickNumerator, spec.TickDenominator, spec.PointValue)));
   const auto text = [](int n) { return Lexo_RTString(n); };
   const std::string& caption = spec.InstrumentCaption;
   if (spec.IsFutures) {
@@ -216,7 +236,8 @@ std::optional<IdentifiedInstrument> DescribeInstrument(std::string_view fileTitl
                                  tick + text(kTextFuturesTickValue) + text(kTextMoneyPrefix) +
                                  value;
   } else if (spec.IsCurrency) {
-    const double contractValue = settings.rate(row->contractRate) * row->contractFactor;
+    const Money contractValue =
+        Money::of(Decimal8::nearest(settings.rate(row->contractRate))).times(row->contractFactor);
     result.mainWindowCaption = text(kTextCaptionLead) + caption + text(kTextCurrencyCaptionTick) +
                                tick + " (" + text(kTextMoneyPrefix) + value +
                                text(kTextCaptionTail);

@@ -49,13 +49,13 @@ struct InstrumentRow {
   int captionText;
   std::int32_t maxContracts;
   bool hasVolume;
-  double pointFactor;
+  std::int32_t pointFactor;
   RateCurrency pointRate;
   std::int32_t tickNumerator;
   std::int32_t tickDenominator;
   double tickSize;
   int decimalsOffset;     // currencies: Decimals = yScalePrecision + this
-  double contractFactor;  // currencies: the contract's value, for the description
+  std::int32_t contractFactor;  // currencies: the contract's value, for the description
   RateCurrency contractRate;
 };
 
@@ -69,6 +69,16 @@ const InstrumentRow* FindInstrumentRow(std::string_view symbol);
 // The symbol of a market data file's name: the part before its first "-".
 // Nothing when the name has no "-" or the symbol holds "/", "\" or ".".
 std::optional<std::string> SymbolFromFileName(std::string_view fileTitle);
+
+// An instrument's price grid: prices are whole multiples of numerator / denominator.
+struct TickGrid {
+  std::int32_t numerator = 0;
+  std::int32_t denominator = 1;
+};
+
+// The grid of the instrument a market data file's name names; nothing when it
+// names none. Shows no message and needs no language text.
+std::optional<TickGrid> TickGridOfFile(std::string_view fileTitle);
 
 struct IdentifiedInstrument {
   InstrumentSpec spec;

@@ -89,22 +89,28 @@ bool readRecords(std::ifstream& file, std::int64_t offset, std::int32_t count,
   return true;
 }
 
-bool pricesFinite(const DayRecord& r) {
-  return std::isfinite(r.Open) && std::isfinite(r.High) && std::isfinite(r.Low) &&
-         std::isfinite(r.Close);
-}
-
-bool pricesFinite(const MinuteRecord& r) {
-  return std::isfinite(r.Open) && std::isfinite(r.High) && std::isfinite(r.Low) &&
-         std::isfinite(r.Close);
+// Whether every price of a record is a number, and one the instrument's grid
+// holds when there is a check for it.
+template <typename Record>
+bool pricesUsable(const Record& r, const PriceCheck& pricesHeld, bool& offGrid) {
+  for (const float price : {r.Open, r.High, r.Low, r.Close}) {
+    if (!std::isfinite(price)) return false;
+    if (pricesHeld && !pricesHeld(price)) {
+      offGrid = true;
+      return false;
+    }
+  }
+  return true;
 }
 
 // Looks at every record of one table a block at a time: each date must lie in the
-// range the Julian dates split and each price must be a finite number. Returns the
-// reason when a record fails, nothing when all pass.
+// range the Julian dates split and each price must be a finite number that the
+// instrument's grid holds. Returns the reason when a record fails, nothing when
+// all pass.
 template <typename Record>
 std::optional<std::string> checkRecordValues(std::ifstream& file, std::int64_t offset,
-                                             std::int32_t count, const char* kind) {
+                                             std::int32_t count, const char* kind,
+                                             const PriceCheck& pricesHeld) {
   constexpr std::int32_t kBlock = 4096;
   std::vector<Record> block;
   file.clear();
@@ -116,10 +122,16 @@ std::optional<std::string> checkRecordValues(std::ifstream& file, std::int64_t o
       return std::string("its ") + kind + " records cannot be read";
     }
     for (std::size_t i = 0; i < block.size(); ++i) {
-      const std::string which =
-          std::string(kind) + " record " + std::to_string(first + static_cast<std::int32_t>(i) + 1);
-      if (!platform::IsJulianDateInRange(block[i].Date)) return which + " has no usable date";
-      if (!pricesFinite(block[i])) return which + " has a price that is not a number";
+      const auto which = [&] {
+        return std::string(kind) + " record " +
+               std::to_string(first + static_cast<std::int32_t>(i) + 1);
+      };
+      if (!platform::IsJulianDateInRange(block[i].Date)) return which() + " has no usable date";
+      bool offGrid = false;
+      if (!pricesUsable(block[i], pricesHeld, offGrid)) {
+        return which() + (offGrid ? " has a price beyond the instrument's tick grid"
+                                  : " has a price that is not a number");
+      }
     }
   }
   return std::nullopt;
@@ -127,7 +139,7 @@ std::optional<std::string> checkRecordValues(std::ifstream& file, std::int64_t o
 
 }  // namespace
 
-DataFileCheck CheckDataFile(const std::filesystem::path& path) {
+DataFileCheck CheckDataFile(const std::filesystem::path& path, const PriceCheck& pricesHeld) {
   DataFileCheck check;
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
@@ -156,10 +168,11 @@ DataFileCheck CheckDataFile(const std::filesystem::path& path) {
   } else if (!minuteCountFits(h.MinuteCount, check.fileSize)) {
     check.reason = "it holds " + std::to_string(check.fileSize) + " bytes, fewer than its " +
                    std::to_string(h.MinuteCount) + " minute records need";
-  } else if (auto bad = checkRecordValues<DayRecord>(file, kDayRecordsOffset, h.DayCount, "day")) {
+  } else if (auto bad = checkRecordValues<DayRecord>(file, kDayRecordsOffset, h.DayCount, "day",
+                                                     pricesHeld)) {
     check.reason = std::move(*bad);
-  } else if (auto badMinute = checkRecordValues<MinuteRecord>(file, kMinuteRecordsOffset,
-                                                              h.MinuteCount, "minute")) {
+  } else if (auto badMinute = checkRecordValues<MinuteRecord>(
+                 file, kMinuteRecordsOffset, h.MinuteCount, "minute", pricesHeld)) {
     check.reason = std::move(*badMinute);
   } else {
     check.usable = true;
@@ -180,8 +193,9 @@ std::string DataFileRefusedMessage(const std::string& fileName) {
   return FillFileName(Lexo_RTString(kTextDataFileRefused), fileName);
 }
 
-bool ValidateDataFile(const std::filesystem::path& path, std::string* reason) {
-  const DataFileCheck check = CheckDataFile(path);
+bool ValidateDataFile(const std::filesystem::path& path, std::string* reason,
+                      const PriceCheck& pricesHeld) {
+  const DataFileCheck check = CheckDataFile(path, pricesHeld);
   if (reason != nullptr) *reason = check.reason;
   if (check.usable) return true;
   if (check.missing) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,17 +42,23 @@ struct DataFileCheck {
   std::uint64_t fileSize = 0;
 };
 
+// Whether the instrument can replay a price: its tick grid holds it.
+using PriceCheck = std::function<bool(double price)>;
+
 // Looks at the file without any message: usable when its header can be read,
 // 1 <= DayCount <= 749, MinuteCount >= 1, the file holds every minute record its
 // header claims (size >= 21000 + 28 x MinuteCount), and every day and minute
-// record has a date the Julian dates can split and finite prices.
-DataFileCheck CheckDataFile(const std::filesystem::path& path);
+// record has a date the Julian dates can split and finite prices that
+// `pricesHeld`, when given, takes.
+DataFileCheck CheckDataFile(const std::filesystem::path& path,
+                            const PriceCheck& pricesHeld = nullptr);
 
 // The check to run before the session changes anything for a new file. A usable
 // file returns true. A missing file shows the data-file-missing message, a
 // damaged one the refusal text with its file name; both return false and leave
 // everything as it was. `reason`, when given, receives the check's reason.
-bool ValidateDataFile(const std::filesystem::path& path, std::string* reason = nullptr);
+bool ValidateDataFile(const std::filesystem::path& path, std::string* reason = nullptr,
+                      const PriceCheck& pricesHeld = nullptr);
 
 // The refusal message for a file: the refusal text with its file name.
 std::string DataFileRefusedMessage(const std::string& fileName);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "simulator/shared/money.h"
+
 namespace kesto {
 
 struct InstrumentSpec {
@@ -16,14 +18,16 @@ struct InstrumentSpec {
   std::string UnitName;
   std::int32_t MaxContracts = 0;
   std::int32_t DefaultQuantity = 0;
-  // US-dollar value of a price move of 1.0 for one contract or share.
-  double PointValue = 0.0;
+  // US-dollar value of a price move of 1.0 for one contract or share: the
+  // exchange rate of the instrument's currency, as held, times a whole factor.
+  Decimal8 PointValue;
   // The price grid: prices are multiples of TickNumerator / TickDenominator.
   std::int32_t TickNumerator = 0;
   std::int32_t TickDenominator = 1;
   // The quote's spread step, which is not the grid.
   double TickSize = 0.0;
-  // Dollar value of one grid step per contract.
+  // Dollar value of one grid step per contract, as a double for the texts that
+  // show it (TickValueMoney gives it exactly).
   double TickValue = 0.0;
   // Decimals of the charts' value scales, and 10 to the minus that.
   std::int32_t Decimals = 0;

@@ -56,14 +56,28 @@ std::int32_t RoundUp(double x) {
 double BiggerOfTwoDbl(double a, double b) { return a > b ? a : b; }
 double SmallerOfTwo(double a, double b) { return a < b ? a : b; }
 
-Money PriceValue(double price, double pointValue) {
-  return Money::fromAmount(price * pointValue);
+Money TickValueMoney(std::int32_t tickNumerator, std::int32_t tickDenominator,
+                     Decimal8 pointValue) {
+  if (tickDenominator <= 0) throw std::overflow_error("Division by zero");
+  const WideUnits numerator =
+      CheckedProduct(Money::of(pointValue).units(), static_cast<WideUnits>(tickNumerator));
+  return Money::fromUnits(numerator / tickDenominator);
+}
+
+CommissionRule CommissionRule::FromSetup(double commissionPerContract, double commissionPerTrade) {
+  return {Decimal8::nearest(commissionPerContract), Decimal8::nearest(commissionPerTrade)};
+}
+
+Money CommissionRule::ForTrades(std::int64_t contracts, std::int64_t trades) const {
+  const WideUnits hundredMillionths = static_cast<WideUnits>(PerContract.units()) * contracts +
+                                      static_cast<WideUnits>(PerTrade.units()) * trades;
+  return Money::product(hundredMillionths, Decimal8::whole(1));
 }
 
 Money TradeCommissionMoney(std::int32_t contracts, double commissionPerContract,
                            double commissionPerTrade) {
-  return Money::fromAmount(commissionPerContract).times(contracts) +
-         Money::fromAmount(commissionPerTrade);
+  return CommissionRule::FromSetup(commissionPerContract, commissionPerTrade)
+      .ForTrades(contracts, 1);
 }
 
 double TradeCommission(std::int32_t contracts, double commissionPerContract,
@@ -71,10 +85,26 @@ double TradeCommission(std::int32_t contracts, double commissionPerContract,
   return TradeCommissionMoney(contracts, commissionPerContract, commissionPerTrade).amount();
 }
 
-double AmountToCents(Money amount) { return HundredthsUp(amount.units(), Money::kUnitsPerDollar); }
+double AmountToCents(Money amount) {
+  return static_cast<double>(CeilDiv(amount.units(), Money::kUnitsPerDollar / 100)) / 100.0 + 0.0;
+}
+
+double RoundDown4Decimals(Money amount) {
+  return static_cast<double>(FloorDiv(amount.units(), Money::kUnitsPerDollar / 10000)) / 10000.0 +
+         0.0;
+}
 
 double RoundUpToCents(double x) { return ceilToStep(x, 100.0); }
-double AmountToCents(double x) { return RoundUpToCents(x); }
+// An amount typed or stored (of at most eight decimals) is rounded up exactly
+// where a double tells its eight decimals apart; a larger one as a double.
+double AmountToCents(double x) {
+  if (!(std::fabs(x) < 0x1p25)) return RoundUpToCents(x);
+  // Hundred-millionths up to cents, in 64 bits.
+  constexpr std::int64_t kPerCent = Decimal8::kUnitsPerOne / 100;
+  const std::int64_t units = Decimal8::nearest(x).units();
+  const std::int64_t cents = units > 0 ? (units + kPerCent - 1) / kPerCent : units / kPerCent;
+  return static_cast<double>(cents) / 100.0 + 0.0;
+}
 double AmountFromDisplay(double x) { return x; }
 double RoundDown4Decimals(double x) { return floorToStep(x, 10000.0); }
 double TruncateTo2Decimals(double x) { return floorToStep(x, 100.0); }

@@ -22,9 +22,26 @@ std::int32_t RoundUp(double x);
 double BiggerOfTwoDbl(double a, double b);
 double SmallerOfTwo(double a, double b);
 
-// The money a price stands for on one contract: price × point value, to the
-// nearest unit (exact for every price on an instrument's grid).
-Money PriceValue(double price, double pointValue);
+// The money a price stands for on one contract: price × point value, exactly.
+inline Money PriceValue(Decimal8 price, Decimal8 pointValue) {
+  return Money::product(price, pointValue);
+}
+
+// The dollar value of one step of the grid tickNumerator / tickDenominator on one
+// contract, exactly: a whole number of units for every grid of the instrument table.
+Money TickValueMoney(std::int32_t tickNumerator, std::int32_t tickDenominator, Decimal8 pointValue);
+
+// The commission rule with its two rates held: a trade of n contracts costs
+// n × per contract + per trade.
+struct CommissionRule {
+  Decimal8 PerContract;
+  Decimal8 PerTrade;
+
+  // The rule of the setup's two rates (each taken to eight decimals).
+  static CommissionRule FromSetup(double commissionPerContract, double commissionPerTrade);
+  // The commission of `trades` trades of `contracts` contracts in all, exactly.
+  Money ForTrades(std::int64_t contracts, std::int64_t trades) const;
+};
 
 // The commission of one trade of `contracts` contracts, exactly.
 Money TradeCommissionMoney(std::int32_t contracts, double commissionPerContract,
@@ -35,10 +52,13 @@ double TradeCommission(std::int32_t contracts, double commissionPerContract,
 
 // An exact amount as shown and logged: rounded up to whole cents.
 double AmountToCents(Money amount);
+// An exact amount rounded down to ten-thousandths.
+double RoundDown4Decimals(Money amount);
 
 // x rounded up to whole cents, towards positive infinity.
 double RoundUpToCents(double x);
-// A money amount as shown and logged: rounded up to whole cents.
+// A money amount as shown and logged: taken to eight decimals, then rounded up
+// to whole cents.
 double AmountToCents(double x);
 // A money amount read back from a box.
 double AmountFromDisplay(double x);

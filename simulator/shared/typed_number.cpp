@@ -1,5 +1,6 @@
 #include "simulator/shared/typed_number.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -84,6 +85,31 @@ double LeadingNumber(std::string_view text) {
   // Too large for a double: the largest one, with its sign.
   if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
   return value + 0.0;
+}
+
+int LeadingNumberDecimals(std::string_view text) {
+  const std::string number = NumberScanner(text).scan();
+  const std::size_t exponentAt = std::min(number.find('e'), number.size());
+  // The power of ten of the mantissa's last digit that is not 0.
+  long long lastPlace = 0;
+  bool any = false;
+  const std::size_t point = std::min(number.find('.'), exponentAt);
+  for (std::size_t i = 0; i < exponentAt; ++i) {
+    if (!isDigit(number[i]) || number[i] == '0') continue;
+    lastPlace =
+        i < point ? static_cast<long long>(point - i) - 1 : -static_cast<long long>(i - point);
+    any = true;
+  }
+  if (!any) return 0;
+  long long exponent = 0;
+  bool negative = false;
+  for (std::size_t i = exponentAt + 1; i < number.size(); ++i) {
+    if (number[i] == '-') negative = true;
+    // A longer exponent than any double takes is clamped; it only has to say "many".
+    if (isDigit(number[i])) exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000LL);
+  }
+  const long long decimals = -(lastPlace + (negative ? -exponent : exponent));
+  return static_cast<int>(std::clamp(decimals, 0LL, 1'000'000LL));
 }
 
 std::string WithCommasAsPoints(std::string_view text) {

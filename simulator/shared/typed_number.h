@@ -16,6 +16,12 @@ namespace kesto {
 // does not start with a number.
 double LeadingNumber(std::string_view text);
 
+// The decimals of the number at the start of `text` as it is written: the digits
+// after its point, trailing zeros not counted, less its exponent ("0.57771000"
+// has 5, "5E-07" 7, "1.25e1" 1, "300" none). 0 when the text does not start with
+// a number.
+int LeadingNumberDecimals(std::string_view text);
+
 // `text` with every "," replaced by ".", for the boxes that take a decimal comma.
 std::string WithCommasAsPoints(std::string_view text);
 

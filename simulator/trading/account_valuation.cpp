@@ -16,20 +16,20 @@ namespace kesto {
 
 namespace {
 
-// A margin factor (0.05) as millionths, so that the margin is a share of an exact
-// amount.
-WideUnits marginMillionths(double marginFactor) {
-  return static_cast<WideUnits>(Money::fromAmount(marginFactor).units());
-}
-
-// The profit in ticks as shown: the gross profit over the tick value, both
-// exact, rounded up to hundredths. A tick value of no whole unit (or a vast one)
-// leaves the quotient to the doubles.
+// The profit in ticks as shown: the gross profit over the exact tick value
+// (tick numerator × point value / tick denominator), rounded up to hundredths.
+// Without a tick value, or beyond the exact range, the quotient is left to the
+// doubles.
 double ProfitTicksShown(const AccountFigures& figures, const InstrumentSpec& instrument) {
-  if (!(std::fabs(instrument.TickValue) < 1e9)) return RoundUpToCents(figures.ProfitTicks);
-  const WideUnits tickValue = Money::fromAmount(instrument.TickValue).units();
-  if (tickValue == 0) return RoundUpToCents(figures.ProfitTicks);
-  return HundredthsUp((figures.ProfitLoss + figures.CommissionTotal).units(), tickValue);
+  const WideUnits denominator =
+      static_cast<WideUnits>(instrument.TickNumerator) * Money::of(instrument.PointValue).units();
+  WideUnits numerator = 0;
+  if (denominator != 0 && instrument.TickDenominator > 0 &&
+      TryProduct((figures.ProfitLoss + figures.CommissionTotal).units(),
+                 instrument.TickDenominator * WideUnits{100}, numerator)) {
+    return static_cast<double>(CeilDiv(numerator, denominator)) / 100.0 + 0.0;
+  }
+  return RoundUpToCents(figures.ProfitTicks);
 }
 
 // The most a quantity box can hold for its amount to be worked out exactly.
@@ -40,15 +40,22 @@ constexpr double kMostExactQuantity = 1e9;
 double QuantityAmountShown(const SessionState& session, const InstrumentSpec& instrument,
                            double quantity) {
   if (std::fabs(quantity) <= kMostExactQuantity) {
-    const Money bidAndAsk = PriceValue(session.CurrentBid, instrument.PointValue) +
-                            PriceValue(session.CurrentAsk, instrument.PointValue);
-    const WideUnits scale = Money::kUnitsPerDollar;
-    return HundredthsUp(
-        static_cast<WideUnits>(bidAndAsk.units()) * Money::fromAmount(quantity).units(),
-        2 * scale * scale);
+    const WideUnits bidAndAsk =
+        static_cast<WideUnits>(Decimal8::nearest(session.CurrentBid).units()) +
+        Decimal8::nearest(session.CurrentAsk).units();
+    // (bid + ask) × point value × quantity × 100, in units of 10^-24 dollars.
+    WideUnits amount = 0;
+    if (TryProduct(bidAndAsk, instrument.PointValue.units(), amount) &&
+        TryProduct(amount, Decimal8::nearest(quantity).units(), amount) &&
+        TryProduct(amount, 100, amount)) {
+      return static_cast<double>(
+                 CeilDiv(amount, 2 * Money::kUnitsPerDollar * Decimal8::kUnitsPerOne)) /
+                 100.0 +
+             0.0;
+    }
   }
   return RoundUpToCents((session.CurrentBid + session.CurrentAsk) / 2 * quantity *
-                        instrument.PointValue);
+                        instrument.PointValue.value());
 }
 
 }  // namespace
@@ -56,32 +63,43 @@ double QuantityAmountShown(const SessionState& session, const InstrumentSpec& in
 AccountFigures ValueAccount(const TradeBook& book, const SessionState& session,
                             const InstrumentSpec& instrument, const SetupRecord& setup) {
   AccountFigures figures;
-  Money fillSum;
+  // Prices times signed contracts, in hundred-millionths; the point value is
+  // applied to the sum once. A held price times a contract count stays below
+  // 2^94, so no sum of the table's rows leaves WideUnits.
+  WideUnits signedPrices = 0;
+  std::int64_t contractsTraded = 0;
+  std::int64_t fills = 0;
   const std::int32_t last = std::min(book.OrderCounter, ExecutedTradeTable::kLastRow);
   for (std::int32_t n = 1; n <= last; ++n) {
     const ExecutedTrade& trade = book.executedTrades.row(n);
     if (!trade.isLive()) continue;
-    fillSum += PriceValue(trade.FillPrice, instrument.PointValue)
-                   .times(static_cast<std::int64_t>(trade.Contracts) * trade.Direction);
+    const std::int64_t signedContracts =
+        static_cast<std::int64_t>(trade.Contracts) * trade.Direction;
+    signedPrices +=
+        static_cast<WideUnits>(Decimal8::nearest(trade.FillPrice).units()) * signedContracts;
     figures.NetPosition += trade.Contracts * trade.Direction;
-    figures.CommissionTotal += TradeCommissionMoney(
-        trade.Contracts, setup.CommissionPerContract, setup.CommissionPerTrade);
+    contractsTraded += trade.Contracts;
+    ++fills;
   }
+  const Money fillSum = Money::product(signedPrices, instrument.PointValue);
+  figures.CommissionTotal =
+      CommissionRule::FromSetup(setup.CommissionPerContract, setup.CommissionPerTrade)
+          .ForTrades(contractsTraded, fills);
   const double valuationPrice = figures.NetPosition > 0 ? session.CurrentAsk : session.CurrentBid;
-  const Money gross =
-      fillSum - PriceValue(valuationPrice, instrument.PointValue).times(figures.NetPosition);
+  const Money gross = fillSum - PriceValue(Decimal8::nearest(valuationPrice), instrument.PointValue)
+                                    .times(figures.NetPosition);
   figures.ProfitLoss = gross - figures.CommissionTotal;
   if (figures.NetPosition == 0) {
     figures.TradeValue = Money{};
     figures.MarginRequired = -figures.ProfitLoss;
   } else {
     figures.TradeValue = fillSum.abs() - figures.ProfitLoss;
-    const WideUnits scale = Money::kUnitsPerDollar;
-    WideUnits share = static_cast<WideUnits>(fillSum.units()) *
-                      marginMillionths(instrument.MarginFactor);
+    // |margin factor × S|, in units of 10^-24 dollars, rounded up to a unit.
+    WideUnits share =
+        CheckedProduct(fillSum.units(), Decimal8::nearest(instrument.MarginFactor).units());
     if (share < 0) share = -share;
-    figures.MarginRequired = Money::fromUnits(static_cast<std::int64_t>(
-        CeilDiv(share - static_cast<WideUnits>(figures.ProfitLoss.units()) * scale, scale)));
+    figures.MarginRequired =
+        Money::fromUnits(CeilDiv(share, Decimal8::kUnitsPerOne)) - figures.ProfitLoss;
   }
   figures.ProfitTicks = gross.amount() / instrument.TickValue;
   return figures;
@@ -115,7 +133,7 @@ AccountDisplays AccountDisplayTexts(const AccountFigures& figures, const Session
   d.PercentageReturnDisplay = platform::formatGeneralNumber(
       start == Money{}
           ? 0.0
-          : HundredthsDown(static_cast<WideUnits>(figures.ProfitLoss.units()) * 100, start.units()));
+          : HundredthsDown(CheckedProduct(figures.ProfitLoss.units(), 100), start.units()));
   d.CurrentValueBidDisplay = QuotePriceText(session.CurrentBid);
   d.CurrentValueAskDisplay = QuotePriceText(session.CurrentAsk);
   d.CurrentValueLastDisplay = QuotePriceText(session.CurrentLast);

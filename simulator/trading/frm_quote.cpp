@@ -197,8 +197,9 @@ bool frm_quote::NoOfContracts_Validate() {
   // Right after the check the amount takes the bid, unrounded.
   const Program& p = program();
   m_noOfContracts->setText(QString::number(*n));
-  m_value->setText(QString::fromStdString(
-      platform::formatGeneralNumber(*n * p.Session.CurrentBid * p.Instrument.PointValue)));
+  const Money amount =
+      PriceValue(Decimal8::nearest(p.Session.CurrentBid), p.Instrument.PointValue).times(*n);
+  m_value->setText(QString::fromStdString(platform::formatGeneralNumber(amount.amount())));
   m_boxCommission->setText(QString::fromStdString(platform::formatGeneralNumber(commissionOf(*n))));
   return true;
 }

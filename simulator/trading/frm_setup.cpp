@@ -57,10 +57,27 @@ constexpr int kDefaultEndMinute = 1;
 
 void tellText(int text) { appServices().messageBox(Lexo_RTString(text), platform::kMbOkOnly, ""); }
 
-// The balance is read back without a decimal comma, so it is shown with a point.
+// A typed amount or rate that the program can hold as typed: no more decimals
+// than it keeps. Otherwise tells how many it keeps.
+bool heldAsTyped(std::string_view number) {
+  if (LeadingNumberDecimals(number) <= Decimal8::kDecimals) return true;
+  const QString text = QString::fromStdString(Lexo_RTString(kTextTooManyDecimals))
+                           .replace("%1", QString::number(Decimal8::kDecimals));
+  appServices().messageBox(text.toStdString(), platform::kMbOkOnly, "");
+  return false;
+}
+
+// A stored amount or rate as the program holds it (to eight decimals), for its box.
+QString heldValueText(double stored) {
+  return GeneralNumberText(Decimal8::holds(stored) ? Decimal8::nearest(stored).value() : stored);
+}
+
+// The balance is read back without a decimal comma, so it is shown with a point,
+// as the program holds it.
 QString withPoint(double value) {
   platform::TextLocale locale = platform::currentTextLocale();
   locale.decimalSeparator = '.';
+  if (Decimal8::holds(value)) value = Decimal8::nearest(value).value();
   return QString::fromStdString(platform::formatGeneralNumber(value, locale));
 }
 
@@ -381,10 +398,10 @@ void frm_Setup::Load() {
     step = 19;
     m_labelPricingInformation->setText(QString::fromStdString(p.Instrument.InstrumentDescription));
     step = 21;
-    // The money boxes show what is stored, to its last decimal: a commission of
-    // half a cent a share is not a cent.
-    m_boxPerTrade->setText(GeneralNumberText(setup.CommissionPerTrade));
-    m_boxPerContract->setText(GeneralNumberText(setup.CommissionPerContract));
+    // The money boxes show what is stored, to its last decimal the program holds:
+    // a commission of half a cent a share is not a cent.
+    m_boxPerTrade->setText(heldValueText(setup.CommissionPerTrade));
+    m_boxPerContract->setText(heldValueText(setup.CommissionPerContract));
     m_boxAccountBalance->setText(withPoint(setup.StartingBalance));
     for (QLineEdit* box : {m_boxPerTrade, m_boxPerContract, m_boxAccountBalance}) {
       m_loadedMoneyTexts[box] = box->text();
@@ -415,7 +432,7 @@ void frm_Setup::Load() {
     selectEntry(m_comboEndMin, setup.SessionEndMinute - 1, kDefaultEndMinute - 1);
     step = 32;
     for (std::size_t i = 0; i < m_rates.size(); ++i)
-      m_rates[i]->setText(GeneralNumberText(setup.ExchangeRates[i]));
+      m_rates[i]->setText(heldValueText(setup.ExchangeRates[i]));
     step = 33;
     const bool editable = !p.Session.IsPlaying;
     step = editable ? 34 : 35;
@@ -463,15 +480,18 @@ bool frm_Setup::ValidateBox(QLineEdit* box) {
       const double balance = RoundHalfEvenValue(TypedValue(text));
       accepted = balance >= 0.0 && balance <= kMaxBalance;
       if (!accepted) tellText(kTextBalanceOutOfRange);
+      accepted = accepted && heldAsTyped(text.toStdString());
     }
   } else if (box == m_boxPerTrade || box == m_boxPerContract) {
     const double commission = TypedValueWithComma(text);
     accepted = commission >= 0.0 && commission <= kMaxCommission;
     if (!accepted) tellText(kTextCommissionOutOfRange);
+    accepted = accepted && heldAsTyped(WithCommasAsPoints(text.toStdString()));
   } else if (!box->isReadOnly()) {
     const double rate = TypedValueWithComma(text);
     accepted = rate >= 0.0 && rate <= kMaxRate;
     if (!accepted) tellText(kTextRateOutOfRange);
+    accepted = accepted && heldAsTyped(WithCommasAsPoints(text.toStdString()));
   }
   if (!accepted) box->setFocus(Qt::OtherFocusReason);
   return accepted;

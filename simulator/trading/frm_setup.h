@@ -34,6 +34,9 @@ inline constexpr int kTextChooseFromList = 1442;
 // What a commission box and an exchange-rate box accept.
 inline constexpr int kTextCommissionOutOfRange = 1482;
 inline constexpr int kTextRateOutOfRange = 1484;
+// A money or rate box typed with more decimals than the program holds ("%1"
+// stands for how many it holds).
+inline constexpr int kTextTooManyDecimals = 1492;
 
 class frm_Setup final : public ModalForm {
 public:
@@ -49,8 +52,9 @@ public:
   void CommandHelp_Click();
   void OptionIntraDay_Click();
   void OptionContinuous_Click();
-  // The input check of a commission, balance or rate box; a refusal is told
-  // where the box has a message for it, and keeps the focus in the box.
+  // The input check of a commission, balance or rate box: its range, and no more
+  // decimals than the program holds. A refusal is told where the box has a
+  // message for it, and keeps the focus in the box.
   bool ValidateBox(QLineEdit* box);
 
   void done(int result) override;

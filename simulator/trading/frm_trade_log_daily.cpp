@@ -12,6 +12,7 @@
 #include "simulator/forms/frm_support.h"
 #include "simulator/forms/window_layout.h"
 #include "simulator/shared/app_services.h"
+#include "simulator/shared/session_state.h"
 
 namespace kesto {
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "simulator/files/error_guard.h"
+#include "simulator/files/instrument_table.h"
 #include "simulator/shared/numeric_helpers.h"
 
 namespace kesto {
@@ -80,6 +82,14 @@ bool FitsTickGrid(double price, std::int32_t tickNumerator, std::int32_t tickDen
     if (product < kInt32Min || product > kInt32Max) return false;
   }
   return true;
+}
+
+std::function<bool(double)> PricesOnGridOf(std::string_view fileTitle) {
+  const std::optional<TickGrid> grid = TickGridOfFile(fileTitle);
+  if (!grid) return nullptr;
+  return [grid = *grid](double price) {
+    return FitsTickGrid(price, grid.numerator, grid.denominator);
+  };
 }
 
 }  // namespace kesto

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 namespace kesto {
 
@@ -24,5 +26,10 @@ double TickGridPrice(std::int64_t ticks, std::int32_t tickNumerator, std::int32_
 // Whether `price` lies within the grid's 32-bit range, so that RoundToTick can
 // take it.
 bool FitsTickGrid(double price, std::int32_t tickNumerator, std::int32_t tickDenominator);
+
+// The check every price of a market data file passes before the file is opened:
+// FitsTickGrid on the grid of the instrument the file's name names. Empty (no
+// check) for a name that names none; identifying the instrument refuses it.
+std::function<bool(double)> PricesOnGridOf(std::string_view fileTitle);
 
 }  // namespace kesto

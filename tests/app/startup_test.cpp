@@ -21,6 +21,8 @@
 #include "simulator/seams/shell_hooks.h"
 #include "simulator/shared/program.h"
 #include "tests/support/shell_app.h"
+#include "tools/marketgen/market_generator.h"
+#include "tools/marketgen/tv1_writer.h"
 
 namespace kesto {
 namespace {
@@ -153,6 +155,40 @@ INSTANTIATE_TEST_SUITE_P(Files, StartupUnusableFileTest,
                                            UnusableFileCase{"Truncated", "ES-Jun-2012.tv1",
                                                             21000 + 28 * 10}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A market whose prices are finite but far beyond what the instrument's grid can
+// hold (every price of an E-mini file times 1e35) is refused at its opening with
+// the damaged-file message; the program goes on and opens the next file.
+TEST_F(StartupTest, AFileWithPricesTheGridCannotHoldIsRefusedAtItsOpening) {
+  hideStartTips();
+  marketgen::GeneratedMarket market =
+      marketgen::GenerateMarket(*marketgen::ProfileForSymbol("ES"), {{2012, 3, 9}, 20, 5});
+  const auto scale = [](auto& record) {
+    record.Open *= 1e35f;
+    record.High *= 1e35f;
+    record.Low *= 1e35f;
+    record.Close *= 1e35f;
+  };
+  for (DayRecord& d : market.days) scale(d);
+  for (MinuteRecord& m : market.minutes) scale(m);
+  const fs::path absurd = folder() / "Data" / "ES-Jun-2012.tv1";
+  marketgen::WriteTv1File(absurd, market.days, market.minutes);
+
+  startWith(absurd);
+
+  ASSERT_EQ(m_services.messages().size(), 1u);
+  EXPECT_EQ(m_services.messages()[0].text, DataFileRefusedMessage("ES-Jun-2012.tv1"));
+  EXPECT_TRUE(mainWindow().ClientArea()->subWindowList().isEmpty());
+  EXPECT_EQ(program().Market.MinuteCount, 0);
+  EXPECT_TRUE(program().Instrument.Symbol.empty());
+
+  // File > Open goes on to a usable file.
+  m_services.answerNextFileDialog(copySample("CL-May-2012.tv1", "Data"));
+  mainWindow().mnuFileOpen_Click();
+  EXPECT_EQ(program().Instrument.Symbol, "CL");
+  EXPECT_EQ(visibleChildWindows(), 5);
+  EXPECT_EQ(m_services.messages().size(), 1u);
+}
 
 TEST_F(StartupTest, ABundledSampleOpensAndItsSessionWindowsAppear) {
   hideStartTips();

@@ -78,7 +78,7 @@ protected:
   }
 
   TradeBook m_book;
-  DailyTradeLogInputs m_inputs{"ES", 50.0, 0.0, 2.341};
+  DailyTradeLogInputs m_inputs{"ES", Decimal8::whole(50), 0.0, 2.341};
 };
 
 // A day's trades: a buy of two, a sell, a deleted fill (no line, a gap in the
@@ -243,7 +243,7 @@ TEST_F(DailyTradeLogTest, LineFieldsForPointValuesAndCommissions) {
     m_book = TradeBook{};
     fs::remove(logPath());
     addTrade(1, at(9, 31), c.side, c.contracts, c.price);
-    m_inputs = {"EURUSD", c.pointValue, c.perContract, c.perTrade};
+    m_inputs = {"EURUSD", Decimal8::nearest(c.pointValue), c.perContract, c.perTrade};
 
     WriteDailyTradeLog(m_book, m_inputs);
 
@@ -260,7 +260,7 @@ TEST_F(DailyTradeLogTest, SummaryAddsTheLinesInWholeCents) {
   for (std::int32_t n = 1; n <= 250; ++n) {
     addTrade(n, at(9, 31), n % 2 ? "Buy" : "Sell", 1000, 1);
   }
-  m_inputs = {"ES", 1.0, 12.01, 1.10};
+  m_inputs = {"ES", Decimal8::whole(1), 12.01, 1.10};
 
   WriteDailyTradeLog(m_book, m_inputs);
 
@@ -306,7 +306,7 @@ TEST_F(DailyTradeLogTest, AmountsAreExactAndRoundedOnceWhereShown) {
                        std::to_string(contracts), side[0] == 'B' ? "-130.000125" : "130.000125",
                        "1000", c.lineCommissions[i], c.lineAmounts[i]});
     }
-    m_inputs = {"ZN", 1000.0, c.perContract, 0.0};
+    m_inputs = {"ZN", Decimal8::whole(1000), c.perContract, 0.0};
 
     WriteDailyTradeLog(m_book, m_inputs);
 
@@ -335,7 +335,8 @@ TEST_F(DailyTradeLogTest, ABusyCurrencyDayIsLoggedToTheCent) {
                          testing::MillsToCentsUp(f.grossMills() - f.commissionMills()))});
     commissionCells += cell;
   }
-  m_inputs = {"EURUSD", 100000.0, testing::kEurusdPerContract, testing::kEurusdPerTrade};
+  m_inputs = {"EURUSD", Decimal8::whole(100000), testing::kEurusdPerContract,
+              testing::kEurusdPerTrade};
 
   WriteDailyTradeLog(m_book, m_inputs);
 
@@ -347,7 +348,7 @@ TEST_F(DailyTradeLogTest, ABusyCurrencyDayIsLoggedToTheCent) {
 
 TEST_F(DailyTradeLogTest, TextsAreWrittenInWindows1252) {
   addTrade(1, at(9, 31), "Sell", 1, 100);
-  m_inputs = {"DAX\xE2\x82\xAC", 1.0, 0.0, 0.0};  // a symbol with a euro sign
+  m_inputs = {"DAX\xE2\x82\xAC", Decimal8::whole(1), 0.0, 0.0};  // a symbol with a euro sign
 
   WriteDailyTradeLog(m_book, m_inputs);
 
@@ -429,7 +430,7 @@ TEST_F(DailyTradeLogTest, ResetKeepsTheTemplatesReadOnlyAttribute) {
   EXPECT_TRUE(platform::isReadOnly(logPath()));
   // The next save still appends to it.
   addTrade(1, at(9, 31), "Sell", 1, 100);
-  m_inputs = {"ES", 1.0, 0.0, 0.0};
+  m_inputs = {"ES", Decimal8::whole(1), 0.0, 0.0};
   WriteDailyTradeLog(m_book, m_inputs);
   EXPECT_EQ(readLog().substr(0, 9), "Trade\r\n1\t");
 }

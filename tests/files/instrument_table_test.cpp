@@ -74,7 +74,7 @@ TEST_F(InstrumentTableTest, FillsTheSpecFromTheFileName) {
     EXPECT_EQ(spec.MaxContracts, c.maxContracts);
     EXPECT_EQ(spec.DefaultQuantity, c.defaultQuantity);
     EXPECT_EQ(spec.HasVolume, c.volume);
-    EXPECT_DOUBLE_EQ(spec.PointValue, c.pointValue);
+    EXPECT_EQ(spec.PointValue, Decimal8::nearest(c.pointValue));
     EXPECT_EQ(spec.TickNumerator, c.tickNumerator);
     EXPECT_EQ(spec.TickDenominator, c.tickDenominator);
     EXPECT_DOUBLE_EQ(spec.TickSize, c.tickSize);
@@ -169,12 +169,12 @@ TEST_F(InstrumentTableTest, ExchangeRatesConvertForeignMoney) {
   settings.exchangeRates[static_cast<int>(RateCurrency::CHF)] = 1.25;
   // A rate the table never names for a dollar-priced instrument changes nothing.
   settings.exchangeRates[static_cast<int>(RateCurrency::USD)] = 3.0;
-  EXPECT_DOUBLE_EQ(identify("FGBL-1.tv1", settings).PointValue, 2000);
+  EXPECT_EQ(identify("FGBL-1.tv1", settings).PointValue, Decimal8::whole(2000));
   EXPECT_DOUBLE_EQ(identify("DA-1.tv1", settings).TickValue, 25.0);
-  EXPECT_DOUBLE_EQ(identify("HSM-1.tv1", settings).PointValue, 5);
-  EXPECT_DOUBLE_EQ(identify("USDCHF-1.tv1", settings).PointValue, 125000);
-  EXPECT_DOUBLE_EQ(identify("ES-1.tv1", settings).PointValue, 50);
-  EXPECT_DOUBLE_EQ(identify("_IBM-1.tv1", settings).PointValue, 1);
+  EXPECT_EQ(identify("HSM-1.tv1", settings).PointValue, Decimal8::whole(5));
+  EXPECT_EQ(identify("USDCHF-1.tv1", settings).PointValue, Decimal8::whole(125000));
+  EXPECT_EQ(identify("ES-1.tv1", settings).PointValue, Decimal8::whole(50));
+  EXPECT_EQ(identify("_IBM-1.tv1", settings).PointValue, Decimal8::whole(1));
 }
 
 TEST_F(InstrumentTableTest, CaptionAndDescriptionTexts) {

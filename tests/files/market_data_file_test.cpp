@@ -10,6 +10,7 @@
 
 #include "platform/dates/julian_date.h"
 #include "simulator/files/language_table.h"
+#include "simulator/trading/price_grid.h"
 #include "tests/support/scripted_app.h"
 #include "tools/marketgen/market_generator.h"
 #include "tools/marketgen/tv1_writer.h"
@@ -300,6 +301,36 @@ TEST_F(MarketDataFileTest, RefusesDatesAndPricesThatAreNotUsable) {
     EXPECT_EQ(m_services.messages()[0].text, DataFileRefusedMessage("NQ-Dec-2012.tv1"));
     // The readers on their own never split a date out of range.
     EXPECT_NO_THROW(read(path));
+  }
+}
+
+// With the check of the instrument's grid, a price the grid cannot hold is
+// refused like one that is not a number, whichever table holds it; without it the
+// file's prices need only be numbers.
+TEST_F(MarketDataFileTest, RefusesPricesTheInstrumentsGridCannotHold) {
+  const std::string good =
+      marketgen::EncodeTv1({dayOn(2012, 3, 6), dayOn(2012, 3, 7)},
+                           std::vector<MinuteRecord>(3, minuteAt(midnight(2012, 3, 7) + 0.4)));
+  const PriceCheck esGrid = PricesOnGridOf("ES-Jun-2012.tv1");
+  ASSERT_TRUE(CheckDataFile(writeBytes("ES-Jun-2012.tv1", good), esGrid).usable);
+  const struct {
+    std::size_t offset;
+    float price;
+    const char* reason;
+  } cases[] = {
+      {20 + 28 + 12, 3e7f, "day record 2 has a price beyond the instrument's tick grid"},
+      {21000 + 2 * 28 + 24, -1e35f,
+       "minute record 3 has a price beyond the instrument's tick grid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::string bytes = good;
+    put(bytes, c.offset, c.price);
+    const fs::path path = writeBytes("ES-Jun-2012.tv1", bytes);
+    EXPECT_TRUE(CheckDataFile(path).usable);
+    const DataFileCheck check = CheckDataFile(path, esGrid);
+    EXPECT_FALSE(check.usable);
+    EXPECT_EQ(check.reason, c.reason);
   }
 }
 

@@ -47,7 +47,7 @@ inline void fillSessionMarket(Program& program) {
   instrument.TickNumerator = 1;
   instrument.TickDenominator = 4;
   instrument.TickSize = 0.25;
-  instrument.PointValue = 50.0;
+  instrument.PointValue = Decimal8::whole(50);
   instrument.HasVolume = true;
   program.Setup.ChartBarInterval = {3, 5, 15, 200};
 }

@@ -376,7 +376,7 @@ TEST_F(SessionStartTest, EndThePlotCarriesTheBalanceToTheCent) {
   m_hooks.endOfDayQuestions = [this] {
     m_program.Session.EodSaveTrades = true;
     m_program.Session.EodCloseTrades = false;
-    m_program.Instrument.PointValue = 100000;
+    m_program.Instrument.PointValue = Decimal8::whole(100000);
     m_program.Session.CurrentBid = 1.3;
     m_program.Session.CurrentAsk = 1.3001;
     TradeBook& book = m_program.Trades;
@@ -391,6 +391,42 @@ TEST_F(SessionStartTest, EndThePlotCarriesTheBalanceToTheCent) {
   EXPECT_EQ(m_log.back(), "LoadDailyTradeLogView");
   EXPECT_EQ(m_program.Setup.StartingBalance, 2329680.0);
   EXPECT_EQ(setupOnDisk().StartingBalance, 2329680.0);
+}
+
+// A stock in reais at a rate of 0.57771: bought 1000 at 26.37 and sold at 22.61,
+// the day loses exactly 2172.1896. The log's lines and summary and the balance
+// carried to the next day are that exact result, rounded up to cents once.
+TEST_F(SessionStartTest, ADayAtAFineRateIsLoggedAndCarriedExactly) {
+  m_saveTrades = true;
+  m_program.Setup.StartingBalance = 50000;
+  m_hooks.endOfDayQuestions = [this] {
+    m_program.Session.EodSaveTrades = true;
+    m_program.Session.EodCloseTrades = false;
+    m_program.Instrument.Symbol = "BS_PETR4";
+    m_program.Instrument.PointValue = Decimal8::nearest(0.57771);
+    m_program.Instrument.TickNumerator = 1;
+    m_program.Instrument.TickDenominator = 100;
+    m_program.Session.CurrentBid = 22.6;
+    m_program.Session.CurrentAsk = 22.61;
+    TradeBook& book = m_program.Trades;
+    book.executedTrades.row(1) = ExecutedTrade{2455995.0, "Buy", 26.37, 1000, -1, 1};
+    book.executedTrades.row(2) = ExecutedTrade{2455995.0, "Sell", 22.61, 1000, 1, 2};
+    book.OrderCounter = 2;
+  };
+  m_engine = std::make_unique<ReplayEngine>(m_program, m_services, ChartSet{}, m_hooks);
+  m_control = std::make_unique<SessionControl>(m_program, m_services, *m_engine, m_panel,
+                                               recordingWindows());
+  m_control->CommandPlay();
+
+  const std::string log = platform::readFileBytes(DailyTradeLogPath(folder())).value_or("");
+  // 26.37 x 1000 x 0.57771 = 15234.2127; 22.61 x 1000 x 0.57771 = 13062.0231.
+  EXPECT_NE(log.find("\tBS_PETR4\tBuy\t1000\t-26.37\t0.58\t0\t-15234.21\r\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\tBS_PETR4\tSell\t1000\t22.61\t0.58\t0\t13062.03\r\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\t0\t-2172.18\r\n"), std::string::npos) << log;
+  EXPECT_EQ(m_program.Setup.StartingBalance, 47827.82);
+  EXPECT_EQ(setupOnDisk().StartingBalance, 47827.82);
 }
 
 }  // namespace

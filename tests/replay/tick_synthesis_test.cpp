@@ -81,6 +81,31 @@ TEST(FitsTickGrid, TellsWhichPricesRoundToTickTakes) {
   }
 }
 
+// The check a market data file's prices pass at opening takes the grid of the
+// instrument its name names: whole ticks up to 2^31 - 1 units of the tick's
+// numerator (ES: 85,899,345 quarters; ZN: 17,179,869 steps of 0.000125; a stock
+// 2,147,483,647 cents).
+TEST(PricesOnGridOf, TakesTheGridOfTheInstrumentTheFileNames) {
+  const struct {
+    const char* file;
+    double price;
+    bool held;
+  } cases[] = {{"ES-Jun-2012.tv1", 21474836.25, true}, {"ES-Jun-2012.tv1", 21474836.5, false},
+               {"ES-Jun-2012.tv1", -1375.25, true},    {"ES-Jun-2012.tv1", 1.375e38, false},
+               {"zn-Jun-2012.tv1", 2147.48, true},     {"zn-Jun-2012.tv1", 2147.49, false},
+               {"_IBM-2012.tv1", 21474836.47, true},   {"_IBM-2012.tv1", 21474836.48, false},
+               {"BS_PETR4-2012.tv1", 26.37, true},     {"NK-Jun-2012.tv1", 2147483645, true},
+               {"NK-Jun-2012.tv1", 2147483650, false}};
+  for (const auto& c : cases) {
+    const std::function<bool(double)> held = PricesOnGridOf(c.file);
+    ASSERT_TRUE(held) << c.file;
+    EXPECT_EQ(held(c.price), c.held) << c.file << " " << c.price;
+  }
+  // A name that names no instrument has no grid; its identification refuses it.
+  EXPECT_FALSE(PricesOnGridOf("QQ-Jun-2012.tv1"));
+  EXPECT_FALSE(PricesOnGridOf("ES.tv1"));
+}
+
 // Markets whose single-precision prices lie far apart on their grid: the nearest
 // single to a grid point can miss it by more than a twentieth of a tick.
 struct GridMarket {

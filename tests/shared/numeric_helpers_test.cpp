@@ -126,27 +126,66 @@ TEST(NumericHelpers, TradeCommissionIsPerContractPlusPerTrade) {
   EXPECT_DOUBLE_EQ(TradeCommission(1, 0, 0), 0.0);
 }
 
-// Prices, point values and commissions as typed or quoted are exact in units of a
-// ten-thousandth of a cent, and amounts are rounded up to cents only when shown.
+// Prices, point values and commissions as typed or quoted are held to eight
+// decimals, their products exactly in units of 10^-16 dollars, and amounts are
+// rounded up to cents only when shown.
 TEST(NumericHelpers, MoneyIsExactAndRoundedUpToCentsWhenShown) {
-  EXPECT_EQ(PriceValue(1.2704, 100000).units(), 127'040'000'000);
-  EXPECT_EQ(PriceValue(130.000125, 1000).units(), 130'000'125'000);
-  EXPECT_EQ(PriceValue(0.0000125, 2000).units(), 25'000);
-  EXPECT_EQ(TradeCommissionMoney(100, 0.125, 0.005).units(), 12'505'000);
-  EXPECT_EQ(TradeCommissionMoney(1000, 0.005, 0).units(), 5'000'000);
+  constexpr WideUnits kDollar = Money::kUnitsPerDollar;
+  EXPECT_EQ(PriceValue(Decimal8::nearest(1.2704), Decimal8::whole(100000)).units(),
+            127'040 * kDollar);
+  EXPECT_EQ(PriceValue(Decimal8::nearest(130.000125), Decimal8::whole(1000)).units(),
+            130'000'125 * kDollar / 1000);
+  EXPECT_EQ(PriceValue(Decimal8::nearest(0.0000125), Decimal8::whole(2000)).units(), kDollar / 40);
+  // 26.37 reais at 0.57771 dollars: 15.2342127 dollars.
+  EXPECT_EQ(PriceValue(Decimal8::nearest(26.37), Decimal8::nearest(0.57771)).units(),
+            152'342'127 * kDollar / 10'000'000);
+  EXPECT_EQ(TradeCommissionMoney(100, 0.125, 0.005).units(), 12'505 * kDollar / 1000);
+  EXPECT_EQ(TradeCommissionMoney(1000, 0.005, 0).units(), 5 * kDollar);
+  EXPECT_EQ(TradeCommissionMoney(3, 0.0000005, 0).units(), 15 * kDollar / 10'000'000);
 
   struct Case {
-    std::int64_t units;
+    WideUnits units;
     double shown;
   };
-  const Case cases[] = {{1, 0.01},           {-1, 0.0},          {-125'000, -0.12},
-                        {2'341'000, 2.35},   {-2'341'000, -2.34}, {2'329'680'000'000, 2329680},
-                        {-130'000'250'000, -130000.25}};
+  constexpr WideUnits kCent = kDollar / 100;
+  const Case cases[] = {{1, 0.01},
+                        {-1, 0.0},
+                        {-12 * kCent - kCent / 2, -0.12},
+                        {234 * kCent + kCent / 10, 2.35},
+                        {-234 * kCent - kCent / 10, -2.34},
+                        {232'968'000 * kCent, 2329680},
+                        {-13'000'025 * kCent, -130000.25},
+                        {-217'218 * kCent - kCent * 96 / 100, -2172.18}};
   for (const Case& c : cases) {
     const double shown = AmountToCents(Money::fromUnits(c.units));
-    EXPECT_EQ(shown, c.shown) << c.units;
-    EXPECT_FALSE(shown == 0.0 && std::signbit(shown)) << c.units << " gave -0";
+    EXPECT_EQ(shown, c.shown) << static_cast<double>(c.units);
+    EXPECT_FALSE(shown == 0.0 && std::signbit(shown)) << static_cast<double>(c.units) << " gave -0";
   }
+}
+
+// A double nearest to a value of eight decimals is held as that value, however
+// large the value's whole part; a ninth decimal is rounded to the nearest.
+TEST(NumericHelpers, ValuesOfEightDecimalsAreHeldAsTheyAreWritten) {
+  struct Case {
+    double value;
+    std::int64_t units;
+  };
+  const Case cases[] = {{0.57771, 57'771'000},
+                        {0.00000005, 5},
+                        {-0.0000005, -50},
+                        {0.01223456, 1'223'456},
+                        {99999.99999999, 9'999'999'999'999},
+                        {12345678.12345678, 1'234'567'812'345'678},
+                        {0.1234567861, 12'345'679},
+                        {1e-9, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decimal8::nearest(c.value).units(), c.units) << c.value;
+    EXPECT_EQ(Money::fromAmount(c.value).units(), c.units * WideUnits{Decimal8::kUnitsPerOne})
+        << c.value;
+  }
+  EXPECT_EQ(Decimal8::nearest(0.57771).value(), 0.57771);
+  EXPECT_EQ(Money::fromAmount(47827.8104).amount(), 47827.8104);
+  EXPECT_EQ(Money::fromAmount(-2172.1896).amount(), -2172.1896);
 }
 
 TEST(NumericHelpers, SharesOfAmountsRoundToHundredthsInTheirDirection) {
@@ -160,12 +199,20 @@ TEST(NumericHelpers, SharesOfAmountsRoundToHundredthsInTheirDirection) {
 }
 
 TEST(NumericHelpers, MoneyBeyondItsRangeIsAnOverflow) {
-  EXPECT_THROW(Money::fromAmount(1e13), std::overflow_error);
+  EXPECT_THROW(Money::fromAmount(1e23), std::overflow_error);
   EXPECT_THROW(Money::fromAmount(std::nan("")), std::overflow_error);
-  const Money large = Money::fromUnits(5'000'000'000'000'000'000);
+  EXPECT_THROW(Decimal8::nearest(1e11), std::overflow_error);
+  EXPECT_THROW(Decimal8::nearest(std::nan("")), std::overflow_error);
+  EXPECT_FALSE(Decimal8::holds(std::nan("")));
+  EXPECT_TRUE(Decimal8::holds(1e10));
+  const Money large = Money::fromUnits(WideUnits{1} << 126);
   EXPECT_THROW(large + large, std::overflow_error);
-  EXPECT_THROW(-large - large, std::overflow_error);
+  EXPECT_THROW(-large - large - large, std::overflow_error);
   EXPECT_THROW(large.times(2), std::overflow_error);
+  EXPECT_EQ(large.times(-1), -large);
+  EXPECT_THROW(CheckedProduct(WideUnits{1} << 64, WideUnits{1} << 63), std::overflow_error);
+  EXPECT_EQ(CheckedProduct(WideUnits{1} << 63, -(WideUnits{1} << 63)), -(WideUnits{1} << 126));
+  EXPECT_THROW(Decimal8::whole(100000).times(std::int64_t{1} << 40), std::overflow_error);
 }
 
 }  // namespace

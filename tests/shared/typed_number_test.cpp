@@ -57,5 +57,38 @@ TEST(TypedNumberTest, WholeNumbersRoundHalvesToEvenAndRefuseWhatDoesNotFit) {
   EXPECT_EQ(WholeNumber(1e300), std::nullopt);
 }
 
+// The decimals a typed number needs: what follows its point up to its last digit
+// that is not 0, moved by its exponent; whatever follows the number is not read.
+TEST(TypedNumberTest, CountsTheDecimalsOfTheNumberAsWritten) {
+  const std::pair<const char*, int> cases[] = {
+      {"0.57771", 5},
+      {"0.57771000", 5},
+      {"0.577712345", 9},
+      {"300", 0},
+      {"300.000", 0},
+      {"-0.0000005", 7},
+      {"5E-07", 7},
+      {"5e-8x", 8},
+      {"1.25e1", 1},
+      {"10e-1", 0},
+      {"13206123e-7", 7},
+      {"1.5e+3", 0},
+      {"1 2.3 4 5", 3},
+      {"0.12 34", 4},
+      {"2.5,75", 1},
+      {"abc", 0},
+      {"", 0},
+      {"0.000", 0},
+      {".5", 1},
+      {"5.", 0},
+      {"1e-999999999999", 1'000'000},
+      {"1e", 0},
+      {"0.1e-2", 3},
+  };
+  for (const auto& [text, decimals] : cases) {
+    EXPECT_EQ(LeadingNumberDecimals(text), decimals) << text;
+  }
+}
+
 }  // namespace
 }  // namespace kesto

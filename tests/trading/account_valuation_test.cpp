@@ -72,7 +72,7 @@ TEST_F(AccountValuationTest, FlatAfterARoundTripTheMarginIsTheNegativeProfit) {
 
 TEST_F(AccountValuationTest, TradeValueAndMarginKeepTheCashFlowsOfClosedRoundTrips) {
   // S = -100 + 110 - 105 = -95 with a point value of 1.
-  m_program.Instrument.PointValue = 1;
+  m_program.Instrument.PointValue = Decimal8::whole(1);
   m_program.Instrument.TickValue = 0.01;
   quote(104, 105);
   fill("Buy", 1, 100);
@@ -139,7 +139,7 @@ TEST_F(AccountValuationTest, NoStartingBalanceShowsAReturnOfZeroAndGoesOn) {
 }
 
 TEST_F(AccountValuationTest, NegativeReturnRoundsAwayFromZero) {
-  m_program.Instrument.PointValue = 1;
+  m_program.Instrument.PointValue = Decimal8::whole(1);
   quote(99.9975, 100.0025);
   fill("Buy", 1, 100);  // a loss of 0.0025: -0.005 %
   m_program.Setup.StartingBalance = 50;

@@ -279,7 +279,7 @@ TEST_P(QuoteTradingReplayTest, ExecutedListResultsAndLogAgreeToTheCent) {
   EXPECT_TRUE(p.Trades.PendingFills.empty());
   EXPECT_TRUE(m_services.messages().empty());
 
-  WriteDailyTradeLog(p.Trades, {"ES", 50, 1.25, 2.5});
+  WriteDailyTradeLog(p.Trades, {"ES", Decimal8::whole(50), 1.25, 2.5});
   const testing::TradeLogLines log = testing::ReadTradeLogLines(folder());
   const std::vector<QStringList>& tradeLines = log.trades;
   const QStringList& summary = log.summary;

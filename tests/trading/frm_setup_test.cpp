@@ -215,6 +215,69 @@ TEST_F(TradingSetupTest, BoxesOutOfRangeKeepTheDialogOpenAndStoreNothing) {
   }
 }
 
+// The program holds rates, commissions and the balance to eight decimals: a value
+// typed with more is refused as a value out of range is, with a message saying
+// how many decimals the box takes, and nothing is stored.
+TEST_F(TradingSetupTest, AValueWithMoreDecimalsThanTheProgramHoldsIsRefused) {
+  const std::vector<std::string> told = {
+      "This box takes at most 8 decimals. Please type the value with no more than 8 digits "
+      "after the decimal point."};
+  const std::pair<const char*, const char*> refused[] = {
+      {"TextBRL", "0.577712345"},     {"TextJPY", "0,000000001"},
+      {"TextEUR", "1.3206e-9"},       {"BoxPerContract", "0.000000005"},
+      {"BoxPerTrade", "1,123456789"}, {"BoxAccountBalance", "50000.000000001"},
+  };
+  for (const auto& [box, typed] : refused) {
+    SCOPED_TRACE(std::string(box) + " " + typed);
+    m_services.clearMessages();
+    open();
+    type(box, typed);
+    m_dialog->CommandOK_Click();
+    EXPECT_FALSE(m_dialog->isClosed());
+    EXPECT_EQ(messages(), told);
+    const SetupRecord stored = setupOnDisk();
+    EXPECT_EQ(stored.ExchangeRates[kBrl], 0.5777);
+    EXPECT_EQ(stored.CommissionPerContract, 0);
+    EXPECT_EQ(stored.StartingBalance, 50000);
+  }
+
+  // Eight decimals, however written, are taken as typed.
+  m_services.clearMessages();
+  open();
+  type("TextBRL", "0.57771000");
+  type("TextJPY", "0.01223456");
+  type("TextEUR", "13206123e-7");
+  type("BoxPerContract", "0,0000005");
+  type("BoxPerTrade", "5E-08");
+  type("BoxAccountBalance", "50000.12345678");
+  m_dialog->CommandOK_Click();
+  EXPECT_TRUE(m_dialog->isClosed());
+  EXPECT_TRUE(messages().empty());
+  const SetupRecord stored = setupOnDisk();
+  EXPECT_EQ(stored.ExchangeRates[kBrl], 0.57771);
+  EXPECT_EQ(stored.ExchangeRates[kJpy], 0.01223456);
+  EXPECT_EQ(stored.ExchangeRates[kEur], 1.3206123);
+  EXPECT_EQ(stored.CommissionPerContract, 0.0000005);
+  EXPECT_EQ(stored.CommissionPerTrade, 0.00000005);
+  EXPECT_EQ(stored.StartingBalance, 50000.12345678);
+}
+
+// A stored value with more decimals than the program holds (a file from elsewhere)
+// is shown as the program holds it, and saved so.
+TEST_F(TradingSetupTest, AStoredValueIsShownAsTheProgramHoldsIt) {
+  storeSetup([](SetupRecord& s) {
+    s.ExchangeRates[kBrl] = 0.5777123449;
+    s.CommissionPerContract = 0.00000000049;
+  });
+  open();
+  EXPECT_EQ(text("TextBRL"), "0.57771234");
+  EXPECT_EQ(text("BoxPerContract"), "0");
+  m_dialog->CommandOK_Click();
+  EXPECT_TRUE(m_dialog->isClosed());
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(setupOnDisk().ExchangeRates[kBrl], 0.57771234);
+}
+
 TEST_F(TradingSetupTest, ValuesWithinTheLimitsAreAccepted) {
   open();
   for (const char* name : {"BoxAccountBalance", "BoxPerTrade", "TextEUR"}) {

@@ -7,11 +7,14 @@
 #include <memory>
 #include <utility>
 
+#include "simulator/files/instrument_table.h"
 #include "simulator/files/language_table.h"
+#include "simulator/files/setup_file.h"
 #include "simulator/forms/frm_support.h"
 #include "simulator/forms/window_routines.h"
 #include "simulator/shared/program.h"
 #include "simulator/trading/frm_quote.h"
+#include "simulator/trading/frm_setup.h"
 #include "tests/support/shell_app.h"
 #include "tests/trading/eurusd_day.h"
 #include "tests/trading/futures_account.h"
@@ -57,6 +60,16 @@ TEST_F(ResultsWindowTest, BeforeTheFirstValuationOnlyTheBalanceIsSet) {
   EXPECT_EQ(text("LongDisplay"), "0");
   EXPECT_EQ(BackColor(m_stats->findChild<QLineEdit*>("currentMarginDisplay")), kGain);
   EXPECT_TRUE(IsCloseCommandGreyed(m_stats));
+}
+
+// A balance of eight decimals is shown rounded up to the cent, the same before
+// the first valuation as after it.
+TEST_F(ResultsWindowTest, TheBalanceIsRoundedUpTheSameBeforeAndAfterAValuation) {
+  program().Setup.StartingBalance = 50000.00000001;
+  load();
+  EXPECT_EQ(text("AccountBalanceDisplay"), "50000.01");
+  UpdateAccountDisplays(program(), m_stats, nullptr);
+  EXPECT_EQ(text("AccountBalanceDisplay"), "50000.01");
 }
 
 // The horizontal pixels a label's text covers from `from` to `to` (characters).
@@ -164,7 +177,7 @@ TEST_F(ResultsWindowTest, ValuationWritesTheResultsAndTheQuote) {
 TEST_F(ResultsWindowTest, ACurrencyPositionIsValuedToTheCent) {
   load();
   Program& p = program();
-  p.Instrument.PointValue = 100000;
+  p.Instrument.PointValue = Decimal8::whole(100000);
   p.Instrument.TickValue = 10;
   p.Instrument.MarginFactor = 0.01;
   p.Session.CurrentBid = 1.3;
@@ -230,7 +243,7 @@ TEST_F(ResultsWindowTest, CommissionsAddUpExactly) {
 TEST_F(ResultsWindowTest, ABusyCurrencyDayIsValuedToTheCent) {
   load();
   Program& p = program();
-  p.Instrument.PointValue = 100000;
+  p.Instrument.PointValue = Decimal8::whole(100000);
   p.Instrument.TickValue = 10;
   p.Setup.CommissionPerContract = testing::kEurusdPerContract;
   p.Setup.CommissionPerTrade = testing::kEurusdPerTrade;
@@ -256,6 +269,148 @@ TEST_F(ResultsWindowTest, ABusyCurrencyDayIsValuedToTheCent) {
   const std::int64_t tickHundredths =
       grossMills >= 0 ? (grossMills + 99) / 100 : -((-grossMills) / 100);
   EXPECT_EQ(text("CurrentTicksDisplay"), testing::CentsText(tickHundredths));
+}
+
+// Rates and commissions typed into Trading Setup, the instrument opened with them,
+// fills valued in the results window. Every figure is the exact arithmetic on
+// the values as typed, worked out apart in rational arithmetic and rounded once
+// as the window shows it: P/L, balance and trade value up to cents, margin
+// likewise, the return down to hundredths.
+class TypedRatesTest : public testing::FuturesAccountWindowTest {
+protected:
+  struct Fill {
+    const char* side;
+    std::int32_t contracts;
+    double price;
+  };
+  struct Case {
+    const char* file;
+    const char* rateBox;  // nullptr: no rate is typed
+    const char* rate;
+    const char* perContract;
+    const char* perTrade;
+    std::vector<Fill> fills;
+    double bid;
+    double ask;
+    // What the results window shows.
+    const char* result;
+    const char* balance;
+    const char* ticks;
+    const char* commission;
+    const char* tradeValue;
+    const char* margin;
+    const char* percentageReturn;
+    const char* position;
+  };
+
+  // Trading Setup as a trader fills it in, saved.
+  void typeIntoTradingSetup(const Case& c) {
+    SetupRecord fresh;
+    SetDefaultSetup(fresh, "");
+    writeSetup(fresh);
+    frm_Setup dialog(nullptr, nullptr, m_stats);
+    const auto type = [&](const char* box, const char* text) {
+      auto* edit = dialog.findChild<QLineEdit*>(box);
+      ASSERT_NE(edit, nullptr) << box;
+      edit->setText(text);
+    };
+    if (c.rateBox != nullptr) type(c.rateBox, c.rate);
+    type("BoxPerContract", c.perContract);
+    type("BoxPerTrade", c.perTrade);
+    dialog.CommandOK_Click();
+    ASSERT_TRUE(dialog.isClosed());
+  }
+
+  // The instrument as File > Open identifies it with the saved rates.
+  void open(const char* file) {
+    const SetupRecord& setup = program().Setup;
+    InstrumentSettings settings;
+    for (std::size_t i = 0; i < settings.exchangeRates.size(); ++i) {
+      settings.exchangeRates[i] = setup.ExchangeRates[i];
+    }
+    settings.yScalePrecision = setup.YScalePrecision;
+    std::string caption;
+    ASSERT_TRUE(IdentifyInstrument(file, settings, program().Instrument, caption));
+  }
+
+  std::string text(const char* name) {
+    auto* box = m_stats->findChild<QLineEdit*>(name);
+    EXPECT_NE(box, nullptr) << name;
+    return box ? box->text().toStdString() : "";
+  }
+
+  frm_stats* m_stats = nullptr;
+};
+
+TEST_F(TypedRatesTest, EveryFigureIsTheExactOneRoundedOnce) {
+  // clang-format off
+  const std::vector<Case> cases = {
+      // A stock in reais: exactly -2172.1896, shown -2172.18; -376,000 ticks of
+      // 0.0057771.
+      {"BS_PETR4-2012.tv1", "TextBRL", "0.57771", "0", "0",
+       {{"Buy", 1000, 26.37}, {"Sell", 1000, 22.61}}, 22.60, 22.61,
+       "-2172.18", "47827.82", "-376000", "0", "0", "2172.19", "-4.35", "0"},
+      // An index future with a rate of eight decimals, long 1 at the bid.
+      {"DA-Mar-2012.tv1", "TextEUR", "1.32061234", "2.45", "0",
+       {{"Buy", 3, 6875.5}, {"Sell", 2, 6912}}, 6901.5, 6902,
+       "3256.27", "53256.27", "198", "12.25", "221330.38", "7973.07", "6.51", "1"},
+      // The bund, short and covered, with a commission of half a millionth a
+      // contract beside 1.25 a trade.
+      {"FGBL-Jun-2012.tv1", "TextEUR", "1,3206123", "0,0000005", "1.25",
+       {{"Sell", 2, 139.87}, {"Buy", 2, 139.52}}, 139.50, 139.51,
+       "921.93", "50921.93", "70", "2.51", "0", "-921.92", "1.84", "0"},
+      // Dollars against yen: the point value is 100,000 yen at 0.01223456.
+      {"USDJPY-2012.tv1", "TextJPY", "0.01223456", "0", "0",
+       {{"Buy", 2, 82.37}, {"Sell", 1, 82.81}}, 82.45, 82.48,
+       "636.2", "50636.2", "52", "0", "99601.56", "366.19", "1.27", "1"},
+      // Dollars against francs, short 3 at the ask: 0.0000015 of commission is a
+      // cent shown.
+      {"USDCHF-2012.tv1", "TextCHF", "1.09441234", "0.0000005", "0",
+       {{"Sell", 3, 0.9472}}, 0.9452, 0.9455,
+       "558.16", "50558.16", "51", "0.01", "310430.07", "2551.74", "1.11", "-3"},
+      // Hang Seng at a rate of six decimals and a per-trade commission of eight.
+      {"HSM-2012.tv1", "TextHKD", "0.128912", "0", "0.00000123",
+       {{"Buy", 5, 20845}, {"Sell", 5, 20791}}, 20790, 20791,
+       "-348.06", "49651.94", "-270", "0.01", "0", "348.07", "-0.7", "0"},
+      // A US stock: 1000 shares at 0.0000005 a share cost 0.0005 a trade.
+      {"_IBM-2012.tv1", nullptr, "", "0.0000005", "0",
+       {{"Buy", 1000, 195.33}, {"Sell", 1000, 195.34}}, 195.33, 195.34,
+       "10", "50010", "1000", "0.01", "0", "-9.99", "0.01", "0"},
+      // Prices of seven decimals on the five-year note's grid.
+      {"ZF-Jun-2012.tv1", nullptr, "", "0.0000005", "0.0000001",
+       {{"Buy", 7, 123.8984375}, {"Sell", 7, 124.0234375}, {"Buy", 1, 124.0078125}},
+       124.015625, 124.0234375,
+       "882.82", "50882.82", "70625", "0.01", "122250.01", "5273.83", "1.76", "1"},
+  };
+  // clang-format on
+  m_stats = new frm_stats;
+  m_stats->Load(*m_area);
+  Program& p = program();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    typeIntoTradingSetup(c);
+    open(c.file);
+    p.Trades = TradeBook{};
+    for (const Fill& f : c.fills) {
+      const std::int32_t n = ++p.Trades.OrderCounter;
+      const bool buy = std::string(f.side) == "Buy";
+      p.Trades.executedTrades.row(n) =
+          ExecutedTrade{2455995.0, f.side, f.price, f.contracts, buy ? -1 : 1, n};
+    }
+    p.Session.CurrentBid = c.bid;
+    p.Session.CurrentAsk = c.ask;
+
+    UpdateAccountDisplays(p, m_stats, nullptr);
+    EXPECT_EQ(text("CurrentValueDisplay"), c.result);
+    EXPECT_EQ(text("AccountBalanceDisplay"), c.balance);
+    EXPECT_EQ(text("CurrentTicksDisplay"), c.ticks);
+    EXPECT_EQ(text("CommissionDisplay"), c.commission);
+    EXPECT_EQ(text("TotalValueDisplay"), c.tradeValue);
+    EXPECT_EQ(text("currentMarginDisplay"), c.margin);
+    EXPECT_EQ(text("PercentageReturnDisplay"), c.percentageReturn);
+    EXPECT_EQ(text("LongDisplay"), c.position);
+  }
+  EXPECT_TRUE(m_services.messages().empty());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ inline constexpr std::int32_t kLoss = BgrColor(255, 224, 192);
 inline void setFuturesAccount(Program& program) {
   InstrumentSpec& instrument = program.Instrument;
   instrument.UnitName = "contracts";
-  instrument.PointValue = 50;
+  instrument.PointValue = Decimal8::whole(50);
   instrument.TickValue = 12.5;
   instrument.MarginFactor = 0.05;
   program.Setup.StartingBalance = 50000;
