@@ -631,6 +631,12 @@ public:
     std::string text;
   };
   UserSymbol m_userSymbol;
+  // The date of the newest tick appended (AppendValueAsTick); 0 before the first.
+  double m_newestTickDate = 0.0;
+  // A marker just placed at `record`: on the bar the ticks are building it keeps
+  // the time of the newest tick, the time it was made, which tells the bar that
+  // holds it in a later session's history better than the bar's own minutes.
+  void KeepTimeOfNewMarker(ChartObject& marker, std::int32_t record) const;
 
   // Where the last left double click was.
   int m_dblClickX = 0;

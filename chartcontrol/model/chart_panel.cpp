@@ -274,7 +274,9 @@ void ChartPanel::notifyObjects(Call call) {
 
 template <typename Call>
 void ChartPanel::each(Drawings& list, Call call) {
-  for (std::size_t i = 0; i < list.size(); ++i) call(*list[i]);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!list[i]->Waiting()) call(*list[i]);
+  }
 }
 
 template <typename Call>

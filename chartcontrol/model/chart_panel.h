@@ -265,6 +265,7 @@ private:
   template <typename Call>
   void notifyObjects(Call call);
   // Passes each drawing of a list to `call`; the list is read afresh for every call.
+  // A drawing waiting for its bars is passed over: nothing shows it.
   template <typename Call>
   static void each(Drawings& list, Call call);
   // The symbol objects, then the line studies, then the texts.
