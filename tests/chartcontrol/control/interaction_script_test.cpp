@@ -314,6 +314,18 @@ protected:
   QPoint on(const std::string& name, int record) {
     return {column(record), rowOf(name, value(name, record))};
   }
+  // Where the window shows a line of the colour (red, green, blue) in the
+  // series' panel at a record's column: the first such pixel from the top.
+  QPoint shownOn(const std::string& name, int record, QRgb colour) {
+    const ChartPanel& where = panelOf(name);
+    const QImage& shown = front().image();
+    const int x = column(record);
+    for (int y = static_cast<int>(where.m_top) + 1; y < static_cast<int>(where.m_bottom); ++y) {
+      if ((shown.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu)) return {x, y};
+    }
+    ADD_FAILURE() << name << " is not shown at record " << record;
+    return {x, static_cast<int>(where.m_top + where.m_bottom) / 2};
+  }
   QPoint onBar(int record) { return on(std::string(kSymbol) + ".close", record); }
   LineStudy& studyKeyed(const std::string& key) {
     for (int p = 0; p < static_cast<int>(control->m_panels.size()); ++p) {
@@ -611,34 +623,30 @@ std::vector<InteractionScriptTest::Step> InteractionScriptTest::script() {
 
   // Series moved with the mouse.
   const std::vector<Step> seriesSteps = {
-      {"press on the moving average",
-       [=, this] {
-         moveTo(on("SMA", 44));
-         press(on("SMA", 44));
-       }},
+      // A series drags once selected: a click selects it, the next press takes it.
+      {"click the moving average to drag it", [=, this] { clickAt(on("SMA", 44)); }},
+      {"press on the selected moving average", [=, this] { press(on("SMA", 44)); }},
       {"drag the moving average within its panel", [=, this] { moveTo(m_at + QPoint(20, -15)); }},
       {"release within its panel", [=, this] { release(m_at); }},
-      {"press on the momentum",
-       [=, this] {
-         moveTo(on("Momentum", 40));
-         press(on("Momentum", 40));
-       }},
-      {"drag the momentum over the RSI panel",
-       [=, this] {
-         moveTo({column(40), (top(2) + bottom(2)) / 2});
-       }},
-      {"drop the momentum on the RSI panel", [=, this] { release(m_at); }},
-      {"paint after the move", [=, this] { settle(); }},
-      {"press on the RSI",
-       [=, this] {
-         moveTo(on("RSI", 30));
-         press(on("RSI", 30));
-       }},
+      {"paint after the release", [=, this] { settle(); }},
+      {"click the RSI to drag it", [=, this] { clickAt(on("RSI", 45)); }},
+      {"press on the selected RSI", [=, this] { press(on("RSI", 45)); }},
       {"drag the RSI below the panels",
        [=, this] {
-         moveTo({column(30), control->m_plotHeight + 8});
+         moveTo({column(45), control->m_plotHeight + 8});
        }},
       {"drop the RSI below the panels", [=, this] { release(m_at); }},
+      {"paint after the move", [=, this] { settle(); }},
+      {"click the momentum to drag it",
+       [=, this] { clickAt(shownOn("Momentum", 40, qRgb(255, 255, 0))); }},
+      {"press on the selected momentum", [=, this] { press(m_at); }},
+      {"drag the momentum within its panel", [=, this] { moveTo(m_at + QPoint(10, 8)); }},
+      {"drag the momentum over the RSI panel",
+       [=, this] {
+         const ChartPanel& rsi = panelOf("RSI");
+         moveTo({column(40), static_cast<int>(rsi.m_top + rsi.m_bottom) / 2});
+       }},
+      {"drop the momentum on the RSI panel", [=, this] { release(m_at); }},
       {"paint after the second move", [=, this] { settle(); }},
       // The separator between the prices and the volume.
       {"hover over the separator",
