@@ -40,20 +40,22 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chartcontrol/control/control_window.h"
 #include "chartcontrol/objects/studies/ellipse.h"
 #include "chartcontrol/objects/studies/fibonacci_arcs.h"
 #include "chartcontrol/objects/studies/line_study.h"
-#include "chartcontrol/objects/studies/study_kinds.h"
 #include "chartcontrol/objects/studies/trend_line.h"
 #include "chartcontrol/objects/symbol_object.h"
 #include "chartcontrol/objects/text_object.h"
@@ -723,14 +725,12 @@ void InteractionScriptTest::studySteps(std::vector<Step>& steps, std::int32_t ki
   const auto whole = [this, studyKey, kind] {
     const LineStudy& s = studyKeyed(studyKey);
     const int left = std::min(s.m_x1, s.m_x2);
-    const int right = std::max(s.m_x1, s.m_x2);
     const int upper = std::min(s.m_y1, s.m_y2);
     const int lower = std::max(s.m_y1, s.m_y2);
     if (kind == kTrendLineStudyType) return QPoint((s.m_x1 + s.m_x2) / 2, (s.m_y1 + s.m_y2) / 2);
     // Outside the ellipse, inside its box.
     if (kind == kEllipseStudyType || kind == kFibonacciArcsStudyType)
       return QPoint(left + 17, upper + 6);
-    (void)right;
     return QPoint(left + 2, (upper + lower) / 2);
   };
   const auto end1 = [this, studyKey] {
