@@ -26,6 +26,7 @@ void PriceStyleRenderer::Attach(const ChartView* control, const PriceSeries* ser
   m_series = series;
   m_attached = 1;
   m_laid = {};
+  m_writtenX = 0;
 }
 
 SeriesLayout PriceStyleRenderer::TakeLayout() {
