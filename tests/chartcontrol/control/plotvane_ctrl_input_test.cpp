@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

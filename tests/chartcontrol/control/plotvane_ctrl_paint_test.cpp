@@ -15,7 +15,7 @@
 #include <set>
 
 #include "chartcontrol/paint/paint_util.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "chartcontrol/indicators/moving_averages.h"
 #include "chartcontrol/indicators/oscillators.h"
-#include "tests/chartcontrol/ta_fixture.h"
+#include "tests/chartcontrol/indicators/ta_fixture.h"
 
 namespace plotvane {
 namespace {
