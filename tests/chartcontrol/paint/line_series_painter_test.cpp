@@ -1,26 +1,17 @@
-// Line and volume series: segments and gaps, volume bars and their colours, and
-// the mouse through the panels' notifications. Painting is checked call by call
-// on a recording canvas.
-#include "chartcontrol/model/line_series.h"
-#include "chartcontrol/paint/series_painter.h"
+// The painting of line and volume series: segments and gaps, volume bars and
+// their colours. Painting is checked call by call on a recording canvas.
+#include "chartcontrol/paint/line_series_painter.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/chartcontrol/control/chart_paint_fixture.h"
+#include <vector>
+
+#include "tests/chartcontrol/paint/line_series_fixture.h"
 
 namespace plotvane::charttest {
 namespace {
 
 constexpr canvas::Color kSeries = 0x0000FF;
-
-class LineSeriesTest : public ChartPaintTest {
-public:
-  void paintSeries(const std::string& name) {
-    dc.clear();
-    PaintSeries(series(name), dc);
-  }
-  canvas::RecordingCanvas dc{400, 300};
-};
 
 TEST_F(LineSeriesTest, AGapBreaksTheLine) {
   addPanel();
@@ -93,24 +84,6 @@ TEST_F(LineSeriesTest, LinesColouredBySignOrByDirection) {
   EXPECT_EQ(pens()[2], 0x123456u);
 }
 
-// A price group with its volume below; volume bars in a panel of its own.
-class VolumeTest : public LineSeriesTest {
-public:
-  void SetUp() override {
-    LineSeriesTest::SetUp();
-    addGroup("ES", typelib::stCandleChart, true);
-    appendGroupBars("ES", {{10, 11, 9, 10}, {10, 11, 8, 9}, {9, 12, 9, 11}, {11, 12, 10, 11}});
-    appendValues("ES.volume", {100, 120, 0, 90});
-    update();
-    setPixelsPerRecord(20);
-  }
-  // Each bar: (x, top, x, base).
-  std::vector<std::vector<int>> bars() {
-    paintSeries("ES.volume");
-    return segmentsOf(dc);
-  }
-};
-
 TEST_F(VolumeTest, BarsRiseFromTheWindowsMinimumAndAnEmptyOneIsThreePixelsTall) {
   const int base = yOf("ES.volume", 0);  // the window's minimum is 0
   const std::vector<std::vector<int>> drawn = bars();
@@ -144,71 +117,6 @@ TEST_F(VolumeTest, ABarColouredOnItsOwnAndABarAfterAGap) {
   ASSERT_EQ(lines.size(), 2u);  // neither the missing bar nor the one after it
   EXPECT_EQ(lines[1].pen.color, 0x00AA00u);
   EXPECT_EQ(dc.GetPen(), canvas::Pen{});  // the canvas' own pen again
-}
-
-// ---------------------------------------------------------------------------
-// The mouse
-
-class LineMouseTest : public VolumeTest {};
-
-TEST_F(LineMouseTest, HoverAndLeftClickReportLineTypeAndRightClickTheVolumeType) {
-  ChartPanel& volumePanel = panel(1);
-  const int x = xOf(2);
-  const int y = yOf("ES.volume", 120);
-  volumePanel.OnMouseMove(x, y);
-  ASSERT_EQ(count(eventid::ItemMouseMove), 1);
-  EXPECT_EQ(heard.back().args[0].longValue(), typelib::stLineChart);
-
-  volumePanel.OnLeftButtonUp(x, y);
-  EXPECT_TRUE(series("ES.volume").m_selected);
-  EXPECT_EQ(count(eventid::SelectSeries), 1);
-  volumePanel.OnRightButtonUp(x, y);
-  ASSERT_EQ(count(eventid::ItemRightClick), 1);
-  EXPECT_EQ(heard.back().args[0].longValue(), typelib::stVolumeChart);
-
-  // Hovering the selected series switches the mouse mode and the cursor.
-  volumePanel.OnMouseMove(x, y);
-  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kOverItem);
-  EXPECT_EQ(control->m_interaction.cursorId, 209);
-  volumePanel.OnMouseMove(x, y + 40);
-  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
-
-  volumePanel.OnLeftButtonDown(x, y);
-  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kDragging);
-  EXPECT_EQ(control->m_interaction.moveList, std::vector<std::string>{"ES.volume"});
-}
-
-TEST_F(LineMouseTest, AClickBesideTheLineDeselectsOnlyWhenSomethingIsSelected) {
-  ChartPanel& volumePanel = panel(1);
-  volumePanel.m_dirty = 0;
-  const int x = xOf(2);
-  const int away = yOf("ES.volume", 120) + 40;
-  volumePanel.OnLeftButtonUp(x, away);
-  EXPECT_EQ(volumePanel.m_dirty, 0);
-  series("ES.volume").m_selected = 1;
-  volumePanel.OnLeftButtonUp(x, away);
-  EXPECT_FALSE(series("ES.volume").m_selected);
-  EXPECT_EQ(volumePanel.m_dirty, 1);
-  EXPECT_EQ(count(eventid::ItemLeftClick), 1);
-}
-
-TEST_F(LineMouseTest, SelectionMarksDrawnTwiceDisappear) {
-  series("ES.volume").m_selected = 1;
-  setPixelsPerRecord(60);
-  QImage image(400, 300, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  canvas::ImageCanvas pixels(image);
-  DrawSeriesSelection(series("ES.volume"), pixels);
-  EXPECT_NE(image, [] {
-    QImage blank(400, 300, QImage::Format_RGB32);
-    blank.fill(Qt::black);
-    return blank;
-  }());
-  DrawSeriesSelection(series("ES.volume"), pixels);
-  QImage blank(400, 300, QImage::Format_RGB32);
-  blank.fill(Qt::black);
-  EXPECT_EQ(image, blank);
-  EXPECT_EQ(pixels.GetROP2(), canvas::R2_COPYPEN);
 }
 
 }  // namespace

@@ -1,46 +1,17 @@
-// Price series: the geometry of bars and candles, Darvas boxes, and the mouse
-// (hover, selection, the start of a drag) through the panels' notifications.
-// Painting is checked call by call on a recording canvas.
-#include "chartcontrol/model/price_series.h"
+// The painting of price series: the geometry of bars and candles, and Darvas
+// boxes. Painting is checked call by call on a recording canvas.
+#include "chartcontrol/paint/price_series_painter.h"
 
 #include <gtest/gtest.h>
 
-#include "chartcontrol/paint/price_series_painter.h"
-#include "tests/chartcontrol/control/chart_paint_fixture.h"
+#include <QImage>
+#include <vector>
+
+#include "platform/canvas/image_canvas.h"
+#include "tests/chartcontrol/paint/price_series_fixture.h"
 
 namespace plotvane::charttest {
 namespace {
-
-// A price group alone in panel 0 of the 400 x 300 control (a panel 280 pixels
-// high); its lows reach 0 and its highs 278, so a value unit is one pixel and
-// value v lies at y = 280 - v.
-class PriceSeriesTest : public ChartPaintTest {
-public:
-  void build(std::int32_t type, const std::vector<Bar>& bars) {
-    addPanel();
-    for (const char* field : {".open", ".high", ".low", ".close"})
-      addSeries(std::string("ES") + field, type, 0);
-    appendGroupBars("ES", bars);
-    put(dispid::UpColor, {Variant(kUp)});
-    put(dispid::DownColor, {Variant(kDown)});
-    update();
-  }
-  PriceSeries& close() { return static_cast<PriceSeries&>(series("ES.close")); }
-  PriceSeriesPainter& closePainter() {
-    return static_cast<PriceSeriesPainter&>(*close().Painter());
-  }
-  void paintClose(canvas::RecordingCanvas& dc) {
-    dc.clear();
-    closePainter().Paint(dc);
-  }
-  canvas::RecordingCanvas dc{400, 300};
-};
-
-const std::vector<ChartPaintTest::Bar> kThreeCandles{
-    {100, 278, 0, 150},    // rising
-    {120, 130, 110, 119},  // falling, open and close 1 pixel apart
-    {50, 60, 40, 50},      // flat
-};
 
 TEST_F(PriceSeriesTest, HalfWidthsFollowTheRecordSpacingAndBarWidth) {
   build(typelib::stStockBarChart, kThreeCandles);
@@ -260,89 +231,6 @@ TEST_F(DarvasBoxTest, DrawnTwiceTheBoxesLeaveTheImageAsItWas) {
   closePainter().DrawDarvasBoxes(pixels);
   // The frame and stop area are drawn over; inside them the box inverts back.
   EXPECT_EQ(image.pixel(xOf(3), y(9)), qRgb(0, 0, 0));
-}
-
-// ---------------------------------------------------------------------------
-// The mouse, through the panel's notifications
-
-class PriceMouseTest : public PriceSeriesTest {
-public:
-  void SetUp() override {
-    PriceSeriesTest::SetUp();
-    build(typelib::stCandleChart, kThreeCandles);
-    setPixelsPerRecord(11);
-  }
-  void at(int x, int y) {
-    control->m_interaction.mouseX = x;
-    control->m_interaction.mouseY = y;
-  }
-};
-
-TEST_F(PriceMouseTest, AClickOnTheBarSelectsTheGroupAndAMissDeselectsIt) {
-  const int x = xOf(2);
-  at(x, 150);  // within the second bar's high and low (y 150 to 170)
-  panel(0).OnLeftButtonUp(x, 150);
-  EXPECT_TRUE(close().m_selected);
-  EXPECT_EQ(count(eventid::SelectSeries), 1);
-  EXPECT_EQ(heard.back().args[0].stringValue(), "ES.close");
-  EXPECT_TRUE(panel(0).m_dirty);
-
-  panel(0).m_dirty = 0;
-  panel(0).OnLeftButtonUp(x, 20);  // far above the bar
-  EXPECT_FALSE(close().m_selected);
-  EXPECT_EQ(count(eventid::ItemLeftClick), 1);  // it was selected when clicked
-  EXPECT_TRUE(panel(0).m_dirty);
-}
-
-TEST_F(PriceMouseTest, HoverReportsEachSeriesOnItsOwnValue) {
-  const int x = xOf(1);
-  panel(0).OnMouseMove(x, 280 - 150);  // on the close of the first bar
-  ASSERT_EQ(count(eventid::ItemMouseMove), 1);
-  EXPECT_EQ(heard.back().args[0].longValue(), typelib::stCandleChart);
-  EXPECT_EQ(heard.back().args[1].stringValue(), "ES.close");
-  control->m_holdPaint = 1;
-  panel(0).OnMouseMove(x, 280 - 150);
-  EXPECT_EQ(count(eventid::ItemMouseMove), 1);
-}
-
-TEST_F(PriceMouseTest, PressingOnTheSelectedGroupStartsADragOfItsPriceSeries) {
-  const int x = xOf(2);
-  close().m_selected = 1;
-  panel(0).OnLeftButtonDown(x, 160);
-  EXPECT_EQ(control->m_interaction.seriesDrag, 1);
-  EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kDragging);
-  EXPECT_EQ(control->m_interaction.cursorId, 216);
-  EXPECT_EQ(control->m_interaction.moveList,
-            (std::vector<std::string>{"ES.open", "ES.high", "ES.low", "ES.close"}));
-
-  panel(0).OnRightButtonUp(x, 160);
-  panel(0).OnDoubleClick(x, 160);
-  EXPECT_EQ(count(eventid::ItemRightClick), 1);
-  EXPECT_EQ(count(eventid::ItemDoubleClick), 1);
-}
-
-TEST_F(PriceMouseTest, SelectionMarksAreInvertedSquaresAtLeast45PixelsApart) {
-  // The first reference lies one record left of record 1 (x -30), so a mark needs
-  // a left edge of 15 or more: record 2 (x 30) gets one, record 3 (x 60) lies too
-  // close to it.
-  setPixelsPerRecord(30);
-  close().m_selected = 1;
-  closePainter().DrawSelection(dc);
-  const std::vector<canvas::CanvasCall> marks = dc.callsNamed("Rectangle");
-  ASSERT_EQ(marks.size(), 1u);
-  EXPECT_EQ(marks[0].args, (std::vector<int>{27, 158, 35, 166}));
-  EXPECT_EQ(marks[0].rop2, canvas::R2_NOT);
-  EXPECT_EQ(dc.GetROP2(), canvas::R2_COPYPEN);
-
-  dc.clear();
-  setPixelsPerRecord(60);
-  closePainter().DrawSelection(dc);
-  EXPECT_EQ(dc.callsNamed("Rectangle").size(), 3u);
-
-  dc.clear();
-  control->m_working.priceStyle = typelib::psKagi;
-  closePainter().DrawSelection(dc);
-  EXPECT_TRUE(dc.calls().empty());
 }
 
 }  // namespace

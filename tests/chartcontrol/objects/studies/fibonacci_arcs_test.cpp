@@ -1,8 +1,7 @@
-// The figures of the Fibonacci arcs and time zones.
+// The squared box and the inset boxes of the Fibonacci arcs.
 #include <gtest/gtest.h>
 
 #include "chartcontrol/objects/studies/fibonacci_arcs.h"
-#include "chartcontrol/objects/studies/fibonacci_time_zones.h"
 
 namespace plotvane {
 namespace {
@@ -25,14 +24,6 @@ TEST(BoxStudyMaths, ArcsSquareTheBoxAndInsetTwice) {
   SquareArcBox(held);
   EXPECT_EQ(held.top, -1'000'000'000);
   EXPECT_EQ(held.bottom, 1'000'000'000);
-}
-
-TEST(BoxStudyMaths, TimeZoneColumns) {
-  const int expected[] = {111, 118, 123, 129, 147, 176, 223};
-  for (std::size_t i = 0; i < kTimeZoneRatios.size(); ++i) {
-    EXPECT_EQ(TimeZoneColumn(100, 300, kTimeZoneRatios[i]), expected[i]) << i;
-  }
-  EXPECT_EQ(TimeZoneColumn(-1'000'000'000, 1'000'000'000, 0.618), 236'000'000);
 }
 
 }  // namespace
