@@ -4,8 +4,8 @@
 
 #include "platform/dates/julian_date.h"
 #include "simulator/files/language_table.h"
-#include "tests/support/scripted_app.h"
 #include "tests/simulator/trading/futures_account.h"
+#include "tests/support/scripted_app.h"
 
 namespace kesto {
 namespace {

@@ -15,8 +15,8 @@
 #include "simulator/trading/frm_stats.h"
 #include "simulator/trading/market_requests.h"
 #include "simulator/trading/order_engine.h"
-#include "tests/support/recording_chart_calls.h"
 #include "tests/simulator/trading/futures_account.h"
+#include "tests/support/recording_chart_calls.h"
 
 namespace kesto {
 namespace {

@@ -19,8 +19,8 @@
 #include "simulator/shared/program.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/market_requests.h"
-#include "tests/support/find_control.h"
 #include "tests/simulator/trading/futures_account.h"
+#include "tests/support/find_control.h"
 
 namespace kesto {
 namespace {

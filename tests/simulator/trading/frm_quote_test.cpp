@@ -24,11 +24,11 @@
 #include "simulator/trading/frm_stats.h"
 #include "simulator/trading/frm_trade_log.h"
 #include "simulator/trading/market_requests.h"
+#include "tests/simulator/trading/futures_account.h"
 #include "tests/support/find_control.h"
 #include "tests/support/recording_chart_calls.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/trade_log_lines.h"
-#include "tests/simulator/trading/futures_account.h"
 
 namespace kesto {
 namespace {

@@ -15,9 +15,9 @@
 #include "simulator/shared/program.h"
 #include "simulator/trading/frm_quote.h"
 #include "simulator/trading/frm_setup.h"
-#include "tests/support/shell_app.h"
 #include "tests/simulator/trading/eurusd_day.h"
 #include "tests/simulator/trading/futures_account.h"
+#include "tests/support/shell_app.h"
 
 namespace kesto {
 namespace {

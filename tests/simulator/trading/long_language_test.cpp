@@ -29,9 +29,9 @@
 #include "simulator/trading/frm_stats.h"
 #include "simulator/trading/frm_trade_log.h"
 #include "simulator/trading/order_engine.h"
+#include "tests/simulator/trading/futures_account.h"
 #include "tests/support/history_market.h"
 #include "tests/support/recording_chart_calls.h"
-#include "tests/simulator/trading/futures_account.h"
 
 namespace kesto {
 namespace {
