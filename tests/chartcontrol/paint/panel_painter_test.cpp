@@ -400,8 +400,8 @@ TEST_F(TitleTest, LegendsOfANarrowChartStayOnOneLineEachAndNeverMeet) {
   put(dispid::ChartForeColor, {Variant(std::int32_t{0xFFFFFF})});
   update();
   paint();
-  front().image().save(QString::fromStdString(
-      (std::filesystem::temp_directory_path() / "i37c_narrow_legends.png").string()));
+  front().image().save(
+      QString::fromStdString((std::filesystem::temp_directory_path() / "i37c_narrow_legends.png").string()));
 }
 
 }  // namespace
