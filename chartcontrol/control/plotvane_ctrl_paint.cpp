@@ -155,7 +155,7 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
 
 void CPlotvaneCtrl::RedrawStudyPreviews(const canvas::Rect& copied) {
   // Previews stand on the window only while a study is drawn or the button drags one.
-  if (!m_interaction.studyInProgress && m_leftButton != -1) return;
+  if (!m_interaction.PreviewsUnderWay()) return;
   std::unique_ptr<canvas::ImageCanvas> dc;
   for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
     if (!panel->m_visible) continue;
@@ -186,7 +186,7 @@ void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
   if (m_props.crossHairs) {
     // The lines drawn before went with this repaint: inverting them again would
     // leave stray lines on the fresh logo.
-    m_crossLines.fill(-1);
+    m_interaction.m_crossLines.fill(-1);
     DrawCrossHair(m_interaction.mouseX, m_interaction.mouseY);
   }
 }
@@ -235,15 +235,7 @@ void CPlotvaneCtrl::ForcePaint() {
     if (ControlWindow* window = ControlWindowOf(m_window.data())) window->present(window->rect());
   }
   Relayout();
-  m_zoomArmed = 0;
-  m_interaction.mouseMode = MouseMode::kFree;
-  if (m_infoBox) m_infoBox->Hide(true);
-  ShowCursor(0);
-  m_zoomStartX = -1;
-  m_zoomEndX = -1;
-  m_interaction.separatorDrag = 0;
-  m_interaction.drawingArmed = 0;
-  m_leftButton = 1;
+  m_interaction.ResetForPaint();
   m_bufferInvalid = 1;
 }
 
@@ -291,7 +283,7 @@ void CPlotvaneCtrl::ShowLastTick(const std::string& name, double value) {
 }
 
 void CPlotvaneCtrl::ShowCursor(int cursorId) {
-  m_interaction.cursorId = cursorId;
+  m_interaction.KeepCursor(cursorId);
   if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(cursorId);
 }
 
