@@ -166,6 +166,13 @@ public:
   // Composes the chart in the back buffer and copies it to `dc`, the window's
   // surface; the buffer is made afresh, the size of `dc`, after every update.
   void PaintChart(platform::canvas::Canvas& dc);
+  // Fits the value scale's width before a frame places anything by it: when the
+  // width changes, the drawings are placed again and every panel is painted anew.
+  void FitValueScaleForFrame();
+  // With the vertical grid, paints the price series (which places the columns of
+  // the further price styles) and the date axis, whose labels the panels' grid
+  // lines stand at; sets m_priceSeries.
+  void PlaceVerticalGrid(platform::canvas::Canvas& dc);
   // The window has just been given the chart afresh within `copied`: a line
   // study's rubber band or drag preview that stood there is drawn again, so that
   // the next mouse move, which draws it once more to take it away, leaves
@@ -246,6 +253,10 @@ public:
   int CaretY() const { return m_interaction.m_caretY; }
   // Inverting crosshair lines on the window at the mouse position.
   void DrawCrossHair(int x, int y);
+  // The window has just been given the chart afresh within `copied`: the crosshair
+  // lines that stood there are drawn again, so that the next mouse move, which
+  // draws them once more to take them away, leaves nothing behind.
+  void RedrawCrossHair(const platform::canvas::Rect& copied);
   // Copies the whole back buffer to the window.
   void RestoreWindow();
   // Sets the mouse cursor at once.
@@ -572,6 +583,12 @@ public:
   static constexpr int kStudyCursor = ChartInteraction::kStudyCursor;
   static constexpr int kTextCursor = ChartInteraction::kTextCursor;
   using UserSymbol = ChartInteraction::UserSymbol;
+  // The date of the newest tick appended (AppendValueAsTick); 0 before the first.
+  double m_newestTickDate = 0.0;
+  // A marker just placed at `record`: on the bar the ticks are building it keeps
+  // the time of the newest tick, the time it was made, which tells the bar that
+  // holds it in a later session's history better than the bar's own minutes.
+  void KeepTimeOfNewMarker(ChartObject& marker, std::int32_t record) const;
 
   // Timers (the object name they report is m_interaction.timerObjectName).
   std::shared_ptr<class ControlTimers> m_timers;

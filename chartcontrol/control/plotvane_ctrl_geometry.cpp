@@ -112,6 +112,8 @@ void CPlotvaneCtrl::SetObjectPosition(std::int32_t objectType, const std::string
       study->m_x1 =
           PixelOf(panel->RecordToPixel(std::int64_t{startRecord} - m_firstVisible, false));
       study->m_x2 = PixelOf(panel->RecordToPixel(std::int64_t{endRecord} - m_firstVisible, false));
+      // Where the host puts a drawing, it stands: its bars are those of its records.
+      study->m_barTimes = {};
       study->ConvertPixels();
       UpdateChart(true);
     }
@@ -133,6 +135,7 @@ void CPlotvaneCtrl::SetObjectPosition(std::int32_t objectType, const std::string
       text->m_y2 = PixelOf(panel->ValueToPixel(endValue));
       text->m_x1 = PixelOf(panel->RecordToPixel(std::int64_t{startRecord} - m_firstVisible, false));
       text->m_x2 = PixelOf(panel->RecordToPixel(std::int64_t{endRecord} - m_firstVisible, false));
+      text->m_barTimes = {};
       text->PixelsToChart();
       UpdateChart(true);
     }
@@ -154,6 +157,7 @@ void CPlotvaneCtrl::SetObjectPosition(std::int32_t objectType, const std::string
       marker->m_y1 = PixelOf(panel->ValueToPixel(startValue));
       marker->m_y2 = PixelOf(panel->ValueToPixel(endValue));
     }
+    marker->m_barTimes = {};
     marker->m_record1 = startRecord;
     marker->m_value1 = startValue;
     marker->m_record2 = endRecord;

@@ -2,6 +2,8 @@
 // crosshair. These run from the window's input events, where nobody could
 // receive an error: the updates and scrolls they start are guarded one by one,
 // and the handler goes on with its steps.
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "chartcontrol/control/control_window.h"
@@ -72,6 +74,18 @@ void CPlotvaneCtrl::DrawCrossHair(int x, int y) {
   }
   dc->SetROP2(canvas::R2_COPYPEN);
   presentWindow(m_window.data());
+}
+
+void CPlotvaneCtrl::RedrawCrossHair(const canvas::Rect& copied) {
+  const auto none = [](int end) { return end == -1; };
+  const std::array<int, 8>& lines = m_interaction.m_crossLines;
+  if (std::all_of(lines.begin(), lines.end(), none) || !FrontAtWindowSize()) return;
+  const std::unique_ptr<canvas::ImageCanvas> dc = m_buffers->frontCanvas();
+  dc->IntersectClipRect(copied);
+  dc->SetROP2(canvas::R2_NOT);
+  drawStoredLine(*dc, &m_interaction.m_crossLines[0]);
+  drawStoredLine(*dc, &m_interaction.m_crossLines[4]);
+  dc->SetROP2(canvas::R2_COPYPEN);
 }
 
 void CPlotvaneCtrl::RemoveCrossHair() {

@@ -132,6 +132,7 @@ void CPlotvaneCtrl::AddSymbolObject(std::int32_t panel, double value, std::int32
   ChartObject* marker = target.AppendSymbol(std::make_unique<SymbolObject>(
       static_cast<double>(record), value, kind != nullptr ? kind->resourceId : 0, key, text,
       kind != nullptr ? kind->typeName : "", &target));
+  KeepTimeOfNewMarker(*marker, record);
   marker->Attach(this);
   marker->Layout();
   marker->UpdatePixels();
@@ -152,11 +153,20 @@ void CPlotvaneCtrl::AddSymbolObjectFromFile(std::int32_t panel, double value, st
   ChartPanel& target = PanelAt(panel);
   ChartObject* marker = target.AppendSymbol(std::make_unique<SymbolObject>(
       static_cast<double>(record), value, fileName, key, text, kCustomSymbolName, &target));
+  KeepTimeOfNewMarker(*marker, record);
   marker->Attach(this);
   marker->Layout();
   marker->UpdatePixels();
   marker->Show();
   Changed = 1;
+}
+
+void CPlotvaneCtrl::KeepTimeOfNewMarker(ChartObject& marker, std::int32_t record) const {
+  const ChartBars bars = DrawingBars();
+  const BarTime tick = BarTimeOf(m_newestTickDate);
+  if (record != bars.Count() || !bars.NewestHolds(tick)) return;
+  marker.m_barTimes.first = tick;
+  marker.m_barTimes.firstRecord = marker.m_record1;
 }
 
 void CPlotvaneCtrl::AddUserSymbolObject(std::int32_t symbolType, const std::string& key,

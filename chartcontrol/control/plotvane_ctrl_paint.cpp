@@ -110,31 +110,8 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
   }
   canvas::Canvas& back = *m_buffers->backCanvas();
 
-  // With the vertical grid, the price series and the date axis go first: the
-  // panels' grid lines stand at the axis' labels.
-  m_priceSeries = nullptr;
-  if (m_working.xGrid) {
-    for (std::size_t p = 0; p < m_panels.size() && m_priceSeries == nullptr; ++p) {
-      const ChartPanel& panel = *m_panels[p];
-      if (!panel.m_visible) continue;
-      for (int i = 0; i < panel.SeriesCount(); ++i) {
-        ChartSeries* series = panel.SeriesAt(i);
-        if (isPriceType(series->m_type) && NameContains(series->m_name, ".close")) {
-          m_priceSeries = series;
-          break;
-        }
-      }
-    }
-    // A panel that is not painted again keeps what it showed; the series is not
-    // drawn over it twice.
-    if (m_priceSeries != nullptr && m_priceSeries->m_panel != nullptr &&
-        m_priceSeries->m_panel->m_dirty && !m_priceSeries->m_panel->IsInverted()) {
-      PaintSeries(*m_priceSeries, back);
-    }
-    m_dateScale.Paint(back, *this);
-  }
-
-  FitValueScaleWidth();
+  FitValueScaleForFrame();
+  PlaceVerticalGrid(back);
 
   // A Paint handler may remove series and panels: the list is read afresh at every
   // step, and what is removed lives on until the paint is over.
@@ -151,6 +128,46 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
   m_dateScale.Paint(back, *this);
   dc.BitBlt(0, 0, width, height, back, 0, 0);
   RedrawStudyPreviews({0, 0, width, height});
+  RedrawCrossHair({0, 0, width, height});
+}
+
+void CPlotvaneCtrl::FitValueScaleForFrame() {
+  const int scaleWidth = m_scaleWidth;
+  FitValueScaleWidth();
+  if (m_scaleWidth == scaleWidth) return;
+  // Every record has moved with the scale's edge: the drawings placed by the last
+  // update are placed again, and no panel keeps what it showed.
+  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+    if (!panel->m_visible) continue;
+    panel->PlaceDrawings();
+    panel->SetDirty();
+  }
+}
+
+void CPlotvaneCtrl::PlaceVerticalGrid(canvas::Canvas& dc) {
+  // With the vertical grid, the price series and the date axis go first: the
+  // panels' grid lines stand at the axis' labels, which in the further price
+  // styles stand where the price series puts its columns.
+  m_priceSeries = nullptr;
+  if (!m_working.xGrid) return;
+  for (std::size_t p = 0; p < m_panels.size() && m_priceSeries == nullptr; ++p) {
+    const ChartPanel& panel = *m_panels[p];
+    if (!panel.m_visible) continue;
+    for (int i = 0; i < panel.SeriesCount(); ++i) {
+      ChartSeries* series = panel.SeriesAt(i);
+      if (isPriceType(series->m_type) && NameContains(series->m_name, ".close")) {
+        m_priceSeries = series;
+        break;
+      }
+    }
+  }
+  // A panel that is not painted again keeps what it showed; the series is not
+  // drawn over it twice.
+  if (m_priceSeries != nullptr && m_priceSeries->m_panel != nullptr &&
+      m_priceSeries->m_panel->m_dirty && !m_priceSeries->m_panel->IsInverted()) {
+    PaintSeries(*m_priceSeries, dc);
+  }
+  m_dateScale.Paint(dc, *this);
 }
 
 void CPlotvaneCtrl::RedrawStudyPreviews(const canvas::Rect& copied) {
@@ -195,6 +212,7 @@ void CPlotvaneCtrl::BlitFromBuffer(int left, int top, int right, int bottom) {
   if (m_buffers->backCanvas() == nullptr || !FrontAtWindowSize()) return;
   m_buffers->copyToFront(canvas::Rect{left, top, right, bottom});
   RedrawStudyPreviews(canvas::Rect{left, top, right, bottom});
+  RedrawCrossHair(canvas::Rect{left, top, right, bottom});
   if (ControlWindow* window = ControlWindowOf(m_window.data())) {
     window->present(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized());
   }

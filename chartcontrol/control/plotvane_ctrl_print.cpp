@@ -1,6 +1,7 @@
 // Printing the chart: the chart drawn off-screen in print colours and handed to a
 // DibPrinter for the printer that the user chooses.
 #include <QWidget>
+#include <memory>
 #include <stdexcept>
 
 #include "chartcontrol/control/plotvane_ctrl.h"
@@ -51,17 +52,19 @@ QImage CPlotvaneCtrl::RenderChartForPrint(int width, int height) {
     canvas::ImageCanvas dc(picture, *m_fontMetrics);
     if (canvas::ImageCanvas* back = m_buffers->backCanvas()) dc.SetBkMode(back->GetBkMode());
     const PaintScope scope(*this);
-    // The value scale's width and the record spacing as the screen's paint has them,
-    // also when the chart has not been painted yet.
-    FitValueScaleWidth();
+    // The value scale's width, the record spacing and the vertical grid as the
+    // screen's paint has them, also when the window has not painted the chart's
+    // last state yet.
+    FitValueScaleForFrame();
+    for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
+      if (panel->m_visible) panel->SetDirty();
+    }
+    PlaceVerticalGrid(dc);
     for (std::size_t p = 0; p < m_panels.size(); ++p) {
       ChartPanel& panel = *m_panels[p];
-      if (!panel.m_visible) continue;
-      panel.SetDirty();
-      PanelPainter(panel).Paint(dc);
+      if (panel.m_visible) PanelPainter(panel).Paint(dc);
     }
-    const DateScale dateScale;
-    dateScale.Paint(dc, *this);
+    m_dateScale.Paint(dc, *this);
   } catch (...) {
     // Whatever failed, the screen keeps its colours; it is painted afresh.
     restoreColours();

@@ -222,6 +222,7 @@ void CPlotvaneCtrl::AppendValueCore(const std::string& name, double jDate, doubl
   if (series == nullptr) return;
   if (tick) {
     series->AppendTick(jDate, value);
+    m_newestTickDate = jDate;
   } else {
     series->AppendRecord(jDate, value);
   }

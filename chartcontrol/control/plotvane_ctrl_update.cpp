@@ -53,6 +53,9 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
     }
   }
 
+  // Drawings made on bars that were not in the chart find them once they come.
+  PlaceWaitingDrawings();
+
   // Panels without series are dropped.
   if (!m_fileBusy) {
     if (m_painting) return;

@@ -91,6 +91,7 @@ constexpr std::tuple kKeptStudyMembers{
 // Writing
 
 int ObjectTemplateSerializer::Write() {
+  m_bars = m_control.DrawingBars();
   WriteSignature();
   WriteVersion();
   const int count = m_control.VisiblePanelCount();
@@ -114,10 +115,13 @@ void ObjectTemplateSerializer::WriteCount(std::size_t count) {
 void ObjectTemplateSerializer::WriteTexts(ChartPanel& panel) {
   WriteCount(static_cast<std::size_t>(panel.TextCount()));
   for (int i = 0; i < panel.TextCount(); ++i) {
-    const TextObject& text = *panel.TextAt(i);
+    TextObject& text = *panel.TextAt(i);
     TextFileRecord r;
     PutMembers(r, text, kKeptTextMembers);
     r.fontSize = text.m_fontSize;
+    const PointTimes times = TimesToKeep(text, m_bars);
+    r.startBarTime = times.first;
+    r.endBarTime = times.second;
     m_context.Write(r.Encode());
   }
 }
@@ -125,8 +129,10 @@ void ObjectTemplateSerializer::WriteTexts(ChartPanel& panel) {
 void ObjectTemplateSerializer::WriteSymbols(ChartPanel& panel) {
   WriteCount(static_cast<std::size_t>(panel.SymbolCount()));
   for (int i = 0; i < panel.SymbolCount(); ++i) {
+    ChartObject& object = *panel.SymbolAt(i);
     SymbolFileRecord r;
-    PutMembers(r, *panel.SymbolAt(i), kKeptSymbolMembers);
+    PutMembers(r, object, kKeptSymbolMembers);
+    r.barTime1 = TimesToKeep(object, m_bars).first;
     m_context.Write(r.Encode());
   }
 }
@@ -134,12 +140,15 @@ void ObjectTemplateSerializer::WriteSymbols(ChartPanel& panel) {
 void ObjectTemplateSerializer::WriteLineStudies(ChartPanel& panel) {
   WriteCount(static_cast<std::size_t>(panel.StudyCount()));
   for (int i = 0; i < panel.StudyCount(); ++i) {
-    const LineStudy& study = *panel.StudyAt(i);
+    LineStudy& study = *panel.StudyAt(i);
     LineStudyFileRecord r;
     PutMembers(r, study, kKeptStudyMembers);
     r.key = study.m_key;
     r.color = study.m_color;
     r.penWidth = study.m_penWidth;
+    const PointTimes times = TimesToKeep(study, m_bars);
+    r.barTime1 = times.first;
+    r.barTime2 = times.second;
     m_context.Write(r.Encode());
   }
 }
@@ -165,6 +174,7 @@ int ObjectTemplateSerializer::Read() {
     // A panel removed by an update of an earlier block ends the adding.
     if (read >= static_cast<int>(m_control.State().m_panels.size())) break;
     ChartPanel& panel = *m_control.State().m_panels[static_cast<std::size_t>(read)];
+    m_bars = m_control.DrawingBars();
     ReadTexts(panel);
     ReadSymbols(panel);
     ReadLineStudies(panel);
@@ -257,6 +267,7 @@ void ObjectTemplateSerializer::ReadTexts(ChartPanel& panel) {
     text.m_typing = false;
     TakeMembers(text, r, kKeptTextMembers);
     text.m_fontSize = heldFontSize(r.fontSize);
+    placeOnItsBars(text, {r.startBarTime, r.endBarTime});
   });
 }
 
@@ -275,6 +286,7 @@ void ObjectTemplateSerializer::ReadSymbols(ChartPanel& panel) {
     }
     ChartObject& object = *panel.AppendSymbol(std::move(made));
     TakeMembers(object, r, kKeptSymbolMembers);
+    placeOnItsBars(object, {r.barTime1, kNoBarTime});
     object.Attach(&m_control);
     object.Layout();
     object.UpdatePixels();
@@ -298,8 +310,15 @@ void ObjectTemplateSerializer::ReadLineStudies(ChartPanel& panel) {
     study.MarkFinished();
     TakeMembers(study, r, kKeptStudyMembers);
     study.m_penWidth = kind != nullptr ? HeldPenWidth(r.penWidth) : r.penWidth;
+    placeOnItsBars(study, {r.barTime1, r.barTime2});
     study.Attach(&m_control);
   });
+}
+
+void ObjectTemplateSerializer::placeOnItsBars(PanelDrawing& drawing, PointTimes times) {
+  drawing.m_barTimes = {times.first, times.second};
+  PlaceOnBars(drawing, m_bars);
+  if (drawing.Waiting()) m_control.NoteDrawingsWaiting();
 }
 
 void ObjectTemplateSerializer::ReadHorizontalLines(ChartPanel& panel) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "chartcontrol/files/template_file.h"
+#include "chartcontrol/model/chart_bars.h"
+#include "chartcontrol/model/panel_drawing.h"
 
 namespace plotvane {
 
@@ -18,13 +20,16 @@ public:
   using ChartSerializer::ChartSerializer;
 
   // Signature, version, the visible panel count, then each panel's four blocks.
+  // Each drawing keeps the times of its points' bars.
   int Write() override;
   // Adds the drawings of as many panel blocks as the chart has visible panels. A
   // damaged file (a count below 0 or past the end of the file or of its block,
   // fewer panel blocks than the file says or bytes after the last, a drawing or
   // line at no number or at infinity, a marker picture too large) gives what it
   // holds before the damage and then the loading error, or the refusal of the too
-  // large picture; nothing is made of bytes read out of step.
+  // large picture; nothing is made of bytes read out of step. A drawing that
+  // keeps the times of its bars is put on the bars of those times; one whose bars
+  // the chart does not hold waits for them unseen, and is saved as it was read.
   int Read() override;
 
 protected:
@@ -61,6 +66,13 @@ private:
   // A block's count; a count that is missing or below 0 marks the file damaged
   // and ends the reading (0 from then on).
   std::int32_t ReadCount();
+  // Gives a drawing just read the times of its bars and puts it on them; one whose
+  // bars the chart does not hold waits for them.
+  void placeOnItsBars(PanelDrawing& drawing, PointTimes times);
+
+  // The bars the drawings stand on, taken as a save or the reading of a panel
+  // begins.
+  ChartBars m_bars;
 
   // The file of the first marker picture refused as too large; empty when none.
   std::string m_tooLargePicture;

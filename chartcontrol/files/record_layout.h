@@ -77,6 +77,28 @@ struct Int16In32Field {
   bool sound(const std::uint8_t*) const { return true; }
 };
 
+// One half of a 32-bit number kept in two places of 16 bits (the low half or the
+// high one), where a record has no four free bytes together.
+template <typename Record>
+struct Int32HalfField {
+  static constexpr std::size_t kBytes = 2;
+  std::size_t offset;
+  std::int32_t Record::*member;
+  bool high;
+
+  void put(std::uint8_t* bytes, const Record& r) const {
+    const auto bits = static_cast<std::uint32_t>(r.*member);
+    PutLittleEndian<kBytes>(bytes + offset, high ? bits >> 16 : bits & 0xFFFFu);
+  }
+  void get(const std::uint8_t* bytes, Record& r) const {
+    const auto half = static_cast<std::uint32_t>(LittleEndianAt<kBytes>(bytes + offset));
+    auto bits = static_cast<std::uint32_t>(r.*member);
+    bits = high ? (bits & 0xFFFFu) | (half << 16) : (bits & 0xFFFF0000u) | half;
+    r.*member = static_cast<std::int32_t>(bits);
+  }
+  bool sound(const std::uint8_t*) const { return true; }
+};
+
 // A 64-bit floating-point number.
 template <typename Record>
 struct DoubleField {
@@ -140,6 +162,8 @@ template <typename Record>
 Int32Field(std::size_t, std::int32_t Record::*) -> Int32Field<Record>;
 template <typename Record>
 Int16In32Field(std::size_t, std::int16_t Record::*) -> Int16In32Field<Record>;
+template <typename Record>
+Int32HalfField(std::size_t, std::int32_t Record::*, bool) -> Int32HalfField<Record>;
 template <typename Record>
 DoubleField(std::size_t, double Record::*) -> DoubleField<Record>;
 template <typename Record>

@@ -207,16 +207,19 @@ struct RecordLayout<TextFileRecord> {
   static constexpr std::tuple kFields{
       TextField{0, &R::key},
       TextField{201, &R::text},
+      Int32HalfField{402, &R::endBarTime, false},
       Int32Field{404, &R::color},
       Int32Field{408, &R::fontSize},
       Int32Field{412, &R::dragStartX},
       Int32Field{416, &R::dragStartY},
+      Int32Field{420, &R::startBarTime},
       DoubleField{424, &R::startRecord},
       DoubleField{432, &R::startValue},
       DoubleField{440, &R::endRecord},
       DoubleField{448, &R::endValue},
       FlagField{456, &R::selectable},
       FlagField{457, &R::selected},
+      Int32HalfField{458, &R::endBarTime, true},
       Int32Field{460, &R::zOrder},
   };
 };
@@ -233,6 +236,7 @@ struct RecordLayout<SymbolFileRecord> {
       Int32Field{808, &R::attribute1},
       Int32Field{812, &R::attribute3},
       Int32Field{816, &R::attribute2},
+      Int32Field{820, &R::barTime1},
       DoubleField{824, &R::record1},
       DoubleField{832, &R::value1},
       DoubleField{840, &R::record2},
@@ -250,6 +254,7 @@ struct RecordLayout<LineStudyFileRecord> {
   static constexpr std::tuple kFields{
       TextField{0, &R::typeName},
       TextField{201, &R::key},
+      Int32HalfField{402, &R::barTime2, false},
       Int32Field{404, &R::penStyle},
       Int32Field{408, &R::penWidth},
       Int32Field{412, &R::color},
@@ -259,8 +264,10 @@ struct RecordLayout<LineStudyFileRecord> {
       DoubleField{440, &R::value2},
       FlagField{448, &R::selectable},
       FlagField{449, &R::selected},
+      Int32HalfField{450, &R::barTime2, true},
       Int32Field{452, &R::zOrder},
       Int32Field{456, &R::fillStyle},
+      Int32Field{460, &R::barTime1},
   };
 };
 

@@ -108,6 +108,13 @@ struct ParamFileRecord : FileRecord<ParamFileRecord> {
 
 // The drawings of an object template. A text field longer than 200 bytes is cut
 // when it is written.
+//
+// Each drawing also keeps the times of the bars its points stand on (BarTime: a
+// minute the bar holds, 0 for none), so that it comes back on those bars when a
+// later session's chart numbers them otherwise. They lie in bytes that the
+// records had spare: files written without them hold zeros there, and a reader
+// that knows nothing of them passes over them, so the files of either kind load
+// in both, by record number where no time is kept.
 struct TextFileRecord : FileRecord<TextFileRecord> {
   static constexpr std::size_t kSize = 464;
   std::string key;
@@ -123,6 +130,8 @@ struct TextFileRecord : FileRecord<TextFileRecord> {
   bool selectable = true;
   bool selected = false;
   std::int32_t zOrder = 1;
+  std::int32_t startBarTime = 0;
+  std::int32_t endBarTime = 0;  // in two halves
 
   friend bool operator==(const TextFileRecord&, const TextFileRecord&) = default;
 };
@@ -145,6 +154,7 @@ struct SymbolFileRecord : FileRecord<SymbolFileRecord> {
   bool selected = false;
   bool shown = true;
   std::int32_t zOrder = 0;
+  std::int32_t barTime1 = 0;  // the marker's bar; its second record has none
 
   friend bool operator==(const SymbolFileRecord&, const SymbolFileRecord&) = default;
 };
@@ -164,6 +174,8 @@ struct LineStudyFileRecord : FileRecord<LineStudyFileRecord> {
   bool selected = false;
   std::int32_t zOrder = 0;
   std::int32_t fillStyle = 0;
+  std::int32_t barTime1 = 0;
+  std::int32_t barTime2 = 0;  // in two halves
 
   friend bool operator==(const LineStudyFileRecord&, const LineStudyFileRecord&) = default;
 };

@@ -274,7 +274,9 @@ void ChartPanel::notifyObjects(Call call) {
 
 template <typename Call>
 void ChartPanel::each(Drawings& list, Call call) {
-  for (std::size_t i = 0; i < list.size(); ++i) call(*list[i]);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!list[i]->Waiting()) call(*list[i]);
+  }
 }
 
 template <typename Call>
@@ -391,10 +393,14 @@ void ChartPanel::ReleaseDrawings() {
 }
 
 void ChartPanel::RefreshObjects() {
+  PlaceDrawings();
+  for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->ShowMoved();
+}
+
+void ChartPanel::PlaceDrawings() {
   for (std::size_t i = 0; i < m_studies.size(); ++i) m_studies[i]->UpdatePixels();
   for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->UpdatePixels();
   for (std::size_t i = 0; i < m_texts.size(); ++i) m_texts[i]->UpdatePixels();
-  for (std::size_t i = 0; i < m_symbols.size(); ++i) m_symbols[i]->ShowMoved();
 }
 
 bool ChartPanel::DeselectObjects() {

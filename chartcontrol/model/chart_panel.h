@@ -158,6 +158,9 @@ public:
   // Every object's, study's and text's pixels worked out again, then each marker drawn
   // afresh.
   void RefreshObjects();
+  // Every object's, study's and text's pixels worked out again, drawing nothing: for
+  // a paint that has moved the records (a value scale grown wider).
+  void PlaceDrawings();
   // Clears the selected mark of every object; true when one had it.
   bool DeselectObjects();
   int CountSelectedObjects() const;
@@ -262,6 +265,7 @@ private:
   template <typename Call>
   void notifyObjects(Call call);
   // Passes each drawing of a list to `call`; the list is read afresh for every call.
+  // A drawing waiting for its bars is passed over: nothing shows it.
   template <typename Call>
   static void each(Drawings& list, Call call);
   // The symbol objects, then the line studies, then the texts.

@@ -138,6 +138,11 @@ void ChartSeries::AppendRecord(double jDate, double value) {
   if (control != nullptr) control->FollowAppendedRecord(RecordCount());
 }
 
+void ChartSeries::AppendBarOpenedByTick(double barDate, double value) {
+  m_firstBarOpenedByTick = std::min(m_firstBarOpenedByTick, m_records.size());
+  AppendRecord(barDate, value);
+}
+
 void ChartSeries::MarkChangedFrom(std::size_t index) {
   m_changedFrom = std::min(m_changedFrom, index);
   m_drawFrom = std::min(m_drawFrom, index);
@@ -226,6 +231,7 @@ void ChartSeries::ClearRecords() {
   m_changedFrom = 0;
   m_drawFrom = 0;
   m_datesAscending = true;
+  m_firstBarOpenedByTick = kNoBarOpenedByTick;
 }
 
 double ChartSeries::ValueByDate(double jDate) const {
@@ -491,10 +497,10 @@ void ChartSeries::AppendTick(double jDate, double value) {
     }
     if (startsBar) {
       for (ChartSeries* series : {m_open, m_high, m_low}) {
-        if (series != nullptr) series->AppendRecord(barDate, value);
+        if (series != nullptr) series->AppendBarOpenedByTick(barDate, value);
       }
-      close->AppendRecord(barDate, value);
-      if (m_volume != nullptr) m_volume->AppendRecord(barDate, 0.0);
+      close->AppendBarOpenedByTick(barDate, value);
+      if (m_volume != nullptr) m_volume->AppendBarOpenedByTick(barDate, 0.0);
       bar = close->RecordCount() - 1;
     }
   }

@@ -4,6 +4,7 @@
 // the mapping of values to pixels inside its panel.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -120,6 +121,14 @@ public:
   void EditValueAt(std::int64_t index, double value);
   // Empties the records and the drawing copy.
   void ClearRecords();
+  // Whether the dates never went down from one record to the next.
+  bool DatesAscending() const { return m_datesAscending; }
+  // The first record that a tick opened as a new bar (AppendTick), dated where
+  // the bar begins; the records before it were appended whole. RecordCount()
+  // when no tick opened one.
+  std::size_t FirstBarOpenedByTick() const {
+    return std::min(m_firstBarOpenedByTick, m_records.size());
+  }
   // Gives the series another name (empty for a series taken out of the chart).
   void Rename(std::string name);
   // Exact date lookups: the first record of that date, else kNullValue.
@@ -354,6 +363,10 @@ private:
   // Dates never went down from one record to the next, so the bar search may stop
   // early.
   bool m_datesAscending = true;
+  std::size_t m_firstBarOpenedByTick = kNoBarOpenedByTick;
+  static constexpr std::size_t kNoBarOpenedByTick = static_cast<std::size_t>(-1);
+  // Appends the record of a bar that a tick opens.
+  void AppendBarOpenedByTick(double barDate, double value);
   std::uint64_t m_linkEpoch = 0;
   // How many values of records [0, m_textsCounted) above 0 have a two-decimal
   // text of each length, and how many are infinite.

@@ -135,6 +135,12 @@ struct ChartState {
   // colour.
   std::uint8_t m_printing = 0;
 
+  // Some drawing may wait for the bars of its points (PanelDrawing::Waiting), and
+  // the bars they were last looked for on: how many, and the newest one's date.
+  bool m_drawingsWaiting = false;
+  int m_waitingTriedBars = -1;
+  double m_waitingTriedLastDate = 0.0;
+
   // Property members and their working copies.
   PropertyMembers m_props;
   WorkingCopies m_working;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "chartcontrol/model/chart_bars.h"
 #include "chartcontrol/model/chart_dialogs.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
@@ -82,9 +83,23 @@ public:
   // they are cleared.
   std::uint64_t ChangeMarkEpoch() const { return m_changeMarkEpoch; }
 
+  // The bars the drawings stand on: those of the chart's longest series that is no
+  // indicator (the first of the longest), with the chart's bar interval.
+  ChartBars DrawingBars() const;
+
   // --- Edits the chart's parts ask for ---
   // The user changed a drawing: the chart's `Changed` flag goes up.
   void NoteChanged() { Changed = 1; }
+  // A drawing waits for the bars of its points: every update that brings new bars
+  // looks for them again.
+  void NoteDrawingsWaiting() {
+    m_drawingsWaiting = true;
+    m_waitingTriedBars = -1;
+  }
+  // Puts the drawings that wait for their bars on them, once the chart has bars it
+  // had not when they were last looked for (a replay reaching the day they were
+  // made on); nothing while none waits.
+  void PlaceWaitingDrawings();
   // Whether an indicator's calculation is under way; records appended meanwhile
   // leave the record window alone.
   void NoteCalculating(std::uint8_t calculating) { m_calculating = calculating; }

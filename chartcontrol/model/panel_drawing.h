@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chartcontrol/model/chart_bars.h"
 #include "chartcontrol/model/interaction_state.h"
 
 namespace plotvane {
@@ -16,6 +17,28 @@ class DrawingPainter;
 
 inline constexpr std::int32_t kZOrderFront = 1;
 inline constexpr std::int32_t kZOrderBack = -1;
+
+// The times of the bars a drawing's points stand on, kept with the drawing (and in
+// its file) so that it comes back on those bars whatever record numbers they have
+// in a later session's chart.
+struct DrawingBarTimes {
+  BarTime first = kNoBarTime;
+  BarTime second = kNoBarTime;
+  // The points' record numbers when the times were read or the drawing placed by
+  // them: a point moved since has left its time behind.
+  double firstRecord = 0.0;
+  double secondRecord = 0.0;
+  // Neither point's bar is in the chart (yet): the drawing is kept, and saved as
+  // it was read, but it is neither drawn nor reached by the mouse.
+  bool waiting = false;
+};
+
+// The record numbers of a drawing's points that stand on bars: the first, and the
+// second where the drawing has one; null where it has none.
+struct DrawingPoints {
+  double* first = nullptr;
+  double* second = nullptr;
+};
 
 class PanelDrawing {
 public:
@@ -54,10 +77,35 @@ public:
   // deleted it, and then nothing more is done with it.
   bool InChart() const;
 
+  // The points that stand on the chart's bars; none for a drawing that is kept but
+  // placed nowhere.
+  virtual DrawingPoints Points();
+  // Whether the drawing waits for the bars of its points, unseen.
+  bool Waiting() const { return m_barTimes.waiting; }
+
   // --- Fields ---
   ChartPanel* m_panel = nullptr;
   std::int32_t m_zOrder = kZOrderFront;  // any other value than front or back is never drawn
   bool m_selected = false;
+  DrawingBarTimes m_barTimes;
 };
+
+// Puts the drawing's points on the bars of their times: a point whose bar is in
+// the chart goes to it (keeping the fraction of its record), a point whose bar is
+// not follows the other by as many records as lay between them. When neither
+// point's bar is there the drawing waits for them. A drawing without times (read
+// from a file that kept none) and one on bars without times keep their records.
+// The records the points stand on afterwards are those its times belong to.
+void PlaceOnBars(PanelDrawing& drawing, const ChartBars& bars);
+
+// The times to keep for the drawing's points: those it was read or placed with
+// where the point has not moved since (all of them while it waits), else the
+// times of the bars its records stand on now, which the drawing keeps from then
+// on.
+struct PointTimes {
+  BarTime first = kNoBarTime;
+  BarTime second = kNoBarTime;
+};
+PointTimes TimesToKeep(PanelDrawing& drawing, const ChartBars& bars);
 
 }  // namespace plotvane

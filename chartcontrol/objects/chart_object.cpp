@@ -58,7 +58,7 @@ void ChartObject::Paint(platform::canvas::Canvas&) {}
 
 void ChartObject::Show() {
   m_shown = true;
-  if (m_owner == nullptr || !m_owner->HasPanels()) return;
+  if (m_owner == nullptr || !m_owner->HasPanels() || Waiting()) return;
   platform::canvas::Canvas* back = SurfaceOf(*m_owner).Buffers().backCanvas();
   if (back == nullptr) return;
   const PixelRect bounds = GetBounds();

@@ -52,7 +52,8 @@ public:
   void UpdatePixels() override;
   virtual void Paint(platform::canvas::Canvas& dc);
 
-  // Draws the object into the back buffer and copies its rectangle to the window.
+  // Draws the object into the back buffer and copies its rectangle to the window
+  // (nothing while it waits for its bar).
   void Show();
   // Takes the object off the window (the back buffer still holds it).
   void Erase();

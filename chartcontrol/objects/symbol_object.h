@@ -60,6 +60,9 @@ public:
   PixelRect GetBounds() override;
   void UpdatePixels() override;
   void Paint(platform::canvas::Canvas& dc) override;
+  // A marker stands on the bar of its first record; its second (where a drop
+  // leaves its right edge) is kept as it is.
+  DrawingPoints Points() override { return {&m_record1, nullptr}; }
 
   // Reads the picture and its mask from the source (once).
   void PrepareImages();

@@ -47,6 +47,7 @@ public:
   void OnDoubleClick(int x, int y) override;
   void PixelsToChart();
   void UpdatePixels() override;
+  DrawingPoints Points() override { return {&m_startRecord, &m_endRecord}; }
   // Ends the typing of a text being typed: it is placed and the caret goes.
   void EndTyping();
 

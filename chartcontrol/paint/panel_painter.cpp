@@ -158,7 +158,7 @@ void PanelPainter::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
        {&m_panel.Studies(), &m_panel.Symbols(), &m_panel.Texts()}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       PanelDrawing& drawing = *(*list)[i];
-      if (drawing.m_zOrder != zOrder) continue;
+      if (drawing.m_zOrder != zOrder || drawing.Waiting()) continue;
       if (DrawingPainter* painter = PainterOf(drawing)) painter->PaintInPanel(dc);
     }
   }
@@ -171,7 +171,7 @@ void PanelPainter::PaintOverlays(canvas::Canvas& dc) {
   for (const ChartPanel::DrawingList* list : {&m_panel.Symbols(), &m_panel.Studies()}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       PanelDrawing& drawing = *(*list)[i];
-      if (drawing.m_zOrder != kZOrderFront) continue;
+      if (drawing.m_zOrder != kZOrderFront || drawing.Waiting()) continue;
       if (DrawingPainter* painter = PainterOf(drawing)) painter->PaintOverlay(dc);
     }
   }

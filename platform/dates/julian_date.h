@@ -3,6 +3,8 @@
 // Every conversion in the system goes through here.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -52,6 +54,23 @@ DateParts JulianToDateParts(double julianDate);
 // (hour * 60 + minute): 0 for a date outside the range and for a time that rolls
 // over into the next day.
 int MinuteOfDay(double julianDate);
+
+// Midnight at the start of 1 January 1900, from which whole minutes are counted.
+inline constexpr double kMinuteCountStart = 2415020.5;
+
+// The whole minute nearest a Julian date, counted from kMinuteCountStart (negative
+// before it); none for a date outside the range above, and for one more than
+// 2^31 - 1 minutes (about 4083 years) away from 1900. Inline, and rounded without
+// a call into the maths library: the drawings look up many minutes when a
+// template is read.
+inline std::optional<std::int32_t> JulianMinute(double julianDate) {
+  if (!(julianDate >= kFirstJulianDate && julianDate <= kLastJulianDate)) return std::nullopt;
+  const double minutes = (julianDate - kMinuteCountStart) * 1440.0;
+  if (!(minutes <= 2147483647.0 && minutes >= -2147483647.0)) return std::nullopt;
+  // Half away from zero, by a cut towards it.
+  const double away = minutes < 0.0 ? minutes - 0.5 : minutes + 0.5;
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(away));
+}
 
 // The first whole day of the Gregorian calendar (15 October 1582); the days before
 // it are counted in the Julian calendar.

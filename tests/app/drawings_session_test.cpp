@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "chartcontrol/typelib/plotvane_typelib.h"
+#include "platform/dates/julian_date.h"
 #include "platform/files/file_util.h"
 #include "simulator/app/main_window.h"
 #include "simulator/app/startup.h"
@@ -29,6 +33,7 @@
 #include "simulator/replay/rewind_ff.h"
 #include "simulator/shared/app_services.h"
 #include "simulator/shared/program.h"
+#include "simulator/trading/frm_quote.h"
 #include "tests/support/chart_clicks.h"
 #include "tests/support/shell_app.h"
 #include "tests/support/studies_file.h"
@@ -140,6 +145,100 @@ protected:
     std::vector<std::string> texts;
     for (const auto& message : m_services.messages()) texts.push_back(message.text);
     return texts;
+  }
+
+  // One step of a scripted day: its action runs once the session has replayed
+  // `minute` minutes, while it plays.
+  struct DayStep {
+    std::int32_t minute;
+    std::function<void()> action;
+  };
+  // `start` (Play or Continue), the steps run in turn; how many ran.
+  std::size_t runDay(const std::function<void()>& start, const std::vector<DayStep>& steps) {
+    std::size_t next = 0;
+    m_services.onProcessEvents([&](int) {
+      const SessionState& session = program().Session;
+      if (next >= steps.size() || !session.IsPlaying || session.IsPaused ||
+          session.SessionFirstIndex <= 0) {
+        return;
+      }
+      if (session.CurrentMinuteIndex - session.SessionFirstIndex >= steps[next].minute) {
+        steps[next++].action();
+      }
+    });
+    start();
+    m_services.onProcessEvents({});
+    return next;
+  }
+  std::size_t playDay(const platform::CalendarDate& day, const std::vector<DayStep>& steps) {
+    panel().SetDatePickerValue(day);
+    return runDay([this] { panel().CommandPlay_Click(); }, steps);
+  }
+  // The end-of-day questions of a stopped day: keep the charts, log the trades.
+  void keepTheChartsAtTheEndOfTheDay() {
+    m_services.scriptNextDialog({{{"CheckRewindYN", false},
+                                  {"CheckSaveChartConfig", true},
+                                  {"CheckCloseTrades", true},
+                                  {"CheckSaveTrades", true}},
+                                 {},
+                                 platform::kAnswerOk});
+  }
+  // A market order of `contracts` from the quote window.
+  void trade(bool buy, int contracts) {
+    frm_quote& quote = *window().Quote();
+    quote.findChild<QLineEdit*>("NoOfContracts")->setText(QString::number(contracts));
+    if (buy) {
+      quote.CommandBUY_Click();
+    } else {
+      quote.CommandSell_Click();
+    }
+  }
+
+  // The date of record `record` (from 1) of a chart's bars.
+  double barDate(int number, std::int32_t record) {
+    return control(number)
+        .call(dispid::GetJDate, {Variant(std::string("ES.close")), Variant(record)})
+        .doubleValue();
+  }
+  std::int32_t startRecord(int number, std::int32_t type, const std::string& key) {
+    return control(number)
+        .call(dispid::GetObjectStartRecord, {Variant(type), Variant(key)})
+        .longValue();
+  }
+  std::int32_t endRecord(int number, std::int32_t type, const std::string& key) {
+    return control(number)
+        .call(dispid::GetObjectEndRecord, {Variant(type), Variant(key)})
+        .longValue();
+  }
+  // The date and time of a Julian date, to the minute.
+  static std::string minuteText(double julianDate) {
+    const platform::DateParts p = platform::JulianToDateParts(julianDate);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", p.m_year, p.m_month, p.m_day,
+                  p.m_hour, p.m_minute);
+    return text;
+  }
+  // The pixels of the chart's area in that colour.
+  // The chart's window shown at 820 x 620, its chart updated.
+  void showChart(int number) {
+    ChartWindow& window = chart(number);
+    window.show();
+    window.resize(820, 620);
+    QCoreApplication::processEvents();
+    control(number).call(dispid::Update);
+    QCoreApplication::processEvents();
+  }
+  int pixelsOf(int number, QRgb colour) {
+    ChartWindow& window = chart(number);
+    showChart(number);
+    QCoreApplication::processEvents();
+    const QImage image = window.ControlArea()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x)
+        count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    }
+    return count;
   }
 };
 
@@ -343,6 +442,148 @@ TEST_F(DrawingsSessionTest, ASessionStartedPausedShowsTheRecordsOfTheBoxAndThePo
   auto* position = window().Stats()->findChild<QLineEdit*>("LongDisplay");
   ASSERT_NE(position, nullptr);
   EXPECT_EQ(position->text().toStdString(), "0");
+  stopWhilePaused();
+}
+
+// ES on 8 March: Buy 2 at 9:31, Sell 1 at 9:33 and Sell 1 at 9:35, the day
+// stopped keeping the configuration. On 9 March chart 1's history begins a
+// session later, yet the three arrows stand over the 8 March bars that hold
+// their fills (bars of three minutes from 9:30, each dated at its last minute),
+// not over 9 March's first bars.
+TEST_F(DrawingsSessionTest, YesterdaysFillMarkersStandOnTheBarsOfTheirFillsTheNextDay) {
+  namespace tl = plotvane::typelib;
+  keepTheChartsAtTheEndOfTheDay();
+  ASSERT_EQ(playDay({2012, 3, 8}, {{1, [&] { trade(true, 2); }},
+                                   {3, [&] { trade(false, 1); }},
+                                   {5, [&] { trade(false, 1); }},
+                                   {8, [&] { panel().CommandStop_Click(); }}}),
+            4u);
+  const ExecutedTradeTable& fills = program().Trades.executedTrades;
+  const std::vector<std::string> fillMinutes = {minuteText(fills.row(1).FillTime),
+                                                minuteText(fills.row(2).FillTime),
+                                                minuteText(fills.row(3).FillTime)};
+  ASSERT_EQ(fillMinutes,
+            (std::vector<std::string>{"2012-03-08 09:31", "2012-03-08 09:33", "2012-03-08 09:35"}));
+
+  ASSERT_EQ(playDay({2012, 3, 9}, {{5, [&] { panel().CommandPause_Click(); }}}), 1u);
+  ASSERT_TRUE(program().Session.IsPaused);
+  const std::vector<std::pair<std::int32_t, std::string>> markers = {
+      {tl::otBuySymbolObject, " 1"},
+      {tl::otSellSymbolObject, " 2"},
+      {tl::otSellSymbolObject, " 3"}};
+  std::vector<std::string> bars;
+  for (const auto& [type, key] : markers) {
+    bars.push_back(minuteText(barDate(1, startRecord(1, type, key))));
+  }
+  EXPECT_EQ(bars,
+            (std::vector<std::string>{"2012-03-08 09:32", "2012-03-08 09:35", "2012-03-08 09:35"}));
+  stopWhilePaused();
+}
+
+// On 8 March, paused at 9:38: a trend line between two 7 March bars on charts 1
+// and 2 (magenta) and between two days on chart 4, a text on chart 3 at the day's
+// newest bar and a horizontal line through the Draw menu on chart 1. Each chart's
+// history starts on its own day (chart 1 a session later on 9 March than on 8
+// March, chart 2 a session earlier and chart 4 a day earlier on 7 March).
+// Replayed forward, every drawing stands on the bar it was drawn on; replayed
+// back to 7 March, the drawings on bars that day's chart does not hold yet are
+// not shown anywhere, but their files keep them, and the next 9 March shows them
+// again where they were. The horizontal line spans every chart.
+TEST_F(DrawingsSessionTest, ATrendLineAndATextStayOnTheirBarsReplayedForwardAndBack) {
+  namespace tl = plotvane::typelib;
+  constexpr QRgb kMagenta = 0xFF00FF;
+  ASSERT_EQ(playDay({2012, 3, 8}, {{8, [&] { panel().CommandPause_Click(); }}}), 1u);
+  ASSERT_TRUE(program().Session.IsPaused);
+
+  // Bars 40 and 10 before the newest lie on 7 March on charts 1 and 2, on days of
+  // January and February on chart 4 (daily bars).
+  struct Line {
+    int chart;
+    std::string first;
+    std::string second;
+  };
+  std::vector<Line> lines;
+  for (int number : {1, 2, 4}) {
+    ChartControl& chart = control(number);
+    const std::int32_t newest = chart.get(dispid::RecordCount).longValue();
+    chart.call(dispid::DrawTrendLine,
+               {Variant(std::int32_t{0}), Variant(1360.0), Variant(newest - 40), Variant(1375.0),
+                Variant(newest - 10), Variant(std::string("line"))});
+    chart.put(dispid::ObjectColor, {Variant(tl::otLineStudyObject), Variant(std::string("line")),
+                                    Variant(std::int32_t{0xFF00FF})});
+    lines.push_back({number, minuteText(barDate(number, newest - 40)),
+                     minuteText(barDate(number, newest - 10))});
+    if (number == 4) continue;
+    ASSERT_EQ(lines.back().first.substr(0, 10), "2012-03-07");
+    ASSERT_EQ(lines.back().second.substr(0, 10), "2012-03-07");
+    EXPECT_GT(pixelsOf(number, kMagenta), 0) << "chart " << number;
+  }
+  // The text over chart 3's newest bar, the 15 minutes from 9:30, at the pixel of
+  // the bar's place in the window (counted from 1).
+  showChart(3);
+  ChartControl& chart3 = control(3);
+  const std::int32_t newest3 = chart3.get(dispid::RecordCount).longValue();
+  const std::int32_t place = newest3 - chart3.get(dispid::FirstVisibleRecord).longValue() + 1;
+  const std::int32_t x = chart3.call(dispid::GetXPixel, {Variant(place)}).longValue() + 1;
+  chart3.call(dispid::AddStaticText,
+              {Variant(std::int32_t{0}), Variant(std::string("opening range")),
+               Variant(std::string("note")), Variant(std::int32_t{0x0000FF}),
+               Variant::boolean(true), Variant(x), Variant(std::int32_t{60})});
+  ASSERT_EQ(startRecord(3, tl::otStaticTextObject, "note"), newest3);
+  // A horizontal line at 1370 through the Draw menu.
+  m_services.answerNextInputBox("1370");
+  chart(1).MenuItem("mnuHorizontalLline")->trigger();
+  ASSERT_EQ(startRecord(1, tl::otLineStudyObject, "0"), 1);
+  ASSERT_EQ(endRecord(1, tl::otLineStudyObject, "0"), 2000);
+
+  const auto expectOnTheirBars = [&](const char* day, std::vector<int> charts) {
+    SCOPED_TRACE(day);
+    for (const Line& line : lines) {
+      if (std::find(charts.begin(), charts.end(), line.chart) == charts.end()) continue;
+      EXPECT_EQ(
+          minuteText(barDate(line.chart, startRecord(line.chart, tl::otLineStudyObject, "line"))),
+          line.first)
+          << "chart " << line.chart;
+      EXPECT_EQ(
+          minuteText(barDate(line.chart, endRecord(line.chart, tl::otLineStudyObject, "line"))),
+          line.second)
+          << "chart " << line.chart;
+    }
+    EXPECT_EQ(startRecord(1, tl::otLineStudyObject, "0"), 1);
+    EXPECT_EQ(endRecord(1, tl::otLineStudyObject, "0"), 2000);
+  };
+  const auto expectOnTheNinth = [&](const char* day) {
+    expectOnTheirBars(day, {1, 2, 4});
+    // The 15-minute bar of the 8 March history holding 9:30 to 9:44.
+    EXPECT_EQ(minuteText(barDate(3, startRecord(3, tl::otStaticTextObject, "note"))),
+              "2012-03-08 09:44");
+  };
+  // Resumed and stopped, keeping the configuration.
+  keepTheChartsAtTheEndOfTheDay();
+  ASSERT_EQ(
+      runDay([this] { panel().CommandCont_Click(); }, {{9, [&] { panel().CommandStop_Click(); }}}),
+      1u);
+
+  ASSERT_EQ(playDay({2012, 3, 9}, {{5, [&] { panel().CommandPause_Click(); }}}), 1u);
+  expectOnTheNinth("9 March");
+  stopWhilePaused();
+
+  // Back to 7 March, paused at 9:35: 7 March's afternoon and 8 March are still to
+  // come, and nothing of what was drawn on them shows; chart 4's days are there
+  // (its history starts a day earlier), and its line stands on them.
+  ASSERT_EQ(playDay({2012, 3, 7}, {{5, [&] { panel().CommandPause_Click(); }}}), 1u);
+  expectOnTheirBars("7 March", {4});
+  for (int number : {1, 2}) {
+    // Chart 1 also holds the horizontal line.
+    EXPECT_EQ(objects(number, tl::lsTrendLine), number == 1 ? 2 : 1) << "chart " << number;
+    EXPECT_EQ(pixelsOf(number, kMagenta), 0) << "chart " << number;
+  }
+  EXPECT_EQ(control(3).call(dispid::GetObjectCount, {Variant(tl::otStaticTextObject)}).longValue(),
+            1);
+  stopWhilePaused();
+
+  ASSERT_EQ(playDay({2012, 3, 9}, {{5, [&] { panel().CommandPause_Click(); }}}), 1u);
+  expectOnTheNinth("9 March again");
   stopWhilePaused();
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,77 @@ public:
     const int visible = control->m_lastVisible - control->m_firstVisible;
     control->m_plotWidth =
         pixels * visible + control->m_scaleWidth + control->RightDrawingSpacePixels;
+  }
+
+  // ES candles at prices of two digits over volumes of two digits, 40 days, with
+  // the vertical grid, in a window of 600 x 300 with the fixed font; updated. The
+  // widest value text is "49.00": a value scale of 5 x 5 + 32 = 57 pixels.
+  void buildTwoDigitChart() {
+    resizeControl(600, 300);
+    useFixedFont();
+    addGroup("ES", typelib::stCandleChart, true);
+    for (int i = 0; i < 40; ++i) appendDay(i, 20.0 + i % 9, 10.0 + i);
+    put(dispid::XGrid, {Variant::boolean(true)});
+    update();
+  }
+  // A 41st day whose volume, 25000, asks for a wider value scale: "25000.00",
+  // 8 x 5 + 32 = 72 pixels. The chart is updated, not painted.
+  void appendVolumeSpike() {
+    appendDay(40, 22.5, 25000.0);
+    update();
+  }
+  void appendDay(int day, double close, double volume) {
+    const double date = 2456000.5 + day;
+    append("ES.open", date, close - 0.5);
+    append("ES.high", date, close + 1.0);
+    append("ES.low", date, close - 1.0);
+    append("ES.close", date, close);
+    append("ES.volume", date, volume);
+  }
+
+  // The x of every tick of a frame's date axis: the two rows below the axis line
+  // hold nothing else in the fore colour.
+  static std::set<int> axisTicks(const QImage& frame, int plotHeight, canvas::Color fore) {
+    std::set<int> ticks;
+    for (int x = 0; x < frame.width(); ++x) {
+      if (canvas::fromQRgb(frame.pixel(x, plotHeight + 1)) == fore &&
+          canvas::fromQRgb(frame.pixel(x, plotHeight + 2)) == fore) {
+        ticks.insert(x);
+      }
+    }
+    return ticks;
+  }
+  // The x of every vertical grid line of a frame within the rows of a panel, left
+  // of `right`: a column at least a third of whose rows are in the grid colour (a
+  // horizontal grid line gives a column one such row).
+  static std::set<int> gridColumns(const QImage& frame, int top, int bottom, int right,
+                                   canvas::Color grid) {
+    std::set<int> columns;
+    for (int x = 0; x < right; ++x) {
+      int dots = 0;
+      for (int y = top; y < bottom; ++y) dots += canvas::fromQRgb(frame.pixel(x, y)) == grid;
+      if (3 * dots >= bottom - top) columns.insert(x);
+    }
+    return columns;
+  }
+  // The grid lines of the volume panel (panel 1) and the ticks of the date axis, on
+  // a frame of the chart as it stands, left of the newest bar (whose volume may
+  // fill the panel's height) and those at x = 0 aside (a grid line stands there
+  // without a label).
+  struct GridAndTicks {
+    std::set<int> grid;
+    std::set<int> ticks;
+  };
+  GridAndTicks gridAndTicksOf(const QImage& frame, canvas::Color fore) {
+    const int newest = static_cast<int>(panel(1).RecordToPixel(control->VisibleRecords(), false));
+    GridAndTicks found{
+        gridColumns(frame, static_cast<int>(panel(1).m_top) + 1,
+                    static_cast<int>(panel(1).m_bottom) - 1, newest, kDefaultGridColor),
+        axisTicks(frame, control->m_plotHeight, fore)};
+    std::erase_if(found.ticks, [newest](int x) { return x >= newest; });
+    found.grid.erase(0);
+    found.ticks.erase(0);
+    return found;
   }
 
   int xOf(int position) { return static_cast<int>(panel(0).RecordToPixel(position, false)); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -93,6 +94,36 @@ TEST(JulianDate, MonthText) {
   EXPECT_EQ(MonthText(1, 2), "");
   EXPECT_EQ(MonthText(13, 3), "");
   EXPECT_EQ(MonthText(0, 3), "");
+}
+
+// Whole minutes from the start of 1900, worked out with the calendar: a date
+// that the conversion makes two seconds early still names its minute.
+TEST(JulianDate, AMinuteIsCountedFromTheStartOf1900) {
+  struct Case {
+    double date;
+    std::optional<std::int32_t> minute;
+  };
+  const Case cases[] = {
+      {kMinuteCountStart, 0},
+      {kMinuteCountStart + 1.0, 1440},
+      {ToJulianDate(2000, 1, 1, 12, 0, 0), 52595280},
+      {ToJulianDate(2012, 3, 8, 9, 31, 0), 59003131},
+      {ToJulianDate(2012, 3, 7, 15, 17, 0), 59002037},
+      {kMinuteCountStart - 1.0 / 1440.0, -1},
+      // Less than half a minute (with the two seconds early) from a minute is that
+      // minute.
+      {ToJulianDate(2012, 3, 8, 9, 31, 25), 59003131},
+      {ToJulianDate(2012, 3, 8, 9, 30, 35), 59003131},
+      {ToJulianDate(2012, 3, 8, 9, 30, 31), 59003130},
+      // Outside the dates split, and more than 2^31 - 1 minutes from 1900.
+      {-1.0, std::nullopt},
+      {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+      {kMinuteCountStart + 2147483648.0 / 1440.0, std::nullopt},
+      {kMinuteCountStart - 2147483648.0 / 1440.0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JulianMinute(c.date), c.minute) << std::setprecision(17) << c.date;
+  }
 }
 
 TEST(JulianDate, DatePartsValidity) {

@@ -428,7 +428,7 @@ TEST_F(ReplayLoopTest, InRealTimeModeAFastForwardExaminesOrdersFromThePassWhereT
   const ExecutedTrade& fill = book.executedTrades.row(1);
   ASSERT_TRUE(fill.isLive());
   EXPECT_EQ(fill.FillTick, 20);
-  EXPECT_EQ(fill.FillTime, m_program.Market.Minute(2).Date);
+  EXPECT_EQ(fill.FillTime, double{m_program.Market.Minute(2).Date});
   EXPECT_EQ(fill.FillPrice, 100.75);
 }
 

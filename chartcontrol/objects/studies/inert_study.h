@@ -25,6 +25,8 @@ public:
   bool IsOnStudy() const override { return false; }
   void ShowInfoBox() override {}
   DrawingPainter* Painter() override { return nullptr; }
+  // Placed nowhere: its records and their times are written back as read.
+  DrawingPoints Points() override { return {}; }
 };
 
 }  // namespace plotvane

@@ -144,6 +144,7 @@ public:
   // studies that convert whatever the sign of their x).
   void PixelsToChart(bool atAnyX = false);
   void UpdatePixels() override;
+  DrawingPoints Points() override { return {&m_record1, &m_record2}; }
   // The line's angle against the horizontal in whole degrees, 0 to 89.
   int Angle() const;
   void PointsChanged() {}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QSize>
+#include <QString>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +79,26 @@ TEST_F(SaveChartBitmapTest, WritesTheBackBufferAsA24BitBottomUpBitmap) {
     EXPECT_EQ(field(bytes, row + 303, 1), 0u);  // padding
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The bitmap is the frame of a paint that widens the value scale (a volume
+// spike since the window last painted the chart): its vertical grid stands at
+// its date labels.
+TEST_F(SaveChartBitmapTest, AfterTheScaleWidensTheGridStandsAtTheDateLabels) {
+  buildTwoDigitChart();
+  paint();
+  ASSERT_EQ(control->m_scaleWidth, 57);
+  appendVolumeSpike();
+  const fs::path target = m_folder / "widened.bmp";
+  ASSERT_EQ(save(target), automation::kOk) << exception.description;
+
+  EXPECT_EQ(control->m_scaleWidth, 72);
+  const QImage saved =
+      QImage(QString::fromStdString(target.string()), "BMP").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(saved.size(), QSize(600, 300));
+  const GridAndTicks found = gridAndTicksOf(saved, kDefaultForeColor);
+  EXPECT_GE(found.ticks.size(), 5u);
+  EXPECT_EQ(found.grid, found.ticks);
 }
 
 TEST_F(SaveChartBitmapTest, SavingOverAnExistingFileReplacesIt) {

@@ -2,15 +2,24 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
 #include <QWheelEvent>
+#include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/support/image_difference.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -224,6 +233,92 @@ TEST_F(RightButtonAndWheelTest, EveryButtonReleaseInTheWindowFiresClick) {
                       Qt::NoModifier);
   QCoreApplication::sendEvent(window, &release);
   EXPECT_EQ(events(), Ids{});
+}
+
+// ---------------------------------------------------------------------------
+// The crosshair between the window's paints
+
+// A line chart in a window of 400 x 300 shown on the screen, the crosshair on;
+// the paints that the window is asked for run between the mouse's steps, as the
+// event loop runs them.
+class CrosshairRepaintTest : public ChartPaintTest {
+protected:
+  void SetUp() override {
+    ChartPaintTest::SetUp();
+    resizeControl(400, 300);
+    addSeries("Line", typelib::stLineChart, addPanel());
+    for (int i = 0; i < 40; ++i) append("Line", 2456000.5 + i, 10.0 + i % 7);
+    update();
+    settle();
+    ASSERT_EQ(control->m_props.scaleAlignment, 2);
+  }
+  void settle() { QCoreApplication::processEvents(); }
+  QImage frame() { return front().image().convertToFormat(QImage::Format_RGB32); }
+  // What the window shows on the screen.
+  QImage onScreen() {
+    const QWidget* window = control->window();
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(host->winId()).toImage();
+    return screen.copy(QRect(window->mapTo(host.get(), QPoint(0, 0)), window->size()))
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  // The chart with the crosshair at (x, y), worked out from the back buffer: row y
+  // inverted from the left edge up to the value scale, column x from the top down
+  // to the date axis, so that the point where they cross is inverted twice.
+  QImage withCross(int x, int y) {
+    QImage image = back().image().convertToFormat(QImage::Format_RGB32);
+    const auto invert = [&image](int px, int py) {
+      image.setPixel(px, py, (~image.pixel(px, py) & 0xFFFFFFu) | 0xFF000000u);
+    };
+    for (int px = 0; px < 400 - control->m_scaleWidth; ++px) invert(px, y);
+    for (int py = 0; py < 280; ++py) invert(x, py);
+    return image;
+  }
+  QImage chartAlone() { return back().image().convertToFormat(QImage::Format_RGB32); }
+  static std::string difference(const QImage& shown, const QImage& expected) {
+    return kesto::testing::FirstPixelDifference(shown, "shown", expected, "expected");
+  }
+};
+
+// The window's picture comes back from the chart without the crosshair: by a
+// paint that no update asked for, or a copy from the back buffer over part of
+// the lines (a hover box or the information panel taking itself away). The
+// crosshair stands on the window through it, and the next mouse move, or the
+// right press that turns it off, leaves no line behind.
+TEST_F(CrosshairRepaintTest, ARepaintWithoutAnUpdateLeavesNoLineBehindTheMouse) {
+  struct Case {
+    const char* name;
+    std::function<void(CPlotvaneCtrl&)> repaint;
+  };
+  const Case cases[] = {
+      {"a paint without an update", [](CPlotvaneCtrl& chart) { chart.RedrawChart(); }},
+      {"a copy from the back buffer across both lines",
+       [](CPlotvaneCtrl& chart) { chart.BlitFromBuffer(180, 80, 260, 160); }},
+      {"a copy of the whole window", [](CPlotvaneCtrl& chart) { chart.RestoreWindow(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(dispid::CrossHairs, {Variant::boolean(true)});
+    control->OnMouseMove(200, 100);
+    settle();
+    ASSERT_EQ(difference(frame(), withCross(200, 100)), "");
+
+    c.repaint(*control);
+    settle();
+    EXPECT_EQ(difference(frame(), withCross(200, 100)), "");
+    control->OnMouseMove(300, 150);
+    settle();
+    EXPECT_EQ(difference(frame(), withCross(300, 150)), "");
+    EXPECT_EQ(difference(onScreen(), withCross(300, 150)), "");
+
+    c.repaint(*control);
+    settle();
+    control->OnRButtonDown(300, 150);
+    control->OnRButtonUp(300, 150);
+    EXPECT_FALSE(control->m_props.crossHairs);
+    EXPECT_EQ(difference(frame(), chartAlone()), "");
+    settle();
+    EXPECT_EQ(difference(onScreen(), chartAlone()), "");
+  }
 }
 
 // A container in design mode, where the control shows its logo.

@@ -12,10 +12,12 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <ostream>
 #include <set>
 
 #include "chartcontrol/paint/paint_util.h"
 #include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/support/image_difference.h"
 
 namespace plotvane::charttest {
 namespace {
@@ -369,6 +371,88 @@ TEST_F(ScaleWidthTest, TheLargestValueFollowsAppendsEditsTicksClearsRemovalsAndM
 }
 
 // ---------------------------------------------------------------------------
+// A paint that widens the value scale
+
+// What the two-digit chart shows besides its candles and volume when a volume
+// spike widens its value scale from 57 to 72 pixels: the vertical grid, or a
+// drawing without it (so that only the drawing can stand apart).
+struct WideningCase {
+  const char* name;
+  std::int32_t priceStyle;
+  bool grid;
+  bool trendLine;
+  bool text;
+};
+
+void PrintTo(const WideningCase& c, std::ostream* out) { *out << c.name; }
+
+class ScaleWideningPaintTest : public ChartPaintTest,
+                               public ::testing::WithParamInterface<WideningCase> {
+protected:
+  void SetUp() override {
+    ChartPaintTest::SetUp();
+    buildTwoDigitChart();
+    const WideningCase& c = GetParam();
+    put(dispid::PriceStyle, {Variant(c.priceStyle)});
+    put(dispid::XGrid, {Variant::boolean(c.grid)});
+    if (c.trendLine) {
+      call(dispid::DrawTrendLine,
+           {Variant(std::int32_t{0}), Variant(21.0), Variant(std::int32_t{5}), Variant(27.0),
+            Variant(std::int32_t{30}), Variant("trend")});
+    }
+    if (c.text) {
+      call(dispid::AddStaticText,
+           {Variant(std::int32_t{0}), Variant("Spike ahead"), Variant("note"),
+            Variant(std::int32_t{0xFFFFFF}), Variant::boolean(true), Variant(std::int32_t{300}),
+            Variant(std::int32_t{60})});
+    }
+    update();
+    paint();
+    ASSERT_EQ(control->m_scaleWidth, 57);
+  }
+};
+
+// The paint after the spike fits the scale before it places anything: its date
+// labels stand at the records of the 72-pixel scale, the vertical grid at its
+// labels, and the whole frame is the one that a paint of the same chart gives
+// once its scale has that width. A paint with nothing changed gives it again.
+TEST_P(ScaleWideningPaintTest, OnePaintPlacesEverythingByTheWidenedScale) {
+  appendVolumeSpike();
+  paint();
+  ASSERT_EQ(control->m_scaleWidth, 72);
+  const QImage first = back().image().copy();
+
+  const GridAndTicks found = gridAndTicksOf(first, kDefaultForeColor);
+  EXPECT_GE(found.ticks.size(), 5u);
+  EXPECT_EQ(found.grid, GetParam().grid ? found.ticks : std::set<int>{});
+  if (GetParam().priceStyle == typelib::psStandard) {
+    // Record r of the 41 stands at trunc((600 - 72 - 70) / 41 x (r - 1)).
+    std::set<int> recordColumns;
+    for (int r = 1; r <= 41; ++r)
+      recordColumns.insert(static_cast<int>((600.0 - 72 - 70) / 41 * (r - 1)));
+    for (const int x : found.ticks) EXPECT_TRUE(recordColumns.contains(x)) << x;
+  }
+
+  control->RedrawChart();
+  paint();
+  EXPECT_EQ(kesto::testing::FirstPixelDifference(back().image(), "repainted", first, "first"), "");
+  update();
+  paint();
+  EXPECT_EQ(kesto::testing::FirstPixelDifference(back().image(), "updated", first, "first"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, ScaleWideningPaintTest,
+    ::testing::Values(WideningCase{"GridOverCandles", typelib::psStandard, true, false, false},
+                      WideningCase{"GridOverThreeLineBreak", typelib::psThreeLineBreak, true, false,
+                                   false},
+                      WideningCase{"TrendLine", typelib::psStandard, false, true, false},
+                      WideningCase{"Text", typelib::psStandard, false, false, true}),
+    [](const ::testing::TestParamInfo<WideningCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// ---------------------------------------------------------------------------
 // Members of appearance that painting reads
 
 TEST_F(ChartPaintTest, AppearanceStoresKeepTheirValuesAndRules) {
@@ -519,21 +603,19 @@ public:
     }
     return hash.result().toHex().toStdString();
   }
-  // The frames as the chart has always painted them, taken before its painting
-  // was made faster: the same pixels, byte for byte. The first paint widens the
-  // value scale after the date axis has placed the vertical grid; the frames after
-  // it have the grid at the labels.
-  static constexpr const char* kFirstFrame =
-      "52811c3ba0423c7ea1fa5e1c90786e60406c8598cb304255e667074b489dcb3c";
+  // The frame as the chart has always painted it once its value scale had its
+  // width, taken before its painting was made faster: the same pixels, byte for
+  // byte. The first paint, which widens the value scale, gives it too: the date
+  // axis places the vertical grid at the labels of the widened scale.
   static constexpr const char* kFrame =
       "e720b8b0a7833ed48cb1b72607f54bede2645021fe73df458dd6af6476331abe";
 };
 
 TEST_F(IndicatorFrameTest, EveryPaintGivesTheSameFrameAndTheWindowShowsIt) {
   paint();
-  EXPECT_EQ(digest(back().image()), kFirstFrame);
-  EXPECT_EQ(digest(front().image()), kFirstFrame);
-  EXPECT_EQ(digest(control->window()->grab().toImage()), kFirstFrame);
+  EXPECT_EQ(digest(back().image()), kFrame);
+  EXPECT_EQ(digest(front().image()), kFrame);
+  EXPECT_EQ(digest(control->window()->grab().toImage()), kFrame);
 
   // Painted again after each update, and shown again with no panel to paint.
   for (int frame = 0; frame < 3; ++frame) {
@@ -601,11 +683,11 @@ TEST_F(IndicatorFrameTest, TheWindowShowsTheBackBufferWithoutACopy) {
   update();
   control->Buffers().recreateBackBuffer(1000, 600);
   EXPECT_NE(shown.constBits(), back().image().constBits());
-  EXPECT_EQ(digest(front().image()), kFirstFrame);
+  EXPECT_EQ(digest(front().image()), kFrame);
   paint();
   EXPECT_EQ(front().image().constBits(), back().image().constBits());
   EXPECT_EQ(digest(front().image()), kFrame);
-  EXPECT_EQ(digest(shown), kFirstFrame);
+  EXPECT_EQ(digest(shown), kFrame);
 
   // Two pictures take turns: the frame after goes into the first frame's memory,
   // once nothing holds that frame any more.

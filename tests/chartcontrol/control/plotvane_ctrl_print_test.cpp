@@ -353,6 +353,33 @@ TEST_P(PrintChartFailureTest, TheScreenKeepsItsColoursWhenTheUpdateOrThePaintFai
 
 INSTANTIATE_TEST_SUITE_P(UpdateOrPaint, PrintChartFailureTest, ::testing::Bool());
 
+// The page is laid out as the window's paint lays out the chart: when its value
+// scale grows wider than the window last showed it (a volume spike after the
+// last paint) or the window has not painted it yet, the page's vertical grid
+// stands at the page's own date labels.
+class PrintGridTest : public PrintChartTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrintGridTest, TheGridStandsAtThePagesDateLabelsAfterTheScaleWidens) {
+  const bool paintedBefore = GetParam();
+  buildTwoDigitChart();
+  if (paintedBefore) {
+    paint();
+    ASSERT_EQ(control->m_scaleWidth, 57);
+  }
+  appendVolumeSpike();
+
+  ASSERT_EQ(print(), automation::kOk) << exception.description;
+  ASSERT_EQ(printer.stretches.size(), 1u);
+  EXPECT_EQ(control->m_scaleWidth, 72);
+  const QImage page = printer.lastDib.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(page.size(), QSize(600, 300));
+  const GridAndTicks found = gridAndTicksOf(page, 0x000000);
+  EXPECT_GE(found.ticks.size(), 5u);
+  EXPECT_EQ(found.grid, found.ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(PaintedOrNot, PrintGridTest, ::testing::Bool());
+
 TEST_F(PrintChartTest, APrintAskedForDuringAPaintIsIgnored) {
   buildChart();
   int prints = 0;

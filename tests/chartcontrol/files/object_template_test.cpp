@@ -13,10 +13,12 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "chartcontrol/model/control_errors.h"
 #include "chartcontrol/objects/studies/trend_line.h"
 #include "chartcontrol/objects/text_object.h"
+#include "platform/dates/julian_date.h"
 #include "platform/files/file_util.h"
 #include "simulator/charts/chart_control.h"
 #include "simulator/charts/chart_template_saving.h"
@@ -153,11 +155,44 @@ TEST_F(ObjectTemplateTest, WrittenLoadedAndWrittenAgainGivesTheSameBytes) {
   EXPECT_EQ(panel(0).m_horizontalLines.size(), 2u);
 }
 
-// Drawings of every kind in both panels give the bytes kept beside the tests, and
-// the kept file read into a fresh chart is written back the same.
+// Drawings of every kind in both panels give the bytes kept beside the tests
+// (written before drawings kept the times of their bars), with the times of
+// their bars in the bytes the records had spare; the kept file read into a
+// fresh chart is written back the same way.
 TEST_F(ObjectTemplateTest, SavedFileKeepsTheBytesOfTheStoredSample) {
   const std::string stored =
       kesto::testing::SourceFileBytes("tests/fixtures/template_files/drawings.otp");
+  // The bars are days from 2456000.5 (midnight), appended whole: record r closes
+  // at day 2456000.5 + r - 1, (2456000.5 - 2415020.5 + r - 1) x 1440 minutes
+  // after the start of 1900.
+  const auto timeOf = [](int record) { return (40979 + record) * 1440; };
+  std::string expected = stored;
+  const auto put32 = [&expected](std::size_t at, std::int32_t value) {
+    expected.replace(at, 4, le32(value));
+  };
+  const auto putHalves = [&expected](std::size_t low, std::size_t high, std::int32_t value) {
+    expected.replace(low, 2, le32(value).substr(0, 2));
+    expected.replace(high, 2, le32(value).substr(2, 2));
+  };
+  // Panel 0: the text "t" at record 14, no marker, the line "rise" from 2 to 25.
+  constexpr std::size_t kText0 = 12 + 4;
+  put32(kText0 + 420, timeOf(14));
+  putHalves(kText0 + 402, kText0 + 458, timeOf(14));
+  constexpr std::size_t kRise = kText0 + 464 + 4 + 4;
+  put32(kRise + 460, timeOf(2));
+  putHalves(kRise + 402, kRise + 450, timeOf(25));
+  // Panel 1 (after panel 0's line value): the text "u" at 23, the marker "buy"
+  // at 7, the line "line" from 3 to 20.
+  constexpr std::size_t kText1 = kRise + 464 + 4 + 8 + 4;
+  put32(kText1 + 420, timeOf(23));
+  putHalves(kText1 + 402, kText1 + 458, timeOf(23));
+  constexpr std::size_t kBuy = kText1 + 464 + 4;
+  put32(kBuy + 820, timeOf(7));
+  constexpr std::size_t kLine = kBuy + 864 + 4;
+  put32(kLine + 460, timeOf(3));
+  putHalves(kLine + 402, kLine + 450, timeOf(20));
+  ASSERT_EQ(kLine + 464 + 4 + 2 * 8, stored.size());
+
   addOneOfEach();
   call(dispid::AddStaticText,
        {Variant(std::int32_t{1}), Variant("second"), Variant("u"), Variant(std::int32_t{0x00AA00}),
@@ -178,13 +213,18 @@ TEST_F(ObjectTemplateTest, SavedFileKeepsTheBytesOfTheStoredSample) {
   place(1, 23.0, 36.5);
   ASSERT_EQ(save(file("saved.otp")), 1);
   ASSERT_EQ(stored.size(), 12u + 8u * 4u + 2u * 464u + 864u + 2u * 464u + 3u * 8u);
-  EXPECT_EQ(fileBytes(file("saved.otp")), stored);
+  EXPECT_EQ(fileBytes(file("saved.otp")), expected);
 
   freshChart();
   writeBytes(file("stored.otp"), stored);
   ASSERT_EQ(load(file("stored.otp")), 1);
   ASSERT_EQ(save(file("again.otp")), 1);
-  EXPECT_EQ(fileBytes(file("again.otp")), stored);
+  EXPECT_EQ(fileBytes(file("again.otp")), expected);
+  // And the times read back are written back as they were read.
+  freshChart();
+  ASSERT_EQ(load(file("again.otp")), 1);
+  ASSERT_EQ(save(file("third.otp")), 1);
+  EXPECT_EQ(fileBytes(file("third.otp")), expected);
 }
 
 TEST_F(ObjectTemplateTest, SelectedDrawingsComeBackDeselectedAndLongTextsAreCut) {
@@ -215,6 +255,9 @@ TEST_F(ObjectTemplateTest, AStudyOfAnUnknownKindIsKeptInertAndWrittenBackUnchang
   unknown.value2 = 12.0;
   unknown.zOrder = 1;
   unknown.fillStyle = 3;
+  // Times of bars this chart does not hold, kept as they are too.
+  unknown.barTime1 = 12345678;
+  unknown.barTime2 = -23456789;
   LineStudyFileRecord known;
   known.typeName = "TrendLine";
   known.key = "y";
@@ -253,7 +296,12 @@ TEST_F(ObjectTemplateTest, AStudyOfAnUnknownKindIsKeptInertAndWrittenBackUnchang
   EXPECT_EQ(control->CountSelected(), 0);
 
   ASSERT_EQ(save(file("again.otp")), 1);
-  EXPECT_EQ(fileBytes(file("again.otp")), both);
+  // The known study, read without times, keeps those of its bars (days from
+  // 2456000.5: record r at (2456000.5 - 2415020.5 + r - 1) x 1440 minutes).
+  LineStudyFileRecord timed = known;
+  timed.barTime1 = (40979 + 3) * 1440;
+  timed.barTime2 = (40979 + 20) * 1440;
+  EXPECT_EQ(fileBytes(file("again.otp")), drawingsFile({unknown, timed}));
 }
 
 TEST_F(ObjectTemplateTest, AWrongSignatureOrVersionIsRefusedBeforeAnythingIsAdded) {
@@ -566,6 +614,198 @@ TEST_F(ObjectTemplateTest, TheSimulatorSavesAndLoadsTheDrawingsOfRealCharts) {
   EXPECT_EQ(panel(0).TextCount(), 1);
   EXPECT_EQ(panel(1).SymbolCount(), 1);
   EXPECT_EQ(panel(1).StudyCount(), 1);
+}
+
+// Charts of three-minute bars from 9:30 to 9:44, five a day, each dated at its
+// last minute as a session's history dates them: a chart of 6 and 7 March 2012
+// replaying 8 March tick by tick, and charts whose histories start a day later
+// or end a day earlier, as the next and the previous day's sessions have them.
+class DrawingTimesTest : public ObjectTemplateTest {
+protected:
+  static constexpr std::int32_t kMagenta = 0xFF00FF;
+
+  static double at(int day, int minute) {
+    return platform::ToJulianDate(2012, 3, day, 9, minute, 0);
+  }
+  // A fresh chart holding the bars of `days`.
+  void historyOf(const std::vector<int>& days) {
+    call(dispid::RemoveAllSeries);
+    addGroup("ES", typelib::stCandleChart, false);
+    put(dispid::BarInterval, {Variant(std::int32_t{3})});
+    for (const int day : days) {
+      for (int k = 0; k < 5; ++k) {
+        for (const char* field : {".open", ".high", ".low", ".close"}) {
+          append(std::string("ES") + field, at(day, 32 + 3 * k), 1370.0 + k);
+        }
+      }
+    }
+    ready();
+  }
+  void tickAt(int day, int minute) { tick("ES.close", at(day, minute), 1372.0); }
+  std::int32_t records() { return call(dispid::RecordCount).longValue(); }
+  std::int32_t startOf(std::int32_t type, const std::string& key) {
+    return call(dispid::GetObjectStartRecord, {Variant(type), Variant(key)}).longValue();
+  }
+  std::int32_t endOf(std::int32_t type, const std::string& key) {
+    return call(dispid::GetObjectEndRecord, {Variant(type), Variant(key)}).longValue();
+  }
+  double dateOf(std::int32_t record) { return date("ES.close", record); }
+  // The magenta pixels of the chart as it is painted now.
+  int magentaPixels() {
+    ready();
+    const QImage& image = front().image();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+    }
+    return n;
+  }
+
+  // The 8 March chart: the buy marker placed while the 9:34 tick is the newest, a
+  // magenta trend line from 6 March 9:35 (record 2) to 7 March 9:35 (record 7), a
+  // magenta text on 7 March 9:41 (record 9) and a horizontal line from record 1 to
+  // 2000, as the chart windows draw one; saved as "eighth.otp".
+  void drawOnTheEighth() {
+    historyOf({6, 7});
+    for (int minute = 30; minute <= 34; ++minute) tickAt(8, minute);
+    m_markerRecord = records();
+    call(dispid::AddSymbolObject,
+         {Variant(std::int32_t{0}), Variant(1372.0), Variant(m_markerRecord),
+          Variant(std::int32_t{1}), Variant("buy"), Variant("bought")});
+    for (int minute = 35; minute <= 37; ++minute) tickAt(8, minute);
+    drawTrendLine(0, 1371.0, 2, 1373.0, 7, "line");
+    put(dispid::ObjectColor, {Variant(kLineStudyObjectType), Variant("line"), Variant(kMagenta)});
+    drawTrendLine(0, 1372.5, 1, 1372.5, 2000, "level");
+    call(dispid::AddStaticText,
+         {Variant(std::int32_t{0}), Variant("note"), Variant("note"), Variant(kMagenta),
+          Variant::boolean(true), Variant(std::int32_t{100}), Variant(std::int32_t{60})});
+    TextObject& text = *panel(0).TextAt(0);
+    text.m_startRecord = text.m_endRecord = 9.0;
+    update();
+    ASSERT_EQ(dateOf(2), at(6, 35));
+    ASSERT_EQ(dateOf(7), at(7, 35));
+    ASSERT_EQ(dateOf(9), at(7, 41));
+    ASSERT_EQ(save(file("eighth.otp")), 1);
+  }
+  // Where the drawings of "eighth.otp" stand on the 9 March chart (7 and 8 March).
+  void expectOnTheNinth() {
+    // The 8 March bar holding 9:34 is the one of 9:33 to 9:35.
+    EXPECT_EQ(dateOf(startOf(typelib::otBuySymbolObject, "buy")), at(8, 35));
+    // 7 March 9:35 is record 2; 6 March lies before the chart, five records earlier.
+    EXPECT_EQ(startOf(kLineStudyObjectType, "line"), -3);
+    EXPECT_EQ(endOf(kLineStudyObjectType, "line"), 2);
+    EXPECT_EQ(dateOf(startOf(typelib::otStaticTextObject, "note")), at(7, 41));
+    EXPECT_EQ(startOf(kLineStudyObjectType, "level"), 1);
+    EXPECT_EQ(endOf(kLineStudyObjectType, "level"), 2000);
+  }
+
+  // The record of the bar the ticks were building when the marker was placed.
+  std::int32_t m_markerRecord = 0;
+};
+
+TEST_F(DrawingTimesTest, DrawingsComeBackOnTheirBarsInAChartWhoseHistoryStartsLater) {
+  drawOnTheEighth();
+  historyOf({7, 8});
+  ASSERT_EQ(load(file("eighth.otp")), 1);
+  expectOnTheNinth();
+  EXPECT_GT(magentaPixels(), 0);
+  // Saved again and read again, nothing moves.
+  ASSERT_EQ(save(file("ninth.otp")), 1);
+  historyOf({7, 8});
+  ASSERT_EQ(load(file("ninth.otp")), 1);
+  expectOnTheNinth();
+}
+
+// The chart of 7 March (a history of 6 March) holds the line's first bar but
+// neither the text's nor the marker's: they are kept, unseen, until the replay
+// brings their bars, and saved as they were read.
+TEST_F(DrawingTimesTest, DrawingsWaitForTheirBarsInAChartThatEndsBeforeThem) {
+  drawOnTheEighth();
+  historyOf({6});
+  ASSERT_EQ(load(file("eighth.otp")), 1);
+  EXPECT_EQ(startOf(kLineStudyObjectType, "line"), 2);
+  EXPECT_EQ(endOf(kLineStudyObjectType, "line"), 7);
+  EXPECT_TRUE(panel(0).SymbolAt(0)->Waiting());
+  EXPECT_TRUE(panel(0).TextAt(0)->Waiting());
+  EXPECT_EQ(call(dispid::GetObjectCount, {Variant(typelib::otStaticTextObject)}).longValue(), 1);
+  // Only the line's own pixels: none of the waiting text.
+  call(dispid::RemoveObject, {Variant(kLineStudyObjectType), Variant("line")});
+  EXPECT_EQ(magentaPixels(), 0);
+  ASSERT_EQ(save(file("seventh.otp")), 1);
+
+  // 7 March comes (whole, as a fast forward gives it): the text shows on its bar.
+  for (int k = 0; k < 5; ++k) {
+    for (const char* field : {".open", ".high", ".low", ".close"}) {
+      append(std::string("ES") + field, at(7, 32 + 3 * k), 1370.0 + k);
+    }
+  }
+  update();
+  EXPECT_FALSE(panel(0).TextAt(0)->Waiting());
+  EXPECT_EQ(dateOf(startOf(typelib::otStaticTextObject, "note")), at(7, 41));
+  EXPECT_GT(magentaPixels(), 0);
+  EXPECT_TRUE(panel(0).SymbolAt(0)->Waiting());
+
+  // The file the 7 March chart wrote, read on 9 March: everything where it was.
+  historyOf({7, 8});
+  ASSERT_EQ(load(file("seventh.otp")), 1);
+  EXPECT_EQ(dateOf(startOf(typelib::otBuySymbolObject, "buy")), at(8, 35));
+  EXPECT_EQ(dateOf(startOf(typelib::otStaticTextObject, "note")), at(7, 41));
+}
+
+// The replay of 8 March itself: the marker waits while the ticks build the bars
+// before 9:34, and stands on the bar that the tick of 9:34 goes into, the bar
+// it was placed on.
+TEST_F(DrawingTimesTest, AWaitingMarkerStandsOnItsBarWhenTheReplayBringsIt) {
+  drawOnTheEighth();
+  historyOf({6, 7});
+  ASSERT_EQ(load(file("eighth.otp")), 1);
+  EXPECT_TRUE(panel(0).SymbolAt(0)->Waiting());
+  for (int minute = 30; minute <= 31; ++minute) tickAt(8, minute);
+  update();
+  EXPECT_TRUE(panel(0).SymbolAt(0)->Waiting());
+  for (int minute = 32; minute <= 34; ++minute) tickAt(8, minute);
+  update();
+  ASSERT_FALSE(panel(0).SymbolAt(0)->Waiting());
+  EXPECT_EQ(startOf(typelib::otBuySymbolObject, "buy"), m_markerRecord);
+  EXPECT_EQ(records(), m_markerRecord);
+  // The host moves a waiting drawing where it wants it: there it stands.
+  historyOf({6});
+  ASSERT_EQ(load(file("eighth.otp")), 1);
+  ASSERT_TRUE(panel(0).TextAt(0)->Waiting());
+  call(dispid::SetObjectPosition,
+       {Variant(typelib::otStaticTextObject), Variant("note"), Variant(std::int32_t{3}),
+        Variant(1372.0), Variant(std::int32_t{3}), Variant(1371.0)});
+  EXPECT_FALSE(panel(0).TextAt(0)->Waiting());
+}
+
+// A file written before drawings kept their bars' times (the same file with those
+// bytes zero) loads where it always did: at its record numbers.
+TEST_F(DrawingTimesTest, AFileWithoutTimesLoadsAtItsRecordNumbers) {
+  drawOnTheEighth();
+  std::string bytes = fileBytes(file("eighth.otp"));
+  // One panel: its text (464 bytes), its marker (864) and its two lines (464 each).
+  constexpr std::size_t kText = 12 + 4;
+  constexpr std::size_t kMarker = kText + 464 + 4;
+  constexpr std::size_t kLine = kMarker + 864 + 4;
+  ASSERT_EQ(bytes.size(), kLine + 2 * 464 + 4);
+  const auto zero = [&bytes](std::size_t at, std::size_t n) { bytes.replace(at, n, n, '\0'); };
+  zero(kText + 402, 2);
+  zero(kText + 420, 4);
+  zero(kText + 458, 2);
+  zero(kMarker + 820, 4);
+  for (const std::size_t line : {kLine, kLine + 464}) {
+    zero(line + 402, 2);
+    zero(line + 450, 2);
+    zero(line + 460, 4);
+  }
+  ASSERT_NE(bytes, fileBytes(file("eighth.otp")));
+  writeBytes(file("older.otp"), bytes);
+  historyOf({7, 8});
+  ASSERT_EQ(load(file("older.otp")), 1);
+  EXPECT_EQ(startOf(typelib::otBuySymbolObject, "buy"), m_markerRecord);
+  EXPECT_EQ(startOf(kLineStudyObjectType, "line"), 2);
+  EXPECT_EQ(endOf(kLineStudyObjectType, "line"), 7);
+  EXPECT_EQ(startOf(typelib::otStaticTextObject, "note"), 9);
 }
 
 }  // namespace

@@ -204,6 +204,30 @@ TEST_F(TickTest, OnlyCloseAndVolumeSeriesTakeTicks) {
   EXPECT_EQ(value("ES.close", 1), kNull);  // another symbol's group is left alone
 }
 
+// Bars appended whole and bars that ticks opened are told apart: the drawings
+// find their points' minutes in them differently.
+TEST_F(TickTest, TheFirstBarATickOpenedIsKnownUntilTheRecordsAreCleared) {
+  for (const char* field : {"open", "high", "low", "close", "volume"}) {
+    for (int bar = 0; bar < 3; ++bar)
+      append(std::string("ES.") + field, kBarStart + bar * kHour, 5);
+  }
+  for (const char* field : {"open", "close", "volume"}) {
+    EXPECT_EQ(series(std::string("ES.") + field).FirstBarOpenedByTick(), 3u) << field;
+  }
+  closeTick(2.5, 6);  // into the third bar
+  EXPECT_EQ(series("ES.open").FirstBarOpenedByTick(), 3u);
+  closeTick(3.5, 7);  // opens the fourth
+  closeTick(4.5, 8);
+  for (const char* field : {"open", "high", "low", "close", "volume"}) {
+    EXPECT_EQ(series(std::string("ES.") + field).FirstBarOpenedByTick(), 3u) << field;
+    EXPECT_EQ(series(std::string("ES.") + field).RecordCount(), 5) << field;
+  }
+  call(dispid::ClearValues, {Variant("ES.open")});
+  EXPECT_EQ(series("ES.open").FirstBarOpenedByTick(), 0u);
+  append("ES.open", kBarStart, 5);
+  EXPECT_EQ(series("ES.open").FirstBarOpenedByTick(), 1u);
+}
+
 TEST_F(TickTest, AGroupOfUnequalLengthsStartsBarsButUpdatesNone) {
   append("ES.open", kBarStart - 1.0, 1);  // the open series is one record ahead
   closeTick(0.0, 5);
