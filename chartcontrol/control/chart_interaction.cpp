@@ -51,13 +51,33 @@ bool holds(const ChartPanel& panel, int y) {
 // What the parts answer, and what the members arm
 
 void ChartInteraction::Apply(const GestureAnswer& answer) {
-  if (answer.mouseMode) mouseMode = *answer.mouseMode;
-  if (answer.cursorId) cursorId = *answer.cursorId;
-  if (answer.seriesDrag) seriesDrag = *answer.seriesDrag;
-  if (answer.objectEditing) objectEditing = *answer.objectEditing;
-  if (answer.textTyping) textTyping = *answer.textTyping;
-  if (answer.hoverBoxShown) hoverBoxShown = *answer.hoverBoxShown;
-  if (answer.symbolPressed) symbolPressed = 1;
+  // The mode and cursor of what the gesture means; a cursor marked shown goes on
+  // the window at once, after the other changes.
+  int shown = -1;
+  switch (answer.intent) {
+    case MouseIntent::kNone: break;
+    case MouseIntent::kOverItem:
+      mouseMode = MouseMode::kOverItem;
+      cursorId = kOverItemCursor;
+      break;
+    case MouseIntent::kOverMarker:
+      mouseMode = MouseMode::kOverItem;
+      shown = kOverItemCursor;
+      break;
+    case MouseIntent::kOffItem:
+    case MouseIntent::kDropped: mouseMode = MouseMode::kFree; break;
+    case MouseIntent::kHoverText: mouseMode = MouseMode::kHeldByDrawing; break;
+    case MouseIntent::kGrab: shown = kDragCursor; break;
+    case MouseIntent::kDrag:
+      mouseMode = MouseMode::kDragging;
+      shown = kDragCursor;
+      break;
+  }
+  if (answer.pressed) seriesDrag = *answer.pressed ? 1 : 0;
+  if (answer.editing) objectEditing = *answer.editing ? 1 : 0;
+  if (answer.typing) textTyping = *answer.typing ? 1 : 0;
+  if (answer.hoverText) hoverBoxShown = *answer.hoverText ? 1 : 0;
+  if (answer.markerPressed) symbolPressed = 1;
   if (answer.studyPressed) studyPressed = 1;
   if (answer.studyEnded) {
     currentStudy = nullptr;
@@ -65,7 +85,15 @@ void ChartInteraction::Apply(const GestureAnswer& answer) {
   }
   if (answer.newMoveList) moveList.clear();
   moveList.insert(moveList.end(), answer.moveNames.begin(), answer.moveNames.end());
-  if (answer.shownCursor) m_chart.ShowCursor(*answer.shownCursor);
+  if (shown >= 0) m_chart.ShowCursor(shown);
+  // The cursor of a selected study's grip shows on the window without being
+  // kept: the next set-cursor brings the chart's own back.
+  switch (answer.grip) {
+    case StudyGrip::kNone: break;
+    case StudyGrip::kOff: m_chart.PreviewCursor(0); break;
+    case StudyGrip::kBody: m_chart.PreviewCursor(kOverStudyCursor); break;
+    case StudyGrip::kHandle: m_chart.PreviewCursor(kOverItemCursor); break;
+  }
 }
 
 void ChartInteraction::ArmStudy(std::int32_t studyType, const std::string& key) {
@@ -144,7 +172,7 @@ int ChartInteraction::SetCursor() {
       if (mouseY > m_chart.m_plotHeight) {
         cursorId = kBelowPanelsCursor;
       } else if (from != nullptr && from->m_top <= mouseY && mouseY <= from->m_bottom) {
-        cursorId = ChartView::kDragCursor;
+        cursorId = kDragCursor;
       } else {
         cursorId = kOtherPanelCursor;
       }

@@ -20,11 +20,36 @@ class CPlotvaneCtrl;
 class ChartPanel;
 class ChartSeries;
 
-class ChartInteraction : public InteractionState {
+// The mouse mode of the chart. The values are those the chart has always kept.
+enum class MouseMode : int {
+  // Nothing under way: the separators and the information panel answer the mouse.
+  kFree = 1,
+  // Over a selected or selectable item that a press would take.
+  kOverItem = 2,
+  // A series, marker or text is being dragged, or a selected marker is under the
+  // mouse ready to be.
+  kDragging = 3,
+  // A drawing holds the mouse: one armed to be placed with the next press, or a
+  // marker showing its hover box.
+  kHeldByDrawing = 4,
+  // The zoom band is armed: the next presses mark its edges.
+  kZoomBand = 6,
+  // A marker armed by the user is placed where the button goes up.
+  kPlacingMarker = 7,
+};
+
+class ChartInteraction final : public InteractionState {
 public:
   explicit ChartInteraction(CPlotvaneCtrl& chart) : m_chart(chart) {}
   ChartInteraction(const ChartInteraction&) = delete;
   ChartInteraction& operator=(const ChartInteraction&) = delete;
+
+  // The cursor shown while a series or an object is dragged.
+  static constexpr int kDragCursor = 216;
+  // The cursor shown over a selected item, and over a selected study's corner.
+  static constexpr int kOverItemCursor = 209;
+  // The cursor shown over a selected study's body.
+  static constexpr int kOverStudyCursor = 237;
 
   // The cursor shown while a line study is armed.
   static constexpr int kStudyCursor = 212;
@@ -119,7 +144,14 @@ public:
   // Applies what a drawing, series or indicator answered to a gesture.
   void Apply(const GestureAnswer& answer);
 
+  bool MouseFree() const override { return mouseMode == MouseMode::kFree; }
+  bool MouseOverItem() const override { return mouseMode == MouseMode::kOverItem; }
+  bool OwnCursor() const override { return cursorId != 0; }
+
   // --- The machine's state (public for the control's tests) ---
+  MouseMode mouseMode = MouseMode::kFree;
+  // The cursor kept for the window's next set-cursor; 0 the arrow.
+  int cursorId = 0;
   // 1 while the left button is up, -1 while it is down over the panels.
   int m_leftButton = 1;
   ChartPanel* m_dragPanel = nullptr;

@@ -260,11 +260,11 @@ public:
   // Copies the whole back buffer to the window.
   void RestoreWindow();
   // Sets the mouse cursor at once.
-  void ShowCursor(int cursorId) override;
+  void ShowCursor(int cursorId);
   // Shows a cursor on the window without changing the interaction's cursor (the next
   // set-cursor of the window brings the control's own back): the hover cursors of
   // studies.
-  void PreviewCursor(int cursorId) override;
+  void PreviewCursor(int cursorId);
 
   // --- Left button and mouse moves (hover, select, drag series and separators,
   // the zoom band, the information panel, placing armed drawings) ---

@@ -41,7 +41,7 @@ TextObject::TextObject(int x, int y, ChartPanel* panel) : m_x1(x), m_y1(y), m_x2
 }
 
 TextObject::~TextObject() {
-  if (m_typing && m_control != nullptr) m_control->Answer({.textTyping = 0});
+  if (m_typing && m_control != nullptr) m_control->Answer({.typing = false});
 }
 
 std::int32_t TextObject::FontSizeInUse() const {
@@ -153,7 +153,7 @@ void TextObject::OnChar(int code, int, int) {
 void TextObject::EndTyping() {
   if (!m_typing || m_control == nullptr) return;
   ChartView& control = *m_control;
-  control.Answer({.textTyping = 0});
+  control.Answer({.typing = false});
   m_typing = false;
   m_placed = true;
   control.HideTextCaret();
@@ -180,7 +180,7 @@ GestureAnswer TextObject::OnLeftButtonDown(int x, int y) {
     m_dragStartY = y;
     m_selected = true;
     m_dragging = true;
-    answer = {.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor};
+    answer = {.intent = MouseIntent::kDrag};
   }
   m_buttonState = -1;
   return answer;
@@ -195,7 +195,7 @@ GestureAnswer TextObject::OnLeftButtonUp(int x, int y) {
   }
   GestureAnswer answer;
   if (!m_placed && !m_typing) {
-    answer.textTyping = 1;
+    answer.typing = true;
     m_typing = true;
     PixelsToChart();
     control.ShowTextCaret(m_x1, m_y1);
@@ -210,7 +210,7 @@ GestureAnswer TextObject::OnLeftButtonUp(int x, int y) {
     if (m_panel != nullptr) m_panel->SetDirty();
     control.RedrawChart();
     PixelsToChart();
-    answer.mouseMode = MouseMode::kFree;
+    answer.intent = MouseIntent::kDropped;
     m_lastFrame = {};
     m_dragging = false;
     if (FontSizeInUse() > kLargeFontSize) control.ForcePaint();
@@ -243,12 +243,10 @@ GestureAnswer TextObject::OnMouseMove(int x, int y) {
     DrawDragFrame(m_frame);
     m_lastFrame = m_frame;
   }
-  const MouseMode mode = control.Interaction().mouseMode;
   if (!inside) {
-    if (!m_dragging && mode == MouseMode::kOverItem) answer.mouseMode = MouseMode::kFree;
-  } else if (m_buttonState == 1 && mode == MouseMode::kFree) {
-    answer.mouseMode = MouseMode::kOverItem;
-    answer.cursorId = ChartView::kOverItemCursor;
+    if (!m_dragging && control.Interaction().MouseOverItem()) answer.intent = MouseIntent::kOffItem;
+  } else if (m_buttonState == 1 && control.Interaction().MouseFree()) {
+    answer.intent = MouseIntent::kOverItem;
   }
   return answer;
 }

@@ -39,7 +39,7 @@ LineStudy::~LineStudy() {
   // A hover box still armed or shown goes with its study.
   if (m_hoverArmed && m_owner != nullptr &&
       m_owner->Interaction().timerObjectName == m_internalId) {
-    m_owner->Answer({.hoverBoxShown = 0});
+    m_owner->Answer({.hoverText = false});
   }
 }
 
@@ -243,7 +243,7 @@ void LineStudy::CompleteDrawing(int x, int y) {
   PlaceFromAnchor(x, y);
   m_anchorX = 0;
   m_anchorY = 0;
-  control.Answer({.objectEditing = 0});
+  control.Answer({.editing = false});
   control.RedrawChart();
   control.NoteChanged();
   m_selected = false;
@@ -261,13 +261,13 @@ void LineStudy::CompleteDrawing(int x, int y) {
 GestureAnswer LineStudy::PressStudy(int x, int y) {
   if (m_beingDrawn || m_owner == nullptr) return {};
   ChartView& control = *m_owner;
-  GestureAnswer answer{.seriesDrag = 1};
+  GestureAnswer answer{.pressed = true};
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
   m_hoverBox.Hide(true);
   const bool taken = IsOnStudy() && m_selectable;
   if (taken) {
     control.DeselectAll();
-    answer.objectEditing = 1;
+    answer.editing = true;
     // The press is this study's alone: a series pressed with it (a bar or a line
     // the study crosses) neither stays selected nor moves with the release.
     answer.studyPressed = true;
@@ -279,7 +279,7 @@ GestureAnswer LineStudy::PressStudy(int x, int y) {
       m_anchorX = x;
       m_anchorY = y;
     }
-    BeginDrag(x, y);
+    answer.intent = BeginDrag(x, y);
     control.DeselectAll();
     m_selected = true;
   } else {
@@ -318,7 +318,7 @@ void LineStudy::FollowHover(bool over, GestureAnswer& answer) {
     // The study under the mouse takes the control's one hover timer, from
     // whichever object held it, and starts its second afresh.
     m_hoverArmed = true;
-    answer.hoverBoxShown = 1;
+    answer.hoverText = true;
     m_owner->SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
   }
 }
@@ -332,7 +332,7 @@ void LineStudy::DropHover(GestureAnswer& answer) {
   }
   if (!m_hoverArmed) return;
   m_hoverArmed = false;
-  if (control.Interaction().timerObjectName == m_internalId) answer.hoverBoxShown = 0;
+  if (control.Interaction().timerObjectName == m_internalId) answer.hoverText = false;
 }
 
 void LineStudy::HideHover() {

@@ -228,10 +228,13 @@ protected:
   // alone and begins a drag (BeginDrag); any other press deselects it. Only the
   // study the press takes is pressed (button state -1) until the release.
   GestureAnswer PressStudy(int x, int y);
-  // What a press on the study drags; the class clears its previews here.
-  virtual void BeginDrag(int x, int y) {
+  // What a press on the study drags; the class clears its previews here. Answers
+  // what the press means for the mouse (kGrab for a study whose drag shows at
+  // once).
+  virtual MouseIntent BeginDrag(int x, int y) {
     (void)x;
     (void)y;
+    return MouseIntent::kNone;
   }
 };
 

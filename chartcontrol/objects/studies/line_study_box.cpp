@@ -15,8 +15,6 @@ namespace canvas = platform::canvas;
 
 namespace {
 
-constexpr int kCornerCursor = 209;
-constexpr int kOverStudyCursor = 237;
 constexpr int kCornerCursorReach = 8;
 constexpr int kLowerLeftCursorReach = 5;
 
@@ -91,12 +89,12 @@ void BoxStudy::DrawStep(int step, int x, int y) {
 
 GestureAnswer BoxStudy::OnLeftButtonDown(int x, int y) { return PressStudy(x, y); }
 
-void BoxStudy::BeginDrag(int x, int y) {
+MouseIntent BoxStudy::BeginDrag(int x, int y) {
   m_preview = {};
   m_lastPreview = {};
   m_previewShown = false;
   m_dragMode = DragModeAt(x, y);
-  if (m_owner != nullptr) m_owner->ShowCursor(ChartView::kDragCursor);
+  return MouseIntent::kGrab;
 }
 
 int BoxStudy::DragModeAt(int x, int y) const {
@@ -139,9 +137,9 @@ GestureAnswer BoxStudy::OnMouseMove(int x, int y) {
   }
   if (m_selected && m_dragMode == kNoDrag) {
     if (NearGrabPoint(x, y)) {
-      control.PreviewCursor(kCornerCursor);
+      answer.grip = StudyGrip::kHandle;
     } else {
-      control.PreviewCursor(on ? kOverStudyCursor : 0);
+      answer.grip = on ? StudyGrip::kBody : StudyGrip::kOff;
     }
   }
   FollowHover(m_dragMode == kNoDrag && IsUnderHover(), answer);
@@ -189,7 +187,7 @@ GestureAnswer BoxStudy::OnLeftButtonUp(int, int) {
     if (!InChart()) return {};
   }
   // The drop of a drag ends the editing; any release ends the press.
-  GestureAnswer answer{.seriesDrag = 0};
+  GestureAnswer answer{.pressed = false};
   if (m_selected && m_lastPreview.x2 > 0) {
     m_x1 = m_lastPreview.x1;
     m_y1 = m_lastPreview.y1;
@@ -199,8 +197,8 @@ GestureAnswer BoxStudy::OnLeftButtonUp(int, int) {
       std::swap(m_x1, m_x2);
       std::swap(m_y1, m_y2);
     }
-    answer.mouseMode = MouseMode::kFree;
-    answer.objectEditing = 0;
+    answer.intent = MouseIntent::kDropped;
+    answer.editing = false;
     m_preview = {};
     m_lastPreview = {};
     m_previewShown = false;

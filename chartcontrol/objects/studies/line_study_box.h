@@ -60,7 +60,7 @@ public:
   bool m_previewShown = false;
 
 protected:
-  void BeginDrag(int x, int y) override;
+  MouseIntent BeginDrag(int x, int y) override;
   // Whether a mouse move now moves a preview: the rubber band of a drawing
   // begun, or the outline of a drag under way.
   bool PreviewFollowsMouse() const;

@@ -97,7 +97,7 @@ void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
 
 bool TrendLine::PreviewFollowsMouse() const {
   if (m_beingDrawn) return m_anchorX > 0 && m_anchorY > 0;
-  if (m_owner == nullptr || m_owner->Interaction().cursorId != 0) return false;
+  if (m_owner == nullptr || m_owner->Interaction().OwnCursor()) return false;
   return (m_dragEnd1 || m_dragEnd2 || m_dragWhole) && m_buttonState == -1 && m_selected;
 }
 
@@ -128,7 +128,7 @@ void TrendLine::DrawStep(int step, int x, int y) {
 
 GestureAnswer TrendLine::OnLeftButtonDown(int x, int y) { return PressStudy(x, y); }
 
-void TrendLine::BeginDrag(int x, int y) {
+MouseIntent TrendLine::BeginDrag(int x, int y) {
   m_preview = {};
   m_lastPreview = {};
   m_dragEnd1 = m_dragEnd2 = m_dragWhole = false;
@@ -139,6 +139,7 @@ void TrendLine::BeginDrag(int x, int y) {
   } else {
     m_dragWhole = true;
   }
+  return MouseIntent::kNone;
 }
 
 GestureAnswer TrendLine::OnMouseMove(int x, int y) {
@@ -150,7 +151,7 @@ GestureAnswer TrendLine::OnMouseMove(int x, int y) {
     if (PreviewFollowsMouse()) DrawStep(2, x, y);
     return answer;
   }
-  if (control.Interaction().cursorId != 0) return answer;
+  if (control.Interaction().OwnCursor()) return answer;
   const bool on = IsOnStudy();
   if (on) {
     control.FireItemMouseMove(kLineStudyObjectType, m_key);
@@ -205,7 +206,7 @@ GestureAnswer TrendLine::OnLeftButtonUp(int, int) {
     if (!InChart()) return {};
   }
   // The drop of a drag ends the editing; any release ends the press.
-  GestureAnswer answer{.seriesDrag = 0};
+  GestureAnswer answer{.pressed = false};
   if (m_convertPending) {
     ConvertPixels();
     m_convertPending = false;
@@ -216,8 +217,8 @@ GestureAnswer TrendLine::OnLeftButtonUp(int, int) {
     m_y1 = m_lastPreview.y1;
     m_x2 = m_lastPreview.x2;
     m_y2 = m_lastPreview.y2;
-    answer.mouseMode = MouseMode::kFree;
-    answer.objectEditing = 0;
+    answer.intent = MouseIntent::kDropped;
+    answer.editing = false;
     m_preview = {};
     m_lastPreview = {};
     m_dragEnd1 = m_dragEnd2 = m_dragWhole = false;

@@ -41,7 +41,7 @@ public:
   StudyRect m_lastPreview;
 
 protected:
-  void BeginDrag(int x, int y) override;
+  MouseIntent BeginDrag(int x, int y) override;
 
 private:
   // Whether a mouse move now moves a preview: the rubber band of a drawing
