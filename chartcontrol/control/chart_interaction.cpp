@@ -17,7 +17,10 @@
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/objects/studies/study_kinds.h"
 #include "chartcontrol/objects/text_object.h"
+#include "chartcontrol/paint/drag_outline.h"
+#include "platform/canvas/extent_canvas.h"
 #include "platform/canvas/image_canvas.h"
+#include "platform/canvas/surface.h"
 
 namespace plotvane {
 
@@ -577,6 +580,64 @@ void ChartInteraction::MoveToPanel(const std::string& name, int toPanel) {
   m_moveTargetPanel = toPanel;
   moveList.push_back(name);
   m_chart.OnLButtonUp(mouseX, mouseY);
+}
+
+// ---------------------------------------------------------------------------
+// Drag outlines
+
+namespace {
+
+// Traces one step of the outline on dc, clipped where the drawing says.
+void trace(DragOutline& outline, canvas::Canvas& dc, DragOutline::Step step) {
+  const int saved = dc.SaveDC();
+  outline.ClipOutline(dc);
+  outline.TraceOutline(dc, step);
+  dc.RestoreDC(saved);
+}
+
+}  // namespace
+
+bool ChartInteraction::ShowOutline(DragOutline& outline) {
+  const std::unique_ptr<canvas::ImageCanvas> dc = m_chart.GetChartDC();
+  if (dc == nullptr) return false;
+  // The same traces on a canvas that keeps only their extent: the window shows
+  // again just those pixels, however far the figure reaches.
+  canvas::ExtentCanvas extent(dc->width(), dc->height(), dc->fontMetrics());
+  dc->SetROP2(canvas::R2_NOT);
+  extent.SetROP2(canvas::R2_NOT);
+  if (outline.OutlineShown()) {
+    trace(outline, extent, DragOutline::Step::kShown);
+    trace(outline, *dc, DragOutline::Step::kShown);
+  }
+  outline.OutlineErased();
+  trace(outline, extent, DragOutline::Step::kNext);
+  trace(outline, *dc, DragOutline::Step::kNext);
+  dc->SetROP2(canvas::R2_COPYPEN);
+  const canvas::Rect changed = extent.touched();
+  if (!changed.isEmpty()) {
+    m_chart.ReleaseChartDC({changed.left, changed.top, changed.right, changed.bottom});
+  }
+  return true;
+}
+
+void ChartInteraction::RetraceOutlines(const canvas::Rect& copied) {
+  // Outlines stand on the window only while a study is drawn or the button drags one.
+  if (!PreviewsUnderWay()) return;
+  std::unique_ptr<canvas::ImageCanvas> dc;
+  for (const std::unique_ptr<ChartPanel>& panel : m_chart.m_panels) {
+    if (!panel->m_visible) continue;
+    for (int i = 0; i < panel->StudyCount(); ++i) {
+      LineStudy& study = *panel->StudyAt(i);
+      if (!study.PreviewOnWindow()) continue;
+      if (dc == nullptr) {
+        dc = m_chart.Buffers().frontCanvas();
+        dc->IntersectClipRect(copied);
+      }
+      const canvas::Rop2 rop = dc->SetROP2(canvas::R2_NOT);
+      trace(study, *dc, DragOutline::Step::kShown);
+      dc->SetROP2(rop);
+    }
+  }
 }
 
 }  // namespace plotvane

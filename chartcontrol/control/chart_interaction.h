@@ -13,12 +13,14 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/interaction_state.h"
+#include "platform/canvas/canvas_types.h"
 
 namespace plotvane {
 
 class CPlotvaneCtrl;
 class ChartPanel;
 class ChartSeries;
+class DragOutline;
 
 // The mouse mode of the chart. The values are those the chart has always kept.
 enum class MouseMode : int {
@@ -143,6 +145,18 @@ public:
 
   // Applies what a drawing, series or indicator answered to a gesture.
   void Apply(const GestureAnswer& answer);
+
+  // --- Drag outlines on the window ---
+  // One step of a drawing's outline: the outline shown is traced again to take
+  // it away, the next one traced, both inverted and clipped where the drawing
+  // says, and the window shows again the pixels that changed. False without a
+  // window.
+  bool ShowOutline(DragOutline& outline);
+  // The window has just been given the chart afresh within `copied`: the
+  // outlines of the studies drawn or dragged that stood there are traced again,
+  // so that the next step, which traces them once more to take them away, leaves
+  // nothing behind.
+  void RetraceOutlines(const platform::canvas::Rect& copied);
 
   bool MouseFree() const override { return mouseMode == MouseMode::kFree; }
   bool MouseOverItem() const override { return mouseMode == MouseMode::kOverItem; }

@@ -173,11 +173,6 @@ public:
   // the further price styles) and the date axis, whose labels the panels' grid
   // lines stand at; sets m_priceSeries.
   void PlaceVerticalGrid(platform::canvas::Canvas& dc);
-  // The window has just been given the chart afresh within `copied`: a line
-  // study's rubber band or drag preview that stood there is drawn again, so that
-  // the next mouse move, which draws it once more to take it away, leaves
-  // nothing behind.
-  void RedrawStudyPreviews(const platform::canvas::Rect& copied);
   // What design mode shows: the control's logo on white.
   void DrawDesignLogo(platform::canvas::Canvas& dc);
   // Copies a rectangle of the back buffer to the window at the same place; used to
@@ -504,6 +499,7 @@ public:
   // a window. ReleaseChartDC shows the changed rectangle.
   std::unique_ptr<platform::canvas::ImageCanvas> GetChartDC() override;
   void ReleaseChartDC(const PixelRect& changed) override;
+  bool ShowOutline(DragOutline& outline) override { return m_interaction.ShowOutline(outline); }
   MarkerPictureFiles& MarkerPictures() override { return m_markerPictures; }
   // A marker of a symbol type at a record (from 1) and value of a visible panel;
   // nothing for any other panel.

@@ -184,16 +184,11 @@ void SymbolObject::Paint(canvas::Canvas& dc) {
   dc.DrawMaskedImage(bounds.left, bounds.top, picture->image, picture->mask);
 }
 
-void SymbolObject::DrawDragFrame(const PixelRect& frame) {
-  if (m_owner == nullptr) return;
-  ChartSurface& surface = SurfaceOf(*m_owner);
-  const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
-  if (window == nullptr) return;
-  window->SelectBrush(canvas::Brush::solid(0xFFFFFF));
-  if (!isZeroRect(m_lastFeedbackFrame)) invertFrame(*window, m_lastFeedbackFrame);
-  invertFrame(*window, frame);
-  surface.ReleaseChartDC(isZeroRect(m_lastFeedbackFrame) ? frame
-                                                         : Enclosing(frame, m_lastFeedbackFrame));
+bool SymbolObject::OutlineShown() const { return !isZeroRect(m_lastFeedbackFrame); }
+
+void SymbolObject::TraceOutline(canvas::Canvas& dc, Step step) {
+  dc.SelectBrush(canvas::Brush::solid(0xFFFFFF));
+  invertFrame(dc, step == Step::kShown ? m_lastFeedbackFrame : m_dragFrame);
 }
 
 void SymbolObject::HideHover() {
@@ -219,7 +214,7 @@ GestureAnswer SymbolObject::OnMouseMove(int x, int y) {
   if (m_dragging) {
     m_dragFrame = {m_bounds.left + (x - m_dragStartX), m_bounds.top + (y - m_dragStartY),
                    m_bounds.right + (x - m_dragStartX), m_bounds.bottom + (y - m_dragStartY)};
-    DrawDragFrame(m_dragFrame);
+    SurfaceOf(*m_owner).ShowOutline(*this);
     m_lastFeedbackFrame = m_dragFrame;
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
@@ -253,7 +248,7 @@ GestureAnswer SymbolObject::OnLeftButtonDown(int x, int y) {
   m_buttonState = -1;
   if (!m_selected && PointInRect(m_bounds, x, y) && m_selectable) {
     m_dragFrame = m_bounds;
-    DrawDragFrame(m_bounds);
+    SurfaceOf(*m_owner).ShowOutline(*this);
     m_lastFeedbackFrame = m_bounds;
     return {.markerPressed = true};
   }

@@ -26,10 +26,8 @@ PixelRect grown(const PixelRect& r, int left, int top, int right, int bottom) {
 }
 
 // A frame with 2-pixel sides drawn as drag feedback.
-void dragFrame(canvas::Canvas& dc, const PixelRect& frame, const PixelRect* last) {
-  const canvas::Rect rect = CanvasRect(frame);
-  const canvas::Rect lastRect = last != nullptr ? CanvasRect(*last) : canvas::Rect{};
-  dc.DrawDragRect(rect, {2, 2}, last != nullptr ? &lastRect : nullptr, {2, 2}, nullptr, nullptr);
+void dragFrame(canvas::Canvas& dc, const PixelRect& frame) {
+  dc.DrawDragRect(CanvasRect(frame), {2, 2}, nullptr, {2, 2}, nullptr, nullptr);
 }
 
 }  // namespace
@@ -123,7 +121,7 @@ void TextObject::Paint(canvas::Canvas& dc) {
   m_frame = grown({m_x1, m_y1, m_x2, m_y2}, 2, 2, 7, 2);
   if (m_typing) m_lastFrame = m_frame;
   // The panel is painted afresh under it: the frame has nothing to erase here.
-  if (m_selected) dragFrame(dc, m_frame, nullptr);
+  if (m_selected) dragFrame(dc, m_frame);
 }
 
 void TextObject::OnChar(int code, int, int) {
@@ -161,14 +159,8 @@ void TextObject::EndTyping() {
                                     m_textArea.bottom);
 }
 
-void TextObject::DrawDragFrame(const PixelRect& frame) {
-  if (m_control == nullptr) return;
-  ChartSurface& surface = SurfaceOf(*m_control);
-  const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
-  if (window == nullptr) return;
-  const bool hadLast = m_lastFrame != PixelRect{};
-  dragFrame(*window, frame, hadLast ? &m_lastFrame : nullptr);
-  surface.ReleaseChartDC(hadLast ? Enclosing(frame, m_lastFrame) : frame);
+void TextObject::TraceOutline(canvas::Canvas& dc, Step step) {
+  dragFrame(dc, step == Step::kShown ? m_lastFrame : m_frame);
 }
 
 GestureAnswer TextObject::OnLeftButtonDown(int x, int y) {
@@ -240,7 +232,7 @@ GestureAnswer TextObject::OnMouseMove(int x, int y) {
     const std::int64_t dy = std::int64_t{y} - m_dragStartY;
     m_frame = {HeldPixel(m_x1 + dx), HeldPixel(m_y1 + dy), HeldPixel(m_x2 + dx + 7),
                HeldPixel(m_y2 + dy + 4)};
-    DrawDragFrame(m_frame);
+    SurfaceOf(control).ShowOutline(*this);
     m_lastFrame = m_frame;
   }
   if (!inside) {

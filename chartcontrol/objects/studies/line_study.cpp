@@ -220,13 +220,6 @@ void LineStudy::DrawHandle(canvas::Canvas& dc, int x, int y) const {
               canvas::Brush::solid(ColorOf(m_color)));
 }
 
-void LineStudy::InvertSegment(canvas::Canvas& dc, const StudyRect& line) {
-  ClipToPanel(dc);
-  dc.MoveTo(line.x1, line.y1);
-  dc.LineTo(line.x2, line.y2);
-  RestoreClip(dc);
-}
-
 void LineStudy::PlaceFromAnchor(int x, int y) {
   m_x1 = m_anchorX;
   m_y1 = m_anchorY;
@@ -395,20 +388,6 @@ void LineStudy::ShowHoverText(std::string text) {
   if (m_hoverBox.m_x1 + width > right) m_hoverBox.m_x1 = std::max(0, right - width);
   if (m_hoverBox.m_y1 + height > bottom) m_hoverBox.m_y1 = std::max(0, bottom - height);
   m_hoverBox.Show();
-}
-
-PixelRect LineStudy::PanelArea() const {
-  const ChartState& state = m_owner->State();
-  if (m_panel == nullptr) return {0, 0, state.m_plotWidth, state.m_plotHeight + 20};
-  return {0, PixelOf(m_panel->m_top), state.m_plotWidth, PixelOf(m_panel->m_bottom)};
-}
-
-PixelRect LineStudy::Around(const StudyRect& a, const StudyRect& b, int pen) {
-  const int margin = pen + 2;
-  return {HeldPixel(std::int64_t{std::min({a.x1, a.x2, b.x1, b.x2})} - margin),
-          HeldPixel(std::int64_t{std::min({a.y1, a.y2, b.y1, b.y2})} - margin),
-          HeldPixel(std::int64_t{std::max({a.x1, a.x2, b.x1, b.x2})} + margin),
-          HeldPixel(std::int64_t{std::max({a.y1, a.y2, b.y1, b.y2})} + margin)};
 }
 
 }  // namespace plotvane

@@ -29,32 +29,16 @@ void BoxStudy::DrawFigure(canvas::Canvas& dc, const StudyRect& rect) {
   DrawFrame(dc, rect.x1, rect.y1, rect.x2, rect.y2);
 }
 
-void BoxStudy::DrawPreview(StudyRect preview) {
+void BoxStudy::MoveOutline(StudyRect preview) {
   ShapePreview(preview);
   m_preview = preview;
   if (m_owner == nullptr) return;
-  ChartView& control = *m_owner;
-  if (const std::unique_ptr<canvas::ImageCanvas> dc = SurfaceOf(control).GetChartDC()) {
-    dc->SetROP2(canvas::R2_NOT);
-    // The first step of a drawing or a drag has nothing to take away: drawing
-    // the last figure then would leave it behind.
-    if (m_previewShown) {
-      ClipToPanel(*dc);
-      DrawFigure(*dc, m_lastPreview);
-      RestoreClip(*dc);
-    }
-    PreviewErased();
-    ClipToPanel(*dc);
-    DrawFigure(*dc, preview);
-    RestoreClip(*dc);
-    dc->SetROP2(canvas::R2_COPYPEN);
-    // The figures reach beyond their rectangles (range marks from the panel's top
-    // to its bottom, fan lines to its edge) but not beyond the panel they are
-    // clipped to: the window shows the whole panel again.
-    SurfaceOf(control).ReleaseChartDC(PanelArea());
-    m_previewShown = true;
-  }
+  if (SurfaceOf(*m_owner).ShowOutline(*this)) m_previewShown = true;
   m_lastPreview = preview;
+}
+
+void BoxStudy::TraceOutline(canvas::Canvas& dc, Step step) {
+  DrawFigure(dc, step == Step::kShown ? m_lastPreview : m_preview);
 }
 
 bool BoxStudy::PreviewFollowsMouse() const {
@@ -63,14 +47,6 @@ bool BoxStudy::PreviewFollowsMouse() const {
 }
 
 bool BoxStudy::PreviewOnWindow() const { return m_previewShown && PreviewFollowsMouse(); }
-
-void BoxStudy::RedrawPreview(canvas::Canvas& dc) {
-  const canvas::Rop2 rop = dc.SetROP2(canvas::R2_NOT);
-  ClipToPanel(dc);
-  DrawFigure(dc, m_lastPreview);
-  RestoreClip(dc);
-  dc.SetROP2(rop);
-}
 
 void BoxStudy::DrawStep(int step, int x, int y) {
   if (m_owner == nullptr) return;
@@ -81,7 +57,7 @@ void BoxStudy::DrawStep(int step, int x, int y) {
     m_previewShown = false;
   } else if (step == 2) {
     m_preview = {m_anchorX, m_anchorY, x, y};
-    DrawPreview(m_preview);
+    MoveOutline(m_preview);
   } else if (step == 3) {
     CompleteDrawing(x, y);
   }
@@ -144,7 +120,7 @@ GestureAnswer BoxStudy::OnMouseMove(int x, int y) {
   }
   FollowHover(m_dragMode == kNoDrag && IsUnderHover(), answer);
   if (!PreviewFollowsMouse()) return answer;
-  DrawPreview(DragStep(x, y));
+  MoveOutline(DragStep(x, y));
   return answer;
 }
 

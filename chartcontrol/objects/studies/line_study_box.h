@@ -46,10 +46,11 @@ public:
   virtual StudyRect DragStep(int x, int y);
   // Shapes a preview before it is drawn and kept (the arcs square theirs).
   virtual void ShapePreview(StudyRect& preview) { (void)preview; }
-  // Called between taking the last preview away and drawing the next one.
-  virtual void PreviewErased() {}
   bool PreviewOnWindow() const override;
-  void RedrawPreview(platform::canvas::Canvas& dc) override;
+  // The first step of a drawing or a drag has nothing to take away: tracing the
+  // last figure then would leave it behind.
+  bool OutlineShown() const override { return m_previewShown; }
+  void TraceOutline(platform::canvas::Canvas& dc, Step step) override;
 
   int m_dragMode = kNoDrag;
   StudyRect m_preview;
@@ -65,8 +66,9 @@ protected:
   // begun, or the outline of a drag under way.
   bool PreviewFollowsMouse() const;
 
-  // Erases the last preview and draws the new one with R2_NOT on the window.
-  void DrawPreview(StudyRect preview);
+  // Moves the rubber band or drag outline on the window to `preview`
+  // (ChartSurface::ShowOutline).
+  void MoveOutline(StudyRect preview);
   // The end of a drawing whose pixels are set: the points converted, the study
   // painted and UserDrawingComplete fired.
   void FinishDrawing();

@@ -70,29 +70,29 @@ void TrendLine::Paint(canvas::Canvas& dc) {
   }
 }
 
-void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
-  ChartView& control = *m_owner;
-  const std::unique_ptr<canvas::ImageCanvas> dc = SurfaceOf(control).GetChartDC();
-  if (dc == nullptr) {
-    m_lastPreview = preview;
-    return;
+void TrendLine::MoveOutline(bool wipeBetween) {
+  m_wipeBetween = wipeBetween;
+  SurfaceOf(*m_owner).ShowOutline(*this);
+  m_lastPreview = m_preview;
+}
+
+void TrendLine::TraceOutline(canvas::Canvas& dc, Step step) {
+  const StudyRect& line = step == Step::kShown ? m_lastPreview : m_preview;
+  dc.MoveTo(line.x1, line.y1);
+  dc.LineTo(line.x2, line.y2);
+}
+
+void TrendLine::OutlineErased() {
+  // Until the new segment is traced, none stands on the window (a copy from the
+  // back buffer in between traces none again).
+  m_lastPreview = {};
+  MarkNeighbourPanel(m_preview.y2);
+  MarkNeighbourPanel(m_preview.y1);
+  if (m_wipeBetween) {
+    SurfaceOf(*m_owner).BlitFromBuffer(
+        std::min(m_preview.x1, m_preview.x2), std::min(m_preview.y1, m_preview.y2),
+        std::max(m_preview.x1, m_preview.x2), std::max(m_preview.y1, m_preview.y2));
   }
-  dc->SetROP2(canvas::R2_NOT);
-  // The last segment is taken away: until the new one is drawn, none stands on
-  // the window (a copy from the back buffer in between draws none again).
-  const StudyRect last = std::exchange(m_lastPreview, StudyRect{});
-  InvertSegment(*dc, last);
-  MarkNeighbourPanel(preview.y2);
-  MarkNeighbourPanel(preview.y1);
-  if (wipeBetween) {
-    SurfaceOf(control).BlitFromBuffer(
-        std::min(preview.x1, preview.x2), std::min(preview.y1, preview.y2),
-        std::max(preview.x1, preview.x2), std::max(preview.y1, preview.y2));
-  }
-  InvertSegment(*dc, preview);
-  dc->SetROP2(canvas::R2_COPYPEN);
-  SurfaceOf(control).ReleaseChartDC(Around(preview, last, 1));
-  m_lastPreview = preview;
 }
 
 bool TrendLine::PreviewFollowsMouse() const {
@@ -105,12 +105,6 @@ bool TrendLine::PreviewOnWindow() const {
   return m_lastPreview != StudyRect{} && PreviewFollowsMouse();
 }
 
-void TrendLine::RedrawPreview(canvas::Canvas& dc) {
-  const canvas::Rop2 rop = dc.SetROP2(canvas::R2_NOT);
-  InvertSegment(dc, m_lastPreview);
-  dc.SetROP2(rop);
-}
-
 void TrendLine::DrawStep(int step, int x, int y) {
   if (m_owner == nullptr) return;
   if (step == 1) {
@@ -120,7 +114,7 @@ void TrendLine::DrawStep(int step, int x, int y) {
   } else if (step == 2) {
     if (m_anchorX <= 0 || m_anchorY <= 0) return;
     m_preview = {m_anchorX, m_anchorY, x, y};
-    DrawPreview(m_preview, true);
+    MoveOutline(true);
   } else if (step == 3) {
     CompleteDrawing(x, y);
   }
@@ -194,7 +188,7 @@ GestureAnswer TrendLine::OnMouseMove(int x, int y) {
     preview = {m_x1 + dx, m_y1 + dy, m_x2 + dx, m_y2 + dy};
   }
   m_preview = preview;
-  DrawPreview(preview, false);
+  MoveOutline(false);
   return answer;
 }
 
