@@ -160,12 +160,10 @@ public:
 
   bool MouseFree() const override { return mouseMode == MouseMode::kFree; }
   bool MouseOverItem() const override { return mouseMode == MouseMode::kOverItem; }
-  bool OwnCursor() const override { return cursorId != 0; }
 
   // --- The machine's state (public for the control's tests) ---
   MouseMode mouseMode = MouseMode::kFree;
-  // The cursor kept for the window's next set-cursor; 0 the arrow.
-  int cursorId = 0;
+  using InteractionState::cursorId;
   // 1 while the left button is up, -1 while it is down over the panels.
   int m_leftButton = 1;
   ChartPanel* m_dragPanel = nullptr;

@@ -26,8 +26,9 @@ struct InteractionState {
   // The mouse rests over a selected item that a press would take.
   virtual bool MouseOverItem() const = 0;
   // The chart shows a cursor of its own (an armed drawing, a drag, an item under
-  // the mouse) rather than the arrow.
-  virtual bool OwnCursor() const = 0;
+  // the mouse) rather than the arrow. Asked on every move by every trend line, so
+  // kept inline.
+  bool OwnCursor() const { return cursorId != 0; }
 
   int mouseX = 0;
   int mouseY = 0;
@@ -53,6 +54,11 @@ struct InteractionState {
   std::uint8_t studyPressed = 0;
   // The object name the timers report.
   std::string timerObjectName;
+
+protected:
+  // The cursor kept for the window's next set-cursor; 0 the arrow. The chart's
+  // mouse alone chooses it.
+  int cursorId = 0;
 };
 
 // What the mouse means over a drawing or series.
