@@ -25,6 +25,12 @@ namespace {
 
 constexpr int kRowTop = 21;
 constexpr int kRowStep = 23;
+// The rows' label column and the boxes beside it; a label wider than the column
+// widens the column, the boxes and the dialog with it.
+constexpr int kLabelLeft = 20;
+constexpr int kLabelWidth = 96;
+constexpr int kBoxGap = 6;
+constexpr int kBoxWidth = 117;
 constexpr int kBaseHeight = 183;
 constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 23;
@@ -90,16 +96,12 @@ IndicatorParamDialog::IndicatorParamDialog(IndicatorSeries& indicator, ChartView
   setModal(false);
   m_group = new QGroupBox(this);
   for (int row = 0; row < kRows; ++row) {
-    const int y = kRowTop + kRowStep * row;
     m_labels[row] = new QLabel("###", this);
     m_labels[row]->setObjectName(QString("row%1Label").arg(row));
-    m_labels[row]->setGeometry(20, y + 3, 96, 16);
     m_combos[row] = new QComboBox(this);
     m_combos[row]->setObjectName(QString("row%1List").arg(row));
-    m_combos[row]->setGeometry(122, y, 117, 21);
     m_edits[row] = new QLineEdit(this);
     m_edits[row]->setObjectName(QString("row%1Edit").arg(row));
-    m_edits[row]->setGeometry(122, y, 117, 21);
     for (QWidget* box : {static_cast<QWidget*>(m_combos[row]), static_cast<QWidget*>(m_edits[row]),
                          static_cast<QWidget*>(m_labels[row])}) {
       box->hide();
@@ -134,7 +136,6 @@ void IndicatorParamDialog::FillAndShow(bool firstParamWasEmpty) {
   if (const QWidget* window = m_control.Dialogs().owner) {
     area = QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
   }
-  const int left = std::max(area.left() + area.width() / 2 - 135, 0);
   const int top = std::max(area.top() + area.height() / 2 - 170, 0);
   const int height = kRowStep * count + kBaseHeight;
 
@@ -159,13 +160,16 @@ void IndicatorParamDialog::FillAndShow(bool firstParamWasEmpty) {
     m_labels[row]->show();
   }
 
-  m_indicator.m_dialogRect = {left, top, left + kWidth, top + height};
-  setFixedSize(kWidth, height);
+  if (count < kRows) m_labels[count]->setText("Color");
+  const int widen = PlaceRows(std::min(count + 1, kRows));
+  const int w = kWidth + widen;
+  const int left = std::max(area.left() + area.width() / 2 - w / 2, 0);
+  m_indicator.m_dialogRect = {left, top, left + w, top + height};
+  setFixedSize(w, height);
   move(left, top);
   m_cancel->setEnabled(true);
   m_helpText->setText(QString());
 
-  const int w = kWidth;
   const int h = height;
   m_group->setGeometry(5, -1, w - 16, h - 2 * kButtonHeight);
   const int buttonsTop = h - kButtonHeight - kButtonHeight / 2 - 4;
@@ -178,10 +182,7 @@ void IndicatorParamDialog::FillAndShow(bool firstParamWasEmpty) {
   m_colorButton->setGeometry(w - 50, h - 156, 20, 20);
   m_swatchTop = h - 150;
   m_swatchLeft = w - 148;
-  if (count < kRows) {
-    m_labels[count]->setText("Color");
-    m_labels[count]->show();
-  }
+  if (count < kRows) m_labels[count]->show();
 
   m_indicator.m_dialogRequested = 0;
   m_indicator.m_fixRequested = 0;
@@ -191,6 +192,21 @@ void IndicatorParamDialog::FillAndShow(bool firstParamWasEmpty) {
   m_cancel->setDefault(false);
   m_help->setDefault(false);
   update();
+}
+
+int IndicatorParamDialog::PlaceRows(int shown) {
+  int widest = kLabelWidth;
+  for (int row = 0; row < shown; ++row) {
+    const QLabel& label = *m_labels[row];
+    widest = std::max(widest, label.fontMetrics().horizontalAdvance(label.text()) + 2);
+  }
+  for (int row = 0; row < kRows; ++row) {
+    const int y = kRowTop + kRowStep * row;
+    m_labels[row]->setGeometry(kLabelLeft, y + 3, widest, 16);
+    m_combos[row]->setGeometry(kLabelLeft + widest + kBoxGap, y, kBoxWidth, 21);
+    m_edits[row]->setGeometry(kLabelLeft + widest + kBoxGap, y, kBoxWidth, 21);
+  }
+  return widest - kLabelWidth;
 }
 
 void IndicatorParamDialog::DisableCancel() { m_cancel->setEnabled(false); }

@@ -24,7 +24,8 @@ class IndicatorParamDialog final : public QDialog {
 public:
   // The number of rows the dialog has.
   static constexpr int kRows = 8;
-  // The width of the dialog; its height is 183 plus 23 per parameter.
+  // The width of the dialog, wider by as much as a label needs beyond its column;
+  // its height is 183 plus 23 per parameter.
   static constexpr int kWidth = 270;
 
   IndicatorParamDialog(IndicatorSeries& indicator, ChartView& control, QWidget* parent);
@@ -52,6 +53,10 @@ protected:
 
 private:
   void ShowRowHelp(int row);
+  // Places the label column as wide as the widest of the first `shown` labels
+  // (at least its usual width) and the boxes beside it; answers how much wider
+  // the column has become.
+  int PlaceRows(int shown);
 
   IndicatorSeries& m_indicator;
   ChartView& m_control;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -325,6 +326,42 @@ TEST_F(IndicatorParamDialogTest, TheDialogBelongsToTheChartsWindowAndStandsCentr
   }
 }
 
+TEST_F(IndicatorParamDialogTest, EveryRowsLabelShowsWholeBesideItsBox) {
+  // "Points or Percent" and "Minimum Tick Value" are wider than the usual label
+  // column: the column, the boxes and the dialog widen; a dialog of short labels
+  // keeps the usual 270 pixels.
+  addSource("s.volume", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  struct Case {
+    std::int32_t code;
+    const char* key;
+    bool widened;
+  };
+  const Case cases[] = {{typelib::indVolumeOscillator, "VO", true},
+                        {typelib::indTradeVolumeIndex, "TVI", true},
+                        {typelib::indSimpleMovingAverage, "SMA", false}};
+  for (const Case& c : cases) {
+    IndicatorParamDialog& d = opened(c.code, c.key);
+    int boxesLeft = d.width();
+    int boxesRight = 0;
+    for (int n = 0; n < IndicatorParamDialog::kRows; ++n) {
+      for (QWidget* box :
+           {static_cast<QWidget*>(&list(d, n)), static_cast<QWidget*>(&edit(d, n))}) {
+        if (!box->isVisibleTo(&d)) continue;
+        boxesLeft = std::min(boxesLeft, box->x());
+        boxesRight = std::max(boxesRight, box->geometry().right());
+      }
+    }
+    for (int n = 0; n < IndicatorParamDialog::kRows; ++n) {
+      QLabel& l = row<QLabel>(d, n, "Label");
+      if (!l.isVisibleTo(&d)) continue;
+      EXPECT_GE(l.width(), l.fontMetrics().horizontalAdvance(l.text())) << c.key << " " << n;
+      EXPECT_LT(l.geometry().right(), boxesLeft) << c.key << " " << n;
+    }
+    EXPECT_LT(boxesRight, d.width() - 10) << c.key;
+    EXPECT_EQ(d.width() > IndicatorParamDialog::kWidth, c.widened) << c.key;
+  }
+}
+
 TEST_F(IndicatorParamDialogTest, RowsShowStoredValuesOrTheDefaultsOfANewIndicator) {
   addSource("s.volume", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   addSource("s.close", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -350,7 +387,10 @@ TEST_F(IndicatorParamDialogTest, RowsShowStoredValuesOrTheDefaultsOfANewIndicato
   EXPECT_EQ(list(v, 3).currentText(), "Points");
   EXPECT_EQ(edit(v, 1).text(), "9");
   EXPECT_EQ(label(v, 3), "Points or Percent");
-  EXPECT_EQ(v.size(), QSize(270, 4 * 23 + 183));
+  // 183 plus 23 per row high; wider than the usual 270 by what "Points or
+  // Percent" needs beyond the label column.
+  EXPECT_EQ(v.height(), 4 * 23 + 183);
+  EXPECT_GT(v.width(), 270);
 }
 
 // A new Comparative RSI proposes two different series, so that Apply with what
