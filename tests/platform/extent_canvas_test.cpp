@@ -16,29 +16,29 @@
 namespace platform::canvas {
 namespace {
 
-constexpr Color kBack = 0x405060;
+constexpr Color kExtentBack = 0x405060;
 
 // The rectangle around the pixels a drawing changes on a fresh image, found by
 // comparing every pixel, next to the extent the same drawing leaves on an
 // ExtentCanvas.
-struct Measured {
+struct ExtentAndPixels {
   Rect changed;
   Rect extent;
 };
 
-Measured measure(const std::function<void(Canvas&)>& draw) {
+ExtentAndPixels measureBoth(const std::function<void(Canvas&)>& draw) {
   Surface surface(120, 90);
-  surface.image().fill(toQRgb(kBack));
+  surface.image().fill(toQRgb(kExtentBack));
   ImageCanvas image(surface.image(), fixedChartFontMetrics());
   ExtentCanvas extent(120, 90, fixedChartFontMetrics());
   for (Canvas* dc : {static_cast<Canvas*>(&image), static_cast<Canvas*>(&extent)}) {
     dc->SetROP2(R2_NOT);
     draw(*dc);
   }
-  Measured result{{}, extent.touched()};
+  ExtentAndPixels result{{}, extent.touched()};
   for (int y = 0; y < surface.height(); ++y) {
     for (int x = 0; x < surface.width(); ++x) {
-      if (surface.pixel(x, y) == kBack) continue;
+      if (surface.pixel(x, y) == kExtentBack) continue;
       Rect& r = result.changed;
       if (r.isEmpty()) {
         r = {x, y, x + 1, y + 1};
@@ -116,7 +116,7 @@ TEST_F(ExtentCanvasTest, IsTheRectangleAroundTheChangedPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Measured m = measure(c.draw);
+    const ExtentAndPixels m = measureBoth(c.draw);
     if (c.expected) {
       EXPECT_EQ(m.changed, *c.expected);
     }
@@ -126,7 +126,7 @@ TEST_F(ExtentCanvasTest, IsTheRectangleAroundTheChangedPixels) {
 
 // A text's glyphs lie inside its cell: the extent holds every pixel they change.
 TEST_F(ExtentCanvasTest, HoldsATextsGlyphs) {
-  const Measured m = measure([](Canvas& dc) {
+  const ExtentAndPixels m = measureBoth([](Canvas& dc) {
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(30, 40, "61.8%");
   });
