@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,6 @@
 #include "chartcontrol/objects/studies/study_kinds.h"
 #include "chartcontrol/objects/text_object.h"
 #include "chartcontrol/paint/drag_outline.h"
-#include "platform/canvas/extent_canvas.h"
 #include "platform/canvas/image_canvas.h"
 #include "platform/canvas/surface.h"
 
@@ -587,12 +587,26 @@ void ChartInteraction::MoveToPanel(const std::string& name, int toPanel) {
 
 namespace {
 
-// Traces one step of the outline on dc, clipped where the drawing says.
-void trace(DragOutline& outline, canvas::Canvas& dc, DragOutline::Step step) {
+// Traces one step of the outline on dc, clipped where the drawing says; answers
+// the rectangle the trace may have changed.
+canvas::Rect trace(DragOutline& outline, canvas::Canvas& dc, DragOutline::Step step) {
   const int saved = dc.SaveDC();
   outline.ClipOutline(dc);
   outline.TraceOutline(dc, step);
+  canvas::Rect reach = dc.GetClipBox();
   dc.RestoreDC(saved);
+  if (const std::optional<PixelRect> bounds = outline.OutlineBounds(step)) {
+    reach = {std::max(reach.left, bounds->left), std::max(reach.top, bounds->top),
+             std::min(reach.right, bounds->right), std::min(reach.bottom, bounds->bottom)};
+  }
+  return reach;
+}
+
+canvas::Rect enclosing(const canvas::Rect& a, const canvas::Rect& b) {
+  if (a.isEmpty()) return b;
+  if (b.isEmpty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
 }
 
 }  // namespace
@@ -600,20 +614,14 @@ void trace(DragOutline& outline, canvas::Canvas& dc, DragOutline::Step step) {
 bool ChartInteraction::ShowOutline(DragOutline& outline) {
   const std::unique_ptr<canvas::ImageCanvas> dc = m_chart.GetChartDC();
   if (dc == nullptr) return false;
-  // The same traces on a canvas that keeps only their extent: the window shows
-  // again just those pixels, however far the figure reaches.
-  canvas::ExtentCanvas extent(dc->width(), dc->height(), dc->fontMetrics());
   dc->SetROP2(canvas::R2_NOT);
-  extent.SetROP2(canvas::R2_NOT);
-  if (outline.OutlineShown()) {
-    trace(outline, extent, DragOutline::Step::kShown);
-    trace(outline, *dc, DragOutline::Step::kShown);
-  }
+  canvas::Rect changed;
+  if (outline.OutlineShown()) changed = trace(outline, *dc, DragOutline::Step::kShown);
   outline.OutlineErased();
-  trace(outline, extent, DragOutline::Step::kNext);
-  trace(outline, *dc, DragOutline::Step::kNext);
+  changed = enclosing(changed, trace(outline, *dc, DragOutline::Step::kNext));
   dc->SetROP2(canvas::R2_COPYPEN);
-  const canvas::Rect changed = extent.touched();
+  // The window shows again where the two outlines may have changed pixels: their
+  // rectangles within their clip, the whole clip for a figure without one.
   if (!changed.isEmpty()) {
     m_chart.ReleaseChartDC({changed.left, changed.top, changed.right, changed.bottom});
   }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chartcontrol/objects/chart_object.h"
@@ -92,6 +93,9 @@ private:
   bool OutlineShown() const override;
   void TraceOutline(platform::canvas::Canvas& dc, Step step) override;
   void ClipOutline(platform::canvas::Canvas&) override {}
+  std::optional<PixelRect> OutlineBounds(Step step) const override {
+    return step == Step::kShown ? m_lastFeedbackFrame : m_dragFrame;
+  }
 
   std::shared_ptr<const MarkerPicture> m_picture;
   bool m_pictureTried = false;

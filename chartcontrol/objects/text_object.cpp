@@ -159,6 +159,12 @@ void TextObject::EndTyping() {
                                     m_textArea.bottom);
 }
 
+std::optional<PixelRect> TextObject::OutlineBounds(Step step) const {
+  const PixelRect& f = step == Step::kShown ? m_lastFrame : m_frame;
+  return PixelRect{std::min(f.left, f.right), std::min(f.top, f.bottom), std::max(f.left, f.right),
+                   std::max(f.top, f.bottom)};
+}
+
 void TextObject::TraceOutline(canvas::Canvas& dc, Step step) {
   dragFrame(dc, step == Step::kShown ? m_lastFrame : m_frame);
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "chartcontrol/model/chart_panel.h"
@@ -93,6 +94,7 @@ private:
   bool OutlineShown() const override { return m_lastFrame != PixelRect{}; }
   void TraceOutline(platform::canvas::Canvas& dc, Step step) override;
   void ClipOutline(platform::canvas::Canvas&) override {}
+  std::optional<PixelRect> OutlineBounds(Step step) const override;
 };
 
 }  // namespace plotvane

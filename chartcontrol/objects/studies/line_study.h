@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ public:
     (void)step;
   }
   void ClipOutline(platform::canvas::Canvas& dc) override { ClipToPanel(dc); }
+  std::optional<PixelRect> OutlineBounds(Step) const override { return std::nullopt; }
 
   // --- Operations shared by every study ---
   void ClipToPanel(platform::canvas::Canvas& dc);

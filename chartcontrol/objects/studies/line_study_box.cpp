@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/paint/chart_surface.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
 
@@ -35,6 +37,16 @@ void BoxStudy::MoveOutline(StudyRect preview) {
   if (m_owner == nullptr) return;
   if (SurfaceOf(*m_owner).ShowOutline(*this)) m_previewShown = true;
   m_lastPreview = preview;
+}
+
+std::optional<PixelRect> BoxStudy::OutlineBounds(Step step) const {
+  if (!FigureInRect()) return std::nullopt;
+  constexpr int kPenMargin = 3;
+  const StudyRect& r = step == Step::kShown ? m_lastPreview : m_preview;
+  return PixelRect{HeldPixel(std::int64_t{std::min(r.x1, r.x2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::min(r.y1, r.y2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::max(r.x1, r.x2)} + kPenMargin),
+                   HeldPixel(std::int64_t{std::max(r.y1, r.y2)} + kPenMargin)};
 }
 
 void BoxStudy::TraceOutline(canvas::Canvas& dc, Step step) {

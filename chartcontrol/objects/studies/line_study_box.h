@@ -51,6 +51,11 @@ public:
   // last figure then would leave it behind.
   bool OutlineShown() const override { return m_previewShown; }
   void TraceOutline(platform::canvas::Canvas& dc, Step step) override;
+  // The rectangle of the step, with a margin for the pen, for a figure that stays
+  // within it; none for one that reaches further.
+  std::optional<PixelRect> OutlineBounds(Step step) const override;
+  // Whether the figure stays within its rectangle (a frame, an ellipse).
+  virtual bool FigureInRect() const { return false; }
 
   int m_dragMode = kNoDrag;
   StudyRect m_preview;

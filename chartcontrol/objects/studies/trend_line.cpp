@@ -82,6 +82,15 @@ void TrendLine::TraceOutline(canvas::Canvas& dc, Step step) {
   dc.LineTo(line.x2, line.y2);
 }
 
+std::optional<PixelRect> TrendLine::OutlineBounds(Step step) const {
+  constexpr int kPenMargin = 3;
+  const StudyRect& line = step == Step::kShown ? m_lastPreview : m_preview;
+  return PixelRect{HeldPixel(std::int64_t{std::min(line.x1, line.x2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::min(line.y1, line.y2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::max(line.x1, line.x2)} + kPenMargin),
+                   HeldPixel(std::int64_t{std::max(line.y1, line.y2)} + kPenMargin)};
+}
+
 void TrendLine::OutlineErased() {
   // Until the new segment is traced, none stands on the window (a copy from the
   // back buffer in between traces none again).

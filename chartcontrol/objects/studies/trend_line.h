@@ -5,6 +5,8 @@
 // dtNullValue is a vertical marker across every panel.
 #pragma once
 
+#include <optional>
+
 #include "chartcontrol/objects/studies/line_study.h"
 
 namespace plotvane {
@@ -30,6 +32,8 @@ public:
   // all zero and traces nothing).
   bool OutlineShown() const override { return true; }
   void TraceOutline(platform::canvas::Canvas& dc, Step step) override;
+  // The segment's rectangle and a margin for its pen.
+  std::optional<PixelRect> OutlineBounds(Step step) const override;
   void OutlineErased() override;
 
   // True from construction until the first release that reaches the line, which
