@@ -60,7 +60,7 @@
 #include "chartcontrol/objects/symbol_object.h"
 #include "chartcontrol/objects/text_object.h"
 #include "platform/files/file_util.h"
-#include "tests/chartcontrol/drawing_fixture.h"
+#include "tests/chartcontrol/objects/drawing_fixture.h"
 
 namespace plotvane::charttest {
 namespace interaction_script {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "chartcontrol/model/control_errors.h"
 #include "platform/files/file_util.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 #include "tests/support/little_endian.h"
 #include "tests/support/scripted_app.h"
 

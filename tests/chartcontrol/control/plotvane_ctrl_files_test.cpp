@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/files/file_util.h"
-#include "tests/chartcontrol/template_fixture.h"
+#include "tests/chartcontrol/files/template_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

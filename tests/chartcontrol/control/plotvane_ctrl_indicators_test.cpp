@@ -3,7 +3,7 @@
 // counting and asking for kinds, and the double-click service.
 #include <gtest/gtest.h>
 
-#include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 #include "tests/support/image_difference.h"
 
 namespace plotvane::charttest {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chartcontrol/objects/chart_object.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -15,7 +15,7 @@
 #include "simulator/charts/dispatch_chart_calls.h"
 #include "simulator/files/language_table.h"
 #include "simulator/trading/order_engine.h"
-#include "tests/chartcontrol/chart_control_fixture.h"
+#include "tests/chartcontrol/control/chart_control_fixture.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/registry_sandbox.h"
 #include "tests/support/scripted_app.h"

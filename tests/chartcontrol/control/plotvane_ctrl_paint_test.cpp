@@ -16,7 +16,7 @@
 #include <set>
 
 #include "chartcontrol/paint/paint_util.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 #include "tests/support/image_difference.h"
 
 namespace plotvane::charttest {

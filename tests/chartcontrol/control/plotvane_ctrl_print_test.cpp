@@ -15,8 +15,8 @@
 #include "chartcontrol/print/qt_printer_device.h"
 #include "platform/files/file_util.h"
 #include "platform/services/scripted_services.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
-#include "tests/chartcontrol/fake_printer_device.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
+#include "tests/chartcontrol/print/fake_printer_device.h"
 #include "tests/support/scripted_app.h"
 
 namespace plotvane::charttest {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/chartcontrol/chart_control_fixture.h"
+#include "tests/chartcontrol/control/chart_control_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "chartcontrol/objects/chart_object.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
-#include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

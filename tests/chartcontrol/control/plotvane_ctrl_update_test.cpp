@@ -6,7 +6,7 @@
 #include <cctype>
 #include <functional>
 
-#include "tests/chartcontrol/chart_control_fixture.h"
+#include "tests/chartcontrol/control/chart_control_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "tests/chartcontrol/chart_control_fixture.h"
+#include "tests/chartcontrol/control/chart_control_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/chartcontrol/template_fixture.h"
+#include "tests/chartcontrol/files/template_fixture.h"
 #include "tests/support/source_file.h"
 #include "tests/support/studies_file.h"
 

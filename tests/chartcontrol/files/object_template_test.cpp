@@ -23,7 +23,7 @@
 #include "simulator/charts/chart_control.h"
 #include "simulator/charts/chart_template_saving.h"
 #include "simulator/charts/chart_templates.h"
-#include "tests/chartcontrol/drawing_fixture.h"
+#include "tests/chartcontrol/objects/drawing_fixture.h"
 #include "tests/support/source_file.h"
 
 namespace plotvane::charttest {

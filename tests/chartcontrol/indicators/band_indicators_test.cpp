@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "tests/chartcontrol/indicator_bars_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_bars_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chartcontrol/indicators/moving_averages.h"
-#include "tests/chartcontrol/ta_fixture.h"
+#include "tests/chartcontrol/indicators/ta_fixture.h"
 
 namespace plotvane {
 namespace {

@@ -17,7 +17,7 @@
 #include <fstream>
 
 #include "platform/services/help_viewer.h"
-#include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_fixture.h"
 #include "tests/support/scripted_app.h"
 
 namespace plotvane::charttest {

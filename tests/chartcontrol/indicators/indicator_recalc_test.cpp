@@ -14,7 +14,7 @@
 
 #include "chartcontrol/indicators/indicator_registry.h"
 #include "chartcontrol/model/chart_panel.h"
-#include "tests/chartcontrol/indicator_bars_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_bars_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

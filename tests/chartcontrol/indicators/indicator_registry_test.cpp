@@ -9,7 +9,7 @@
 #include <string>
 
 #include "chartcontrol/indicators/moving_averages.h"
-#include "tests/chartcontrol/indicator_bars_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_bars_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "chartcontrol/indicators/indicator_registry.h"
 #include "platform/automation/dispatch.h"
-#include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "chartcontrol/indicators/moving_averages.h"
-#include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/chartcontrol/ta_fixture.h"
+#include "tests/chartcontrol/indicators/ta_fixture.h"
 
 #include <cmath>
 #include <functional>

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <variant>
 
-#include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

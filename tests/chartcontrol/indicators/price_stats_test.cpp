@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/chartcontrol/ta_fixture.h"
+#include "tests/chartcontrol/indicators/ta_fixture.h"
 
 namespace plotvane {
 namespace {

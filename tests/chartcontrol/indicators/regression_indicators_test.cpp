@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "tests/chartcontrol/indicator_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "tests/chartcontrol/ta_results_digest.h"
+#include "tests/chartcontrol/indicators/ta_results_digest.h"
 
 namespace plotvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/chartcontrol/indicator_bars_fixture.h"
+#include "tests/chartcontrol/indicators/indicator_bars_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

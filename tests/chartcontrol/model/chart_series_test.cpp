@@ -14,7 +14,7 @@
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/paint/paint_util.h"
-#include "tests/chartcontrol/chart_control_fixture.h"
+#include "tests/chartcontrol/control/chart_control_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

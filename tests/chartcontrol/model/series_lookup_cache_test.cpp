@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chartcontrol/model/series_names.h"
-#include "tests/chartcontrol/chart_control_fixture.h"
+#include "tests/chartcontrol/control/chart_control_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

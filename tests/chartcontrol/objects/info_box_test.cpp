@@ -10,7 +10,7 @@
 
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/image_canvas.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

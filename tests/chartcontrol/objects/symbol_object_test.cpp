@@ -15,7 +15,7 @@
 #include "chartcontrol/objects/file_bitmap.h"
 #include "chartcontrol/objects/marker_images.h"
 #include "chartcontrol/paint/panel_painter.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/chartcontrol/drawing_fixture.h"
+#include "tests/chartcontrol/objects/drawing_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

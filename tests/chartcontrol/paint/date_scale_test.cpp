@@ -9,7 +9,7 @@
 
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/dates/julian_date.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/chartcontrol/fake_printer_device.h"
+#include "tests/chartcontrol/print/fake_printer_device.h"
 
 namespace plotvane::charttest {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "chartcontrol/model/price_series.h"
 #include "chartcontrol/styles/price_style_renderer.h"
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
 

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <iostream>
 
-#include "tests/chartcontrol/chart_paint_fixture.h"
+#include "tests/chartcontrol/control/chart_paint_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

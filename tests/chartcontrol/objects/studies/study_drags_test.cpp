@@ -16,7 +16,7 @@
 #include "chartcontrol/objects/studies/fibonacci_retracements.h"
 #include "chartcontrol/objects/studies/rectangle.h"
 #include "chartcontrol/objects/studies/trend_line.h"
-#include "tests/chartcontrol/objects/studies/box_study_fixture.h"
+#include "tests/chartcontrol/objects/studies/line_study_box_fixture.h"
 #include "tests/support/image_difference.h"
 
 namespace plotvane::charttest {

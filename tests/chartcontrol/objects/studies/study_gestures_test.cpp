@@ -21,7 +21,7 @@
 #include "chartcontrol/objects/studies/gann_fan.h"
 #include "chartcontrol/objects/studies/rectangle.h"
 #include "chartcontrol/paint/paint_util.h"
-#include "tests/chartcontrol/objects/studies/box_study_fixture.h"
+#include "tests/chartcontrol/objects/studies/line_study_box_fixture.h"
 #include "tests/support/image_difference.h"
 
 namespace plotvane::charttest {

@@ -17,7 +17,7 @@
 #include "chartcontrol/objects/studies/study_kinds.h"
 #include "chartcontrol/paint/paint_util.h"
 #include "platform/text/locale_text.h"
-#include "tests/chartcontrol/objects/studies/box_study_fixture.h"
+#include "tests/chartcontrol/objects/studies/line_study_box_fixture.h"
 
 namespace plotvane::charttest {
 namespace {

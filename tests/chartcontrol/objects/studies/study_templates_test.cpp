@@ -15,7 +15,7 @@
 #include "chartcontrol/objects/studies/gann_fan.h"
 #include "chartcontrol/objects/studies/line_study_box.h"
 #include "chartcontrol/objects/studies/study_kinds.h"
-#include "tests/chartcontrol/drawing_fixture.h"
+#include "tests/chartcontrol/objects/drawing_fixture.h"
 
 namespace plotvane::charttest {
 namespace {
