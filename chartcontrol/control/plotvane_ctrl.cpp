@@ -142,7 +142,7 @@ int CPlotvaneCtrl::OnCreate() {
   SetCreationDefaults();
   m_barColors.clear();
   m_priceStyleParams.assign(kPriceStyleParamCount, 0.0);
-  m_dragPanel = m_panels.front().get();
+  m_interaction.SetDragPanel(m_panels.front().get());
 
   m_infoBox = std::make_unique<InfoBox>();
   m_infoBox->Attach(this);
@@ -257,7 +257,7 @@ void CPlotvaneCtrl::ReleaseAll(bool everything) {
     panel->ReleaseDrawings();
   }
   if (everything) {
-    m_dragPanel = nullptr;
+    m_interaction.SetDragPanel(nullptr);
     std::vector<std::unique_ptr<ChartPanel>> panels;
     panels.swap(m_panels);
     NoteSeriesLayoutChange();
@@ -326,7 +326,7 @@ void CPlotvaneCtrl::FireScroll() { fire(*this, eventid::Scroll); }
 void CPlotvaneCtrl::FireItemRightClick(std::int32_t objectType, std::string_view name) {
   fire(*this, eventid::ItemRightClick, objectType, name, std::int32_t{m_interaction.mouseX},
        std::int32_t{m_interaction.mouseY});
-  m_itemRightClicked = 1;
+  m_interaction.NoteItemRightClick();
 }
 void CPlotvaneCtrl::FireItemLeftClick(std::int32_t objectType, std::string_view name) {
   fire(*this, eventid::ItemLeftClick, objectType, name, std::int32_t{m_interaction.mouseX},

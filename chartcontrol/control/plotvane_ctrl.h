@@ -186,11 +186,6 @@ public:
   // the further price styles) and the date axis, whose labels the panels' grid
   // lines stand at; sets m_priceSeries.
   void PlaceVerticalGrid(platform::canvas::Canvas& dc);
-  // The window has just been given the chart afresh within `copied`: a line
-  // study's rubber band or drag preview that stood there is drawn again, so that
-  // the next mouse move, which draws it once more to take it away, leaves
-  // nothing behind.
-  void RedrawStudyPreviews(const platform::canvas::Rect& copied);
   // What design mode shows: the control's logo on white.
   void DrawDesignLogo(platform::canvas::Canvas& dc);
   // Copies a rectangle of the back buffer to the window at the same place; used to
@@ -261,9 +256,9 @@ public:
   void HideTextCaret() override;
   static constexpr int kCaretWidth = 2;
   static constexpr int kCaretHeight = 15;
-  bool CaretShown() const { return m_caretVisible != 0; }
-  int CaretX() const { return m_caretX; }
-  int CaretY() const { return m_caretY; }
+  bool CaretShown() const { return m_interaction.m_caretVisible != 0; }
+  int CaretX() const { return m_interaction.m_caretX; }
+  int CaretY() const { return m_interaction.m_caretY; }
   // Inverting crosshair lines on the window at the mouse position.
   void DrawCrossHair(int x, int y);
   // The window has just been given the chart afresh within `copied`: the crosshair
@@ -273,11 +268,11 @@ public:
   // Copies the whole back buffer to the window.
   void RestoreWindow();
   // Sets the mouse cursor at once.
-  void ShowCursor(int cursorId) override;
+  void ShowCursor(int cursorId);
   // Shows a cursor on the window without changing the interaction's cursor (the next
   // set-cursor of the window brings the control's own back): the hover cursors of
   // studies.
-  void PreviewCursor(int cursorId) override;
+  void PreviewCursor(int cursorId);
 
   // --- Left button and mouse moves (hover, select, drag series and separators,
   // the zoom band, the information panel, placing armed drawings) ---
@@ -517,6 +512,7 @@ public:
   // a window. ReleaseChartDC shows the changed rectangle.
   std::unique_ptr<platform::canvas::ImageCanvas> GetChartDC() override;
   void ReleaseChartDC(const PixelRect& changed) override;
+  bool ShowOutline(DragOutline& outline) override { return m_interaction.ShowOutline(outline); }
   MarkerPictureFiles& MarkerPictures() override { return m_markerPictures; }
   // A marker of a symbol type at a record (from 1) and value of a visible panel;
   // nothing for any other panel.
@@ -589,61 +585,13 @@ public:
   std::uint8_t m_windowClean = 1;
   std::uint8_t m_created = 0;
 
-  // Mouse state: the mode and the flags the chart's parts read, then what only the
-  // control keeps.
-  ChartInteraction m_interaction;
-  void Answer(const GestureAnswer& answer) override {
-    m_interaction.Apply(answer);
-    if (answer.shownCursor) ShowCursor(*answer.shownCursor);
-  }
-  // The cursor shown while a line study is armed.
-  static constexpr int kStudyCursor = 212;
-  // The cursor shown while a text is armed.
-  static constexpr int kTextCursor = 214;
-  int m_leftButton = 1;
-  ChartPanel* m_dragPanel = nullptr;
-  int m_moveTargetPanel = -1;
-  int m_pendingStudyType = 0;
-  std::string m_pendingKey;
-  std::uint8_t m_zoomArmed = 0;
-  int m_zoomStartX = -1;
-  int m_zoomEndX = -1;
-  std::array<int, 8> m_crossLines{-1, -1, -1, -1, -1, -1, -1, -1};
-  int m_prevMouseX = 0;
-  int m_prevMouseY = 0;
-  // The panel the mouse was last over; -1 when none.
-  int m_mousePanel = -1;
-  // The panel whose bottom edge a separator drag moves; -1 when none.
-  int m_separatorPanel = -1;
-  // The window holds the mouse while the left button is down.
-  std::uint8_t m_captured = 0;
-  // The middle point of a three-point line study has been set.
-  std::uint8_t m_studyExtraClick = 0;
-  // The zoom band drawn last on the window, and the one being drawn.
-  PixelRect m_zoomBandLast;
-  PixelRect m_zoomBand;
-  // Where the drag line of a separator drag is on the window; kNoLine when none.
-  static constexpr int kNoLine = -100000;
-  int m_separatorLineY = kNoLine;
-  std::uint8_t m_itemRightClicked = 0;
-  // The stock click: the buttons whose press the window took for it (one bit per
-  // button); a release of such a button inside the window fires `Click`.
-  static constexpr std::uint8_t kStockLeft = 1;
-  static constexpr std::uint8_t kStockRight = 2;
-  static constexpr std::uint8_t kStockMiddle = 4;
-  std::uint8_t m_stockPresses = 0;
-  void StockPress(std::uint8_t button) { m_stockPresses |= button; }
-  void StockRelease(std::uint8_t button, bool inClient);
-  // The control's own handling of a left release (placing, zoom band, separator
-  // and series drops, the panels), between `OnLButtonUp` and the stock click.
-  void LeftButtonRelease(int x, int y);
-  // The marker that the next click places after AddUserSymbolObject.
-  struct UserSymbol {
-    std::int32_t type = 0;
-    std::string key;
-    std::string text;
-  };
-  UserSymbol m_userSymbol;
+  // The mouse: its state machine, the mode and flags the chart's parts read, and
+  // everything a gesture keeps between events.
+  ChartInteraction m_interaction{*this};
+  void Answer(const GestureAnswer& answer) override { m_interaction.Apply(answer); }
+  static constexpr int kStudyCursor = ChartInteraction::kStudyCursor;
+  static constexpr int kTextCursor = ChartInteraction::kTextCursor;
+  using UserSymbol = ChartInteraction::UserSymbol;
   // The date of the newest tick appended (AppendValueAsTick); 0 before the first.
   double m_newestTickDate = 0.0;
   // A marker just placed at `record`: on the bar the ticks are building it keeps
@@ -651,13 +599,6 @@ public:
   // holds it in a later session's history better than the bar's own minutes.
   void KeepTimeOfNewMarker(ChartObject& marker, std::int32_t record) const;
 
-  // Where the last left double click was.
-  int m_dblClickX = 0;
-  int m_dblClickY = 0;
-  // The text caret: where it is and whether it shows.
-  int m_caretX = -1;
-  int m_caretY = -1;
-  std::uint8_t m_caretVisible = 0;
   // Timers (the object name they report is m_interaction.timerObjectName).
   std::shared_ptr<class ControlTimers> m_timers;
   platform::Services* m_messageServices = nullptr;
@@ -680,10 +621,14 @@ public:
   };
 
 private:
-  // The parts of the left button's release.
+  friend class ChartInteraction;
+  // The chart edits that the left button's release ends in: the record window
+  // of a zoom band, the bottom edge of panel `panel` dropped at y, and the
+  // series of those names moved to panel `forcedTarget` (-1: the one under y,
+  // or new panels below the panels).
   void ZoomToBand(int startX, int endX);
-  void DropSeparator(int y);
-  void MoveListedSeries(int y);
+  void DropSeparator(int panel, int y);
+  void MoveSeriesByName(const std::vector<std::string>& names, int forcedTarget, int y);
   // The copy of a moved series in the destination panel; null when none can be made.
   ChartSeries* MakeMovedCopy(const ChartSeries& original, int destination);
 

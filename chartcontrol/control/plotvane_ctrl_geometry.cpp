@@ -169,12 +169,7 @@ void CPlotvaneCtrl::SetObjectPosition(std::int32_t objectType, const std::string
 
 void CPlotvaneCtrl::DrawLineStudy(std::int32_t studyType, const std::string& key) {
   DeselectAll();
-  m_interaction.drawingArmed = 1;
-  m_interaction.objectEditing = 1;
-  m_interaction.cursorId = kStudyCursor;
-  m_interaction.mouseMode = MouseMode::kHeldByDrawing;
-  m_pendingStudyType = studyType;
-  m_pendingKey = key;
+  m_interaction.ArmStudy(studyType, key);
 }
 
 double CPlotvaneCtrl::GetLineStudyParam(const std::string& key, std::int16_t paramNum) const {
@@ -317,10 +312,7 @@ std::int32_t CPlotvaneCtrl::GetObjectCount(std::int32_t type) const {
   return series;
 }
 
-bool CPlotvaneCtrl::UserEditing() const {
-  return m_interaction.symbolPressed || m_interaction.separatorDrag || m_interaction.seriesDrag ||
-         m_holdPaint || m_interaction.studyInProgress || m_zoomArmed || m_interaction.textTyping;
-}
+bool CPlotvaneCtrl::UserEditing() const { return m_interaction.UserEditing(); }
 
 // ---------------------------------------------------------------------------
 // Bindings
@@ -370,7 +362,7 @@ void getObjectCount(CPlotvaneCtrl& control, const CallArgs& args, Variant& resul
 }
 
 void getCurrentPanel(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {
-  result = Variant(static_cast<std::int16_t>(control.m_currentPanel));
+  result = Variant(static_cast<std::int16_t>(control.m_interaction.m_currentPanel));
 }
 
 void getUserEditing(CPlotvaneCtrl& control, const CallArgs&, Variant& result) {

@@ -168,7 +168,7 @@ void CPlotvaneCtrl::DoubleClickSeries(std::int32_t action, const std::string& na
   ChartSeries* series = FindVisibleSeries(name);
   if (series == nullptr) return;
   series->m_selected = 1;
-  series->OnDoubleClick(m_dblClickX, m_dblClickY);
+  series->OnDoubleClick(m_interaction.m_dblClickX, m_interaction.m_dblClickY);
 }
 
 }  // namespace plotvane

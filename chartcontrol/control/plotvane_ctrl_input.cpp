@@ -3,6 +3,7 @@
 // receive an error: the updates and scrolls they start are guarded one by one,
 // and the handler goes on with its steps.
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "chartcontrol/control/control_window.h"
@@ -53,22 +54,22 @@ void CPlotvaneCtrl::DrawCrossHair(int x, int y) {
   const int start = scaleRight ? 0 : m_scaleWidth;
   const int end = scaleRight ? m_plotWidth - m_scaleWidth : m_plotWidth;
   if (y < m_plotHeight) {
-    drawStoredLine(*dc, &m_crossLines[0]);
+    drawStoredLine(*dc, &m_interaction.m_crossLines[0]);
     dc->MoveTo(start, y);
     dc->LineTo(end, y);
-    m_crossLines[0] = start;
-    m_crossLines[1] = y;
-    m_crossLines[2] = end;
-    m_crossLines[3] = y;
+    m_interaction.m_crossLines[0] = start;
+    m_interaction.m_crossLines[1] = y;
+    m_interaction.m_crossLines[2] = end;
+    m_interaction.m_crossLines[3] = y;
     const bool overPlot = scaleRight ? x < m_plotWidth - m_scaleWidth : x > m_scaleWidth;
     if (overPlot) {
-      drawStoredLine(*dc, &m_crossLines[4]);
+      drawStoredLine(*dc, &m_interaction.m_crossLines[4]);
       dc->MoveTo(x, 0);
       dc->LineTo(x, m_plotHeight);
-      m_crossLines[4] = x;
-      m_crossLines[5] = 0;
-      m_crossLines[6] = x;
-      m_crossLines[7] = m_plotHeight;
+      m_interaction.m_crossLines[4] = x;
+      m_interaction.m_crossLines[5] = 0;
+      m_interaction.m_crossLines[6] = x;
+      m_interaction.m_crossLines[7] = m_plotHeight;
     }
   }
   dc->SetROP2(canvas::R2_COPYPEN);
@@ -77,12 +78,13 @@ void CPlotvaneCtrl::DrawCrossHair(int x, int y) {
 
 void CPlotvaneCtrl::RedrawCrossHair(const canvas::Rect& copied) {
   const auto none = [](int end) { return end == -1; };
-  if (std::all_of(m_crossLines.begin(), m_crossLines.end(), none) || !FrontAtWindowSize()) return;
+  const std::array<int, 8>& lines = m_interaction.m_crossLines;
+  if (std::all_of(lines.begin(), lines.end(), none) || !FrontAtWindowSize()) return;
   const std::unique_ptr<canvas::ImageCanvas> dc = m_buffers->frontCanvas();
   dc->IntersectClipRect(copied);
   dc->SetROP2(canvas::R2_NOT);
-  drawStoredLine(*dc, &m_crossLines[0]);
-  drawStoredLine(*dc, &m_crossLines[4]);
+  drawStoredLine(*dc, &m_interaction.m_crossLines[0]);
+  drawStoredLine(*dc, &m_interaction.m_crossLines[4]);
   dc->SetROP2(canvas::R2_COPYPEN);
 }
 
@@ -90,12 +92,12 @@ void CPlotvaneCtrl::RemoveCrossHair() {
   if (FrontAtWindowSize()) {
     const std::unique_ptr<canvas::ImageCanvas> dc = m_buffers->frontCanvas();
     dc->SetROP2(canvas::R2_NOT);
-    drawStoredLine(*dc, &m_crossLines[4]);
-    drawStoredLine(*dc, &m_crossLines[0]);
+    drawStoredLine(*dc, &m_interaction.m_crossLines[4]);
+    drawStoredLine(*dc, &m_interaction.m_crossLines[0]);
     dc->SetROP2(canvas::R2_COPYPEN);
     presentWindow(m_window.data());
   }
-  m_crossLines.fill(-1);
+  m_interaction.m_crossLines.fill(-1);
   m_props.crossHairs = false;
   keepChartOnError([this] { UpdateChart(false); });
 }
@@ -108,13 +110,7 @@ void CPlotvaneCtrl::OnRButtonDown(int /*x*/, int y) {
   FireClick();
   if (m_props.crossHairs) RemoveCrossHair();
   if (!m_windowClean) RestoreWindow();
-  if (m_interaction.mouseMode != MouseMode::kFree) return;
-  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
-    if (panel->m_visible && panel->m_top < y && y < panel->m_bottom) m_dragPanel = panel.get();
-  }
-  if (!m_itemRightClicked) FireOnRButtonDown();
-  m_itemRightClicked = 0;
-  StockPress(kStockRight);
+  m_interaction.RightPress(y);
 }
 
 void CPlotvaneCtrl::OnRButtonUp(int x, int y, bool inClient) {
@@ -125,22 +121,14 @@ void CPlotvaneCtrl::OnRButtonUp(int x, int y, bool inClient) {
     ChartPanel& panel = PanelAt(p);
     if (panel.m_visible && panel.m_top < y && y < panel.m_bottom) panel.OnRightButtonUp(x, y);
   }
-  StockRelease(kStockRight, inClient);
+  if (m_interaction.StockRelease(ChartInteraction::kStockRight, inClient)) FireClick();
 }
 
-void CPlotvaneCtrl::OnMButtonDown() { StockPress(kStockMiddle); }
+void CPlotvaneCtrl::OnMButtonDown() { m_interaction.StockPress(ChartInteraction::kStockMiddle); }
 
 void CPlotvaneCtrl::OnMButtonUp(bool inClient) {
   const KeepAlive alive(*this);
-  StockRelease(kStockMiddle, inClient);
-}
-
-// Any button whose press the window took fires `Click` when it is released over
-// the window; the press is forgotten wherever the release lies.
-void CPlotvaneCtrl::StockRelease(std::uint8_t button, bool inClient) {
-  const bool pressed = (m_stockPresses & button) != 0;
-  m_stockPresses = static_cast<std::uint8_t>(m_stockPresses & ~button);
-  if (pressed && inClient) FireClick();
+  if (m_interaction.StockRelease(ChartInteraction::kStockMiddle, inClient)) FireClick();
 }
 
 int CPlotvaneCtrl::OnMouseWheel(int delta) {
@@ -159,8 +147,8 @@ int CPlotvaneCtrl::OnMouseWheel(int delta) {
 void CPlotvaneCtrl::OnLButtonDblClk(int x, int y) {
   const KeepAlive alive(*this);
   if (m_paramDialogOpen) return;
-  m_dblClickX = x;
-  m_dblClickY = y;
+  m_interaction.m_dblClickX = x;
+  m_interaction.m_dblClickY = y;
   // A handler may remove panels: the list is read afresh for each.
   for (int p = 0; p < kPanelCount && HasPanels(); ++p) {
     ChartPanel& panel = PanelAt(p);

@@ -171,10 +171,7 @@ void CPlotvaneCtrl::KeepTimeOfNewMarker(ChartObject& marker, std::int32_t record
 
 void CPlotvaneCtrl::AddUserSymbolObject(std::int32_t symbolType, const std::string& key,
                                         const std::string& text) {
-  m_interaction.drawingArmed = 1;
-  m_interaction.mouseMode = MouseMode::kPlacingMarker;
-  m_interaction.cursorId = placementCursor(symbolType);
-  m_userSymbol = {symbolType, key, text};
+  m_interaction.ArmMarker({symbolType, key, text}, placementCursor(symbolType));
 }
 
 void CPlotvaneCtrl::RemoveSymbolObject(const std::string& key) {
@@ -224,24 +221,12 @@ void CPlotvaneCtrl::AddStaticText(std::int32_t panel, const std::string& text,
 }
 
 void CPlotvaneCtrl::AddUserDefinedText(const std::string& key) {
-  if (m_interaction.mouseMode == MouseMode::kFree) {
-    m_interaction.objectEditing = 1;
-    m_interaction.drawingArmed = 1;
-    m_holdPaint = 1;
-    m_interaction.mouseMode = MouseMode::kHeldByDrawing;
-    m_interaction.cursorId = kTextCursor;
-    m_pendingKey = key;
-  }
+  if (m_interaction.ArmText(key)) m_holdPaint = 1;
   Changed = 1;
 }
 
 void CPlotvaneCtrl::AddUserTrendLine(const std::string& key) {
-  m_interaction.drawingArmed = 1;
-  m_interaction.objectEditing = 1;
-  m_interaction.cursorId = kStudyCursor;
-  m_interaction.mouseMode = MouseMode::kHeldByDrawing;
-  m_pendingStudyType = kTrendLineStudyType;
-  m_pendingKey = key;
+  m_interaction.ArmStudy(kTrendLineStudyType, key);
 }
 
 void CPlotvaneCtrl::DrawTrendLine(std::int32_t panel, double leftValue, std::int32_t leftRecord,
@@ -257,7 +242,7 @@ void CPlotvaneCtrl::DrawTrendLine(std::int32_t panel, double leftValue, std::int
   } catch (const std::exception&) {
     ThrowControlError(control_error::kFailedToAddTrendline);
   }
-  m_interaction.currentStudy = line;
+  m_interaction.TakeStudy(line);
   line->Attach(this);
   // A finished line: the first release in its panel leaves its points alone.
   line->MarkFinished();
@@ -470,8 +455,7 @@ void CPlotvaneCtrl::RemoveAllSeries() {
   m_infoBox->Attach(this);
   m_firstVisible = 0;
   m_barColors.clear();
-  m_interaction.hoverBoxShown = 0;
-  m_interaction.objectEditing = 0;
+  m_interaction.DrawingsReleased();
   m_panels.clear();
   m_panels.reserve(kPanelCount);
   for (int i = 0; i < kPanelCount; ++i) {
@@ -480,7 +464,7 @@ void CPlotvaneCtrl::RemoveAllSeries() {
     m_panels.back()->m_index = i;
   }
   NoteSeriesLayoutChange();
-  m_dragPanel = m_panels.front().get();
+  m_interaction.SetDragPanel(m_panels.front().get());
   UpdateChart(true);
 }
 

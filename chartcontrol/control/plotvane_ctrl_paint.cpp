@@ -129,7 +129,7 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
 
   PaintDateAxis(back);
   dc.BitBlt(0, 0, width, height, back, 0, 0);
-  RedrawStudyPreviews({0, 0, width, height});
+  m_interaction.RetraceOutlines({0, 0, width, height});
   RedrawCrossHair({0, 0, width, height});
 }
 
@@ -224,24 +224,6 @@ void CPlotvaneCtrl::KeepSeriesLayout(ChartSeries& series, SeriesLayout laid) {
   if (laid.closeMin) series.m_min = *laid.closeMin;
 }
 
-void CPlotvaneCtrl::RedrawStudyPreviews(const canvas::Rect& copied) {
-  // Previews stand on the window only while a study is drawn or the button drags one.
-  if (!m_interaction.studyInProgress && m_leftButton != -1) return;
-  std::unique_ptr<canvas::ImageCanvas> dc;
-  for (const std::unique_ptr<ChartPanel>& panel : m_panels) {
-    if (!panel->m_visible) continue;
-    for (int i = 0; i < panel->StudyCount(); ++i) {
-      LineStudy& study = *panel->StudyAt(i);
-      if (!study.PreviewOnWindow()) continue;
-      if (dc == nullptr) {
-        dc = m_buffers->frontCanvas();
-        dc->IntersectClipRect(copied);
-      }
-      study.RedrawPreview(*dc);
-    }
-  }
-}
-
 void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
   const int width = dc.width();
   const int height = dc.height();
@@ -257,7 +239,7 @@ void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
   if (m_props.crossHairs) {
     // The lines drawn before went with this repaint: inverting them again would
     // leave stray lines on the fresh logo.
-    m_crossLines.fill(-1);
+    m_interaction.m_crossLines.fill(-1);
     DrawCrossHair(m_interaction.mouseX, m_interaction.mouseY);
   }
 }
@@ -265,7 +247,7 @@ void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
 void CPlotvaneCtrl::BlitFromBuffer(int left, int top, int right, int bottom) {
   if (m_buffers->backCanvas() == nullptr || !FrontAtWindowSize()) return;
   m_buffers->copyToFront(canvas::Rect{left, top, right, bottom});
-  RedrawStudyPreviews(canvas::Rect{left, top, right, bottom});
+  m_interaction.RetraceOutlines(canvas::Rect{left, top, right, bottom});
   RedrawCrossHair(canvas::Rect{left, top, right, bottom});
   if (ControlWindow* window = ControlWindowOf(m_window.data())) {
     window->present(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized());
@@ -307,15 +289,7 @@ void CPlotvaneCtrl::ForcePaint() {
     if (ControlWindow* window = ControlWindowOf(m_window.data())) window->present(window->rect());
   }
   Relayout();
-  m_zoomArmed = 0;
-  m_interaction.mouseMode = MouseMode::kFree;
-  if (m_infoBox) m_infoBox->Hide(true);
-  ShowCursor(0);
-  m_zoomStartX = -1;
-  m_zoomEndX = -1;
-  m_interaction.separatorDrag = 0;
-  m_interaction.drawingArmed = 0;
-  m_leftButton = 1;
+  m_interaction.ResetForPaint();
   m_bufferInvalid = 1;
 }
 
@@ -363,7 +337,7 @@ void CPlotvaneCtrl::ShowLastTick(const std::string& name, double value) {
 }
 
 void CPlotvaneCtrl::ShowCursor(int cursorId) {
-  m_interaction.cursorId = cursorId;
+  m_interaction.KeepCursor(cursorId);
   if (ControlWindow* window = ControlWindowOf(m_window.data())) window->showCursor(cursorId);
 }
 

@@ -75,7 +75,7 @@ void presentCaret(QWidget* widget, int x, int y) {
 }  // namespace
 
 void CPlotvaneCtrl::SetObjectTimer(const std::string& name, int timerId, int milliseconds) {
-  m_interaction.timerObjectName = name;
+  m_interaction.NameTimerObject(name);
   if (m_timers == nullptr) m_timers = std::make_shared<ControlTimers>(*this);
   m_timers->stop(timerId);
   m_timers->start(timerId, milliseconds);
@@ -86,12 +86,12 @@ bool CPlotvaneCtrl::TimerPending(int timerId) const {
 }
 
 void CPlotvaneCtrl::ShowTextCaret(int x, int y) {
-  if (m_caretVisible) {
-    m_caretVisible = 0;
-    presentCaret(m_window.data(), m_caretX, m_caretY);
+  if (m_interaction.m_caretVisible) {
+    m_interaction.m_caretVisible = 0;
+    presentCaret(m_window.data(), m_interaction.m_caretX, m_interaction.m_caretY);
   }
-  m_caretX = x;
-  m_caretY = y;
+  m_interaction.m_caretX = x;
+  m_interaction.m_caretY = y;
   if (m_timers == nullptr) m_timers = std::make_shared<ControlTimers>(*this);
   m_timers->stop(kCaretTimer);
   m_timers->start(kCaretTimer, kCaretDelayMs);
@@ -99,12 +99,12 @@ void CPlotvaneCtrl::ShowTextCaret(int x, int y) {
 
 void CPlotvaneCtrl::HideTextCaret() {
   if (m_timers != nullptr) m_timers->stop(kCaretTimer);
-  if (m_caretVisible) {
-    m_caretVisible = 0;
-    presentCaret(m_window.data(), m_caretX, m_caretY);
+  if (m_interaction.m_caretVisible) {
+    m_interaction.m_caretVisible = 0;
+    presentCaret(m_window.data(), m_interaction.m_caretX, m_interaction.m_caretY);
   }
-  m_caretX = -1;
-  m_caretY = -1;
+  m_interaction.m_caretX = -1;
+  m_interaction.m_caretY = -1;
 }
 
 void CPlotvaneCtrl::OnTimer(int timerId) {
@@ -113,8 +113,8 @@ void CPlotvaneCtrl::OnTimer(int timerId) {
   if (timerId != kCaretTimer && (timerId < 2 || timerId > 4) && !hover) return;
   if (m_timers != nullptr) m_timers->stop(timerId);
   if (timerId == kCaretTimer) {
-    m_caretVisible = 1;
-    presentCaret(m_window.data(), m_caretX, m_caretY);
+    m_interaction.m_caretVisible = 1;
+    presentCaret(m_window.data(), m_interaction.m_caretX, m_interaction.m_caretY);
     return;
   }
   if (hover) {

@@ -11,7 +11,7 @@ namespace plotvane {
 void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
   if (!HasPanels()) return;
   const DeferDeletions keep(*this);
-  m_crossLines.fill(-1);
+  m_interaction.m_crossLines.fill(-1);
   m_paramDialogOpen = 0;
 
   // Indicators marked for it are recalculated, or one marked for removal goes.
@@ -100,10 +100,7 @@ void CPlotvaneCtrl::UpdateChart(bool skipLengthCheck) {
 
   DeselectAll();
   m_priceStyleExtent = 0;
-  m_interaction.mouseMode = MouseMode::kFree;
-  m_interaction.separatorDrag = 0;
-  m_interaction.drawingArmed = 0;
-  m_interaction.objectEditing = 0;
+  m_interaction.FreeForUpdate();
   if (m_infoBox) m_infoBox->Hide(true);
 
   m_bufferInvalid = 1;
@@ -193,7 +190,7 @@ void CPlotvaneCtrl::RetireSeries(std::unique_ptr<ChartSeries> series) {
 
 void CPlotvaneCtrl::RetirePanel(std::unique_ptr<ChartPanel> panel) {
   if (panel == nullptr) return;
-  if (m_dragPanel == panel.get()) m_dragPanel = m_panels.empty() ? nullptr : m_panels[0].get();
+  m_interaction.PanelRemoved(panel.get(), m_panels.empty() ? nullptr : m_panels[0].get());
   m_retiredPanels.push_back(std::move(panel));
   if (m_deferDepth == 0) FreeRetired();
 }

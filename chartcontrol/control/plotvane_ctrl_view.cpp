@@ -64,11 +64,7 @@ void CPlotvaneCtrl::ResetZoom() {
   FireZoom();
 }
 
-void CPlotvaneCtrl::ZoomUserDefined() {
-  m_zoomArmed = 1;
-  m_interaction.mouseMode = MouseMode::kZoomBand;
-  m_interaction.cursorId = 220;
-}
+void CPlotvaneCtrl::ZoomUserDefined() { m_interaction.ArmZoom(); }
 
 void CPlotvaneCtrl::SetFirstVisibleRecord(std::int32_t record) {
   if (record <= 0 || record > CountRecords() || record >= m_lastVisible) return;

@@ -80,18 +80,13 @@ bool ChartSeries::MayHover(const ChartView& control) {
 bool ChartSeries::InChart() const { return m_panel != nullptr && m_panel->Holds(this); }
 
 GestureAnswer ChartSeries::TrackHover(ChartView& control, bool hit, std::int32_t itemType) {
-  constexpr int kOverSelectionCursor = 209;
-  if (hit && control.Interaction().mouseMode == MouseMode::kFree) {
+  if (hit && control.Interaction().MouseFree()) {
     control.FireItemMouseMove(itemType, m_name);
     if (!InChart()) return {};
   }
   if (!m_selected) return {};
-  if (hit && control.Interaction().mouseMode == MouseMode::kFree) {
-    return {.mouseMode = MouseMode::kOverItem, .cursorId = kOverSelectionCursor};
-  }
-  if (!hit && control.Interaction().mouseMode == MouseMode::kOverItem) {
-    return {.mouseMode = MouseMode::kFree};
-  }
+  if (hit && control.Interaction().MouseFree()) return {.intent = MouseIntent::kOverItem};
+  if (!hit && control.Interaction().MouseOverItem()) return {.intent = MouseIntent::kOffItem};
   return {};
 }
 
@@ -104,11 +99,8 @@ std::int64_t ChartSeries::RecordUnder(const ChartView& control, int x) const {
 }
 
 GestureAnswer ChartSeries::PressAnswer(std::vector<std::string> moved) const {
-  if (!m_selected) return {.seriesDrag = 1};
-  return {.mouseMode = MouseMode::kDragging,
-          .shownCursor = ChartView::kDragCursor,
-          .seriesDrag = 1,
-          .moveNames = std::move(moved)};
+  if (!m_selected) return {.pressed = true};
+  return {.intent = MouseIntent::kDrag, .pressed = true, .moveNames = std::move(moved)};
 }
 
 void ChartSeries::SelectOnRelease(ChartView& control, bool hit) {

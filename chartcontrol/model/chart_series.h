@@ -273,8 +273,7 @@ protected:
   // deleted it, and then nothing more is done with it.
   bool InChart() const;
   // The hover over this series: tells the host of the item under a free mouse,
-  // and answers the switch of a selected series between a free mouse and one
-  // over the selection (with its cursor).
+  // and answers the mouse coming to rest over a selected series or leaving it.
   GestureAnswer TrackHover(ChartView& control, bool hit, std::int32_t itemType);
   // The record of the drawing copy under x in the control's visible window; -1
   // when there is none (or no panel).
@@ -289,9 +288,8 @@ protected:
     if (r < 0) return {};
     return TrackHover(*control, hits(r), itemType);
   }
-  // A press on the series: a selected series starts to be dragged with the drag
-  // cursor, the series named moving with the release; an unselected one only
-  // marks that a series was pressed.
+  // A press on the series: a selected series starts to be dragged, the series
+  // named moving with the release; an unselected one only holds the press.
   GestureAnswer PressAnswer(std::vector<std::string> moved) const;
   // A left release over the series' record: a hit selects this series alone and
   // tells the host; a miss deselects it while anything is selected. Either way

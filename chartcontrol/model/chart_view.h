@@ -42,11 +42,6 @@ public:
   ChartView(const ChartView&) = delete;
   ChartView& operator=(const ChartView&) = delete;
 
-  // The cursor shown while a series or an object is dragged.
-  static constexpr int kDragCursor = 216;
-  // The cursor shown over a selectable item.
-  static constexpr int kOverItemCursor = 209;
-
   // The chart's state as it stands, read only: the control alone changes it, and
   // the requests below ask it to.
   const ChartState& State() const { return *this; }
@@ -184,10 +179,11 @@ public:
   const ChartSurface& Surface() const { return *m_surface; }
 
   // --- The interaction ---
-  // The mouse mode, the cursor, the last mouse position and what is armed, dragged,
-  // edited or shown; the chart alone changes it.
+  // Whether the mouse is free or held, the last mouse position and what is armed,
+  // dragged, edited or shown; the chart alone changes it.
   const InteractionState& Interaction() const { return *m_interactionState; }
-  // Applies what a drawing, series or indicator answered to a gesture.
+  // What a drawing, series or indicator answered to a gesture: the chart's mouse
+  // turns it into its mode, cursor and flags.
   virtual void Answer(const GestureAnswer& answer) = 0;
 
   // --- Requests ---
@@ -199,10 +195,6 @@ public:
   virtual int CountSelected() const = 0;
   // Clears the calculated mark of every indicator of all 25 panels.
   virtual void ResetCalculatedFlags() = 0;
-  // Sets the mouse cursor at once.
-  virtual void ShowCursor(int cursorId) = 0;
-  // Shows a cursor on the window without changing the interaction's cursor.
-  virtual void PreviewCursor(int cursorId) = 0;
   // The text caret over the window while a text is edited.
   virtual void ShowTextCaret(int x, int y) = 0;
   virtual void HideTextCaret() = 0;

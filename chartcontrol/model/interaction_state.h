@@ -1,6 +1,9 @@
 // What the mouse is doing over the chart, as the chart's parts read it, and what a
-// drawing, series or indicator asks the chart's interaction to become after a
-// press, move or release. The chart control holds the state and is its one writer.
+// drawing, series or indicator answers to a rest, press, move or release: what
+// the gesture means for it (nothing, a rest over it, its hover text, a drag of
+// it) and what became of it (pressed, selected, typed into, dropped). The chart
+// control turns the answers into its mouse mode, cursor and flags, and is their
+// one writer.
 #pragma once
 
 #include <cstdint>
@@ -12,29 +15,21 @@ namespace plotvane {
 
 class LineStudy;
 
-// The mouse mode of the chart. The values are those the chart has always kept.
-enum class MouseMode : int {
-  // Nothing under way: the separators and the information panel answer the mouse.
-  kFree = 1,
-  // Over a selected or selectable item that a press would take.
-  kOverItem = 2,
-  // A series, marker or text is being dragged, or a selected marker is under the
-  // mouse ready to be.
-  kDragging = 3,
-  // A drawing holds the mouse: one armed to be placed with the next press, or a
-  // marker showing its hover box.
-  kHeldByDrawing = 4,
-  // The zoom band is armed: the next presses mark its edges.
-  kZoomBand = 6,
-  // A marker armed by the user is placed where the button goes up.
-  kPlacingMarker = 7,
-};
-
-// The chart's interaction: the mouse mode, the cursor, where the mouse last was,
-// and what is armed, dragged, edited or shown.
+// The chart's interaction as its parts read it: where the mouse last was, and
+// what is armed, dragged, edited or shown.
 struct InteractionState {
-  MouseMode mouseMode = MouseMode::kFree;
-  int cursorId = 0;
+  virtual ~InteractionState() = default;
+
+  // Nothing holds the mouse: no drag, armed drawing, zoom band or rest over an
+  // item.
+  virtual bool MouseFree() const = 0;
+  // The mouse rests over a selected item that a press would take.
+  virtual bool MouseOverItem() const = 0;
+  // The chart shows a cursor of its own (an armed drawing, a drag, an item under
+  // the mouse) rather than the arrow. Asked on every move by every trend line, so
+  // kept inline.
+  bool OwnCursor() const { return cursorId != 0; }
+
   int mouseX = 0;
   int mouseY = 0;
   std::uint8_t drawingArmed = 0;
@@ -59,21 +54,61 @@ struct InteractionState {
   std::uint8_t studyPressed = 0;
   // The object name the timers report.
   std::string timerObjectName;
+
+protected:
+  // The cursor kept for the window's next set-cursor; 0 the arrow. The chart's
+  // mouse alone chooses it.
+  int cursorId = 0;
 };
 
-// What a drawing, series or indicator asks of the interaction: each field set is
-// a change, in the order they are listed; the rest stay as they are.
+// What the mouse means over a drawing or series.
+enum class MouseIntent : std::uint8_t {
+  kNone,
+  // The mouse has come to rest over a selected item: a press would take it.
+  kOverItem,
+  // The same over a marker, which shows so at once.
+  kOverMarker,
+  // The mouse has left the selected item it rested over.
+  kOffItem,
+  // The mouse rests on an item whose hover text is up; the text holds the mouse.
+  kHoverText,
+  // A selected box study is taken by the press: the drag begins with the next
+  // move.
+  kGrab,
+  // The item follows the mouse until the release.
+  kDrag,
+  // The drag is over: the item lies where it was dropped and the mouse is free.
+  kDropped,
+};
+
+// Where the mouse rests on a selected study, for the cursor that says what a
+// press there would drag.
+enum class StudyGrip : std::uint8_t {
+  kNone,
+  // Off the study.
+  kOff,
+  // On its body: a press drags it whole.
+  kBody,
+  // Near a corner or end: a press drags that point.
+  kHandle,
+};
+
+// What a drawing, series or indicator answers: each field set is a change; the
+// rest stay as they are.
 struct GestureAnswer {
-  std::optional<MouseMode> mouseMode{};
-  // The cursor kept for the window's next set-cursor.
-  std::optional<int> cursorId{};
-  // The cursor kept and shown at once, after the other changes.
-  std::optional<int> shownCursor{};
-  std::optional<std::uint8_t> seriesDrag{};
-  std::optional<std::uint8_t> objectEditing{};
-  std::optional<std::uint8_t> textTyping{};
-  std::optional<std::uint8_t> hoverBoxShown{};
-  bool symbolPressed = false;
+  MouseIntent intent = MouseIntent::kNone;
+  StudyGrip grip = StudyGrip::kNone;
+  // The item's hover text went up (true) or away (false).
+  std::optional<bool> hoverText{};
+  // A series or study holds the press (true), or the press is over (false).
+  std::optional<bool> pressed{};
+  // The item is selected to be edited or dragged (true), or its editing is over
+  // (false).
+  std::optional<bool> editing{};
+  // Typing into a text began (true) or ended (false).
+  std::optional<bool> typing{};
+  // A marker took the press.
+  bool markerPressed = false;
   // A line study took the press (InteractionState::studyPressed).
   bool studyPressed = false;
   // The study being drawn is gone: nothing is drawn with the mouse any longer.
@@ -83,9 +118,9 @@ struct GestureAnswer {
   std::vector<std::string> moveNames{};
 
   bool Empty() const {
-    return !mouseMode && !cursorId && !shownCursor && !seriesDrag && !objectEditing &&
-           !textTyping && !hoverBoxShown && !symbolPressed && !studyPressed && !studyEnded &&
-           !newMoveList && moveNames.empty();
+    return intent == MouseIntent::kNone && grip == StudyGrip::kNone && !hoverText && !pressed &&
+           !editing && !typing && !markerPressed && !studyPressed && !studyEnded && !newMoveList &&
+           moveNames.empty();
   }
 };
 

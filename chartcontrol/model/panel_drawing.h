@@ -47,9 +47,9 @@ public:
   PanelDrawing& operator=(const PanelDrawing&) = delete;
   virtual ~PanelDrawing();
 
-  // The mouse over the panel, in client pixels. Each answers what it means for
-  // the chart's interaction (the mode, the cursor, a drag or edit begun or
-  // ended), which the panel hands to the chart.
+  // The mouse over the panel, in client pixels. Each answers what the gesture
+  // means for the drawing (a rest over it, its hover text, a drag begun or
+  // dropped, a selection), which the panel hands to the chart's mouse.
   virtual GestureAnswer OnMouseMove(int x, int y) = 0;
   virtual GestureAnswer OnLeftButtonDown(int x, int y) = 0;
   virtual GestureAnswer OnLeftButtonUp(int x, int y) = 0;

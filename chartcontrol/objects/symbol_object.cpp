@@ -116,7 +116,7 @@ SymbolObject::SymbolObject(double record, double value, std::string fileName, st
 
 SymbolObject::~SymbolObject() {
   // A hover box still on the window goes with its marker.
-  if (m_hoverBoxUp && m_owner != nullptr) m_owner->Answer({.hoverBoxShown = 0});
+  if (m_hoverBoxUp && m_owner != nullptr) m_owner->Answer({.hoverText = false});
 }
 
 const MarkerPicture* SymbolObject::Picture() {
@@ -184,20 +184,15 @@ void SymbolObject::Paint(canvas::Canvas& dc) {
   dc.DrawMaskedImage(bounds.left, bounds.top, picture->image, picture->mask);
 }
 
-void SymbolObject::DrawDragFrame(const PixelRect& frame) {
-  if (m_owner == nullptr) return;
-  ChartSurface& surface = m_owner->Surface();
-  const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
-  if (window == nullptr) return;
-  window->SelectBrush(canvas::Brush::solid(0xFFFFFF));
-  if (!isZeroRect(m_lastFeedbackFrame)) invertFrame(*window, m_lastFeedbackFrame);
-  invertFrame(*window, frame);
-  surface.ReleaseChartDC(isZeroRect(m_lastFeedbackFrame) ? frame
-                                                         : Enclosing(frame, m_lastFeedbackFrame));
+bool SymbolObject::OutlineShown() const { return !isZeroRect(m_lastFeedbackFrame); }
+
+void SymbolObject::TraceOutline(canvas::Canvas& dc, Step step) {
+  dc.SelectBrush(canvas::Brush::solid(0xFFFFFF));
+  invertFrame(dc, step == Step::kShown ? m_lastFeedbackFrame : m_dragFrame);
 }
 
 void SymbolObject::HideHover() {
-  if (m_hoverBoxUp && m_owner != nullptr) m_owner->Answer({.hoverBoxShown = 0});
+  if (m_hoverBoxUp && m_owner != nullptr) m_owner->Answer({.hoverText = false});
   m_hoverBoxUp = false;
   if (m_hoverBox.m_shown) m_hoverBox.Hide(true);
 }
@@ -213,28 +208,27 @@ GestureAnswer SymbolObject::OnMouseMove(int x, int y) {
     if (!InChart()) return answer;
   }
   if (m_hoverBoxUp) {
-    answer.hoverBoxShown = 0;
+    answer.hoverText = false;
     m_hoverBoxUp = false;
   }
   if (m_dragging) {
     m_dragFrame = {m_bounds.left + (x - m_dragStartX), m_bounds.top + (y - m_dragStartY),
                    m_bounds.right + (x - m_dragStartX), m_bounds.bottom + (y - m_dragStartY)};
-    DrawDragFrame(m_dragFrame);
+    m_owner->Surface().ShowOutline(*this);
     m_lastFeedbackFrame = m_dragFrame;
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
-    answer.mouseMode = MouseMode::kDragging;
-    answer.shownCursor = ChartView::kDragCursor;
+    answer.intent = MouseIntent::kDrag;
     return answer;
   }
   m_hoverBox.m_text = m_text;
   if (inside && !m_selected) {
     // One hover box at a time: another marker's may be up (this one's has just
     // gone).
-    const bool otherBox = !answer.hoverBoxShown && control.Interaction().hoverBoxShown;
+    const bool otherBox = !answer.hoverText && control.Interaction().hoverBoxShown;
     if (m_text.empty() || otherBox) return answer;
-    answer.mouseMode = MouseMode::kHeldByDrawing;
-    answer.hoverBoxShown = 1;
+    answer.intent = MouseIntent::kHoverText;
+    answer.hoverText = true;
     m_hoverBoxUp = true;
     m_hoverBox.Attach(&control);
     m_hoverBox.m_x1 = m_bounds.left + 10;
@@ -244,8 +238,7 @@ GestureAnswer SymbolObject::OnMouseMove(int x, int y) {
   }
   if (!m_text.empty() && m_hoverBox.m_shown) m_hoverBox.Hide(true);
   if (inside) {
-    answer.mouseMode = MouseMode::kOverItem;
-    answer.shownCursor = ChartView::kOverItemCursor;
+    answer.intent = MouseIntent::kOverMarker;
   }
   return answer;
 }
@@ -255,15 +248,15 @@ GestureAnswer SymbolObject::OnLeftButtonDown(int x, int y) {
   m_buttonState = -1;
   if (!m_selected && PointInRect(m_bounds, x, y) && m_selectable) {
     m_dragFrame = m_bounds;
-    DrawDragFrame(m_bounds);
+    m_owner->Surface().ShowOutline(*this);
     m_lastFeedbackFrame = m_bounds;
-    return {.symbolPressed = true};
+    return {.markerPressed = true};
   }
   if (m_selected) {
     m_dragging = true;
     m_dragStartX = x;
     m_dragStartY = y;
-    return {.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor};
+    return {.intent = MouseIntent::kDrag};
   }
   return {};
 }
@@ -280,7 +273,7 @@ GestureAnswer SymbolObject::OnLeftButtonUp(int x, int y) {
   if (inside && m_selectable) {
     control.DeselectAll();
     m_selected = true;
-    return {.objectEditing = 1};
+    return {.editing = true};
   }
   if (!m_dragging || m_panel == nullptr) return {};
   const int d = DropOffset(m_resourceId, m_imageHeight);
@@ -300,7 +293,7 @@ GestureAnswer SymbolObject::OnLeftButtonUp(int x, int y) {
   m_dragging = false;
   m_selected = false;
   m_lastFeedbackFrame = {};
-  return {.mouseMode = MouseMode::kFree, .objectEditing = 0};
+  return {.intent = MouseIntent::kDropped, .editing = false};
 }
 
 void SymbolObject::OnRightClick(int x, int y) {

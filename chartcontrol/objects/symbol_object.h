@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chartcontrol/objects/chart_object.h"
 #include "chartcontrol/objects/info_box.h"
 #include "chartcontrol/objects/marker_images.h"
+#include "chartcontrol/paint/drag_outline.h"
 
 namespace plotvane {
 
@@ -38,7 +40,7 @@ int DropOffset(int resourceId, int imageHeight);
 
 inline constexpr char kCustomSymbolName[] = "Custom Symbol";
 
-class SymbolObject final : public ChartObject {
+class SymbolObject final : public ChartObject, public DragOutline {
 public:
   // A built-in marker.
   SymbolObject(double record, double value, int resourceId, std::string key, std::string text,
@@ -86,8 +88,14 @@ private:
   // The picture, the file's or the built-in one, looked for once; null when there
   // is none.
   const MarkerPicture* Picture();
-  // The drag feedback on the window: the old frame inverted away, the new one in.
-  void DrawDragFrame(const PixelRect& frame);
+  // The drag outline (DragOutline): the picture's frame, inverted with sides of
+  // two pixels, where it was last shown and at m_dragFrame.
+  bool OutlineShown() const override;
+  void TraceOutline(platform::canvas::Canvas& dc, Step step) override;
+  void ClipOutline(platform::canvas::Canvas&) override {}
+  std::optional<PixelRect> OutlineBounds(Step step) const override {
+    return step == Step::kShown ? m_lastFeedbackFrame : m_dragFrame;
+  }
 
   std::shared_ptr<const MarkerPicture> m_picture;
   bool m_pictureTried = false;

@@ -26,10 +26,8 @@ PixelRect grown(const PixelRect& r, int left, int top, int right, int bottom) {
 }
 
 // A frame with 2-pixel sides drawn as drag feedback.
-void dragFrame(canvas::Canvas& dc, const PixelRect& frame, const PixelRect* last) {
-  const canvas::Rect rect = CanvasRect(frame);
-  const canvas::Rect lastRect = last != nullptr ? CanvasRect(*last) : canvas::Rect{};
-  dc.DrawDragRect(rect, {2, 2}, last != nullptr ? &lastRect : nullptr, {2, 2}, nullptr, nullptr);
+void dragFrame(canvas::Canvas& dc, const PixelRect& frame) {
+  dc.DrawDragRect(CanvasRect(frame), {2, 2}, nullptr, {2, 2}, nullptr, nullptr);
 }
 
 }  // namespace
@@ -41,7 +39,7 @@ TextObject::TextObject(int x, int y, ChartPanel* panel) : m_x1(x), m_y1(y), m_x2
 }
 
 TextObject::~TextObject() {
-  if (m_typing && m_control != nullptr) m_control->Answer({.textTyping = 0});
+  if (m_typing && m_control != nullptr) m_control->Answer({.typing = false});
 }
 
 std::int32_t TextObject::FontSizeInUse() const {
@@ -123,7 +121,7 @@ void TextObject::Paint(canvas::Canvas& dc) {
   m_frame = grown({m_x1, m_y1, m_x2, m_y2}, 2, 2, 7, 2);
   if (m_typing) m_lastFrame = m_frame;
   // The panel is painted afresh under it: the frame has nothing to erase here.
-  if (m_selected) dragFrame(dc, m_frame, nullptr);
+  if (m_selected) dragFrame(dc, m_frame);
 }
 
 void TextObject::OnChar(int code, int, int) {
@@ -153,7 +151,7 @@ void TextObject::OnChar(int code, int, int) {
 void TextObject::EndTyping() {
   if (!m_typing || m_control == nullptr) return;
   ChartView& control = *m_control;
-  control.Answer({.textTyping = 0});
+  control.Answer({.typing = false});
   m_typing = false;
   m_placed = true;
   control.HideTextCaret();
@@ -161,14 +159,14 @@ void TextObject::EndTyping() {
                                    m_textArea.bottom);
 }
 
-void TextObject::DrawDragFrame(const PixelRect& frame) {
-  if (m_control == nullptr) return;
-  ChartSurface& surface = m_control->Surface();
-  const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
-  if (window == nullptr) return;
-  const bool hadLast = m_lastFrame != PixelRect{};
-  dragFrame(*window, frame, hadLast ? &m_lastFrame : nullptr);
-  surface.ReleaseChartDC(hadLast ? Enclosing(frame, m_lastFrame) : frame);
+std::optional<PixelRect> TextObject::OutlineBounds(Step step) const {
+  const PixelRect& f = step == Step::kShown ? m_lastFrame : m_frame;
+  return PixelRect{std::min(f.left, f.right), std::min(f.top, f.bottom), std::max(f.left, f.right),
+                   std::max(f.top, f.bottom)};
+}
+
+void TextObject::TraceOutline(canvas::Canvas& dc, Step step) {
+  dragFrame(dc, step == Step::kShown ? m_lastFrame : m_frame);
 }
 
 GestureAnswer TextObject::OnLeftButtonDown(int x, int y) {
@@ -180,7 +178,7 @@ GestureAnswer TextObject::OnLeftButtonDown(int x, int y) {
     m_dragStartY = y;
     m_selected = true;
     m_dragging = true;
-    answer = {.mouseMode = MouseMode::kDragging, .shownCursor = ChartView::kDragCursor};
+    answer = {.intent = MouseIntent::kDrag};
   }
   m_buttonState = -1;
   return answer;
@@ -195,7 +193,7 @@ GestureAnswer TextObject::OnLeftButtonUp(int x, int y) {
   }
   GestureAnswer answer;
   if (!m_placed && !m_typing) {
-    answer.textTyping = 1;
+    answer.typing = true;
     m_typing = true;
     PixelsToChart();
     control.ShowTextCaret(m_x1, m_y1);
@@ -210,7 +208,7 @@ GestureAnswer TextObject::OnLeftButtonUp(int x, int y) {
     if (m_panel != nullptr) m_panel->SetDirty();
     control.RedrawChart();
     PixelsToChart();
-    answer.mouseMode = MouseMode::kFree;
+    answer.intent = MouseIntent::kDropped;
     m_lastFrame = {};
     m_dragging = false;
     if (FontSizeInUse() > kLargeFontSize) control.ForcePaint();
@@ -240,15 +238,13 @@ GestureAnswer TextObject::OnMouseMove(int x, int y) {
     const std::int64_t dy = std::int64_t{y} - m_dragStartY;
     m_frame = {HeldPixel(m_x1 + dx), HeldPixel(m_y1 + dy), HeldPixel(m_x2 + dx + 7),
                HeldPixel(m_y2 + dy + 4)};
-    DrawDragFrame(m_frame);
+    control.Surface().ShowOutline(*this);
     m_lastFrame = m_frame;
   }
-  const MouseMode mode = control.Interaction().mouseMode;
   if (!inside) {
-    if (!m_dragging && mode == MouseMode::kOverItem) answer.mouseMode = MouseMode::kFree;
-  } else if (m_buttonState == 1 && mode == MouseMode::kFree) {
-    answer.mouseMode = MouseMode::kOverItem;
-    answer.cursorId = ChartView::kOverItemCursor;
+    if (!m_dragging && control.Interaction().MouseOverItem()) answer.intent = MouseIntent::kOffItem;
+  } else if (m_buttonState == 1 && control.Interaction().MouseFree()) {
+    answer.intent = MouseIntent::kOverItem;
   }
   return answer;
 }

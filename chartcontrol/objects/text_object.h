@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QPoint>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/panel_drawing.h"
+#include "chartcontrol/paint/drag_outline.h"
 #include "chartcontrol/paint/drawing_painter.h"
 
 namespace platform::canvas {
@@ -31,7 +33,7 @@ inline constexpr std::size_t kLongestText = 200;
 inline constexpr std::int32_t kLeastTextFontSize = 10;
 inline constexpr std::int32_t kMostTextFontSize = 2000;
 
-class TextObject final : public PanelDrawing, public DrawingPainter {
+class TextObject final : public PanelDrawing, public DrawingPainter, public DragOutline {
 public:
   TextObject(int x, int y, ChartPanel* panel);
   ~TextObject() override;
@@ -87,8 +89,12 @@ public:
   ChartView* m_control = nullptr;
 
 private:
-  // Draws the frame with 2-pixel sides on a window canvas, erasing the last one.
-  void DrawDragFrame(const PixelRect& frame);
+  // The drag outline (DragOutline): the frame with 2-pixel sides, where it was
+  // last shown and at m_frame.
+  bool OutlineShown() const override { return m_lastFrame != PixelRect{}; }
+  void TraceOutline(platform::canvas::Canvas& dc, Step step) override;
+  void ClipOutline(platform::canvas::Canvas&) override {}
+  std::optional<PixelRect> OutlineBounds(Step step) const override;
 };
 
 }  // namespace plotvane

@@ -19,6 +19,8 @@ class PaintBuffers;
 
 namespace plotvane {
 
+class DragOutline;
+
 class ChartSurface {
 public:
   ChartSurface(const ChartSurface&) = delete;
@@ -36,6 +38,10 @@ public:
   // a window. ReleaseChartDC shows the changed rectangle.
   virtual std::unique_ptr<platform::canvas::ImageCanvas> GetChartDC() = 0;
   virtual void ReleaseChartDC(const PixelRect& changed) = 0;
+  // A step of a drawing's drag outline on the window: the shown outline taken
+  // away, the next traced, and the pixels that changed shown. False without a
+  // window (nothing is traced).
+  virtual bool ShowOutline(DragOutline& outline) = 0;
 
 protected:
   ChartSurface();

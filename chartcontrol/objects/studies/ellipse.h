@@ -19,6 +19,7 @@ public:
 
   void Paint(platform::canvas::Canvas& dc) override;
   void DrawFigure(platform::canvas::Canvas& dc, const StudyRect& rect) override;
+  bool FigureInRect() const override { return true; }
 };
 
 }  // namespace plotvane

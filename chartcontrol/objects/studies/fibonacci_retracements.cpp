@@ -88,7 +88,7 @@ void FibonacciRetracements::DrawStep(int step, int x, int y) {
     // The swing stays; the levels follow the pointer as the third point.
     m_nextThirdX = x;
     m_nextThirdY = y;
-    DrawPreview(m_preview);
+    MoveOutline(m_preview);
   } else if (step == 4) {
     PlaceFromAnchor(x, y);
     m_swingSet = true;

@@ -37,7 +37,7 @@ public:
   // The drop of a whole drag, which moved only the third point, paints the chart
   // afresh: the levels show at their new place and the previews go.
   GestureAnswer OnLeftButtonUp(int x, int y) override;
-  void PreviewErased() override { m_thirdY = m_nextThirdY, m_thirdX = m_nextThirdX; }
+  void OutlineErased() override { m_thirdY = m_nextThirdY, m_thirdX = m_nextThirdX; }
 
   // The swing marks, the level lines from x1 to the right end R and their labels
   // (levels only once the third point is set). Sets the study's x2 to R.

@@ -79,7 +79,7 @@ void GannFan::DrawStep(int step, int x, int y) {
   if (step == 2) {
     // The box follows the pointer, its bottom left corner at it.
     m_preview = {x, y - kGannBoxSize, x + kGannBoxSize, y};
-    DrawPreview(m_preview);
+    MoveOutline(m_preview);
   } else if (step == 3) {
     // The box is placed at the last click; the first one only started the drawing.
     m_x1 = x;

@@ -39,7 +39,7 @@ LineStudy::~LineStudy() {
   // A hover box still armed or shown goes with its study.
   if (m_hoverArmed && m_owner != nullptr &&
       m_owner->Interaction().timerObjectName == m_internalId) {
-    m_owner->Answer({.hoverBoxShown = 0});
+    m_owner->Answer({.hoverText = false});
   }
 }
 
@@ -220,13 +220,6 @@ void LineStudy::DrawHandle(canvas::Canvas& dc, int x, int y) const {
               canvas::Brush::solid(ColorOf(m_color)));
 }
 
-void LineStudy::InvertSegment(canvas::Canvas& dc, const StudyRect& line) {
-  ClipToPanel(dc);
-  dc.MoveTo(line.x1, line.y1);
-  dc.LineTo(line.x2, line.y2);
-  RestoreClip(dc);
-}
-
 void LineStudy::PlaceFromAnchor(int x, int y) {
   m_x1 = m_anchorX;
   m_y1 = m_anchorY;
@@ -243,7 +236,7 @@ void LineStudy::CompleteDrawing(int x, int y) {
   PlaceFromAnchor(x, y);
   m_anchorX = 0;
   m_anchorY = 0;
-  control.Answer({.objectEditing = 0});
+  control.Answer({.editing = false});
   control.RedrawChart();
   control.NoteChanged();
   m_selected = false;
@@ -261,13 +254,13 @@ void LineStudy::CompleteDrawing(int x, int y) {
 GestureAnswer LineStudy::PressStudy(int x, int y) {
   if (m_beingDrawn || m_owner == nullptr) return {};
   ChartView& control = *m_owner;
-  GestureAnswer answer{.seriesDrag = 1};
+  GestureAnswer answer{.pressed = true};
   if (m_hoverBox.Control() != &control) m_hoverBox.Attach(&control);
   m_hoverBox.Hide(true);
   const bool taken = IsOnStudy() && m_selectable;
   if (taken) {
     control.DeselectAll();
-    answer.objectEditing = 1;
+    answer.editing = true;
     // The press is this study's alone: a series pressed with it (a bar or a line
     // the study crosses) neither stays selected nor moves with the release.
     answer.studyPressed = true;
@@ -279,7 +272,7 @@ GestureAnswer LineStudy::PressStudy(int x, int y) {
       m_anchorX = x;
       m_anchorY = y;
     }
-    BeginDrag(x, y);
+    answer.intent = BeginDrag(x, y);
     control.DeselectAll();
     m_selected = true;
   } else {
@@ -318,7 +311,7 @@ void LineStudy::FollowHover(bool over, GestureAnswer& answer) {
     // The study under the mouse takes the control's one hover timer, from
     // whichever object held it, and starts its second afresh.
     m_hoverArmed = true;
-    answer.hoverBoxShown = 1;
+    answer.hoverText = true;
     m_owner->SetObjectTimer(m_internalId, kStudyHoverTimer, kStudyHoverDelayMs);
   }
 }
@@ -332,7 +325,7 @@ void LineStudy::DropHover(GestureAnswer& answer) {
   }
   if (!m_hoverArmed) return;
   m_hoverArmed = false;
-  if (control.Interaction().timerObjectName == m_internalId) answer.hoverBoxShown = 0;
+  if (control.Interaction().timerObjectName == m_internalId) answer.hoverText = false;
 }
 
 void LineStudy::HideHover() {
@@ -395,20 +388,6 @@ void LineStudy::ShowHoverText(std::string text) {
   if (m_hoverBox.m_x1 + width > right) m_hoverBox.m_x1 = std::max(0, right - width);
   if (m_hoverBox.m_y1 + height > bottom) m_hoverBox.m_y1 = std::max(0, bottom - height);
   m_hoverBox.Show();
-}
-
-PixelRect LineStudy::PanelArea() const {
-  const ChartState& state = m_owner->State();
-  if (m_panel == nullptr) return {0, 0, state.m_plotWidth, state.m_plotHeight + 20};
-  return {0, PixelOf(m_panel->m_top), state.m_plotWidth, PixelOf(m_panel->m_bottom)};
-}
-
-PixelRect LineStudy::Around(const StudyRect& a, const StudyRect& b, int pen) {
-  const int margin = pen + 2;
-  return {HeldPixel(std::int64_t{std::min({a.x1, a.x2, b.x1, b.x2})} - margin),
-          HeldPixel(std::int64_t{std::min({a.y1, a.y2, b.y1, b.y2})} - margin),
-          HeldPixel(std::int64_t{std::max({a.x1, a.x2, b.x1, b.x2})} + margin),
-          HeldPixel(std::int64_t{std::max({a.y1, a.y2, b.y1, b.y2})} + margin)};
 }
 
 }  // namespace plotvane

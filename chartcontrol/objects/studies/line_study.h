@@ -21,12 +21,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/panel_drawing.h"
 #include "chartcontrol/objects/info_box.h"
+#include "chartcontrol/paint/drag_outline.h"
 #include "chartcontrol/paint/drawing_painter.h"
 #include "platform/canvas/hit_region.h"
 
@@ -73,7 +75,7 @@ std::int32_t HeldPenWidth(std::int32_t width);
 // far off the window held at +-1e9 (as the markers hold theirs).
 int StudyPixel(double position);
 
-class LineStudy : public PanelDrawing, public DrawingPainter {
+class LineStudy : public PanelDrawing, public DrawingPainter, public DragOutline {
 public:
   LineStudy();
   ~LineStudy() override;
@@ -118,13 +120,18 @@ public:
   virtual void MarkFinished() {}
   // The caption of the hover box's angle line; null drops the line.
   virtual const char* AngleCaption() const { return "Base Angle   "; }
-  // Whether the study shows a rubber band or drag preview on the window that its
-  // next mouse move takes away by drawing it once more.
+  // Whether the study shows a rubber band or drag outline on the window that its
+  // next mouse move takes away by tracing it once more.
   virtual bool PreviewOnWindow() const { return false; }
-  // Draws that preview again (inverting, clipped to the panel and to dc's clip):
-  // the window has just been given the chart afresh there, without it, and the
-  // next move could not take away what is no longer on the window.
-  virtual void RedrawPreview(platform::canvas::Canvas& dc) { (void)dc; }
+  // The rubber band or drag outline (DragOutline): none unless a class has one;
+  // it stands inside the study's panel.
+  bool OutlineShown() const override { return false; }
+  void TraceOutline(platform::canvas::Canvas& dc, Step step) override {
+    (void)dc;
+    (void)step;
+  }
+  void ClipOutline(platform::canvas::Canvas& dc) override { ClipToPanel(dc); }
+  std::optional<PixelRect> OutlineBounds(Step) const override { return std::nullopt; }
 
   // --- Operations shared by every study ---
   void ClipToPanel(platform::canvas::Canvas& dc);
@@ -193,11 +200,6 @@ public:
   static constexpr int kCornerReach = 15;
 
 protected:
-  // The rectangle around two figures and their pen, for showing the changed window.
-  static PixelRect Around(const StudyRect& a, const StudyRect& b, int pen);
-  // The window's rectangle that ClipToPanel leaves the study to draw in: its
-  // panel across the window (the whole window without a panel).
-  PixelRect PanelArea() const;
   // The study constructor's common part: the type, panel, colour, owner and key.
   void InitStudy(const char* typeName, std::int32_t studyType, std::int32_t color, std::string key,
                  ChartPanel* panel);
@@ -217,8 +219,6 @@ protected:
   // (mouse x + 10, mouse y + 21) unless that would put part of it outside the
   // window.
   void ShowHoverText(std::string text);
-  // Draws the segment with R2_NOT on a window canvas, clipped to the panel.
-  void InvertSegment(platform::canvas::Canvas& dc, const StudyRect& line);
   // The last click of a two-click drawing: the points from the anchor and the
   // click (point 1 the left one), converted, painted, and UserDrawingComplete.
   void CompleteDrawing(int x, int y);
@@ -228,10 +228,13 @@ protected:
   // alone and begins a drag (BeginDrag); any other press deselects it. Only the
   // study the press takes is pressed (button state -1) until the release.
   GestureAnswer PressStudy(int x, int y);
-  // What a press on the study drags; the class clears its previews here.
-  virtual void BeginDrag(int x, int y) {
+  // What a press on the study drags; the class clears its previews here. Answers
+  // what the press means for the mouse (kGrab for a study whose drag shows at
+  // once).
+  virtual MouseIntent BeginDrag(int x, int y) {
     (void)x;
     (void)y;
+    return MouseIntent::kNone;
   }
 };
 

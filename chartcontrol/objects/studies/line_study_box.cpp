@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "chartcontrol/model/chart_view.h"
 #include "chartcontrol/paint/chart_surface.h"
+#include "chartcontrol/paint/paint_util.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image_canvas.h"
 
@@ -15,8 +17,6 @@ namespace canvas = platform::canvas;
 
 namespace {
 
-constexpr int kCornerCursor = 209;
-constexpr int kOverStudyCursor = 237;
 constexpr int kCornerCursorReach = 8;
 constexpr int kLowerLeftCursorReach = 5;
 
@@ -31,32 +31,26 @@ void BoxStudy::DrawFigure(canvas::Canvas& dc, const StudyRect& rect) {
   DrawFrame(dc, rect.x1, rect.y1, rect.x2, rect.y2);
 }
 
-void BoxStudy::DrawPreview(StudyRect preview) {
+void BoxStudy::MoveOutline(StudyRect preview) {
   ShapePreview(preview);
   m_preview = preview;
   if (m_owner == nullptr) return;
-  ChartView& control = *m_owner;
-  if (const std::unique_ptr<canvas::ImageCanvas> dc = control.Surface().GetChartDC()) {
-    dc->SetROP2(canvas::R2_NOT);
-    // The first step of a drawing or a drag has nothing to take away: drawing
-    // the last figure then would leave it behind.
-    if (m_previewShown) {
-      ClipToPanel(*dc);
-      DrawFigure(*dc, m_lastPreview);
-      RestoreClip(*dc);
-    }
-    PreviewErased();
-    ClipToPanel(*dc);
-    DrawFigure(*dc, preview);
-    RestoreClip(*dc);
-    dc->SetROP2(canvas::R2_COPYPEN);
-    // The figures reach beyond their rectangles (range marks from the panel's top
-    // to its bottom, fan lines to its edge) but not beyond the panel they are
-    // clipped to: the window shows the whole panel again.
-    control.Surface().ReleaseChartDC(PanelArea());
-    m_previewShown = true;
-  }
+  if (m_owner->Surface().ShowOutline(*this)) m_previewShown = true;
   m_lastPreview = preview;
+}
+
+std::optional<PixelRect> BoxStudy::OutlineBounds(Step step) const {
+  if (!FigureInRect()) return std::nullopt;
+  constexpr int kPenMargin = 3;
+  const StudyRect& r = step == Step::kShown ? m_lastPreview : m_preview;
+  return PixelRect{HeldPixel(std::int64_t{std::min(r.x1, r.x2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::min(r.y1, r.y2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::max(r.x1, r.x2)} + kPenMargin),
+                   HeldPixel(std::int64_t{std::max(r.y1, r.y2)} + kPenMargin)};
+}
+
+void BoxStudy::TraceOutline(canvas::Canvas& dc, Step step) {
+  DrawFigure(dc, step == Step::kShown ? m_lastPreview : m_preview);
 }
 
 bool BoxStudy::PreviewFollowsMouse() const {
@@ -65,14 +59,6 @@ bool BoxStudy::PreviewFollowsMouse() const {
 }
 
 bool BoxStudy::PreviewOnWindow() const { return m_previewShown && PreviewFollowsMouse(); }
-
-void BoxStudy::RedrawPreview(canvas::Canvas& dc) {
-  const canvas::Rop2 rop = dc.SetROP2(canvas::R2_NOT);
-  ClipToPanel(dc);
-  DrawFigure(dc, m_lastPreview);
-  RestoreClip(dc);
-  dc.SetROP2(rop);
-}
 
 void BoxStudy::DrawStep(int step, int x, int y) {
   if (m_owner == nullptr) return;
@@ -83,7 +69,7 @@ void BoxStudy::DrawStep(int step, int x, int y) {
     m_previewShown = false;
   } else if (step == 2) {
     m_preview = {m_anchorX, m_anchorY, x, y};
-    DrawPreview(m_preview);
+    MoveOutline(m_preview);
   } else if (step == 3) {
     CompleteDrawing(x, y);
   }
@@ -91,12 +77,12 @@ void BoxStudy::DrawStep(int step, int x, int y) {
 
 GestureAnswer BoxStudy::OnLeftButtonDown(int x, int y) { return PressStudy(x, y); }
 
-void BoxStudy::BeginDrag(int x, int y) {
+MouseIntent BoxStudy::BeginDrag(int x, int y) {
   m_preview = {};
   m_lastPreview = {};
   m_previewShown = false;
   m_dragMode = DragModeAt(x, y);
-  if (m_owner != nullptr) m_owner->ShowCursor(ChartView::kDragCursor);
+  return MouseIntent::kGrab;
 }
 
 int BoxStudy::DragModeAt(int x, int y) const {
@@ -139,14 +125,14 @@ GestureAnswer BoxStudy::OnMouseMove(int x, int y) {
   }
   if (m_selected && m_dragMode == kNoDrag) {
     if (NearGrabPoint(x, y)) {
-      control.PreviewCursor(kCornerCursor);
+      answer.grip = StudyGrip::kHandle;
     } else {
-      control.PreviewCursor(on ? kOverStudyCursor : 0);
+      answer.grip = on ? StudyGrip::kBody : StudyGrip::kOff;
     }
   }
   FollowHover(m_dragMode == kNoDrag && IsUnderHover(), answer);
   if (!PreviewFollowsMouse()) return answer;
-  DrawPreview(DragStep(x, y));
+  MoveOutline(DragStep(x, y));
   return answer;
 }
 
@@ -189,7 +175,7 @@ GestureAnswer BoxStudy::OnLeftButtonUp(int, int) {
     if (!InChart()) return {};
   }
   // The drop of a drag ends the editing; any release ends the press.
-  GestureAnswer answer{.seriesDrag = 0};
+  GestureAnswer answer{.pressed = false};
   if (m_selected && m_lastPreview.x2 > 0) {
     m_x1 = m_lastPreview.x1;
     m_y1 = m_lastPreview.y1;
@@ -199,8 +185,8 @@ GestureAnswer BoxStudy::OnLeftButtonUp(int, int) {
       std::swap(m_x1, m_x2);
       std::swap(m_y1, m_y2);
     }
-    answer.mouseMode = MouseMode::kFree;
-    answer.objectEditing = 0;
+    answer.intent = MouseIntent::kDropped;
+    answer.editing = false;
     m_preview = {};
     m_lastPreview = {};
     m_previewShown = false;

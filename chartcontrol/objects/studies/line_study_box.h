@@ -46,10 +46,16 @@ public:
   virtual StudyRect DragStep(int x, int y);
   // Shapes a preview before it is drawn and kept (the arcs square theirs).
   virtual void ShapePreview(StudyRect& preview) { (void)preview; }
-  // Called between taking the last preview away and drawing the next one.
-  virtual void PreviewErased() {}
   bool PreviewOnWindow() const override;
-  void RedrawPreview(platform::canvas::Canvas& dc) override;
+  // The first step of a drawing or a drag has nothing to take away: tracing the
+  // last figure then would leave it behind.
+  bool OutlineShown() const override { return m_previewShown; }
+  void TraceOutline(platform::canvas::Canvas& dc, Step step) override;
+  // The rectangle of the step, with a margin for the pen, for a figure that stays
+  // within it; none for one that reaches further.
+  std::optional<PixelRect> OutlineBounds(Step step) const override;
+  // Whether the figure stays within its rectangle (a frame, an ellipse).
+  virtual bool FigureInRect() const { return false; }
 
   int m_dragMode = kNoDrag;
   StudyRect m_preview;
@@ -60,13 +66,14 @@ public:
   bool m_previewShown = false;
 
 protected:
-  void BeginDrag(int x, int y) override;
+  MouseIntent BeginDrag(int x, int y) override;
   // Whether a mouse move now moves a preview: the rubber band of a drawing
   // begun, or the outline of a drag under way.
   bool PreviewFollowsMouse() const;
 
-  // Erases the last preview and draws the new one with R2_NOT on the window.
-  void DrawPreview(StudyRect preview);
+  // Moves the rubber band or drag outline on the window to `preview`
+  // (ChartSurface::ShowOutline).
+  void MoveOutline(StudyRect preview);
   // The end of a drawing whose pixels are set: the points converted, the study
   // painted and UserDrawingComplete fired.
   void FinishDrawing();

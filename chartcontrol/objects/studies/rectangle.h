@@ -17,6 +17,7 @@ public:
   Rectangle(std::int32_t color, std::string key, ChartPanel* panel);
 
   void Paint(platform::canvas::Canvas& dc) override;
+  bool FigureInRect() const override { return true; }
 };
 
 }  // namespace plotvane

@@ -70,45 +70,48 @@ void TrendLine::Paint(canvas::Canvas& dc) {
   }
 }
 
-void TrendLine::DrawPreview(const StudyRect& preview, bool wipeBetween) {
-  ChartView& control = *m_owner;
-  const std::unique_ptr<canvas::ImageCanvas> dc = control.Surface().GetChartDC();
-  if (dc == nullptr) {
-    m_lastPreview = preview;
-    return;
+void TrendLine::MoveOutline(bool wipeBetween) {
+  m_wipeBetween = wipeBetween;
+  m_owner->Surface().ShowOutline(*this);
+  m_lastPreview = m_preview;
+}
+
+void TrendLine::TraceOutline(canvas::Canvas& dc, Step step) {
+  const StudyRect& line = step == Step::kShown ? m_lastPreview : m_preview;
+  dc.MoveTo(line.x1, line.y1);
+  dc.LineTo(line.x2, line.y2);
+}
+
+std::optional<PixelRect> TrendLine::OutlineBounds(Step step) const {
+  constexpr int kPenMargin = 3;
+  const StudyRect& line = step == Step::kShown ? m_lastPreview : m_preview;
+  return PixelRect{HeldPixel(std::int64_t{std::min(line.x1, line.x2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::min(line.y1, line.y2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::max(line.x1, line.x2)} + kPenMargin),
+                   HeldPixel(std::int64_t{std::max(line.y1, line.y2)} + kPenMargin)};
+}
+
+void TrendLine::OutlineErased() {
+  // Until the new segment is traced, none stands on the window (a copy from the
+  // back buffer in between traces none again).
+  m_lastPreview = {};
+  MarkNeighbourPanel(m_preview.y2);
+  MarkNeighbourPanel(m_preview.y1);
+  if (m_wipeBetween) {
+    m_owner->Surface().BlitFromBuffer(
+        std::min(m_preview.x1, m_preview.x2), std::min(m_preview.y1, m_preview.y2),
+        std::max(m_preview.x1, m_preview.x2), std::max(m_preview.y1, m_preview.y2));
   }
-  dc->SetROP2(canvas::R2_NOT);
-  // The last segment is taken away: until the new one is drawn, none stands on
-  // the window (a copy from the back buffer in between draws none again).
-  const StudyRect last = std::exchange(m_lastPreview, StudyRect{});
-  InvertSegment(*dc, last);
-  MarkNeighbourPanel(preview.y2);
-  MarkNeighbourPanel(preview.y1);
-  if (wipeBetween) {
-    control.Surface().BlitFromBuffer(
-        std::min(preview.x1, preview.x2), std::min(preview.y1, preview.y2),
-        std::max(preview.x1, preview.x2), std::max(preview.y1, preview.y2));
-  }
-  InvertSegment(*dc, preview);
-  dc->SetROP2(canvas::R2_COPYPEN);
-  control.Surface().ReleaseChartDC(Around(preview, last, 1));
-  m_lastPreview = preview;
 }
 
 bool TrendLine::PreviewFollowsMouse() const {
   if (m_beingDrawn) return m_anchorX > 0 && m_anchorY > 0;
-  if (m_owner == nullptr || m_owner->Interaction().cursorId != 0) return false;
+  if (m_owner == nullptr || m_owner->Interaction().OwnCursor()) return false;
   return (m_dragEnd1 || m_dragEnd2 || m_dragWhole) && m_buttonState == -1 && m_selected;
 }
 
 bool TrendLine::PreviewOnWindow() const {
   return m_lastPreview != StudyRect{} && PreviewFollowsMouse();
-}
-
-void TrendLine::RedrawPreview(canvas::Canvas& dc) {
-  const canvas::Rop2 rop = dc.SetROP2(canvas::R2_NOT);
-  InvertSegment(dc, m_lastPreview);
-  dc.SetROP2(rop);
 }
 
 void TrendLine::DrawStep(int step, int x, int y) {
@@ -120,7 +123,7 @@ void TrendLine::DrawStep(int step, int x, int y) {
   } else if (step == 2) {
     if (m_anchorX <= 0 || m_anchorY <= 0) return;
     m_preview = {m_anchorX, m_anchorY, x, y};
-    DrawPreview(m_preview, true);
+    MoveOutline(true);
   } else if (step == 3) {
     CompleteDrawing(x, y);
   }
@@ -128,7 +131,7 @@ void TrendLine::DrawStep(int step, int x, int y) {
 
 GestureAnswer TrendLine::OnLeftButtonDown(int x, int y) { return PressStudy(x, y); }
 
-void TrendLine::BeginDrag(int x, int y) {
+MouseIntent TrendLine::BeginDrag(int x, int y) {
   m_preview = {};
   m_lastPreview = {};
   m_dragEnd1 = m_dragEnd2 = m_dragWhole = false;
@@ -139,6 +142,7 @@ void TrendLine::BeginDrag(int x, int y) {
   } else {
     m_dragWhole = true;
   }
+  return MouseIntent::kNone;
 }
 
 GestureAnswer TrendLine::OnMouseMove(int x, int y) {
@@ -150,7 +154,7 @@ GestureAnswer TrendLine::OnMouseMove(int x, int y) {
     if (PreviewFollowsMouse()) DrawStep(2, x, y);
     return answer;
   }
-  if (control.Interaction().cursorId != 0) return answer;
+  if (control.Interaction().OwnCursor()) return answer;
   const bool on = IsOnStudy();
   if (on) {
     control.FireItemMouseMove(kLineStudyObjectType, m_key);
@@ -193,7 +197,7 @@ GestureAnswer TrendLine::OnMouseMove(int x, int y) {
     preview = {m_x1 + dx, m_y1 + dy, m_x2 + dx, m_y2 + dy};
   }
   m_preview = preview;
-  DrawPreview(preview, false);
+  MoveOutline(false);
   return answer;
 }
 
@@ -205,7 +209,7 @@ GestureAnswer TrendLine::OnLeftButtonUp(int, int) {
     if (!InChart()) return {};
   }
   // The drop of a drag ends the editing; any release ends the press.
-  GestureAnswer answer{.seriesDrag = 0};
+  GestureAnswer answer{.pressed = false};
   if (m_convertPending) {
     ConvertPixels();
     m_convertPending = false;
@@ -216,8 +220,8 @@ GestureAnswer TrendLine::OnLeftButtonUp(int, int) {
     m_y1 = m_lastPreview.y1;
     m_x2 = m_lastPreview.x2;
     m_y2 = m_lastPreview.y2;
-    answer.mouseMode = MouseMode::kFree;
-    answer.objectEditing = 0;
+    answer.intent = MouseIntent::kDropped;
+    answer.editing = false;
     m_preview = {};
     m_lastPreview = {};
     m_dragEnd1 = m_dragEnd2 = m_dragWhole = false;

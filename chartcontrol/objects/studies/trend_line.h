@@ -5,6 +5,8 @@
 // dtNullValue is a vertical marker across every panel.
 #pragma once
 
+#include <optional>
+
 #include "chartcontrol/objects/studies/line_study.h"
 
 namespace plotvane {
@@ -26,7 +28,13 @@ public:
   void MarkFinished() override { m_convertPending = false; }
   const char* AngleCaption() const override { return "Angle   "; }
   bool PreviewOnWindow() const override;
-  void RedrawPreview(platform::canvas::Canvas& dc) override;
+  // The segment last shown is traced to take it away (a segment never shown is
+  // all zero and traces nothing).
+  bool OutlineShown() const override { return true; }
+  void TraceOutline(platform::canvas::Canvas& dc, Step step) override;
+  // The segment's rectangle and a margin for its pen.
+  std::optional<PixelRect> OutlineBounds(Step step) const override;
+  void OutlineErased() override;
 
   // True from construction until the first release that reaches the line, which
   // converts its pixels to chart points; false for a line made finished.
@@ -41,14 +49,17 @@ public:
   StudyRect m_lastPreview;
 
 protected:
-  void BeginDrag(int x, int y) override;
+  MouseIntent BeginDrag(int x, int y) override;
 
 private:
   // Whether a mouse move now moves a preview: the rubber band of a drawing
   // begun, or the segment of a drag under way.
   bool PreviewFollowsMouse() const;
-  // Erases the last preview and draws `preview` with R2_NOT on the window.
-  void DrawPreview(const StudyRect& preview, bool wipeBetween);
+  // Moves the rubber band or drag outline on the window to m_preview
+  // (ChartSurface::ShowOutline); with `wipeBetween` the window shows the chart
+  // again under the new segment first.
+  void MoveOutline(bool wipeBetween);
+  bool m_wipeBetween = false;
 };
 
 }  // namespace plotvane

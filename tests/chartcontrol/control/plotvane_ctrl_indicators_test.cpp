@@ -259,8 +259,8 @@ TEST_F(IndicatorMembersTest, DoubleClickSeriesSelectsTheSeriesOnlyForAction2) {
 
   control->m_interaction.mouseX = 12;
   control->m_interaction.mouseY = 34;
-  control->m_dblClickX = 56;
-  control->m_dblClickY = 78;
+  control->m_interaction.m_dblClickX = 56;
+  control->m_interaction.m_dblClickY = 78;
   control->DoubleClickSeries(2, "s");
   EXPECT_EQ(series("S").m_selected, 1);
   ASSERT_EQ(count(eventid::ItemDoubleClick), 1);

@@ -55,7 +55,7 @@ TEST_F(RightButtonAndWheelTest, RightClickEventsFollowTheMouseModeAndDialog) {
   control->OnRButtonUp(50, middleY());
   EXPECT_EQ(events(), (Ids{eventid::OnRButtonUp, eventid::Click}));
 
-  control->m_itemRightClicked = 1;  // as an item's right click leaves it
+  control->m_interaction.m_itemRightClicked = 1;  // as an item's right click leaves it
   control->OnRButtonDown(50, middleY());
   EXPECT_EQ(events(), (Ids{eventid::Click}));
   control->OnRButtonUp(50, middleY());
@@ -148,13 +148,13 @@ TEST_F(RightButtonAndWheelTest, RightPressErasesTheCrosshairAndTurnsItOff) {
   put(dispid::CrossHairs, {Variant::boolean(true)});
   control->DrawCrossHair(200, 100);
   EXPECT_NE(front().image(), back().image());
-  EXPECT_EQ(control->m_crossLines[1], 100);
-  EXPECT_EQ(control->m_crossLines[4], 200);
+  EXPECT_EQ(control->m_interaction.m_crossLines[1], 100);
+  EXPECT_EQ(control->m_interaction.m_crossLines[4], 200);
   control->DrawCrossHair(220, 120);
   control->OnRButtonDown(220, 120);
   EXPECT_EQ(front().image(), back().image());
   EXPECT_EQ(get(dispid::CrossHairs), Variant::boolean(false));
-  EXPECT_EQ(control->m_crossLines[0], -1);
+  EXPECT_EQ(control->m_interaction.m_crossLines[0], -1);
 }
 
 TEST_F(RightButtonAndWheelTest, CrosshairLinesStayOffTheScaleAndBelowThePanels) {
@@ -163,12 +163,12 @@ TEST_F(RightButtonAndWheelTest, CrosshairLinesStayOffTheScaleAndBelowThePanels) 
   const int scaleEdge = control->m_plotWidth - control->m_scaleWidth;
   control->DrawCrossHair(100, 50);
   control->DrawCrossHair(scaleEdge, 60);  // over the scale: only the horizontal line moves
-  EXPECT_EQ(control->m_crossLines[1], 60);
-  EXPECT_EQ(control->m_crossLines[2], scaleEdge);
-  EXPECT_EQ(control->m_crossLines[4], 100);
+  EXPECT_EQ(control->m_interaction.m_crossLines[1], 60);
+  EXPECT_EQ(control->m_interaction.m_crossLines[2], scaleEdge);
+  EXPECT_EQ(control->m_interaction.m_crossLines[4], 100);
   control->DrawCrossHair(150, control->m_plotHeight);  // below the panels: nothing moves
-  EXPECT_EQ(control->m_crossLines[1], 60);
-  EXPECT_EQ(control->m_crossLines[4], 100);
+  EXPECT_EQ(control->m_interaction.m_crossLines[1], 60);
+  EXPECT_EQ(control->m_interaction.m_crossLines[4], 100);
 }
 
 TEST_F(RightButtonAndWheelTest, WindowPassesRightButtonAndWheelToTheControl) {
@@ -380,8 +380,8 @@ TEST_F(DoubleClickAndKeysTest, DoubleClickGoesToThePanelUnderItThenFires) {
   DoubleClickRecorder& recorder = addRecorder(0);
   events();
   control->OnLButtonDblClk(60, middleY());
-  EXPECT_EQ(control->m_dblClickX, 60);
-  EXPECT_EQ(control->m_dblClickY, middleY());
+  EXPECT_EQ(control->m_interaction.m_dblClickX, 60);
+  EXPECT_EQ(control->m_interaction.m_dblClickY, middleY());
   EXPECT_EQ(recorder.clicks, (std::vector<std::pair<int, int>>{{60, middleY()}}));
   EXPECT_EQ(events(), std::vector<automation::DispId>{eventid::DoubleClick});
 
@@ -392,7 +392,7 @@ TEST_F(DoubleClickAndKeysTest, DoubleClickGoesToThePanelUnderItThenFires) {
 
   control->m_paramDialogOpen = 1;
   control->OnLButtonDblClk(80, middleY());
-  EXPECT_EQ(control->m_dblClickX, 70);
+  EXPECT_EQ(control->m_interaction.m_dblClickX, 70);
   EXPECT_EQ(recorder.clicks.size(), 1u);
   EXPECT_TRUE(events().empty());
 }
@@ -468,7 +468,7 @@ TEST_F(DoubleClickAndKeysTest, WindowPassesKeysDoubleClicksAndFocusLossToTheCont
                           Qt::NoModifier);
   QCoreApplication::sendEvent(window, &doubleClick);
   EXPECT_EQ(events(), std::vector<automation::DispId>{eventid::DoubleClick});
-  EXPECT_EQ(control->m_dblClickX, 60);
+  EXPECT_EQ(control->m_interaction.m_dblClickX, 60);
 
   control->m_windowClean = 1;
   QFocusEvent focusOut(QEvent::FocusOut);

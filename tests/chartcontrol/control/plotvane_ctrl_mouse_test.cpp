@@ -124,7 +124,7 @@ TEST_F(MouseTest, DraggingASeparatorDrawsAHalftoneLineAndDropsWithinTheNeighbour
   move(60, 100);
   down(60, 100);
   ASSERT_TRUE(control->m_interaction.separatorDrag);
-  EXPECT_EQ(control->m_separatorPanel, 0);
+  EXPECT_EQ(control->m_interaction.m_separatorPanel, 0);
   EXPECT_TRUE(control->UserEditing());
 
   // The drag line: every other pixel of rows y - 1 and y inverted, the one at the
@@ -176,17 +176,17 @@ TEST_F(MouseTest, AZoomBandOverThreeRecordsWidensToFive) {
   while (static_cast<int>(panel(0).PixelToRecord(end)) < first + 3) ++end;
 
   up(start, 50);  // the first click of the band
-  EXPECT_EQ(control->m_zoomStartX, start);
+  EXPECT_EQ(control->m_interaction.m_zoomStartX, start);
   move(end, 60);
-  EXPECT_EQ(control->m_zoomEndX, end);
-  EXPECT_EQ(control->m_zoomBandLast, (PixelRect{start, 0, end, 280}));
+  EXPECT_EQ(control->m_interaction.m_zoomEndX, end);
+  EXPECT_EQ(control->m_interaction.m_zoomBandLast, (PixelRect{start, 0, end, 280}));
   heard.clear();
   up(end, 60);
   EXPECT_EQ(window(), (std::pair{first, first + 5}));
   EXPECT_EQ(count(eventid::Zoom), 1);
-  EXPECT_FALSE(control->m_zoomArmed);
+  EXPECT_FALSE(control->m_interaction.m_zoomArmed);
   EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
-  EXPECT_EQ(control->m_zoomStartX, -1);
+  EXPECT_EQ(control->m_interaction.m_zoomStartX, -1);
 }
 
 TEST_F(MouseTest, AZoomBandKeepsTheWindowInsideTheRecords) {
@@ -305,7 +305,7 @@ TEST_F(MouseTest, MoveSeriesMovesLinesAndIndicatorsIncludingBeyondThePanels) {
   EXPECT_EQ(moved[0].args[2].longValue(), 1);
   update();  // the indicator calculates in its new panel
   EXPECT_EQ(value("SMA", 10), smaValue);
-  EXPECT_EQ(control->m_moveTargetPanel, -1);
+  EXPECT_EQ(control->m_interaction.m_moveTargetPanel, -1);
 
   // The last series of panel 0 goes: the panel goes with it, and the event
   // tells where the series is now.
@@ -377,7 +377,7 @@ TEST_F(MouseTest, HandlersMayMoveOrDeleteSeriesWhileAMoveRuns) {
   moveSeries("L", 0, 1);
   EXPECT_EQ(panelOf("L"), 1);
   EXPECT_EQ(control->FindSeriesInAnyPanel("Q"), nullptr);
-  EXPECT_EQ(control->m_moveTargetPanel, -1);
+  EXPECT_EQ(control->m_interaction.m_moveTargetPanel, -1);
   EXPECT_TRUE(control->m_interaction.moveList.empty());
 }
 
@@ -455,11 +455,11 @@ TEST_F(MouseTest, TheFirstClickWithCrossHairsOnTurnsThemOff) {
   ready();
   put(dispid::CrossHairs, {Variant::boolean(true)});
   move(100, 60);
-  EXPECT_NE(control->m_crossLines[0], -1);
+  EXPECT_NE(control->m_interaction.m_crossLines[0], -1);
   heard.clear();
   down(100, 60);
   EXPECT_FALSE(get(dispid::CrossHairs).boolValue());
-  EXPECT_EQ(control->m_crossLines[0], -1);
+  EXPECT_EQ(control->m_interaction.m_crossLines[0], -1);
   EXPECT_EQ(heardOf(eventid::OnLButtonDown).size(), 1u);
   EXPECT_EQ(heardOf(eventid::Click).size(), 1u);
 }
@@ -499,10 +499,10 @@ TEST_F(MouseTest, MovesReportTheRecordUnderTheMouseOnceAScaleHasBeenDrawn) {
   ASSERT_EQ(moves.size(), 1u);
   const int expected = static_cast<int>(panel(0).PixelToRecord(xOf(5))) + 1;
   EXPECT_EQ(moves[0].args[2].longValue(), expected);
-  EXPECT_EQ(control->m_prevMouseY, 0);
+  EXPECT_EQ(control->m_interaction.m_prevMouseY, 0);
   move(xOf(6), 70);
-  EXPECT_EQ(control->m_prevMouseX, xOf(5));
-  EXPECT_EQ(control->m_prevMouseY, 60);
+  EXPECT_EQ(control->m_interaction.m_prevMouseX, xOf(5));
+  EXPECT_EQ(control->m_interaction.m_prevMouseY, 60);
 }
 
 // ---------------------------------------------------------------------------

@@ -191,9 +191,9 @@ TEST_F(ObjectMembersTest, AddUserSymbolObjectArmsThePlacing) {
     EXPECT_EQ(control->m_interaction.cursorId, c.cursor);
     EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kPlacingMarker);
     EXPECT_EQ(control->m_interaction.drawingArmed, 1);
-    EXPECT_EQ(control->m_userSymbol.type, c.type);
-    EXPECT_EQ(control->m_userSymbol.key, "exit");
-    EXPECT_EQ(control->m_userSymbol.text, "Exit here");
+    EXPECT_EQ(control->m_interaction.m_userSymbol.type, c.type);
+    EXPECT_EQ(control->m_interaction.m_userSymbol.key, "exit");
+    EXPECT_EQ(control->m_interaction.m_userSymbol.text, "Exit here");
   }
   update();
   EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);

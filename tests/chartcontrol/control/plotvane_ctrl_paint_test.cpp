@@ -201,15 +201,15 @@ TEST_F(LineChartPaintTest, DesignModeShowsTheLogoOnWhiteAndPaintsNoChart) {
 
 TEST_F(LineChartPaintTest, ForcePaintPaintsAtOnceAndResetsTheMouseState) {
   control->m_interaction.mouseMode = MouseMode::kDragging;
-  control->m_zoomArmed = 1;
-  control->m_zoomStartX = 40;
+  control->m_interaction.m_zoomArmed = 1;
+  control->m_interaction.m_zoomStartX = 40;
   call(dispid::ForcePaint);
   EXPECT_EQ(paints(), 1);
   EXPECT_TRUE(sameImage(front().image(), back().image()));
   EXPECT_EQ(front().pixel(0, 220), kDefaultForeColor);
   EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
-  EXPECT_EQ(control->m_zoomArmed, 0);
-  EXPECT_EQ(control->m_zoomStartX, -1);
+  EXPECT_EQ(control->m_interaction.m_zoomArmed, 0);
+  EXPECT_EQ(control->m_interaction.m_zoomStartX, -1);
   EXPECT_EQ(control->m_bufferInvalid, 1);
 }
 

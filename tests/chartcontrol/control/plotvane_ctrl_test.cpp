@@ -64,7 +64,7 @@ TEST_F(PlotvaneCtrlTest, CreationMakesTwentyFivePanelsOnce) {
     distinct.insert(panel.get());
   }
   EXPECT_EQ(distinct.size(), 25u);
-  EXPECT_EQ(control->m_dragPanel, control->m_panels.front().get());
+  EXPECT_EQ(control->m_interaction.m_dragPanel, control->m_panels.front().get());
   ASSERT_NE(control->m_infoBox, nullptr);
   EXPECT_EQ(control->m_infoBox->Control(), control.get());
   EXPECT_EQ(control->m_plotWidth, 400);
@@ -108,7 +108,8 @@ TEST_F(PlotvaneCtrlTest, CreationSetsItsDefaults) {
   EXPECT_EQ(control->m_priceStyleParams, std::vector<double>(10, 0.0));
   EXPECT_EQ(control->RightDrawingSpacePixels, 70);
   EXPECT_EQ(control->m_scaleWidth, 30);
-  EXPECT_EQ(control->m_crossLines, (std::array<int, 8>{-1, -1, -1, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(control->m_interaction.m_crossLines,
+            (std::array<int, 8>{-1, -1, -1, -1, -1, -1, -1, -1}));
   // Persisted colours without a working copy keep their values.
   EXPECT_EQ(p.valuePanelColor, 0xD7F5FA);
   EXPECT_EQ(p.gridColor, 0x464646);
@@ -182,7 +183,7 @@ TEST_F(PlotvaneCtrlTest, ReleasingDrawingsKeepsPanelsReleasingEverythingDoesNot)
   control->ReleaseAll(true);
   EXPECT_TRUE(control->m_panels.empty());
   EXPECT_EQ(control->m_infoBox, nullptr);
-  EXPECT_EQ(control->m_dragPanel, nullptr);
+  EXPECT_EQ(control->m_interaction.m_dragPanel, nullptr);
 }
 
 TEST_F(PlotvaneCtrlTest, DestroyingTheControlTakesItsWindow) {
@@ -270,7 +271,7 @@ TEST_F(PlotvaneCtrlTest, EventsCarryTheirArgumentsInDeclaredOrder) {
   control->FireSeriesMoved("MSFT.volume", 0, 1);
   control->FireMouseMove(10, 20, 7);
   control->FireUserDrawingComplete(2, "trend");
-  EXPECT_EQ(control->m_itemRightClicked, 1);
+  EXPECT_EQ(control->m_interaction.m_itemRightClicked, 1);
 
   const std::vector<std::pair<automation::DispId, std::vector<Variant>>> expected = {
       {eventid::ItemLeftClick, {Variant(505), Variant("buy 1"), Variant(98), Variant(49)}},

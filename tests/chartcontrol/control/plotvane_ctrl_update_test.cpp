@@ -209,7 +209,7 @@ TEST_F(UpdateTest, UpdatingDeselectsEverything) {
   EXPECT_EQ(control->CountSelected(), 0);
   EXPECT_EQ(panel(0).m_dirty, 1);
   EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kFree);
-  EXPECT_EQ(control->m_crossLines[0], -1);
+  EXPECT_EQ(control->m_interaction.m_crossLines[0], -1);
 }
 
 TEST_F(UpdateTest, SeriesRemovedWhilePaintingLiveUntilThePaintEnds) {

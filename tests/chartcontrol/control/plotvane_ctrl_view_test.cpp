@@ -218,7 +218,7 @@ TEST_F(RecordWindowTest, TheWindowStaysInOrderAfterEveryMember) {
 
 TEST_F(RecordWindowTest, ZoomUserDefinedArmsTheBand) {
   call(dispid::ZoomUserDefined);
-  EXPECT_EQ(control->m_zoomArmed, 1);
+  EXPECT_EQ(control->m_interaction.m_zoomArmed, 1);
   EXPECT_EQ(control->m_interaction.mouseMode, MouseMode::kZoomBand);
   EXPECT_EQ(control->m_interaction.cursorId, 220);
 }

@@ -110,7 +110,7 @@ TEST_F(IndicatorMouseTest, ARightClickAnywhereOnASelectedIndicatorReportsIt) {
   EXPECT_EQ(click->args[0].longValue(), typelib::otIndicator);
   EXPECT_EQ(click->args[1].stringValue(), "S");
   EXPECT_EQ(click->args[2].longValue(), 3);
-  EXPECT_EQ(control->m_itemRightClicked, 1);
+  EXPECT_EQ(control->m_interaction.m_itemRightClicked, 1);
 }
 
 TEST_F(IndicatorMouseTest, HoverReportsTheItemAndASelectedOneChangesTheMouseMode) {
