@@ -34,6 +34,7 @@ automation::HResult guarded(Body&& body) {
 
 CPlotvaneCtrl::CPlotvaneCtrl() {
   m_interactionState = &m_interaction;
+  m_surface = this;
   ++s_liveControls;
 }
 

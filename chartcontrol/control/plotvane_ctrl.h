@@ -166,6 +166,19 @@ public:
   // Composes the chart in the back buffer and copies it to `dc`, the window's
   // surface; the buffer is made afresh, the size of `dc`, after every update.
   void PaintChart(platform::canvas::Canvas& dc);
+  // Paints a panel marked for it (and takes the mark away): its background and
+  // value scale, the drawings behind the series, the series, the drawings in
+  // front and the titles, keeping what each step lays out before the next.
+  void PaintPanel(ChartPanel& panel, platform::canvas::Canvas& dc);
+  // Draws a panel's value scale and keeps what it lays out; returns the scale's
+  // rectangle inside its border line (empty when nothing is shown).
+  PixelRect PaintValueScale(ChartPanel& panel, platform::canvas::Canvas& dc);
+  // Paints the date axis and keeps its label positions.
+  void PaintDateAxis(platform::canvas::Canvas& dc);
+  // Keeps what a panel's paint or a series' paint laid out: the parts it laid
+  // out replace the chart's.
+  void KeepPanelLayout(ChartPanel& panel, const PanelLayout& laid);
+  void KeepSeriesLayout(ChartSeries& series, SeriesLayout laid);
   // Fits the value scale's width before a frame places anything by it: when the
   // width changes, the drawings are placed again and every panel is painted anew.
   void FitValueScaleForFrame();

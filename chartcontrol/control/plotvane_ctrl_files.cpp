@@ -12,8 +12,8 @@ namespace plotvane {
 
 namespace {
 
-// The file kinds of the dispatchers.
-enum FileKind : std::int32_t {
+// The kinds of file the dispatchers take.
+enum FileKindNumber : std::int32_t {
   kSaveChartFile = 0,
   kLoadChartFile = 1,
   kSaveGeneralTemplate = 2,
@@ -22,19 +22,38 @@ enum FileKind : std::int32_t {
   kLoadObjectTemplate = 5,
 };
 
+// Whether a kind of file is written or read, and in which layout.
+enum class FileAction { kSave, kLoad };
+enum class FileLayout { kGeneralTemplate, kObjectTemplate };
+
+struct FileKind {
+  std::int32_t kind;
+  FileAction action;
+  FileLayout layout;
+};
+
 // The whole-chart file has the layout of the general template: the host never
 // uses it, and the settings and indicators are what it can restore.
-std::unique_ptr<ChartSerializer> serializerFor(std::int32_t kind, CPlotvaneCtrl& control,
-                                               ChartFileContext& context) {
-  switch (kind) {
-    case kSaveChartFile:
-    case kLoadChartFile:
-    case kSaveGeneralTemplate:
-    case kLoadGeneralTemplate: return std::make_unique<GeneralTemplateSerializer>(control, context);
-    case kSaveObjectTemplate:
-    case kLoadObjectTemplate: return std::make_unique<ObjectTemplateSerializer>(control, context);
-    default: return nullptr;
+constexpr FileKind kFileKinds[] = {
+    {kSaveChartFile, FileAction::kSave, FileLayout::kGeneralTemplate},
+    {kLoadChartFile, FileAction::kLoad, FileLayout::kGeneralTemplate},
+    {kSaveGeneralTemplate, FileAction::kSave, FileLayout::kGeneralTemplate},
+    {kLoadGeneralTemplate, FileAction::kLoad, FileLayout::kGeneralTemplate},
+    {kSaveObjectTemplate, FileAction::kSave, FileLayout::kObjectTemplate},
+    {kLoadObjectTemplate, FileAction::kLoad, FileLayout::kObjectTemplate},
+};
+
+// The serializer of a kind that `action` applies to; null for any other kind.
+std::unique_ptr<ChartSerializer> serializerFor(std::int32_t kind, FileAction action,
+                                               CPlotvaneCtrl& control, ChartFileContext& context) {
+  for (const FileKind& known : kFileKinds) {
+    if (known.kind != kind || known.action != action) continue;
+    if (known.layout == FileLayout::kObjectTemplate) {
+      return std::make_unique<ObjectTemplateSerializer>(control, context);
+    }
+    return std::make_unique<GeneralTemplateSerializer>(control, context);
   }
+  return nullptr;
 }
 
 }  // namespace
@@ -42,7 +61,7 @@ std::unique_ptr<ChartSerializer> serializerFor(std::int32_t kind, CPlotvaneCtrl&
 std::int32_t CPlotvaneCtrl::SaveChartData(const std::string& fileName, std::int32_t kind) {
   ChartFileContext context(*this);
   const std::unique_ptr<ChartSerializer> serializer =
-      kind % 2 == 0 ? serializerFor(kind, *this, context) : nullptr;
+      serializerFor(kind, FileAction::kSave, *this, context);
   if (serializer == nullptr) ThrowControlError(control_error::kSavingTypeNotSupported);
   const int result = context.Save(fileName, *serializer);
   if (result == 1) Changed = 0;
@@ -52,7 +71,7 @@ std::int32_t CPlotvaneCtrl::SaveChartData(const std::string& fileName, std::int3
 std::int32_t CPlotvaneCtrl::LoadChartData(const std::string& fileName, std::int32_t kind) {
   ChartFileContext context(*this);
   const std::unique_ptr<ChartSerializer> serializer =
-      kind % 2 == 1 ? serializerFor(kind, *this, context) : nullptr;
+      serializerFor(kind, FileAction::kLoad, *this, context);
   if (serializer == nullptr) ThrowControlError(control_error::kLoadingTypeNotSupported);
   // The busy flag holds off recalculation, empty-panel removal and the length
   // check for the whole load; the next update calculates whatever the load left,

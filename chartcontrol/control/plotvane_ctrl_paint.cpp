@@ -4,12 +4,14 @@
 // the window's paint (ForcePaint, ReDrawYScale, ShowLastTick).
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "chartcontrol/control/control_window.h"
 #include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/control/plotvane_ctrl_paint_scope.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
+#include "chartcontrol/model/panel_drawing.h"
 #include "chartcontrol/model/series_names.h"
 #include "chartcontrol/objects/studies/line_study.h"
 #include "chartcontrol/paint/paint_util.h"
@@ -119,13 +121,13 @@ void CPlotvaneCtrl::PaintChart(canvas::Canvas& dc) {
     ChartPanel* panel = m_panels[p].get();
     if (!panel->m_visible) continue;
     const bool dirty = panel->m_dirty != 0;
-    PanelPainter(*panel).Paint(back);
+    PaintPanel(*panel, back);
     if (!dirty) continue;
     FirePaint(static_cast<std::int32_t>(p));
     PanelPainter(*panel).PaintOverlays(back);
   }
 
-  m_dateScale.Paint(back, *this);
+  PaintDateAxis(back);
   dc.BitBlt(0, 0, width, height, back, 0, 0);
   m_interaction.RetraceOutlines({0, 0, width, height});
   RedrawCrossHair({0, 0, width, height});
@@ -165,9 +167,61 @@ void CPlotvaneCtrl::PlaceVerticalGrid(canvas::Canvas& dc) {
   // drawn over it twice.
   if (m_priceSeries != nullptr && m_priceSeries->m_panel != nullptr &&
       m_priceSeries->m_panel->m_dirty && !m_priceSeries->m_panel->IsInverted()) {
-    PaintSeries(*m_priceSeries, dc);
+    KeepSeriesLayout(*m_priceSeries, PaintSeries(*m_priceSeries, dc));
   }
-  m_dateScale.Paint(dc, *this);
+  PaintDateAxis(dc);
+}
+
+void CPlotvaneCtrl::PaintPanel(ChartPanel& panel, canvas::Canvas& dc) {
+  if (!panel.m_dirty || panel.m_owner == nullptr) return;
+  panel.m_dirty = 0;
+  if (panel.IsInverted()) {
+    panel.m_rect = {};
+    return;
+  }
+  const PanelPainter painter(panel);
+  KeepPanelLayout(panel, painter.PaintBackground(dc));
+  // Objects at the back go under the series, those at the front over them. The
+  // series after a price group drawn in a style stand at the style's positions.
+  painter.PaintDrawings(dc, kZOrderBack);
+  // Every series decides for itself whether it draws (hidden series do not).
+  for (int i = 0; i < panel.SeriesCount(); ++i) {
+    ChartSeries& series = *panel.SeriesAt(i);
+    KeepSeriesLayout(series, PaintSeries(series, dc));
+  }
+  painter.PaintDrawings(dc, kZOrderFront);
+  if (panel.m_owner->State().m_working.displayTitles) {
+    KeepPanelLayout(panel, {.titleBorderHeight = painter.DrawTitles(dc)});
+  }
+}
+
+PixelRect CPlotvaneCtrl::PaintValueScale(ChartPanel& panel, canvas::Canvas& dc) {
+  PanelLayout laid;
+  const PixelRect scale = PanelPainter(panel).DrawValueScale(dc, laid);
+  KeepPanelLayout(panel, laid);
+  return scale;
+}
+
+void CPlotvaneCtrl::PaintDateAxis(canvas::Canvas& dc) { m_labelX = m_dateScale.Paint(dc, *this); }
+
+void CPlotvaneCtrl::KeepPanelLayout(ChartPanel& panel, const PanelLayout& laid) {
+  if (laid.rect) panel.m_rect = *laid.rect;
+  if (laid.scaleRect) panel.m_scaleRect = *laid.scaleRect;
+  if (laid.titleInset) panel.m_titleInset = *laid.titleInset;
+  if (laid.scaleDrawn) m_scaleDrawn = *laid.scaleDrawn ? 1 : 0;
+  if (laid.titleBorderHeight) m_working.titleBorderStyle = *laid.titleBorderHeight;
+}
+
+void CPlotvaneCtrl::KeepSeriesLayout(ChartSeries& series, SeriesLayout laid) {
+  if (laid.styleDrawn) m_priceSeries = &series;
+  if (laid.x) m_priceStyleX = std::move(*laid.x);
+  if (laid.tables) {
+    m_priceStyleTable1 = std::move(laid.tables->table1);
+    m_priceStyleTable2 = std::move(laid.tables->table2);
+    m_priceStyleTable3 = std::move(laid.tables->table3);
+  }
+  if (laid.params) m_priceStyleParams = std::move(*laid.params);
+  if (laid.closeMin) series.m_min = *laid.closeMin;
 }
 
 void CPlotvaneCtrl::DrawDesignLogo(canvas::Canvas& dc) {
@@ -243,7 +297,7 @@ void CPlotvaneCtrl::ReDrawYScale(std::int32_t panel) {
   if (panel < 0 || panel > 23 || !HasPanels()) return;
   canvas::Canvas* back = m_buffers->backCanvas();
   if (back == nullptr) return;
-  const PixelRect scale = PanelPainter(PanelAt(panel)).DrawValueScale(*back);
+  const PixelRect scale = PaintValueScale(PanelAt(panel), *back);
   BlitFromBuffer(scale.left, scale.top, scale.right, scale.bottom);
 }
 

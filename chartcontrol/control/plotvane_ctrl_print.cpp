@@ -7,8 +7,6 @@
 #include "chartcontrol/control/plotvane_ctrl.h"
 #include "chartcontrol/control/plotvane_ctrl_paint_scope.h"
 #include "chartcontrol/model/control_errors.h"
-#include "chartcontrol/paint/date_scale.h"
-#include "chartcontrol/paint/panel_painter.h"
 #include "chartcontrol/print/dib_printer.h"
 #include "chartcontrol/print/qt_printer_device.h"
 #include "platform/canvas/image_canvas.h"
@@ -62,9 +60,9 @@ QImage CPlotvaneCtrl::RenderChartForPrint(int width, int height) {
     PlaceVerticalGrid(dc);
     for (std::size_t p = 0; p < m_panels.size(); ++p) {
       ChartPanel& panel = *m_panels[p];
-      if (panel.m_visible) PanelPainter(panel).Paint(dc);
+      if (panel.m_visible) PaintPanel(panel, dc);
     }
-    m_dateScale.Paint(dc, *this);
+    PaintDateAxis(dc);
   } catch (...) {
     // Whatever failed, the screen keeps its colours; it is painted afresh.
     restoreColours();

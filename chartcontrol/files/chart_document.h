@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "chartcontrol/model/chart_view.h"
 
@@ -41,12 +42,15 @@ public:
   void RestoreRightDrawingSpace(std::int32_t pixels) {
     RightDrawingSpacePixels = HeldRightDrawingSpace(pixels);
   }
-  // The properties and their working copies as a file's header gives them: `take`
-  // is called with both.
-  template <typename Take>
-  void RestoreProperties(Take take) {
-    take(m_props, m_working);
+  // The properties and their working copies, replaced whole by those a file's
+  // header gives (worked out from State()'s).
+  void RestoreProperties(PropertyMembers properties, WorkingCopies working) {
+    m_props = std::move(properties);
+    m_working = std::move(working);
   }
+  // A file that restores the standard price style drops the other styles' x
+  // positions.
+  void ClearPriceStyleX() { m_priceStyleX.clear(); }
   // The bar colours follow the records a file kept: `records` entries, the new
   // ones without a colour (-1).
   void KeepBarColorCount(std::size_t records) { m_barColors.resize(records, -1); }

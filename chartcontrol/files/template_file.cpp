@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include "chartcontrol/files/chart_document.h"
 #include "chartcontrol/files/file_saving.h"
@@ -515,9 +516,10 @@ int ChartSerializer::Read() {
 
   // A header the file does not hold whole gives the chart none of its colours.
   if (m_headerTaken) {
-    m_control.RestoreProperties([this](PropertyMembers& p, WorkingCopies& w) {
-      takeProperties(p, w, m_header, kKeptHeaderColours);
-    });
+    PropertyMembers p = m_control.State().m_props;
+    WorkingCopies w = m_control.State().m_working;
+    takeProperties(p, w, m_header, kKeptHeaderColours);
+    m_control.RestoreProperties(std::move(p), std::move(w));
     m_control.SetSeriesColor(m_control.State().m_props.symbol + ".close", m_header.closeColor);
   }
   if (m_damaged) m_context.ThrowLoadingError();
@@ -544,27 +546,25 @@ void ChartSerializer::ReadHeader() {
   m_header = ChartFileHeader::Decode(bytes);
   m_headerTaken = true;
   const ChartFileHeader& h = m_header;
-  bool standardStyle = false;
-  m_control.RestoreProperties([&](PropertyMembers& p, WorkingCopies& w) {
-    takeProperties(p, w, h, kKeptHeaderColours);
-    takeProperties(p, w, h, kKeptHeaderSettings);
-    standardStyle = w.priceStyle == typelib::psStandard;
-  });
+  PropertyMembers p = m_control.State().m_props;
+  WorkingCopies w = m_control.State().m_working;
+  takeProperties(p, w, h, kKeptHeaderColours);
+  takeProperties(p, w, h, kKeptHeaderSettings);
+  if (m_version >= 8) {
+    // As the property does: sizes below 7.2 points are taken as 10 points more.
+    const std::int32_t size =
+        h.textAreaFontSize < 72 ? h.textAreaFontSize + 100 : h.textAreaFontSize;
+    p.textAreaFontSize = w.textAreaFontSize = size;
+    p.textAreaFontName = w.textAreaFontName = h.textAreaFontName;
+  }
+  if (m_version >= 10) {
+    p.useVolumeUpDownColors = w.useVolumeUpDownColors = h.useVolumeUpDownColors;
+  }
+  const bool standardStyle = w.priceStyle == typelib::psStandard;
+  m_control.RestoreProperties(std::move(p), std::move(w));
   if (standardStyle) m_control.ClearPriceStyleX();
   m_control.RestoreRecordWindow(h.firstVisibleRecord, h.lastVisibleRecord);
   m_control.RestoreRightDrawingSpace(h.rightDrawingSpacePixels);
-  m_control.RestoreProperties([&](PropertyMembers& p, WorkingCopies& w) {
-    if (m_version >= 8) {
-      // As the property does: sizes below 7.2 points are taken as 10 points more.
-      const std::int32_t size =
-          h.textAreaFontSize < 72 ? h.textAreaFontSize + 100 : h.textAreaFontSize;
-      p.textAreaFontSize = w.textAreaFontSize = size;
-      p.textAreaFontName = w.textAreaFontName = h.textAreaFontName;
-    }
-    if (m_version >= 10) {
-      p.useVolumeUpDownColors = w.useVolumeUpDownColors = h.useVolumeUpDownColors;
-    }
-  });
   if (m_version >= 9) m_control.RestorePriceColor(h.closeColor);
   // At most one block per panel of the chart; no writer writes more, or fewer
   // than none.

@@ -15,11 +15,11 @@ namespace plotvane {
 
 namespace canvas = platform::canvas;
 
-void IndicatorSeriesPainter::Paint(canvas::Canvas& dc) {
+SeriesLayout IndicatorSeriesPainter::Paint(canvas::Canvas& dc) {
   const std::vector<SeriesRecord>& records = m_series.DrawRecords();
   const ChartView* owner = m_series.Control();
   if (!m_series.m_visible || records.empty() || m_series.m_panel == nullptr || owner == nullptr)
-    return;
+    return {};
   const ChartView& control = *owner;
   const ChartPanel& panel = *m_series.m_panel;
   const std::int64_t first = control.State().m_firstVisible;
@@ -36,7 +36,7 @@ void IndicatorSeriesPainter::Paint(canvas::Canvas& dc) {
   const canvas::Pen oldPen = dc.SelectPen(normalPen);
   if (length < first) {
     dc.SelectPen(oldPen);
-    return;
+    return {};
   }
 
   const std::int64_t from = std::max<std::int64_t>(first, 0);
@@ -100,6 +100,7 @@ void IndicatorSeriesPainter::Paint(canvas::Canvas& dc) {
 
   RestoreClip(dc);
   dc.SelectPen(oldPen);
+  return {};
 }
 
 void IndicatorSeriesPainter::DrawSelection(canvas::Canvas& dc) {

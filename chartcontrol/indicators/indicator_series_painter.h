@@ -13,7 +13,7 @@ class IndicatorSeriesPainter final : public SeriesPainter {
 public:
   explicit IndicatorSeriesPainter(const IndicatorSeries& series) : m_series(series) {}
 
-  void Paint(platform::canvas::Canvas& dc) override;
+  SeriesLayout Paint(platform::canvas::Canvas& dc) override;
   void DrawSelection(platform::canvas::Canvas& dc) override;
 
 private:

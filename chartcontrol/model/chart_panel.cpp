@@ -172,18 +172,20 @@ double ChartPanel::FractionToValue(double fraction) const {
   return m_min + fraction * (m_max - m_min);
 }
 
-double ChartPanel::ValueToPixel(double v) const {
-  const double height = std::trunc(m_bottom - m_top) - m_titleInset;
+double ChartPanel::ValueToPixel(double v) const { return ValueToPixel(v, m_titleInset); }
+
+double ChartPanel::ValueToPixel(double v, std::int32_t titleInset) const {
+  const double height = std::trunc(m_bottom - m_top) - titleInset;
   double y = 0.0;
   if (IsSemiLog()) {
     if (v <= 0.0) {
       y = m_bottom;
     } else {
-      y = height - ValueFraction(std::log10(v)) * height + m_titleInset + m_top;
+      y = height - ValueFraction(std::log10(v)) * height + titleInset + m_top;
       if (y > m_bottom - 5.0) y = m_bottom;
     }
   } else {
-    y = height - ValueFraction(v) * height + m_titleInset + m_top;
+    y = height - ValueFraction(v) * height + titleInset + m_top;
   }
   if (std::trunc(y) == std::trunc(m_bottom)) y = m_bottom - 1.0;
   return y;

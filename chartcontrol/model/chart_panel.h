@@ -184,6 +184,8 @@ public:
   double ValueFraction(double v) const;
   double FractionToValue(double fraction) const;
   double ValueToPixel(double v) const;
+  // The same with a title row of `titleInset` pixels, as the scale lays it out.
+  double ValueToPixel(double v, std::int32_t titleInset) const;
   // The value at a y pixel; -1 on a panel without height.
   double PixelToValue(double y) const;
   // The x pixel of record r of the visible window, counted from 1.

@@ -342,8 +342,8 @@ void ChartSeries::WidenOverBlocks(ValueExtent& extent, std::int64_t first, std::
 }
 
 ChartSeries::ValueExtent ChartSeries::KeptExtentOf(KeptExtent& kept, ValueExtent start,
-                                                  bool countMissing, std::int64_t first,
-                                                  std::int64_t end) const {
+                                                   bool countMissing, std::int64_t first,
+                                                   std::int64_t end) const {
   const auto widen = [&](ValueExtent& extent, std::int64_t from, std::int64_t to) {
     if (countMissing) {
       WidenExtent<true>(extent, m_drawRecords, from, to);
@@ -585,9 +585,11 @@ void ChartSeries::ComputeOwnRange(ChartSeries* target) {
   t.m_logMin = std::log10(t.m_min);
 }
 
-bool ChartSeries::IsSemiLog() const {
+bool ChartSeries::IsSemiLog() const { return IsSemiLogWithMin(m_min); }
+
+bool ChartSeries::IsSemiLogWithMin(double min) const {
   const ChartView* control = Control();
-  return control != nullptr && control->State().m_props.scaleType == 1 && m_min > 0.0 &&
+  return control != nullptr && control->State().m_props.scaleType == 1 && min > 0.0 &&
          m_panel != nullptr && m_panel->m_hasPriceSeries;
 }
 
@@ -603,14 +605,16 @@ double ValueMapping::LogToPixel(double v) const {
   return y + 2.0;
 }
 
-ValueMapping ChartSeries::Mapping() const {
+ValueMapping ChartSeries::Mapping() const { return MappingWithMin(m_min); }
+
+ValueMapping ChartSeries::MappingWithMin(double min) const {
   ValueMapping map;
   if (m_panel == nullptr) return map;
   const ChartPanel& panel = *m_panel;
   const double margin = (m_type == typelib::stLineChart || m_type == kIndicatorType) ? 2.0 : 0.0;
   map.placed = true;
-  map.semiLog = IsSemiLog();
-  map.min = map.semiLog ? m_logMin : m_min;
+  map.semiLog = IsSemiLogWithMin(min);
+  map.min = map.semiLog ? m_logMin : min;
   map.max = map.semiLog ? m_logMax : m_max;
   map.height = std::trunc(panel.m_bottom - panel.m_top - 2.0 - panel.m_titleInset - margin);
   map.top = panel.m_top + panel.m_titleInset;

@@ -184,8 +184,12 @@ public:
   double ValueToPixel(double v) const { return Mapping().ToPixel(v); }
   // The mapping ValueToPixel uses, as the series' range and panel stand now.
   ValueMapping Mapping() const;
+  // The same with the bottom of the range at `min` (a price style that lays its
+  // range out as it paints).
+  ValueMapping MappingWithMin(double min) const;
   // True when the series maps its values on the semi-logarithmic scale.
   bool IsSemiLog() const;
+  bool IsSemiLogWithMin(double min) const;
 
   // --- Lookups ---
   // The first series of that name in the chart's panels, hidden ones included.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chartcontrol/model/chart_layout.h"
 #include "chartcontrol/model/chart_panel.h"
 #include "chartcontrol/model/chart_series.h"
 
@@ -101,10 +102,11 @@ struct WorkingCopies {
   std::int32_t titleBorderStyle = 0;  // set by DisplayTitleBorder: 15 or 0
 };
 
-struct ChartState {
+// What painting lays out (ChartLayout) is part of the state: the chart keeps the
+// layout its painters return.
+struct ChartState : ChartLayout {
   // The 25 panels exist from the window's creation until the chart is torn down.
   std::vector<std::unique_ptr<ChartPanel>> m_panels;
-  ChartSeries* m_priceSeries = nullptr;
   int m_plotHeight = 0;
   int m_plotWidth = 0;
   int m_scaleWidth = 30;
@@ -116,12 +118,6 @@ struct ChartState {
   // `BarColor`).
   std::string m_barColorSeries;
   std::vector<double> m_priceStyleParams;
-  std::vector<int> m_labelX;
-  // The price styles' x positions of the visible records, and their value tables.
-  std::vector<double> m_priceStyleX;
-  std::vector<SeriesRecord> m_priceStyleTable1;
-  std::vector<SeriesRecord> m_priceStyleTable2;
-  std::vector<SeriesRecord> m_priceStyleTable3;
 
   // Update and state flags.
   std::uint8_t Changed = 0;
@@ -129,8 +125,6 @@ struct ChartState {
   std::uint8_t m_paramDialogOpen = 0;
   std::uint8_t m_holdPaint = 0;
 
-  // A panel's value scale has been drawn completely (cleared while one is drawn).
-  std::uint8_t m_scaleDrawn = 0;
   // The chart is being drawn for a printed page: every text in the foreground
   // colour.
   std::uint8_t m_printing = 0;

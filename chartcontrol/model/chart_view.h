@@ -3,7 +3,9 @@
 // scale geometry, the properties and their working copies ...), the mouse and
 // editing state (read only), the edits of the state they ask for by name, and the
 // requests they make of the chart (repaint, deselect, events, timers, the services
-// a dialog of theirs goes through). The chart
+// a dialog of theirs goes through). Painting stores nothing through it: what a
+// paint lays out comes back from the painters as a value (model/chart_layout.h).
+// The chart
 // control is the one implementation; everything held in the chart reads this and
 // never the control's own class.
 #pragma once
@@ -31,6 +33,7 @@ struct TextLocale;
 
 namespace plotvane {
 
+class ChartSurface;
 class LineStudy;
 class MarkerPictureFiles;
 
@@ -125,70 +128,10 @@ public:
   void HoldFirstVisibleWithin(int end) {
     if (m_firstVisible > end) m_firstVisible = end;
   }
-  // Entry `entry` (1 to 10) of the price style parameters when it lies in
-  // [low, high], else `fallback`; the value in use is written back.
-  double PriceStyleParamInUse(int entry, double low, double high, double fallback) {
-    double& value = PriceStyleParam(entry);
-    if (!(value >= low && value <= high)) value = fallback;
-    return value;
-  }
-  void SetPriceStyleParam(int entry, double value) { PriceStyleParam(entry) = value; }
-
-  // --- What painting leaves for the input, the mapping and the queries after it ---
-  // The close series last painted in a price style other than bars and candles.
-  void NotePriceStyleSeries(ChartSeries* close) { m_priceSeries = close; }
-  // A panel's value scale is being drawn (false) or has been drawn completely.
-  void NoteScaleDrawn(bool drawn) { m_scaleDrawn = drawn ? 1 : 0; }
-  // The title row's height, which a shown title border keeps in its place.
-  void KeepTitleBorderHeight(int height) { m_working.titleBorderStyle = height; }
-  // The date axis' label positions: one entry per visible record while the axis
-  // is drawn, then one per label (where the vertical grid lines stand).
-  void ClearLabelX() { m_labelX.clear(); }
-  void StartLabelX(std::size_t records) { m_labelX.assign(records, 0); }
-  void PutLabelX(std::size_t index, int x) { m_labelX[index] = x; }
-  void KeepLabelXCount(std::size_t labels) { m_labelX.resize(labels, 0); }
-  // The price style's x positions of the visible records: zeros for `entries`,
-  // then entries written over them (none past the end).
-  void ClearPriceStyleX() { m_priceStyleX.clear(); }
-  void StartPriceStyleX(std::size_t entries) { m_priceStyleX.assign(entries, 0.0); }
-  void PutPriceStyleX(std::size_t index, double x) {
-    if (index < m_priceStyleX.size()) m_priceStyleX[index] = x;
-  }
-  // The positions handed out whole (to be continued) and taken back.
-  std::vector<double> TakePriceStyleX() { return std::exchange(m_priceStyleX, {}); }
-  void KeepPriceStyleX(std::vector<double> table) { m_priceStyleX = std::move(table); }
-  // The price style's three value tables, emptied (with room for `records` and
-  // one more), appended to, or handed out whole and taken back.
-  void ClearPriceStyleTables() {
-    m_priceStyleTable1.clear();
-    m_priceStyleTable2.clear();
-    m_priceStyleTable3.clear();
-  }
-  void StartPriceStyleTables(std::size_t records) {
-    ClearPriceStyleTables();
-    m_priceStyleTable1.reserve(records + 1);
-    m_priceStyleTable2.reserve(records + 1);
-    m_priceStyleTable3.reserve(records + 1);
-  }
-  void AppendPriceStyleValues(double jDate, double value1, double value2, double value3) {
-    m_priceStyleTable1.push_back({jDate, value1});
-    m_priceStyleTable2.push_back({jDate, value2});
-    m_priceStyleTable3.push_back({jDate, value3});
-  }
-  struct PriceStyleTables {
-    std::vector<SeriesRecord> table1;
-    std::vector<SeriesRecord> table2;
-    std::vector<SeriesRecord> table3;
-  };
-  PriceStyleTables TakePriceStyleTables() {
-    return {std::exchange(m_priceStyleTable1, {}), std::exchange(m_priceStyleTable2, {}),
-            std::exchange(m_priceStyleTable3, {})};
-  }
-  void KeepPriceStyleTables(PriceStyleTables tables) {
-    m_priceStyleTable1 = std::move(tables.table1);
-    m_priceStyleTable2 = std::move(tables.table2);
-    m_priceStyleTable3 = std::move(tables.table3);
-  }
+  // The price styles' parameters and what painting lays out (the date axis'
+  // label positions, the price style's positions and tables) are the chart's:
+  // the painters return them as values and the chart keeps them
+  // (chartcontrol/model/chart_layout.h).
 
   // --- Panels and series ---
   // The visible panel with the smallest top below y; -1 when none.
@@ -229,6 +172,11 @@ public:
   };
   // The pictures of the custom markers' files, shared by the markers.
   virtual MarkerPictureFiles& MarkerPictures() = 0;
+  // What the chart is drawn on (paint/chart_surface.h): the surface the chart
+  // gives its view when it is made, handed on to the parts that draw on the
+  // window outside a paint.
+  ChartSurface& Surface() { return *m_surface; }
+  const ChartSurface& Surface() const { return *m_surface; }
 
   // --- The interaction ---
   // Whether the mouse is free or held, the last mouse position and what is armed,
@@ -280,20 +228,13 @@ protected:
   ChartView();
   ~ChartView();
 
-  // Entry `entry` (1 to 10) of the price style parameters, the ten of them made
-  // first where they are missing.
-  double& PriceStyleParam(int entry) {
-    if (m_priceStyleParams.size() < kPriceStyleParamCount) {
-      m_priceStyleParams.resize(kPriceStyleParamCount, 0.0);
-    }
-    return m_priceStyleParams[static_cast<std::size_t>(entry - 1)];
-  }
-
   // Frees what RetireSeries and the panels' removal kept alive.
   virtual void FreeRetired() = 0;
 
-  // The interaction the chart holds, set by the chart when it is made.
+  // The interaction and the surface the chart holds, set by the chart when it is
+  // made.
   const InteractionState* m_interactionState = nullptr;
+  ChartSurface* m_surface = nullptr;
   int m_deferDepth = 0;
   std::uint64_t m_seriesEpoch = 0;
   std::uint64_t m_changeMarkEpoch = 0;

@@ -59,7 +59,7 @@ void ChartObject::Paint(platform::canvas::Canvas&) {}
 void ChartObject::Show() {
   m_shown = true;
   if (m_owner == nullptr || !m_owner->HasPanels() || Waiting()) return;
-  platform::canvas::Canvas* back = SurfaceOf(*m_owner).Buffers().backCanvas();
+  platform::canvas::Canvas* back = m_owner->Surface().Buffers().backCanvas();
   if (back == nullptr) return;
   const PixelRect bounds = GetBounds();
   m_bounds = bounds;
@@ -67,15 +67,15 @@ void ChartObject::Show() {
     return;
   }
   Paint(*back);
-  SurfaceOf(*m_owner).BlitFromBuffer(bounds.left, bounds.top, bounds.right, bounds.bottom);
+  m_owner->Surface().BlitFromBuffer(bounds.left, bounds.top, bounds.right, bounds.bottom);
   m_lastDrawn = bounds;
 }
 
 void ChartObject::Erase() {
   m_shown = false;
   if (m_owner == nullptr) return;
-  SurfaceOf(*m_owner).BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
-                                     m_lastDrawn.bottom);
+  m_owner->Surface().BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
+                                    m_lastDrawn.bottom);
 }
 
 void ChartObject::Refresh(bool repaintOld) {
@@ -83,8 +83,8 @@ void ChartObject::Refresh(bool repaintOld) {
   if (m_owner == nullptr) return;
   Erase();
   if (repaintOld) {
-    SurfaceOf(*m_owner).BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
-                                       m_lastDrawn.bottom);
+    m_owner->Surface().BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
+                                      m_lastDrawn.bottom);
   }
   Show();
 }

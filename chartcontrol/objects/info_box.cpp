@@ -48,7 +48,7 @@ void InfoBox::Show() {
   if (bounds.right == 0 && bounds.bottom == 0) return;
   if (isNoRect(m_lastDrawn)) m_lastDrawn = bounds;
   const PixelRect all = Enclosing(bounds, m_lastDrawn);
-  ChartSurface& surface = SurfaceOf(*m_owner);
+  ChartSurface& surface = m_owner->Surface();
   canvas::Canvas* back = surface.Buffers().backCanvas();
   if (back == nullptr || !m_owner->HasPanels()) return;
   const std::unique_ptr<canvas::ImageCanvas> window = surface.GetChartDC();
@@ -75,8 +75,8 @@ void InfoBox::Erase() {
   if (m_owner == nullptr) return;
   m_shown = false;
   if (!isNoRect(m_lastDrawn)) {
-    SurfaceOf(*m_owner).BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
-                                       m_lastDrawn.bottom);
+    m_owner->Surface().BlitFromBuffer(m_lastDrawn.left, m_lastDrawn.top, m_lastDrawn.right,
+                                      m_lastDrawn.bottom);
   }
   m_lastDrawn = kNoRect;
 }
@@ -98,7 +98,7 @@ PixelRect InfoBox::TextBounds() {
   }
   // As wide as the widest line as drawn with two blanks after it (the carriage
   // return of a line break takes no room), as high as its lines.
-  const canvas::FontMetrics& metrics = SurfaceOf(*m_owner).FontMetricsInUse();
+  const canvas::FontMetrics& metrics = m_owner->Surface().FontMetricsInUse();
   const canvas::Font font = canvas::Font::chartFont();
   int lines = 0;
   int widest = 0;
@@ -121,7 +121,7 @@ PixelRect InfoBox::TextBounds() {
 
 PixelRect InfoBox::InfoPanelBounds() {
   ChartView& control = *m_owner;
-  const canvas::FontMetrics& metrics = SurfaceOf(control).FontMetricsInUse();
+  const canvas::FontMetrics& metrics = control.Surface().FontMetricsInUse();
   const canvas::Font font = canvas::Font::chartFont();
   const int textHeight = metrics.metrics(font).height;
   const int lineHeight = textHeight + 1;

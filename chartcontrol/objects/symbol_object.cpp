@@ -214,7 +214,7 @@ GestureAnswer SymbolObject::OnMouseMove(int x, int y) {
   if (m_dragging) {
     m_dragFrame = {m_bounds.left + (x - m_dragStartX), m_bounds.top + (y - m_dragStartY),
                    m_bounds.right + (x - m_dragStartX), m_bounds.bottom + (y - m_dragStartY)};
-    SurfaceOf(*m_owner).ShowOutline(*this);
+    m_owner->Surface().ShowOutline(*this);
     m_lastFeedbackFrame = m_dragFrame;
   }
   if (m_selected && m_buttonState == -1 && m_selectable) {
@@ -248,7 +248,7 @@ GestureAnswer SymbolObject::OnLeftButtonDown(int x, int y) {
   m_buttonState = -1;
   if (!m_selected && PointInRect(m_bounds, x, y) && m_selectable) {
     m_dragFrame = m_bounds;
-    SurfaceOf(*m_owner).ShowOutline(*this);
+    m_owner->Surface().ShowOutline(*this);
     m_lastFeedbackFrame = m_bounds;
     return {.markerPressed = true};
   }

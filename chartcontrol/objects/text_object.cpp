@@ -65,7 +65,7 @@ void TextObject::Paint(canvas::Canvas& dc) {
   }
   if (!m_backgroundSaved) {
     // What lies under the text area, as far as the back buffer reaches.
-    const canvas::Surface& back = SurfaceOf(control).Buffers().backBuffer();
+    const canvas::Surface& back = control.Surface().Buffers().backBuffer();
     const QRect area = QRect(QPoint(m_textArea.left, m_textArea.top),
                              QPoint(m_textArea.right - 1, m_textArea.bottom - 1))
                            .intersected(QRect(0, 0, back.width(), back.height()));
@@ -126,7 +126,7 @@ void TextObject::Paint(canvas::Canvas& dc) {
 
 void TextObject::OnChar(int code, int, int) {
   if (!m_typing || m_control == nullptr) return;
-  ChartSurface& surface = SurfaceOf(*m_control);
+  ChartSurface& surface = m_control->Surface();
   canvas::Canvas* back = surface.Buffers().backCanvas();
   // The first keystroke may come before any paint saved a background.
   if (m_backgroundSaved && !m_savedBackground.isNull() && back != nullptr) {
@@ -155,8 +155,8 @@ void TextObject::EndTyping() {
   m_typing = false;
   m_placed = true;
   control.HideTextCaret();
-  SurfaceOf(control).BlitFromBuffer(m_textArea.left, m_textArea.top, m_textArea.right,
-                                    m_textArea.bottom);
+  control.Surface().BlitFromBuffer(m_textArea.left, m_textArea.top, m_textArea.right,
+                                   m_textArea.bottom);
 }
 
 std::optional<PixelRect> TextObject::OutlineBounds(Step step) const {
@@ -238,7 +238,7 @@ GestureAnswer TextObject::OnMouseMove(int x, int y) {
     const std::int64_t dy = std::int64_t{y} - m_dragStartY;
     m_frame = {HeldPixel(m_x1 + dx), HeldPixel(m_y1 + dy), HeldPixel(m_x2 + dx + 7),
                HeldPixel(m_y2 + dy + 4)};
-    SurfaceOf(control).ShowOutline(*this);
+    control.Surface().ShowOutline(*this);
     m_lastFrame = m_frame;
   }
   if (!inside) {

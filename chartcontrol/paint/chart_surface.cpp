@@ -1,6 +1,5 @@
 #include "chartcontrol/paint/chart_surface.h"
 
-#include "chartcontrol/model/chart_view.h"
 #include "platform/canvas/font_metrics.h"
 #include "platform/canvas/surface.h"
 
@@ -11,11 +10,5 @@ ChartSurface::ChartSurface()
       m_buffers(std::make_unique<platform::canvas::PaintBuffers>(*m_fontMetrics)) {}
 
 ChartSurface::~ChartSurface() = default;
-
-ChartSurface& SurfaceOf(ChartView& view) { return dynamic_cast<ChartSurface&>(view); }
-
-const ChartSurface& SurfaceOf(const ChartView& view) {
-  return dynamic_cast<const ChartSurface&>(view);
-}
 
 }  // namespace plotvane

@@ -2,8 +2,9 @@
 // composed in and the front surface the window shows), the measurements of the
 // chart font, and the requests that draw on the window outside a paint (a
 // marker shown where it moved, a drag's preview, a text being typed). The chart
-// control is the one implementation; drawings reach it through the chart they
-// belong to (SurfaceOf), so the chart's view names none of it.
+// control is the one implementation and gives it to its view when it is made;
+// drawings reach it through the view of the chart they belong to
+// (ChartView::Surface()), which holds it without knowing what it is.
 #pragma once
 
 #include <memory>
@@ -18,7 +19,6 @@ class PaintBuffers;
 
 namespace plotvane {
 
-class ChartView;
 class DragOutline;
 
 class ChartSurface {
@@ -50,9 +50,5 @@ protected:
   const platform::canvas::FontMetrics* m_fontMetrics;
   std::unique_ptr<platform::canvas::PaintBuffers> m_buffers;
 };
-
-// The surface of the chart `view`: the chart that implements both.
-ChartSurface& SurfaceOf(ChartView& view);
-const ChartSurface& SurfaceOf(const ChartView& view);
 
 }  // namespace plotvane

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartcontrol/model/chart_panel.h"
@@ -38,8 +39,12 @@ std::string shortYear(int year) {
 // x of the last one.
 class AxisLabels {
 public:
-  AxisLabels(canvas::Canvas& dc, ChartView& control, int records)
-      : m_dc(dc), m_control(control), m_records(records), m_recordCount(control.CountRecords()) {}
+  AxisLabels(canvas::Canvas& dc, const ChartView& control, int records)
+      : m_dc(dc),
+        m_control(control),
+        m_records(records),
+        m_recordCount(control.CountRecords()),
+        m_positions(static_cast<std::size_t>(records), 0) {}
 
   void draw(int x, int width, const std::string& text, int rightMargin = 3) {
     const int top = m_control.State().m_plotHeight;
@@ -53,9 +58,11 @@ public:
   }
   // After each record: the grid position of the labels so far.
   void note() {
-    if (m_count < m_records) m_control.PutLabelX(static_cast<std::size_t>(m_count), m_lastLabelX);
+    if (m_count < m_records) m_positions[static_cast<std::size_t>(m_count)] = m_lastLabelX;
   }
   int count() const { return m_count; }
+  // The label positions laid out, handed over whole.
+  std::vector<int> takePositions() { return std::move(m_positions); }
 
   // The date parts of a record; a record without valid parts repeats the last
   // valid ones. Records of one day share the split of their calendar date.
@@ -83,7 +90,7 @@ public:
 
 private:
   canvas::Canvas& m_dc;
-  ChartView& m_control;
+  const ChartView& m_control;
   int m_records;
   // The chart's record count: a paint adds no records.
   int m_recordCount;
@@ -91,6 +98,7 @@ private:
   int m_lastLabelX = 0;
   platform::JulianDateSplitter m_splitter;
   DateParts m_lastValid;
+  std::vector<int> m_positions;
   // The dates known to lie in the year and month of m_lastValid; none at first.
   double m_monthFrom = 0.0;
   double m_monthUntil = 0.0;
@@ -142,13 +150,10 @@ double DateScale::RecordDate(int i, const ChartView& control, int recordCount) {
   return records[static_cast<std::size_t>(j)].JDate;
 }
 
-void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
+std::vector<int> DateScale::Paint(canvas::Canvas& dc, const ChartView& control) const {
   const ChartSeries* first =
       control.HasPanels() ? control.State().m_panels[0]->SeriesAt(0) : nullptr;
-  if (first == nullptr || first->DrawRecords().empty()) {
-    control.ClearLabelX();
-    return;
-  }
+  if (first == nullptr || first->DrawRecords().empty()) return {};
 
   const int top = control.State().m_plotHeight;
   const canvas::Color foreColor = ColorOf(control.State().m_props.chartForeColor);
@@ -174,14 +179,12 @@ void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
   const int n = control.State().m_lastVisible - control.State().m_firstVisible;
   if (n < 1 || first->Records().empty()) {
     restore();
-    control.ClearLabelX();
-    return;
+    return {};
   }
 
   const int cw = dc.GetTextMetrics().averageCharWidth + 2;
   double p = RecordX(n, control) / n;
   if (!(p >= 1.0)) p = 1.0;
-  control.StartLabelX(static_cast<std::size_t>(n));
   AxisLabels labels(dc, control, n);
   auto xOf = [&control](int i) { return PixelOf(RecordX(i + 1, control)); };
 
@@ -300,7 +303,9 @@ void DateScale::Paint(canvas::Canvas& dc, ChartView& control) const {
   }
 
   restore();
-  if (working.xGrid) control.KeepLabelXCount(static_cast<std::size_t>(labels.count()) + 1);
+  std::vector<int> positions = labels.takePositions();
+  if (working.xGrid) positions.resize(static_cast<std::size_t>(labels.count()) + 1, 0);
+  return positions;
 }
 
 }  // namespace plotvane

@@ -1,9 +1,11 @@
 // The date axis under the chart panels: a strip 20 pixels high with a tick and a
 // label at every labelled record, the labels' kind chosen by the room a record
 // gets (times of day, record numbers, days, months or years). Each paint also
-// records the labels' x positions in the control's m_labelX, where the panels'
-// vertical grid lines are drawn.
+// lays out the labels' x positions, which the chart keeps (m_labelX) and where
+// the panels' vertical grid lines are drawn.
 #pragma once
+
+#include <vector>
 
 namespace platform::canvas {
 class Canvas;
@@ -18,7 +20,11 @@ public:
   DateScale() = default;
   virtual ~DateScale() = default;
 
-  void Paint(platform::canvas::Canvas& dc, ChartView& control) const;
+  // Draws the axis and returns the labels' x positions: one per visible record
+  // (the x of the last label at or before it), or with the vertical grid one per
+  // label and one more; none when there is nothing to label.
+  [[nodiscard]] std::vector<int> Paint(platform::canvas::Canvas& dc,
+                                       const ChartView& control) const;
 
   // The x pixel of record r of the visible window, counted from 1.
   static double RecordX(int r, const ChartView& control);

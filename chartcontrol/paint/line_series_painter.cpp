@@ -15,11 +15,11 @@ namespace plotvane {
 
 namespace canvas = platform::canvas;
 
-void LineSeriesPainter::Paint(canvas::Canvas& dc) {
+SeriesLayout LineSeriesPainter::Paint(canvas::Canvas& dc) {
   const std::vector<SeriesRecord>& records = m_series.DrawRecords();
   if (!m_series.m_visible || records.empty() || m_series.m_panel == nullptr ||
       m_series.m_control == nullptr)
-    return;
+    return {};
   const ChartView& control = *m_series.m_control;
   const ChartPanel& panel = *m_series.m_panel;
   const std::int64_t first = control.State().m_firstVisible;
@@ -124,6 +124,7 @@ void LineSeriesPainter::Paint(canvas::Canvas& dc) {
 
   RestoreClip(dc);
   dc.SelectPen(oldPen);
+  return {};
 }
 
 void LineSeriesPainter::DrawSelection(canvas::Canvas& dc) {

@@ -12,7 +12,7 @@ class LineSeriesPainter final : public SeriesPainter {
 public:
   explicit LineSeriesPainter(const LineSeries& series) : m_series(series) {}
 
-  void Paint(platform::canvas::Canvas& dc) override;
+  SeriesLayout Paint(platform::canvas::Canvas& dc) override;
   void DrawSelection(platform::canvas::Canvas& dc) override;
 
 private:

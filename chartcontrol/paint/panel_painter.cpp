@@ -124,18 +124,14 @@ void PanelPainter::FillBackground(canvas::Canvas& dc, const PixelRect& rect) con
   }
 }
 
-void PanelPainter::Paint(canvas::Canvas& dc) {
-  if (!m_panel.m_dirty || m_panel.m_owner == nullptr) return;
-  ChartView& control = *m_panel.m_owner;
-  m_panel.m_dirty = 0;
-  if (m_panel.IsInverted()) {
-    m_panel.m_rect = {};
-    return;
-  }
-  m_panel.m_rect = {0, PixelOf(m_panel.m_top), control.State().m_plotWidth,
-                    PixelOf(m_panel.m_bottom)};
-  FillBackground(dc, m_panel.m_rect);
-  DrawValueScale(dc);
+PanelLayout PanelPainter::PaintBackground(canvas::Canvas& dc) const {
+  const ChartView& control = *m_panel.m_owner;
+  PanelLayout laid;
+  const PixelRect rect{0, PixelOf(m_panel.m_top), control.State().m_plotWidth,
+                       PixelOf(m_panel.m_bottom)};
+  laid.rect = rect;
+  FillBackground(dc, rect);
+  DrawValueScale(dc, laid);
 
   if (control.State().m_working.horizontalSeparators) {
     const canvas::Pen old = dc.SelectPen(canvas::Pen{
@@ -143,17 +139,10 @@ void PanelPainter::Paint(canvas::Canvas& dc) {
     plotAreaLine(dc, control, PixelOf(m_panel.m_bottom) - 1);
     dc.SelectPen(old);
   }
-
-  // Objects at the back go under the series, those at the front over them.
-  PaintDrawings(dc, kZOrderBack);
-  // Every series decides for itself whether it draws (hidden series do not).
-  for (int i = 0; i < m_panel.SeriesCount(); ++i) PaintSeries(*m_panel.SeriesAt(i), dc);
-  PaintDrawings(dc, kZOrderFront);
-
-  if (control.State().m_working.displayTitles) DrawTitles(dc);
+  return laid;
 }
 
-void PanelPainter::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
+void PanelPainter::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) const {
   for (const ChartPanel::DrawingList* list :
        {&m_panel.Studies(), &m_panel.Symbols(), &m_panel.Texts()}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -164,7 +153,7 @@ void PanelPainter::PaintDrawings(canvas::Canvas& dc, std::int32_t zOrder) {
   }
 }
 
-void PanelPainter::PaintOverlays(canvas::Canvas& dc) {
+void PanelPainter::PaintOverlays(canvas::Canvas& dc) const {
   if (m_panel.IsInverted()) return;
   for (int i = 0; i < m_panel.SeriesCount(); ++i) DrawSeriesSelection(*m_panel.SeriesAt(i), dc);
   // The markers' selection, then the line studies drawn once more.
@@ -177,21 +166,29 @@ void PanelPainter::PaintOverlays(canvas::Canvas& dc) {
   }
 }
 
-PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
+PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) const {
+  PanelLayout laid;
+  return DrawValueScale(dc, laid);
+}
+
+PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc, PanelLayout& laid) const {
   if (m_panel.m_owner == nullptr || m_panel.m_max == m_panel.m_min || m_panel.IsInverted())
     return {};
-  ChartView& control = *m_panel.m_owner;
-  control.NoteScaleDrawn(false);
+  const ChartView& control = *m_panel.m_owner;
+  laid.scaleDrawn = false;
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const int textHeight = dc.GetTextMetrics().height;
   const int labelHeight = textHeight + 1;
-  m_panel.m_titleInset = control.State().m_working.titleBorderStyle > 0 ? textHeight - 4 : 0;
+  const int titleInset = control.State().m_working.titleBorderStyle > 0 ? textHeight - 4 : 0;
+  laid.titleInset = titleInset;
   if (m_panel.m_max == kUncomputedMax && m_panel.m_min == kUncomputedMin) {
     dc.SelectFont(oldFont);
     return {};
   }
-  const double yTop = m_panel.ValueToPixel(m_panel.m_max);
-  const double yBottom = m_panel.ValueToPixel(m_panel.m_min);
+  // The value's row with the title row laid out now.
+  const auto toPixel = [&](double v) { return m_panel.ValueToPixel(v, titleInset); };
+  const double yTop = toPixel(m_panel.m_max);
+  const double yBottom = toPixel(m_panel.m_min);
   const bool scaleOnLeft = control.State().m_props.scaleAlignment == 1;
 
   dc.SetBkMode(canvas::TRANSPARENT);
@@ -202,7 +199,7 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
     scale = {control.State().m_plotWidth - control.State().m_scaleWidth, PixelOf(m_panel.m_top),
              control.State().m_plotWidth + control.State().m_scaleWidth, PixelOf(m_panel.m_bottom)};
   }
-  m_panel.m_scaleRect = scale;
+  laid.scaleRect = scale;
   FillBackground(dc, scale);
 
   const canvas::Color foreColor = ColorOf(control.State().m_props.chartForeColor);
@@ -229,7 +226,7 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
   const LabelStep labels = ChooseLabelStep(m_panel.m_min, m_panel.m_max, count);
   const bool everyCandidate = control.State().m_props.scaleType == 2;
   const auto labelTop = [&](int k) {
-    return PixelOf(m_panel.ValueToPixel(labels.start + k * labels.step) - labelHeight / 2);
+    return PixelOf(toPixel(labels.start + k * labels.step) - labelHeight / 2);
   };
   // Only the labels the window can show are looked at: a panel stretched far
   // beyond the window has millions of places for labels that no one sees.
@@ -241,7 +238,7 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
   std::optional<int> drawnTop;
   for (int k = first; k < end; ++k) {
     const double v = labels.start + k * labels.step;
-    const double y = m_panel.ValueToPixel(v);
+    const double y = toPixel(v);
     const int top = PixelOf(y - labelHeight / 2);
     const bool apart = previousTop - top > 5 || everyCandidate;
     const bool inside = top + 5 > m_panel.m_top && top + labelHeight < scale.bottom;
@@ -277,20 +274,19 @@ PixelRect PanelPainter::DrawValueScale(canvas::Canvas& dc) {
   if (!m_panel.m_horizontalLines.empty()) {
     dc.SelectPen(canvas::Pen{canvas::PS_SOLID, 1, foreColor});
     for (const double value : m_panel.m_horizontalLines) {
-      if (value != ChartPanel::kFreeLineSlot)
-        plotAreaLine(dc, control, PixelOf(m_panel.ValueToPixel(value)));
+      if (value != ChartPanel::kFreeLineSlot) plotAreaLine(dc, control, PixelOf(toPixel(value)));
     }
   }
 
   dc.SetTextColor(oldTextColor);
   dc.SelectPen(oldPen);
   dc.SelectFont(oldFont);
-  control.NoteScaleDrawn(true);
+  laid.scaleDrawn = true;
   return scale;
 }
 
-void PanelPainter::DrawTitles(canvas::Canvas& dc) {
-  ChartView& control = *m_panel.m_owner;
+std::optional<int> PanelPainter::DrawTitles(canvas::Canvas& dc) const {
+  const ChartView& control = *m_panel.m_owner;
   const int decimals = m_panel.LabelDecimals();
   const canvas::Font oldFont = dc.SelectFont(canvas::Font::chartFont());
   const canvas::TextMetrics metrics = dc.GetTextMetrics();
@@ -311,10 +307,11 @@ void PanelPainter::DrawTitles(canvas::Canvas& dc) {
     rect.left = control.State().m_scaleWidth + 1;
     rect.right = control.State().m_plotWidth;
   }
+  std::optional<int> borderHeight;
   if (control.State().m_working.titleBorderStyle > 0) {
     // The border's height becomes the height of the title row.
-    control.KeepTitleBorderHeight(metrics.height - 1);
-    const int rowBottom = rect.top + control.State().m_working.titleBorderStyle;
+    borderHeight = metrics.height - 1;
+    const int rowBottom = rect.top + *borderHeight;
     const canvas::Pen oldPen = dc.SelectPen(
         canvas::Pen{canvas::PS_SOLID, 1, ColorOf(control.State().m_props.chartForeColor)});
     dc.MoveTo(rect.left, rowBottom);
@@ -379,6 +376,7 @@ void PanelPainter::DrawTitles(canvas::Canvas& dc) {
 
   dc.SetBkMode(oldMode);
   dc.SelectFont(oldFont);
+  return borderHeight;
 }
 
 }  // namespace plotvane

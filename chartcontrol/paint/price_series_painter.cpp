@@ -40,12 +40,12 @@ double drawValue(const ChartSeries& series, std::int64_t r) {
 // ---------------------------------------------------------------------------
 // Painting
 
-void PriceSeriesPainter::Paint(canvas::Canvas& dc) {
+SeriesLayout PriceSeriesPainter::Paint(canvas::Canvas& dc) {
   const PriceSeries& series = m_series;
   if (!series.m_visible || series.DrawRecords().empty() || series.m_panel == nullptr ||
       series.m_control == nullptr)
-    return;
-  ChartView& control = *series.m_control;
+    return {};
+  const ChartView& control = *series.m_control;
   const ChartPanel& panel = *series.m_panel;
   const std::int64_t n =
       static_cast<std::int64_t>(control.State().m_lastVisible) - control.State().m_firstVisible;
@@ -55,23 +55,24 @@ void PriceSeriesPainter::Paint(canvas::Canvas& dc) {
     m_halfWidth = std::min(m_halfWidth, kLargestHalfWidth);
   }
   // The close series draws the whole group.
-  if (!NameContains(series.m_name, ".close")) return;
+  if (!NameContains(series.m_name, ".close")) return {};
 
   const std::int32_t style = control.State().m_working.priceStyle;
   if (style == typelib::psStandard) {
-    if (control.State().m_props.darvasBoxes) DrawDarvasBoxes(dc);
+    SeriesLayout laid;
+    if (control.State().m_props.darvasBoxes) laid = DrawDarvasBoxes(dc);
     if (series.m_type == typelib::stStockBarChart || series.m_type == typelib::stStockBarChartHLC) {
       DrawBars(dc);
     } else if (series.m_type == typelib::stCandleChart) {
       DrawCandles(dc);
     }
-    return;
+    return laid;
   }
-  if (m_stylePainters == nullptr) return;
+  if (m_stylePainters == nullptr) return {};
   if (std::unique_ptr<PriceStylePainter> painter = m_stylePainters(style)) {
-    control.NotePriceStyleSeries(&m_series);
-    painter->PaintGroup(dc, m_series);
+    return painter->PaintGroup(dc, m_series);
   }
+  return {};
 }
 
 void PriceSeriesPainter::DrawBars(canvas::Canvas& dc) {
@@ -257,19 +258,27 @@ void PriceSeriesPainter::DrawCandleBody3D(canvas::Canvas& dc, int left, int top,
   dc.SelectPen(oldPen);
 }
 
-void PriceSeriesPainter::DrawDarvasBoxes(canvas::Canvas& dc) {
+SeriesLayout PriceSeriesPainter::DrawDarvasBoxes(canvas::Canvas& dc,
+                                                 const std::vector<double>* styleX) {
   const ChartSeries* high = m_series.FindSibling("high");
   const ChartSeries* low = m_series.FindSibling("low");
-  if (high == nullptr || low == nullptr) return;
-  ChartView& control = *m_series.m_control;
+  if (high == nullptr || low == nullptr) return {};
+  const ChartView& control = *m_series.m_control;
   const ChartPanel& panel = *m_series.m_panel;
-  control.ClearPriceStyleTables();
+  // The boxes keep no value tables.
+  SeriesLayout laid;
+  laid.tables.emplace();
 
   ClipToPanel(dc, m_series);
   constexpr canvas::Color kFinished = 0xFF0000;
   constexpr canvas::Color kForming = 0xFF7364;
   const double stopPercent = control.State().m_props.darvasStopPercent;
-  auto xOf = [&](std::int64_t p) { return PixelOf(panel.RecordToPixel(p, false)); };
+  RecordMapping xMap = panel.RecordPixels();
+  if (styleX != nullptr && control.State().m_working.priceStyle != 0) {
+    xMap.styleX = styleX->data();
+    xMap.styleXCount = static_cast<std::int64_t>(styleX->size());
+  }
+  auto xOf = [&](std::int64_t p) { return PixelOf(xMap.ToPixel(p, false)); };
   auto yOf = [this](double v) { return PixelOf(m_series.ValueToPixel(v)); };
   // The stop area under a box runs from its bottom down by the stop percentage,
   // white to red.
@@ -381,6 +390,7 @@ void PriceSeriesPainter::DrawDarvasBoxes(canvas::Canvas& dc) {
     }
   }
   RestoreClip(dc);
+  return laid;
 }
 
 void PriceSeriesPainter::DrawSelection(canvas::Canvas& dc) {

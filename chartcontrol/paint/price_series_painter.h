@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "chartcontrol/paint/series_painter.h"
 
@@ -18,8 +19,8 @@ class PriceSeries;
 class PriceStylePainter {
 public:
   virtual ~PriceStylePainter() = default;
-  // Draws the group of the close series `close`.
-  virtual void PaintGroup(platform::canvas::Canvas& dc, PriceSeries& close) = 0;
+  // Draws the group of the close series `close`; returns what it laid out.
+  virtual SeriesLayout PaintGroup(platform::canvas::Canvas& dc, const PriceSeries& close) = 0;
 };
 
 // Makes the painter of a PriceStyle; null for a style without one.
@@ -28,18 +29,21 @@ using PriceStylePainters = std::unique_ptr<PriceStylePainter> (*)(int priceStyle
 class PriceSeriesPainter final : public SeriesPainter {
 public:
   // `stylePainters` gives the painters of the price styles; none: only the
-  // standard style is drawn. The style renderers may set the series' scale, so
-  // the series is not read-only to them.
-  explicit PriceSeriesPainter(PriceSeries& series, PriceStylePainters stylePainters = nullptr)
+  // standard style is drawn.
+  explicit PriceSeriesPainter(const PriceSeries& series, PriceStylePainters stylePainters = nullptr)
       : m_series(series), m_stylePainters(stylePainters) {}
 
-  void Paint(platform::canvas::Canvas& dc) override;
+  SeriesLayout Paint(platform::canvas::Canvas& dc) override;
   void DrawSelection(platform::canvas::Canvas& dc) override;
 
   // The painting steps of the standard price style.
   void DrawBars(platform::canvas::Canvas& dc);
   void DrawCandles(platform::canvas::Canvas& dc);
-  void DrawDarvasBoxes(platform::canvas::Canvas& dc);
+  // Returns the layout of the boxes: the price style's tables emptied. A price
+  // style that lays the boxes under its own figures gives the x positions it
+  // is laying out (`styleX`).
+  SeriesLayout DrawDarvasBoxes(platform::canvas::Canvas& dc,
+                               const std::vector<double>* styleX = nullptr);
   void DrawCandleBody3D(platform::canvas::Canvas& dc, int left, int top, int right, int bottom,
                         std::int32_t color);
 
@@ -48,7 +52,7 @@ public:
   double HalfWidth() const { return m_halfWidth; }
 
 private:
-  PriceSeries& m_series;
+  const PriceSeries& m_series;
   PriceStylePainters m_stylePainters = nullptr;
   double m_halfWidth = 0.0;
 };

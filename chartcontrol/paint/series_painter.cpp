@@ -24,8 +24,9 @@ void SeriesPainter::ClipToPanel(platform::canvas::Canvas& dc, const ChartSeries&
 
 void SeriesPainter::RestoreClip(platform::canvas::Canvas& dc) { dc.RestoreDC(m_savedDC); }
 
-void PaintSeries(ChartSeries& series, platform::canvas::Canvas& dc) {
-  if (SeriesPainter* painter = series.Painter()) painter->Paint(dc);
+SeriesLayout PaintSeries(ChartSeries& series, platform::canvas::Canvas& dc) {
+  if (SeriesPainter* painter = series.Painter()) return painter->Paint(dc);
+  return {};
 }
 
 void DrawSeriesSelection(ChartSeries& series, platform::canvas::Canvas& dc) {

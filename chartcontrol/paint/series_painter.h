@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "chartcontrol/model/chart_layout.h"
 #include "chartcontrol/model/chart_series.h"
 
 namespace platform::canvas {
@@ -16,8 +17,8 @@ namespace plotvane {
 
 class SeriesPainter {
 public:
-  // Draws the series into its panel.
-  virtual void Paint(platform::canvas::Canvas& dc) = 0;
+  // Draws the series into its panel and returns what the paint laid out.
+  virtual SeriesLayout Paint(platform::canvas::Canvas& dc) = 0;
   // Marks of the selected series, drawn after its panel has painted.
   virtual void DrawSelection(platform::canvas::Canvas& dc) = 0;
 
@@ -45,8 +46,8 @@ void GivePainter(ChartSeries& series, std::unique_ptr<Painter> painter) {
 }
 
 // Paints the series with the painter of its kind, or does nothing for a series
-// without one.
-void PaintSeries(ChartSeries& series, platform::canvas::Canvas& dc);
+// without one; returns what the paint laid out, for the chart to keep.
+SeriesLayout PaintSeries(ChartSeries& series, platform::canvas::Canvas& dc);
 // Draws the series' selection marks, as PaintSeries paints it.
 void DrawSeriesSelection(ChartSeries& series, platform::canvas::Canvas& dc);
 

@@ -64,7 +64,9 @@ void EquiVolumeRenderer::Draw(canvas::Canvas& dc) {
       right += widthOf(j);
       SetX(k++, right);
     }
-    PriceSeriesPainter(*m_series).DrawDarvasBoxes(dc);
+    // The boxes stand at the positions laid out so far, and empty the tables.
+    const SeriesLayout boxes = PriceSeriesPainter(*m_series).DrawDarvasBoxes(dc, &LaidX());
+    if (boxes.tables) ClearValueTables(0);
   }
 
   const canvas::Color up = ColorOf(UpColor());
@@ -72,7 +74,7 @@ void EquiVolumeRenderer::Draw(canvas::Canvas& dc) {
   const bool barColors = !NameContains(control.State().m_barColorSeries, ".vol");
   const bool threeD = control.State().m_working.threeDStyle;
   const canvas::Pen oldPen = dc.GetPen();
-  auto yOf = [&series](double value) { return series.ValueToPixel(value); };
+  auto yOf = [this](double value) { return ValueToPixel(value); };
 
   int left = PixelOf(LeftEdge());
   double right = LeftEdge();

@@ -90,9 +90,7 @@ void KagiRenderer::Draw(canvas::Canvas& dc) {
   const ChartSeries* close = m_series->FindSibling("close");
   if (high == nullptr || low == nullptr || close == nullptr) return;
   const double amount = CheckedParam(1, 0.0001, 50.0, 1.0);
-  double mode = m_control->State().m_priceStyleParams.size() > 1
-                    ? m_control->State().m_priceStyleParams[1]
-                    : 0;
+  double mode = Params().size() > 1 ? Params()[1] : 0;
   if (mode != 2.0) mode = 1.0;
   SetParam(2, mode);
   const bool fraction = mode == 2.0;
@@ -158,8 +156,8 @@ void KagiRenderer::Draw(canvas::Canvas& dc) {
 
 void KagiRenderer::DrawLine(canvas::Canvas& dc, int x, int length, double end1, double end2,
                             int direction, int width, double switchLevel) {
-  int yTop = PixelOf(m_series->ValueToPixel(end1));
-  int yBottom = PixelOf(m_series->ValueToPixel(end2));
+  int yTop = PixelOf(ValueToPixel(end1));
+  int yBottom = PixelOf(ValueToPixel(end2));
   if (yTop > yBottom) std::swap(yTop, yBottom);
   const canvas::Color color = ColorOf(direction == kRising ? UpColor() : DownColor());
   const canvas::Pen thin{m_series->m_style, kThin, color};
@@ -167,7 +165,7 @@ void KagiRenderer::DrawLine(canvas::Canvas& dc, int x, int length, double end1, 
 
   const canvas::Pen oldPen = dc.SelectPen(thick);
   if (switchLevel > 0.0) {
-    const int ySwitch = PixelOf(m_series->ValueToPixel(switchLevel));
+    const int ySwitch = PixelOf(ValueToPixel(switchLevel));
     dc.MoveTo(x, yTop);
     dc.LineTo(x, ySwitch);
     dc.SelectPen(thin);

@@ -121,9 +121,7 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
   const ChartSeries* high = m_series->FindSibling("high");
   const ChartSeries* low = m_series->FindSibling("low");
   if (high == nullptr || low == nullptr) return;
-  double box = m_control->State().m_priceStyleParams.empty()
-                   ? 0.0
-                   : m_control->State().m_priceStyleParams[0];
+  double box = Params().empty() ? 0.0 : Params()[0];
   if (!(box >= 1e-23 && box <= 50.0)) box = ComputedBoxSize(*high, *low);
   SetParam(1, box);
   const double reversal = CheckedParam(2, 1.0, 50.0, 3.0);
@@ -135,7 +133,7 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
   SizeXTable(static_cast<std::size_t>(std::max<std::int64_t>(end - first + 1, 0)));
   // Until columns are drawn: the columns' lowest box must show above the bottom
   // of the panel.
-  m_series->m_min = (presentExtreme(*low, true) - box) * 0.95;
+  LayOutCloseMin((presentExtreme(*low, true) - box) * 0.95);
   if (box == 0.0) return;
 
   // One pass from record 0 finds the columns. Each column that turns at a
@@ -145,7 +143,7 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
   // columns before the window lie. Table 1 gives each record the box count its
   // column ends with.
   const std::int64_t last = std::min(end, records - 1);
-  ChartView::PriceStyleTables tables = m_control->TakePriceStyleTables();
+  PriceStyleTables& tables = LaidTables();
   std::vector<SeriesRecord>& counts = tables.table1;
   std::vector<SeriesRecord>& directions = tables.table3;
   auto fillColumn = [&counts](std::size_t from) {
@@ -200,14 +198,13 @@ void PointAndFigureRenderer::Draw(canvas::Canvas& dc) {
     counts.clear();
     directions.clear();
   }
-  m_control->KeepPriceStyleTables(std::move(tables));
   if (places.empty()) return;
 
   const int columns = places.back() + 1;
   const int columnWidth = (PlotWidth() - m_control->State().RightDrawingSpacePixels) / columns;
   const double left = LeftEdge();
   for (const int p : places) PutX(left + p * columnWidth + columnWidth / 2);
-  if (std::isfinite(lowestBox)) m_series->m_min = lowestBox - box;
+  if (std::isfinite(lowestBox)) LayOutCloseMin(lowestBox - box);
 
   const canvas::BkMode oldMode = dc.SetBkMode(canvas::TRANSPARENT);
   const canvas::Pen oldPen = dc.GetPen();
@@ -232,12 +229,12 @@ void PointAndFigureRenderer::DrawXColumn(canvas::Canvas& dc, double x, int width
   dc.SelectPen(canvas::Pen{series.m_style, series.m_weight, ColorOf(UpColor())});
   const int left = static_cast<int>(x);
   const int right = static_cast<int>(x + width);
-  const std::int64_t marks = markCount(boxes, series.ValueToPixel(top),
-                                       series.ValueToPixel(top - static_cast<double>(boxes) * box));
+  const std::int64_t marks =
+      markCount(boxes, ValueToPixel(top), ValueToPixel(top - static_cast<double>(boxes) * box));
   for (std::int64_t i = 1; i <= marks; ++i) {
     const double k = boxOfMark(i, marks, boxes);
-    const int y1 = PixelOf(series.ValueToPixel(top - (k - 1) * box));
-    const int y2 = PixelOf(series.ValueToPixel(top - k * box));
+    const int y1 = PixelOf(ValueToPixel(top - (k - 1) * box));
+    const int y2 = PixelOf(ValueToPixel(top - k * box));
     dc.MoveTo(left, y1);
     dc.LineTo(right, y2);
     dc.MoveTo(right, y1);
@@ -255,13 +252,12 @@ void PointAndFigureRenderer::DrawOColumn(canvas::Canvas& dc, double x, int width
       dc.SelectPen(canvas::Pen{series.m_style, series.m_weight, ColorOf(DownColor())});
   const int left = static_cast<int>(x);
   const int right = static_cast<int>(x + width);
-  const std::int64_t marks =
-      markCount(boxes, series.ValueToPixel(bottom - box),
-                series.ValueToPixel(bottom + static_cast<double>(boxes - 1) * box));
+  const std::int64_t marks = markCount(boxes, ValueToPixel(bottom - box),
+                                       ValueToPixel(bottom + static_cast<double>(boxes - 1) * box));
   for (std::int64_t i = 1; i <= marks; ++i) {
     const double k = boxOfMark(i, marks, boxes);
-    const int y1 = PixelOf(series.ValueToPixel(bottom + (k - 2) * box));
-    const int y2 = PixelOf(series.ValueToPixel(bottom + (k - 1) * box));
+    const int y1 = PixelOf(ValueToPixel(bottom + (k - 2) * box));
+    const int y2 = PixelOf(ValueToPixel(bottom + (k - 1) * box));
     dc.Ellipse(left, y2, right, y1);
   }
   dc.SelectBrush(oldBrush);

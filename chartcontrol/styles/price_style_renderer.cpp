@@ -17,21 +17,28 @@
 namespace plotvane {
 
 void PriceStyleRenderer::Draw(platform::canvas::Canvas& /*dc*/) {
-  if (m_control == nullptr) return;
-  std::vector<double> table = m_control->TakePriceStyleX();
-  ExtendPriceStyleX(table, m_writtenX);
-  m_control->KeepPriceStyleX(std::move(table));
+  if (m_control == nullptr || !m_laid.x) return;
+  ExtendPriceStyleX(*m_laid.x, m_writtenX);
 }
 
-void PriceStyleRenderer::Attach(ChartView* control, PriceSeries* series) {
+void PriceStyleRenderer::Attach(const ChartView* control, const PriceSeries* series) {
   m_control = control;
   m_series = series;
   m_attached = 1;
+  m_laid = {};
+  m_writtenX = 0;
 }
 
-void PriceStyleRenderer::PaintGroup(platform::canvas::Canvas& dc, PriceSeries& close) {
+SeriesLayout PriceStyleRenderer::TakeLayout() {
+  m_laid.styleDrawn = true;
+  return std::exchange(m_laid, {});
+}
+
+SeriesLayout PriceStyleRenderer::PaintGroup(platform::canvas::Canvas& dc,
+                                            const PriceSeries& close) {
   Attach(close.m_control, &close);
   Draw(dc);
+  return TakeLayout();
 }
 
 std::int32_t PriceStyleRenderer::UpColor() const { return m_series->UpColor(); }
@@ -40,8 +47,7 @@ std::int32_t PriceStyleRenderer::DownColor() const { return m_series->DownColor(
 void PriceStyleRenderer::PaintBox(platform::canvas::Canvas& dc, int left, int right, double top,
                                   double bottom, std::int32_t color, std::int32_t barColor) {
   namespace canvas = platform::canvas;
-  const canvas::Rect rect{left, PixelOf(m_series->ValueToPixel(top)), right,
-                          PixelOf(m_series->ValueToPixel(bottom))};
+  const canvas::Rect rect{left, PixelOf(ValueToPixel(top)), right, PixelOf(ValueToPixel(bottom))};
   const canvas::Color fill = ColorOf(barColor != -1 ? barColor : color);
   if (m_control->State().m_working.threeDStyle) {
     dc.GradientFillVertical(ColorOf(color), 0x000000, rect.left, rect.top, rect.right, rect.bottom);
@@ -53,11 +59,32 @@ void PriceStyleRenderer::PaintBox(platform::canvas::Canvas& dc, int left, int ri
 }
 
 double PriceStyleRenderer::CheckedParam(int entry, double low, double high, double fallback) {
-  return m_control->PriceStyleParamInUse(entry, low, high, fallback);
+  double& value = LaidParams()[static_cast<std::size_t>(entry - 1)];
+  if (!(value >= low && value <= high)) value = fallback;
+  return value;
 }
 
 void PriceStyleRenderer::SetParam(int entry, double value) {
-  m_control->SetPriceStyleParam(entry, value);
+  LaidParams()[static_cast<std::size_t>(entry - 1)] = value;
+}
+
+const std::vector<double>& PriceStyleRenderer::Params() const {
+  return m_laid.params ? *m_laid.params : m_control->State().m_priceStyleParams;
+}
+
+std::vector<double>& PriceStyleRenderer::LaidParams() {
+  if (!m_laid.params) {
+    m_laid.params = m_control->State().m_priceStyleParams;
+    if (m_laid.params->size() < kPriceStyleParamCount) {
+      m_laid.params->resize(kPriceStyleParamCount, 0.0);
+    }
+  }
+  return *m_laid.params;
+}
+
+double PriceStyleRenderer::ValueToPixel(double value) const {
+  return m_laid.closeMin ? m_series->MappingWithMin(*m_laid.closeMin).ToPixel(value)
+                         : m_series->ValueToPixel(value);
 }
 
 int PriceStyleRenderer::PlotWidth() const {
@@ -76,23 +103,48 @@ bool PriceStyleRenderer::IsVisible(std::int64_t record) const {
 void PriceStyleRenderer::SizeXTable(std::size_t entries) {
   // Zero-filled each time: a previous style's positions left in the unwritten
   // tail would be read as x positions.
-  m_control->StartPriceStyleX(entries);
+  m_laid.x.emplace(entries, 0.0);
   m_writtenX = 0;
 }
 
-void PriceStyleRenderer::PutX(double x) {
-  if (m_writtenX < m_control->State().m_priceStyleX.size())
-    m_control->PutPriceStyleX(m_writtenX++, x);
+std::vector<double>& PriceStyleRenderer::LaidX() {
+  if (!m_laid.x) m_laid.x = m_control->State().m_priceStyleX;
+  return *m_laid.x;
 }
 
-void PriceStyleRenderer::SetX(std::size_t index, double x) { m_control->PutPriceStyleX(index, x); }
+std::size_t PriceStyleRenderer::LaidXSize() const {
+  return m_laid.x ? m_laid.x->size() : m_control->State().m_priceStyleX.size();
+}
+
+void PriceStyleRenderer::PutX(double x) {
+  if (m_writtenX < LaidXSize()) LaidX()[m_writtenX++] = x;
+}
+
+void PriceStyleRenderer::SetX(std::size_t index, double x) {
+  if (index < LaidXSize()) LaidX()[index] = x;
+}
+
+PriceStyleTables& PriceStyleRenderer::LaidTables() {
+  if (!m_laid.tables) {
+    const ChartState& state = m_control->State();
+    m_laid.tables = PriceStyleTables{state.m_priceStyleTable1, state.m_priceStyleTable2,
+                                     state.m_priceStyleTable3};
+  }
+  return *m_laid.tables;
+}
 
 void PriceStyleRenderer::ClearValueTables(std::size_t records) {
-  m_control->StartPriceStyleTables(records);
+  PriceStyleTables& tables = m_laid.tables.emplace();
+  tables.table1.reserve(records + 1);
+  tables.table2.reserve(records + 1);
+  tables.table3.reserve(records + 1);
 }
 
 void PriceStyleRenderer::AppendValues(double jDate, double value1, double value2, double value3) {
-  m_control->AppendPriceStyleValues(jDate, value1, value2, value3);
+  PriceStyleTables& tables = LaidTables();
+  tables.table1.push_back({jDate, value1});
+  tables.table2.push_back({jDate, value2});
+  tables.table3.push_back({jDate, value3});
 }
 
 double NextValue(const ChartSeries& series, std::int64_t record) {

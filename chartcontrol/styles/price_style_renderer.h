@@ -3,7 +3,8 @@
 // a price group hands the group to the renderer of the chart's PriceStyle, which
 // draws it, lays the visible records out in the price styles' x-position table
 // and (all but equivolume) fills the three value tables. A renderer lives for
-// one paint; what lasts it hands to the chart through the view's requests.
+// one paint and reads the chart read only; what lasts it returns as the
+// paint's layout (SeriesLayout), which the chart keeps.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "chartcontrol/model/chart_layout.h"
 #include "chartcontrol/model/chart_series.h"
 #include "chartcontrol/paint/price_series_painter.h"
 
@@ -29,14 +31,17 @@ public:
   PriceStyleRenderer(const PriceStyleRenderer&) = delete;
   PriceStyleRenderer& operator=(const PriceStyleRenderer&) = delete;
 
-  // Attached to the close series' control and the series, then drawn.
-  void PaintGroup(platform::canvas::Canvas& dc, PriceSeries& close) override;
+  // Attached to the close series' control and the series, then drawn; returns
+  // what the drawing laid out.
+  SeriesLayout PaintGroup(platform::canvas::Canvas& dc, const PriceSeries& close) override;
 
   // Draws the group in the style. The base continues the x-position table past
   // the last record (ExtendPriceStyleX); every style ends its drawing with it.
   virtual void Draw(platform::canvas::Canvas& dc);
-  // The control and the close series being painted.
-  virtual void Attach(ChartView* control, PriceSeries* series);
+  // The control and the close series being painted; nothing laid out yet.
+  virtual void Attach(const ChartView* control, const PriceSeries* series);
+  // What the drawings since Attach laid out, handed over whole.
+  SeriesLayout TakeLayout();
 
   // 0, or for the equivolume renderer 6 (shadow) and 7 (candle volume).
   int StyleCode() const { return m_styleCode; }
@@ -54,9 +59,16 @@ protected:
                 std::int32_t color, std::int32_t barColor);
 
   // Entry `entry` (1 to 10) of the style parameters when it lies in
-  // [low, high], else `fallback`; the value in use is written back.
+  // [low, high], else `fallback`; the value in use is laid out with the paint.
   double CheckedParam(int entry, double low, double high, double fallback);
   void SetParam(int entry, double value);
+  // The style parameters as the style has laid them out so far.
+  const std::vector<double>& Params() const;
+
+  // The close series' pixel row of a value, on the range as laid out so far.
+  double ValueToPixel(double value) const;
+  // The bottom of the close series' range, laid out with the paint.
+  void LayOutCloseMin(double min) { m_laid.closeMin = min; }
 
   // The plot width W: the client width less the value scale and the space kept
   // free on the right.
@@ -74,17 +86,29 @@ protected:
   void PutX(double x);
   // Entry `index` of the table, rewritten (for the equivolume Darvas pre-pass).
   void SetX(std::size_t index, double x);
+  // The x-position table being laid out: the chart's own until the style
+  // lays out its own.
+  std::vector<double>& LaidX();
 
   // Empties the three value tables and makes room for `records` entries.
   void ClearValueTables(std::size_t records);
+  // The value tables being laid out: the chart's own until the style lays out
+  // its own.
+  PriceStyleTables& LaidTables();
   void AppendValues(double jDate, double value1, double value2, double value3);
 
   int m_styleCode = 0;
-  PriceSeries* m_series = nullptr;
-  ChartView* m_control = nullptr;
+  const PriceSeries* m_series = nullptr;
+  const ChartView* m_control = nullptr;
   std::uint8_t m_attached = 0;
 
 private:
+  // The parameters being laid out: the chart's own until the style lays out its
+  // own.
+  std::size_t LaidXSize() const;
+  std::vector<double>& LaidParams();
+
+  SeriesLayout m_laid;
   std::size_t m_writtenX = 0;
 };
 

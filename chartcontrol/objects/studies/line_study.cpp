@@ -242,12 +242,12 @@ void LineStudy::CompleteDrawing(int x, int y) {
   m_selected = false;
   ConvertPixels();
   m_beingDrawn = false;
-  if (const std::unique_ptr<canvas::ImageCanvas> dc = SurfaceOf(control).GetChartDC()) {
+  if (const std::unique_ptr<canvas::ImageCanvas> dc = control.Surface().GetChartDC()) {
     Paint(*dc);
-    SurfaceOf(control).ReleaseChartDC(
+    control.Surface().ReleaseChartDC(
         {0, 0, control.State().m_plotWidth, control.State().m_plotHeight + 20});
   }
-  if (canvas::Canvas* back = SurfaceOf(control).Buffers().backCanvas()) Paint(*back);
+  if (canvas::Canvas* back = control.Surface().Buffers().backCanvas()) Paint(*back);
   control.FireUserDrawingComplete(m_studyType, m_key);
 }
 

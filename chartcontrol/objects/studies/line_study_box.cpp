@@ -35,7 +35,7 @@ void BoxStudy::MoveOutline(StudyRect preview) {
   ShapePreview(preview);
   m_preview = preview;
   if (m_owner == nullptr) return;
-  if (SurfaceOf(*m_owner).ShowOutline(*this)) m_previewShown = true;
+  if (m_owner->Surface().ShowOutline(*this)) m_previewShown = true;
   m_lastPreview = preview;
 }
 

@@ -72,7 +72,7 @@ void TrendLine::Paint(canvas::Canvas& dc) {
 
 void TrendLine::MoveOutline(bool wipeBetween) {
   m_wipeBetween = wipeBetween;
-  SurfaceOf(*m_owner).ShowOutline(*this);
+  m_owner->Surface().ShowOutline(*this);
   m_lastPreview = m_preview;
 }
 
@@ -98,7 +98,7 @@ void TrendLine::OutlineErased() {
   MarkNeighbourPanel(m_preview.y2);
   MarkNeighbourPanel(m_preview.y1);
   if (m_wipeBetween) {
-    SurfaceOf(*m_owner).BlitFromBuffer(
+    m_owner->Surface().BlitFromBuffer(
         std::min(m_preview.x1, m_preview.x2), std::min(m_preview.y1, m_preview.y2),
         std::max(m_preview.x1, m_preview.x2), std::max(m_preview.y1, m_preview.y2));
   }

@@ -317,9 +317,10 @@ public:
     m_calculated = 1;
     return true;
   }
-  void Paint(canvas::Canvas&) override {
+  SeriesLayout Paint(canvas::Canvas&) override {
     if (m_failPaint && Control()->State().m_props.chartBackColor == 0xFFFFFF)
       throw std::runtime_error("cannot paint");
+    return {};
   }
   void DrawSelection(canvas::Canvas&) override {}
   SeriesPainter* Painter() override { return this; }

@@ -222,20 +222,20 @@ TEST_F(MarkerTest, AMarkerAtTheBackGoesUnderTheSeriesAndAnUnknownZOrderIsNotDraw
   marker.m_zOrder = kZOrderBack;
   canvas::RecordingCanvas back(400, 300);
   panel(0).SetDirty();
-  PanelPainter(panel(0)).Paint(back);
+  control->PaintPanel(panel(0), back);
   EXPECT_LT(order(back).first, order(back).second);
 
   marker.m_zOrder = kZOrderFront;
   canvas::RecordingCanvas front(400, 300);
   panel(0).SetDirty();
-  PanelPainter(panel(0)).Paint(front);
+  control->PaintPanel(panel(0), front);
   EXPECT_GT(order(front).first, order(front).second);
   EXPECT_LT(order(front).first, front.calls().size());
 
   marker.m_zOrder = 0;
   canvas::RecordingCanvas none(400, 300);
   panel(0).SetDirty();
-  PanelPainter(panel(0)).Paint(none);
+  control->PaintPanel(panel(0), none);
   EXPECT_TRUE(none.callsNamed("SetPixel").empty());
   EXPECT_FALSE(none.callsNamed("LineTo").empty());
 }

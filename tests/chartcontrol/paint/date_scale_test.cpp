@@ -49,7 +49,7 @@ public:
   void paintAxis(int averageCharWidth) {
     metrics = std::make_unique<canvas::FixedFontMetrics>(6, averageCharWidth, 12, 10);
     dc = std::make_unique<canvas::RecordingCanvas>(1000, 300, *metrics);
-    control->m_dateScale.Paint(*dc, *control);
+    control->PaintDateAxis(*dc);
   }
   std::vector<std::string> labelTexts() const {
     std::vector<std::string> texts;

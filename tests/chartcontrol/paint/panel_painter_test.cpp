@@ -45,7 +45,7 @@ public:
 
 TEST_F(PanelPaintTest, ValueScaleLabelsEveryCandidateInsideThePanel) {
   lineFrom0To100();
-  const PixelRect scale = PanelPainter(panel(0)).DrawValueScale(dc);
+  const PixelRect scale = control->PaintValueScale(panel(0), dc);
   const int left = 400 - control->m_scaleWidth;
   EXPECT_EQ(scale, (PixelRect{left + 1, 0, 400 + control->m_scaleWidth, 280}));
   EXPECT_EQ(panel(0).m_scaleRect, (PixelRect{left, 0, 400 + control->m_scaleWidth, 280}));
@@ -147,7 +147,7 @@ TEST_F(PanelPaintTest, APanelWhoseTopPassedItsBottomDrawsNothingAndHasNoSeparato
   EXPECT_EQ(panel(1).m_rect, PixelRect{});
 
   panel(1).SetDirty();
-  PanelPainter(panel(1)).Paint(dc);
+  control->PaintPanel(panel(1), dc);
   PanelPainter(panel(1)).PaintOverlays(dc);
   EXPECT_EQ(PanelPainter(panel(1)).DrawValueScale(dc), PixelRect{});
   EXPECT_TRUE(dc.calls().empty());
@@ -192,7 +192,7 @@ TEST_F(PanelPaintTest, AFlatRangeShowsNoScale) {
   EXPECT_TRUE(dc.calls().empty());
   // Its title still stands on the panel's background, not on a box of its own.
   put(dispid::DisplayTitles, {Variant::boolean(true)});
-  PanelPainter(panel(0)).Paint(dc);
+  control->PaintPanel(panel(0), dc);
   const std::vector<canvas::CanvasCall> titles = dc.callsNamed("DrawText");
   ASSERT_EQ(titles.size(), 1u);
   EXPECT_EQ(titles[0].text, "LINE = 5.00");
@@ -204,7 +204,7 @@ TEST_F(PanelPaintTest, PaintFillsTheBackgroundDrawsTheSeparatorAndClearsTheMark)
   put(dispid::ChartBackColor, {Variant(std::int32_t{0x101010})});
   control->m_working.horizontalSeparators = true;
   control->m_working.horizontalSeparatorColor = 0x00FFFF;
-  PanelPainter(panel(0)).Paint(dc);
+  control->PaintPanel(panel(0), dc);
   EXPECT_EQ(panel(0).m_dirty, 0);
   EXPECT_EQ(panel(0).m_rect, (PixelRect{0, 0, 400, 280}));
   const canvas::CanvasCall fill = dc.callsNamed("FillRect").front();
@@ -221,7 +221,7 @@ TEST_F(PanelPaintTest, PaintFillsTheBackgroundDrawsTheSeparatorAndClearsTheMark)
 
   // Not marked: nothing is painted.
   dc.clear();
-  PanelPainter(panel(0)).Paint(dc);
+  control->PaintPanel(panel(0), dc);
   EXPECT_TRUE(dc.calls().empty());
 }
 
@@ -232,8 +232,8 @@ TEST_F(PanelPaintTest, BackgroundGradientsRunOppositeWaysInNeighbouringPanels) {
   update();
   control->m_working.backGradientTop = 0x400000;
   control->m_working.backGradientBottom = 0x000040;
-  PanelPainter(panel(0)).Paint(dc);
-  PanelPainter(panel(1)).Paint(dc);
+  control->PaintPanel(panel(0), dc);
+  control->PaintPanel(panel(1), dc);
   const std::vector<canvas::CanvasCall> gradients = dc.callsNamed("GradientFillVertical");
   ASSERT_EQ(gradients.size(), 4u);  // each panel's background and its scale
   EXPECT_EQ(gradients[0].colors, (std::vector<canvas::Color>{0x400000, 0x000040}));
@@ -252,7 +252,7 @@ public:
   std::vector<std::string> titles(int panelIndex) {
     dc.clear();
     panel(panelIndex).SetDirty();
-    PanelPainter(panel(panelIndex)).Paint(dc);
+    control->PaintPanel(panel(panelIndex), dc);
     return texts(canvas::DT_SINGLELINE);
   }
 };

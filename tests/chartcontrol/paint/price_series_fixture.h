@@ -33,7 +33,7 @@ public:
   }
   void paintClose(canvas::RecordingCanvas& dc) {
     dc.clear();
-    closePainter().Paint(dc);
+    control->KeepSeriesLayout(close(), closePainter().Paint(dc));
   }
   canvas::RecordingCanvas dc{400, 300};
 };

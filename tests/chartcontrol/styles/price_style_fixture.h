@@ -75,6 +75,7 @@ public:
     renderer->Attach(control.get(), &close());
     dc.clear();
     renderer->Draw(dc);
+    control->KeepSeriesLayout(close(), renderer->TakeLayout());
   }
   int y(double value) { return yOf("ES.close", value); }
 
