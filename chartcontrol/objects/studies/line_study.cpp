@@ -201,6 +201,15 @@ void LineStudy::ClipToPanel(canvas::Canvas& dc) {
 
 void LineStudy::RestoreClip(canvas::Canvas& dc) { dc.RestoreDC(m_savedDC); }
 
+PixelRect LineStudy::PenBoundsOf(const StudyRect& r) {
+  // Three pixels around the corners hold what the study's pen reaches past them.
+  constexpr int kPenMargin = 3;
+  return PixelRect{HeldPixel(std::int64_t{std::min(r.x1, r.x2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::min(r.y1, r.y2)} - kPenMargin),
+                   HeldPixel(std::int64_t{std::max(r.x1, r.x2)} + kPenMargin),
+                   HeldPixel(std::int64_t{std::max(r.y1, r.y2)} + kPenMargin)};
+}
+
 void LineStudy::DrawFrame(canvas::Canvas& dc, int x1, int y1, int x2, int y2) {
   dc.MoveTo(x1, y1);
   dc.LineTo(x2, y1);

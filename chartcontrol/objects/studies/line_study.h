@@ -132,6 +132,9 @@ public:
   }
   void ClipOutline(platform::canvas::Canvas& dc) override { ClipToPanel(dc); }
   std::optional<PixelRect> OutlineBounds(Step) const override { return std::nullopt; }
+  // The pixels a line of the study's pen drawn between the corners of `r` can
+  // change, for a class whose outline is such lines.
+  static PixelRect PenBoundsOf(const StudyRect& r);
 
   // --- Operations shared by every study ---
   void ClipToPanel(platform::canvas::Canvas& dc);

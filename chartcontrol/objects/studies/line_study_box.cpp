@@ -41,12 +41,7 @@ void BoxStudy::MoveOutline(StudyRect preview) {
 
 std::optional<PixelRect> BoxStudy::OutlineBounds(Step step) const {
   if (!FigureInRect()) return std::nullopt;
-  constexpr int kPenMargin = 3;
-  const StudyRect& r = step == Step::kShown ? m_lastPreview : m_preview;
-  return PixelRect{HeldPixel(std::int64_t{std::min(r.x1, r.x2)} - kPenMargin),
-                   HeldPixel(std::int64_t{std::min(r.y1, r.y2)} - kPenMargin),
-                   HeldPixel(std::int64_t{std::max(r.x1, r.x2)} + kPenMargin),
-                   HeldPixel(std::int64_t{std::max(r.y1, r.y2)} + kPenMargin)};
+  return PenBoundsOf(step == Step::kShown ? m_lastPreview : m_preview);
 }
 
 void BoxStudy::TraceOutline(canvas::Canvas& dc, Step step) {

@@ -83,12 +83,7 @@ void TrendLine::TraceOutline(canvas::Canvas& dc, Step step) {
 }
 
 std::optional<PixelRect> TrendLine::OutlineBounds(Step step) const {
-  constexpr int kPenMargin = 3;
-  const StudyRect& line = step == Step::kShown ? m_lastPreview : m_preview;
-  return PixelRect{HeldPixel(std::int64_t{std::min(line.x1, line.x2)} - kPenMargin),
-                   HeldPixel(std::int64_t{std::min(line.y1, line.y2)} - kPenMargin),
-                   HeldPixel(std::int64_t{std::max(line.x1, line.x2)} + kPenMargin),
-                   HeldPixel(std::int64_t{std::max(line.y1, line.y2)} + kPenMargin)};
+  return PenBoundsOf(step == Step::kShown ? m_lastPreview : m_preview);
 }
 
 void TrendLine::OutlineErased() {
